@@ -1,8 +1,13 @@
-// The program's main block.
+// The program's entry.
+#include "Aplikacja.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication aplikacja(argc, argv);
+    QStringList argumenty = QApplication::arguments();
+    if (!argumenty.isEmpty())
+        argumenty.removeFirst();
+    return BlokGlowny(aplikacja, argumenty);
 }

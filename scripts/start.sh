@@ -5,4 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+# the data folder an installation provides
+mkdir -p "$HOME/.local/share/Brevant/Quorvex/Dane"
 exec ./build/bin/quorvexia "$@"

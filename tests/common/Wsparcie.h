@@ -1,2 +1,30 @@
 #pragma once
 // Shared helpers of the test executables.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// A temporary home: HOME and the XDG folders point into a fresh temporary folder for the
+// lifetime of the object, so nothing a test does reaches the real user's files.
+class TymczasowyDom
+{
+public:
+    TymczasowyDom();
+    ~TymczasowyDom();
+    QString sciezka() const { return m_dir.path(); }
+    QString sciezka(const QString &wzgledna) const { return m_dir.path() + QLatin1Char('/') + wzgledna; }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home, m_dataHome, m_configHome;
+};
+
+QByteArray CzytajPlik(const QString &sciezka);
+bool ZapiszPlik(const QString &sciezka, const QByteArray &tresc);
+
+// Answers every modal dialog that appears while `dzialanie` runs with `odpowiedz` (called
+// with the active modal widget). Gives up after `limitMs`, so a hung dialog fails the test.
+void OdpowiadajNaOknaModalne(const std::function<void(QWidget *)> &odpowiedz, int limitMs = 20000);
+void ZatrzymajOdpowiadanie();
