@@ -1,0 +1,33 @@
+#pragma once
+// The message-box family: every message of the program goes through PokazKomunikat, so a
+// test (or a console tool) can replace the real box with a handler of its own.
+//
+// Flags as the classic message-box API: buttons 0 OK, 4 Yes/No; icons 16 error,
+// 32 question, 48 warning, 64 information; 256 = the second button is the default.
+// Result: 1 OK, 6 Yes, 7 No.
+#include <QString>
+
+#include <functional>
+
+inline constexpr int KomunikatIdOK = 1;
+inline constexpr int KomunikatIdTak = 6;
+inline constexpr int KomunikatIdNie = 7;
+
+// Shows one box and returns the identifier of the pressed button.
+int PokazKomunikat(const QString &tekst, const QString &tytul, int flagi);
+
+int KomunikatBlad(const QString &tekst, const QString &tytul = QStringLiteral(" BŁĄD !"), int flagi = 16);
+int KomunikatInformacja(const QString &tekst, const QString &tytul = QStringLiteral(" INFORMACJA"), int flagi = 64);
+int KomunikatOstrzezenie(const QString &tekst, const QString &tytul = QStringLiteral(" OSTRZEŻENIE"), int flagi = 48);
+int KomunikatPytanie(const QString &tekst, const QString &tytul = QStringLiteral(" PYTANIE"), int flagi = 36);
+int KomunikatPytanieNie(const QString &tekst, const QString &tytul = QStringLiteral(" PYTANIE"), int flagi = 292);
+// An information box shown only in service mode (TrybSerwisowy).
+void KomunikatSerwisowy(const QString &tekst);
+
+using ObslugaKomunikatow = std::function<int(const QString &tekst, const QString &tytul, int flagi)>;
+// Installs the handler of every box and returns the previous one; an empty handler means the
+// real modal QMessageBox (or stderr when the process has no QApplication).
+ObslugaKomunikatow UstawObslugeKomunikatow(ObslugaKomunikatow obsluga);
+
+// The result of the default button of a box with these flags (what Enter would press).
+int DomyslnaOdpowiedz(int flagi);
