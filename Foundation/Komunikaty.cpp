@@ -34,10 +34,12 @@ QMessageBox::Icon Ikona(int flagi)
     }
 }
 
-// The real modal box; without a QApplication (a console tool) the text goes to stderr.
+// The real modal box; without a QApplication (a console tool), or when an unattended run asks
+// for it with QX_KOMUNIKATY_NA_STDERR, the text goes to stderr and the default button answers.
 int PokazPrawdziwyKomunikat(const QString &tekst, const QString &tytul, int flagi)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())
+        || qEnvironmentVariableIsSet("QX_KOMUNIKATY_NA_STDERR")) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(tytul.trimmed()), qUtf8Printable(tekst));
         return DomyslnaOdpowiedz(flagi);
     }

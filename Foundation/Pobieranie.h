@@ -1,0 +1,44 @@
+#pragma once
+// File download over HTTP(S): one URL into one file, by the download method of the
+// workstation's settings (MetodaPobierania2024). Every transfer goes through libcurl with the
+// system's certificates and the time-outs below.
+//
+// A download counts as done only when the server answered 2xx and the whole body arrived.
+// The body is written to a temporary file beside the target and renamed to the target at the
+// end, so an error page or a broken transfer never stands as the downloaded file (a target
+// left from before stays as it was).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Time-outs of every transfer in milliseconds: the connection (name lookup and connect) and
+// the whole transfer. A time-out is a failed download.
+extern long LimitCzasuPolaczeniaMs;   // 15 000
+extern long LimitCzasuPobieraniaMs;   // 300 000
+
+// Downloads `url` into `plikDocelowy` by the method MetodaPobierania2024:
+//   0    one GET; on failure the error box "Błąd" and false;
+//   1    one GET under the program file's name as the agent, hourglass cursor;
+//   2    one GET, hourglass cursor;
+//   3, 4 HEAD first, the GET only when HEAD answers 200; hourglass cursor.
+// Any other method downloads nothing and gives false. Methods 1 to 4 report a failure
+// (refused connection, unknown host, time-out, error status, cut transfer, file error) by
+// the result alone.
+bool PobierzPlik(const QString &url, const QString &plikDocelowy);
+
+// One GET of `url` with extra request headers ("Nazwa: wartość"), saved to `plikDocelowy`
+// under the same rules as above; no message, no cursor. The rate API uses it.
+bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki);
+
+// The hourglass cursor for the lifetime of the object (nothing without a GUI application).
+class KursorOczekiwania
+{
+public:
+    KursorOczekiwania();
+    ~KursorOczekiwania();
+    KursorOczekiwania(const KursorOczekiwania &) = delete;
+    KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;
+
+private:
+    bool m_ustawiony = false;
+};

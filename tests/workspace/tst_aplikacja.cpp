@@ -1,0 +1,76 @@
+// The program's main block run in-process: style, about box, main window, settings at the end.
+#include "Aplikacja.h"
+#include "Main.h"
+#include "Oprogram.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Start.h"
+#include "Wsparcie.h"
+#include "Zmienne.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QtTest>
+
+class TestAplikacja : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A first start: the about box comes first, the main window follows; at the end both
+    // Config.ini files and Styl.txt are written. A saved style that no longer exists gives
+    // one error and the program runs (and ends) with "Iceberg Classico".
+    void pelnyStartIKoniec()
+    {
+        TymczasowyDom dom;
+        const QString prog = dom.sciezka("prog");
+        QDir().mkpath(prog);
+        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", prog + "/qx"));
+        ZrodloFolderuProgramu = [prog] { return prog; };
+        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        const QString roboczy = dom.sciezka("Brevant/Folder roboczy Quorvex");
+        ZapiszPlik(roboczy + "/Styl.txt", "Styl ktorego nie ma\r\n");
+
+        SkryptowaneKomunikaty k;
+        QStringList kolejnosc;
+        OdpowiadajNaOknaModalne([&](QWidget *okno) {
+            if (auto *o = qobject_cast<TAboutBox *>(okno)) {
+                kolejnosc << "about";
+                QVERIFY(!okno->findChildren<QWidget *>().isEmpty());
+                o->accept();
+            }
+        });
+        QTimer zamykanie;
+        QObject::connect(&zamykanie, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<TfrmMain *>(w); m && m->isVisible() && !QApplication::activeModalWidget()) {
+                    kolejnosc << "main:" + m->windowTitle();
+                    m->close();
+                    zamykanie.stop();
+                }
+        });
+        zamykanie.start(50);
+
+        const int wynik = BlokGlowny(*qApp, {});
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(wynik, 0);
+        QCOMPARE(kolejnosc.size(), 2);
+        QCOMPARE(kolejnosc.at(0), QString("about"));
+        QVERIFY(kolejnosc.at(1).startsWith("main:Quorvexia "));
+
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tytul, QString(" BŁĄD !"));
+        QVERIFY(k.ostatni().tekst.contains("Styl ktorego nie ma"));
+        QCOMPARE(StylProgramu, QString("Iceberg Classico"));
+        QVERIFY(CzytajPlik(roboczy + "/Styl.txt").startsWith("Iceberg Classico"));
+        QVERIFY(QFileInfo::exists(roboczy + "/Config.ini"));
+        QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Config.ini")));
+        QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
+        QCOMPARE(QApplication::applicationDisplayName(), QString("Quorvexia"));
+    }
+};
+
+QTEST_MAIN(TestAplikacja)
+#include "tst_aplikacja.moc"
