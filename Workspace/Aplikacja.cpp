@@ -1,5 +1,6 @@
 #include "Aplikacja.h"
 
+#include "DM.h"
 #include "Main.h"
 #include "Oprogram.h"
 #include "Start.h"
@@ -44,10 +45,13 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvexia"));
 
     int wynik = 0;
-    {
-        auto okno = std::make_unique<TfrmMain>();
-        okno->show();
-        wynik = aplikacja.exec();
+    if (UtworzDataModule()) {
+        {
+            auto okno = std::make_unique<TfrmMain>();
+            okno->show();
+            wynik = aplikacja.exec();
+        }
+        ZwolnijDataModule();
     }
 
     FinalizacjaZmiennych();

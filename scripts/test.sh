@@ -11,6 +11,10 @@ if [ -f scripts/test-services.sh ]; then
   source scripts/test-services.sh
   trap qx_stop_test_services EXIT
   qx_start_test_services
+  if [ -z "${QX_TEST_FB_SERVER:-}" ]; then
+    echo "test.sh: the Firebird server for the network-mode tests did not start" >&2
+    exit 1
+  fi
 fi
 
 cd build

@@ -69,6 +69,45 @@ private slots:
         QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Config.ini")));
         QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
         QCOMPARE(QApplication::applicationDisplayName(), QString("Quorvexia"));
+        // the database was opened, brought up to date and closed
+        const QByteArray log = CzytajPlik(dom.sciezka(".local/share/Brevant/Quorvex/Dane/Proglog.txt"));
+        QVERIFY(log.contains("otwarcie bazy danych"));
+        QVERIFY(log.contains("zamkni\xea" "cie bazy danych"));
+    }
+
+    // Without the template the database cannot open: the missing-template error, then the
+    // connection message; no main window, and the settings read are still written back.
+    void brakBazyKonczyProgram()
+    {
+        TymczasowyDom dom;
+        const QString prog = dom.sciezka("prog");
+        QDir().mkpath(prog);
+        ZrodloFolderuProgramu = [prog] { return prog; };
+        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        SkryptowaneKomunikaty k;
+        bool oknoGlowne = false;
+        OdpowiadajNaOknaModalne([&](QWidget *okno) {
+            if (auto *o = qobject_cast<TAboutBox *>(okno))
+                o->accept();
+        });
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<TfrmMain *>(w)) {
+                    oknoGlowne = true;
+                    w->close();
+                }
+        });
+        zegar.start(50);
+        const int wynik = BlokGlowny(*qApp, {});
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(wynik, 0);
+        QVERIFY(!oknoGlowne);
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.komunikaty().at(0).tekst, QString("Brak szablonu bazy. Proszę o kontakt z ZUI BREVANT."));
+        QCOMPARE(k.komunikaty().at(1).tekst,
+                 "Połączenie z bazą (" + dom.sciezka(".local/share/Brevant/Quorvex/Dane") + "\\qx.fdb) zakończone niepowodzeniem.");
+        QVERIFY(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
     }
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+// Test databases: a fresh embedded database file in a temporary folder, made from the database
+// template (a copy of the built template file, or created from its SQL recipe when the template
+// has not been built). Tests never use the built template in place: the program deletes it.
+#include "Baza.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A temporary folder, removed with the object.
+class TymczasowyKatalog
+{
+public:
+    TymczasowyKatalog() = default;
+    bool isValid() const { return m_dir.isValid(); }
+    QString sciezka() const { return m_dir.path(); }
+    QString sciezka(const QString &wzgledna) const { return m_dir.path() + QLatin1Char('/') + wzgledna; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The built template file in the program folder.
+QString SciezkaSzablonu();
+// The SQL recipe of the template in the sources, in the order the build runs it.
+QStringList PrzepisySzablonu();
+// Creates the database file `sciezka` as a fresh copy of the template; throws BladBazy.
+void UtworzBazeZSzablonu(const QString &sciezka);
+
+// A fresh template database in its own temporary folder; baza() connects on first use.
+class TestowaBaza
+{
+public:
+    explicit TestowaBaza(const QString &nazwaPliku = QStringLiteral("qx.fdb"));
+    ~TestowaBaza();
+    QString sciezka() const { return m_sciezka; }
+    QString katalog() const { return m_katalog.sciezka(); }
+    Baza &baza();
+
+private:
+    TymczasowyKatalog m_katalog;
+    QString m_sciezka;
+    Baza m_baza;
+};
