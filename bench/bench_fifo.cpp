@@ -1,0 +1,177 @@
+// FIFO walk benchmark (run by hand): bench_fifo [layers] [template]
+//  1. one withdrawal consuming all of `layers` posted deposits (default 10000): time, the
+//     statements the walk issued and the records it touched;
+//  2. `layers` withdrawals each consuming one layer: the average time of the first and of the
+//     last thousand walks (the cost of a walk must not grow with the layers already consumed).
+// The database is a fresh copy of the template (default: the built one beside the program
+// folder, ../bin/qx) in a temporary folder.
+#include "Baza.h"
+#include "DM.h"
+#include "Rachunki.h"
+#include "Schemat.h"
+#include "Zapisy.h"
+#include "Zmienne.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int Euro = 698582;
+
+struct Statystyki
+{
+    qint64 odczytySekw = 0, odczytyIndeks = 0, wstawienia = 0, zmiany = 0;
+};
+
+// The record counters of this attachment (a fresh transaction sees fresh monitoring data).
+Statystyki CzytajStatystyki()
+{
+    Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, QStringLiteral("SELECT r.MON$RECORD_SEQ_READS, r.MON$RECORD_IDX_READS, r.MON$RECORD_INSERTS, "
+                                   "r.MON$RECORD_UPDATES FROM MON$ATTACHMENTS a JOIN MON$RECORD_STATS r ON "
+                                   "r.MON$STAT_ID = a.MON$STAT_ID WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    q.Otworz();
+    Statystyki s{q.Int64(0), q.Int64(1), q.Int64(2), q.Int64(3)};
+    tr.Commit();
+    return s;
+}
+
+int NoweKonto()
+{
+    Transakcja tr(BazaDanych());
+    Zapytanie q(tr, QStringLiteral("INSERT INTO RACHUNKIWAL (IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, "
+                                   "JEDNOSTKAPOCZ, KURSPOCZ) VALUES (1, :W, 'Bank', '1', '2020-01-01', 0, 0, 1, 0) "
+                                   "RETURNING IDRACHUNKIWAL"));
+    q.UstawInt(QStringLiteral("W"), Euro);
+    q.Wykonaj();
+    const int id = q.Int(0);
+    tr.Commit();
+    return id;
+}
+
+// `ile` posted operations of one unit each (deposits or withdrawals), one per day from `od`,
+// in one transaction; their ids in order.
+std::vector<int> DodajOperacje(int konto, int ile, bool wplaty, const QDate &od)
+{
+    std::vector<int> ids;
+    ids.reserve(size_t(ile));
+    Transakcja tr(BazaDanych());
+    Zapytanie q(tr, QStringLiteral("INSERT INTO RACHUNEK (IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER, DATA, "
+                                   "DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, NUMERTABELI, "
+                                   "DATAPRZELI, ZAKSIEGOWANY, OPIS, KOREKTAPLN, NIEOBLICZAJ, DOIDRACHUNEK) VALUES "
+                                   "(:K, 1, 1, :W, :N, :D, :DEBET, :CREDIT, 0, 0, :CR, :KURS, 1, '001/A/NBP', :D, "
+                                   "'Y', 'operacja', 0, 'N', 0) RETURNING IDRACHUNEK"));
+    q.UstawInt(QStringLiteral("K"), konto);
+    q.UstawInt(QStringLiteral("W"), Euro);
+    q.UstawKwote(QStringLiteral("DEBET"), wplaty ? SkalaKwoty : 0);
+    q.UstawKwote(QStringLiteral("CREDIT"), wplaty ? 0 : SkalaKwoty);
+    q.UstawKwote(QStringLiteral("CR"), wplaty ? 0 : SkalaKwoty);
+    for (int i = 0; i < ile; ++i) {
+        q.UstawTekst(QStringLiteral("N"), QStringLiteral("OP/%1").arg(i));
+        q.UstawDate(QStringLiteral("D"), od.addDays(i));
+        q.UstawKurs(QStringLiteral("KURS"), 40000 + i % 5000);
+        q.Wykonaj();
+        ids.push_back(q.Int(0));
+    }
+    tr.Commit();
+    return ids;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    const int warstwy = a.size() > 1 ? std::max(1000, a[1].toInt()) : 10000;
+    const QString szablon = a.size() > 2 ? a[2] : app.applicationDirPath() + QStringLiteral("/../bin/qx");
+
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("bench.fdb"));
+    if (!QFile::copy(szablon, plik)) {
+        std::fprintf(stderr, "bench_fifo: no database template at %s\n", qPrintable(szablon));
+        return 1;
+    }
+    QFile::setPermissions(plik, QFile::ReadOwner | QFile::WriteOwner);
+    FolderRoboczy = katalog.path();
+
+    try {
+        DataModule1 = new TDataModule1;
+        DataModule1->IBDatabase1.Polacz(plik);
+        AktualizujBaze(DataModule1->IBDatabase1);
+        DataModule1->IBDatabase1.WykonajDDL(QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Bench')"));
+        // QX_BENCH_INDEKS=1: measure with the expression index of the free deposit layers
+        if (qEnvironmentVariableIsSet("QX_BENCH_INDEKS") && !JestIndeks(DataModule1->IBDatabase1, QStringLiteral("RACHUNEK_WOLNE_WPLATY")))
+            DataModule1->IBDatabase1.WykonajDDL(
+                QStringLiteral("CREATE INDEX RACHUNEK_WOLNE_WPLATY ON RACHUNEK COMPUTED BY "
+                               "(IIF(ZAKSIEGOWANY='Y' AND DEBET>0 AND DEBET>DEBETROZLICZ, IDRACHUNKIWAL, NULL))"));
+
+        // 1. one withdrawal consuming every layer
+        {
+            const int konto = NoweKonto();
+            DodajOperacje(konto, warstwy, true, QDate(2000, 1, 1));
+            const int wyplata = DodajOperacje(konto, 1, false, QDate(2100, 1, 1)).front();
+            const Statystyki przed = CzytajStatystyki();
+            QElapsedTimer t;
+            t.start();
+            Money reszta = 0;
+            const Money pln = RozliczWplatyFIFO(konto, wyplata, reszta, Money(warstwy) * SkalaKwoty);
+            const qint64 ms = t.elapsed();
+            const Statystyki po = CzytajStatystyki();
+            std::printf("1. one withdrawal over %d deposit layers: %lld ms, PLN %lld.%04lld, rest %lld\n", warstwy,
+                        ms, pln / SkalaKwoty, pln % SkalaKwoty, reszta);
+            std::printf("   statements: 1 select + %d guarded updates + %d inserts = %d\n", warstwy, warstwy,
+                        2 * warstwy + 1);
+            std::printf("   records: updated %lld, inserted %lld, read by index %lld, read sequentially %lld\n",
+                        po.zmiany - przed.zmiany, po.wstawienia - przed.wstawienia,
+                        po.odczytyIndeks - przed.odczytyIndeks, po.odczytySekw - przed.odczytySekw);
+        }
+
+        // 2. one layer per withdrawal
+        {
+            const int konto = NoweKonto();
+            DodajOperacje(konto, warstwy, true, QDate(2000, 1, 1));
+            const std::vector<int> wyplaty = DodajOperacje(konto, warstwy, false, QDate(2100, 1, 1));
+            std::vector<qint64> czasy;
+            czasy.reserve(wyplaty.size());
+            QElapsedTimer calosc;
+            calosc.start();
+            for (int id : wyplaty) {
+                QElapsedTimer t;
+                t.start();
+                Money reszta = 0;
+                RozliczWplatyFIFO(konto, id, reszta, SkalaKwoty);
+                czasy.push_back(t.nsecsElapsed());
+                if (reszta != 0) {
+                    std::fprintf(stderr, "bench_fifo: a withdrawal found no layer\n");
+                    return 1;
+                }
+            }
+            const qint64 razem = calosc.elapsed();
+            const auto srednia = [&](size_t od, size_t ile) {
+                qint64 s = 0;
+                for (size_t i = od; i < od + ile; ++i)
+                    s += czasy[i];
+                return double(s) / double(ile) / 1e6;
+            };
+            const size_t tysiac = 1000;
+            std::printf("2. %d withdrawals of one layer each: %lld ms in all\n", warstwy, razem);
+            std::printf("   first 1000: %.3f ms per withdrawal, last 1000: %.3f ms per withdrawal\n",
+                        srednia(0, tysiac), srednia(czasy.size() - tysiac, tysiac));
+            std::printf("   account rows: %d (deposits and withdrawals)\n", 2 * warstwy);
+        }
+        delete DataModule1;
+        DataModule1 = nullptr;
+    } catch (const BladBazy &b) {
+        std::fprintf(stderr, "bench_fifo: %s\n", b.what());
+        return 1;
+    }
+    return 0;
+}
