@@ -5,7 +5,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication aplikacja(argc, argv);
+    TAplikacja aplikacja(argc, argv);
     QStringList argumenty = QApplication::arguments();
     if (!argumenty.isEmpty())
         argumenty.removeFirst();

@@ -1,6 +1,8 @@
 #include "Aplikacja.h"
 
+#include "Baza.h"
 #include "DM.h"
+#include "Komunikaty.h"
 #include "Main.h"
 #include "Oprogram.h"
 #include "Start.h"
@@ -9,12 +11,79 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QSocketNotifier>
+#include <QWidget>
 #include <QLocale>
 #include <QTranslator>
 
 #include <memory>
 
+#include <csignal>
+#include <unistd.h>
+
+TAplikacja::TAplikacja(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TAplikacja::notify(QObject *odbiorca, QEvent *zdarzenie)
+{
+    try {
+        return QApplication::notify(odbiorca, zdarzenie);
+    } catch (...) {
+        PokazNieobsluzonyBlad(std::current_exception());
+    }
+    return false;
+}
+
+void PokazNieobsluzonyBlad(const std::exception_ptr &blad)
+{
+    QString tekst;
+    try {
+        std::rethrow_exception(blad);
+    } catch (const BladBazy &b) {
+        tekst = b.komunikat();
+    } catch (const std::exception &e) {
+        tekst = QString::fromUtf8(e.what());
+    } catch (...) {
+        tekst = QStringLiteral("Nieznany błąd programu.");
+    }
+    KomunikatBlad(tekst);
+}
+
 namespace {
+
+// The end of the desktop session (or a TERM from the system) closes the program the normal way,
+// without its questions, so that the settings are still written and the database closed.
+int g_potokSygnalow[2] = {-1, -1};
+bool g_zakonczenieNaSygnal = false;
+
+void ObsluzSygnal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(g_potokSygnalow[1], &c, 1);
+}
+
+void ZamykanieNaSygnal(QApplication &aplikacja)
+{
+    if (g_potokSygnalow[0] >= 0 || ::pipe(g_potokSygnalow) != 0)
+        return;
+    auto *powiadamiacz = new QSocketNotifier(g_potokSygnalow[0], QSocketNotifier::Read, &aplikacja);
+    QObject::connect(powiadamiacz, &QSocketNotifier::activated, &aplikacja, [] {
+        char c;
+        [[maybe_unused]] auto n = ::read(g_potokSygnalow[0], &c, 1);
+        ZamknijBezPytania = true;
+        g_zakonczenieNaSygnal = true;
+        if (QWidget *okno = QApplication::activeModalWidget())
+            okno->close();
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(0);
+    });
+    struct sigaction akcja = {};
+    akcja.sa_handler = ObsluzSygnal;
+    sigemptyset(&akcja.sa_mask);
+    akcja.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &akcja, nullptr);
+    sigaction(SIGHUP, &akcja, nullptr);
+    sigaction(SIGINT, &akcja, nullptr);
+}
 
 void PolskieTeksty(QApplication &aplikacja)
 {
@@ -30,6 +99,7 @@ void PolskieTeksty(QApplication &aplikacja)
 int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 {
     PolskieTeksty(aplikacja);
+    ZamykanieNaSygnal(aplikacja);
 
     if (InicjalizacjaZmiennych(argumenty) == WynikStartu::Odmowa)
         return 0;
@@ -45,7 +115,7 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvexia"));
 
     int wynik = 0;
-    if (UtworzDataModule()) {
+    if (!g_zakonczenieNaSygnal && UtworzDataModule()) {
         {
             auto okno = std::make_unique<TfrmMain>();
             okno->show();

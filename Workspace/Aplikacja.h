@@ -1,8 +1,20 @@
 #pragma once
 // The program's main block: style, about box, data module, main window, message loop.
+#include <QApplication>
 #include <QStringList>
 
-class QApplication;
+// The application object of the program: an error that no window or service caught while an
+// event was handled is shown in the error box, and the program goes on with what was already
+// committed.
+class TAplikacja : public QApplication
+{
+public:
+    TAplikacja(int &argc, char **argv);
+    bool notify(QObject *odbiorca, QEvent *zdarzenie) override;
+};
+
+// Shows an error that reached the message loop uncaught.
+void PokazNieobsluzonyBlad(const std::exception_ptr &blad);
 
 // Runs the program on an existing QApplication; returns the process exit code.
 // `argumenty` are the command-line parameters without the program name.

@@ -60,6 +60,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
         QVERIFY(QFileInfo::exists(folder + "/qx"));
     }
+
+    // The end of the session (TERM) closes the program the normal way: the settings read at
+    // start are written back.
+    void terminZamykaNormalnie()
+    {
+        TymczasowyDom dom;
+        const QString folder = dom.sciezka("prog");
+        QDir().mkpath(folder);
+        QVERIFY(QFile::copy(qEnvironmentVariable("QX_PROGRAM_BINARY"), folder + "/quorvexia"));
+        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", folder + "/qx"));
+        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dom.sciezka());
+        env.insert("XDG_DATA_HOME", dom.sciezka(".local/share"));
+        env.insert("XDG_CONFIG_HOME", dom.sciezka(".config"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(folder + "/quorvexia", {});
+        QVERIFY(p.waitForStarted());
+        // the about box waits for the user once the working folder exists
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex")), 20000);
+        QTest::qWait(500);
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
+        QVERIFY(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Styl.txt")));
+        QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Config.ini")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStartProces)
