@@ -1,5 +1,6 @@
 // The program's main block run in-process: style, about box, main window, settings at the end.
 #include "Aplikacja.h"
+#include "Baza.h"
 #include "Main.h"
 #include "Oprogram.h"
 #include "SkryptowaneKomunikaty.h"
@@ -14,11 +15,38 @@
 #include <QTimer>
 #include <QtTest>
 
+// Throws from its event handler, as a window's slot does when the database refuses a write.
+class Rzucajacy : public QObject
+{
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw BladBazy(QStringLiteral("violation of FOREIGN KEY constraint"));
+        return QObject::event(e);
+    }
+};
+
 class TestAplikacja : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // An error no window caught reaches the error box; the loop goes on.
+    void bladNieobsluzonyWPetli()
+    {
+        SkryptowaneKomunikaty k;
+        Rzucajacy r;
+        QCoreApplication::postEvent(&r, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QString("violation of FOREIGN KEY constraint"));
+        QCOMPARE(k.ostatni().tytul, QString(" BŁĄD !"));
+        bool dalej = false;
+        QTimer::singleShot(0, [&] { dalej = true; });
+        QTRY_VERIFY(dalej);
+    }
+
     // A first start: the about box comes first, the main window follows; at the end both
     // Config.ini files and Styl.txt are written. A saved style that no longer exists gives
     // one error and the program runs (and ends) with "Iceberg Classico".
@@ -60,9 +88,11 @@ private slots:
         QCOMPARE(kolejnosc.at(0), QString("about"));
         QVERIFY(kolejnosc.at(1).startsWith("main:Quorvexia "));
 
-        QCOMPARE(k.ile(), 1);
-        QCOMPARE(k.ostatni().tytul, QString(" BŁĄD !"));
-        QVERIFY(k.ostatni().tekst.contains("Styl ktorego nie ma"));
+        // the style error, then the close question (answered Yes)
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.komunikaty().at(0).tytul, QString(" BŁĄD !"));
+        QVERIFY(k.komunikaty().at(0).tekst.contains("Styl ktorego nie ma"));
+        QCOMPARE(k.komunikaty().at(1).tekst, QString("Czy na pewno opuścić program ?"));
         QCOMPARE(StylProgramu, QString("Iceberg Classico"));
         QVERIFY(CzytajPlik(roboczy + "/Styl.txt").startsWith("Iceberg Classico"));
         QVERIFY(QFileInfo::exists(roboczy + "/Config.ini"));
@@ -111,5 +141,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAplikacja)
+int main(int argc, char **argv)
+{
+    TAplikacja aplikacja(argc, argv);
+    TestAplikacja test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_aplikacja.moc"
