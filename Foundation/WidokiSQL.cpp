@@ -165,6 +165,80 @@ QList<QPair<int, qint64>> Wersje(Transakcja &tr, const QString &sql, const std::
     return wynik;
 }
 
+// The position of every id in the view's order.
+QHash<int, int> Pozycje(const QList<QPair<int, qint64>> &wersje)
+{
+    QHash<int, int> pozycja;
+    pozycja.reserve(wersje.size());
+    for (int i = 0; i < wersje.size(); ++i)
+        pozycja.insert(wersje.at(i).first, i);
+    return pozycja;
+}
+
+// The ids of the view's rows that are not among the rows held or whose record version changed,
+// in the view's order.
+template <typename W, int W::*Id>
+QList<int> IdyDoOdczytu(const QList<QPair<int, qint64>> &wersje, const QVector<W> &wiersze)
+{
+    QHash<int, qsizetype> obecne;
+    obecne.reserve(wiersze.size());
+    for (qsizetype i = 0; i < wiersze.size(); ++i)
+        obecne.insert(wiersze.at(i).*Id, i);
+    QList<int> doOdczytu;
+    for (const auto &[id, wersja] : wersje) {
+        const auto it = obecne.constFind(id);
+        if (it == obecne.constEnd() || wiersze.at(*it).Wersja != wersja)
+            doOdczytu << id;
+    }
+    return doOdczytu;
+}
+
+// Whether a refresh that reads `doOdczytu` of the view's `wszystkie` rows loads the view anew.
+bool PelnyOdczyt(qsizetype doOdczytu, qsizetype wszystkie)
+{
+    return doOdczytu > wszystkie / UdzialPelnegoOdczytu + PaczkaIdentyfikatorow;
+}
+
+// Reads the rows of the ids again (`podstawa`: the view's statement without its order; `ustaw`
+// binds its parameters, `czytaj` makes a row of the statement's row), by id.
+template <typename W, int W::*Id, typename Kolumny, typename Ustaw, typename Czytaj>
+QHash<int, W> CzytajPonownie(Transakcja &tr, const QList<int> &idy, const char *kolumnaId, const QString &podstawa,
+                             Ustaw ustaw, Czytaj czytaj)
+{
+    QHash<int, W> odczytane;
+    PulaTekstow pula;
+    std::unique_ptr<Kolumny> kolumny;
+    CzytajPoIdach(
+        tr, idy, kolumnaId, [&podstawa](const QString &warunek) { return podstawa + warunek; }, ustaw,
+        [&](const Zapytanie &q) {
+            if (!kolumny)
+                kolumny = std::make_unique<Kolumny>(q);
+            W w = czytaj(q, *kolumny, pula);
+            odczytane.insert(w.*Id, std::move(w));
+        });
+    return odczytane;
+}
+
+// In place: the rows kept (still in the view and not read again) close up, the rows read again
+// follow.
+template <typename W, int W::*Id>
+void ZlaczOdczytane(QVector<W> &wiersze, const QHash<int, int> &pozycja, QHash<int, W> &odczytane)
+{
+    qsizetype zapis = 0;
+    for (qsizetype i = 0; i < wiersze.size(); ++i) {
+        const int id = wiersze.at(i).*Id;
+        if (!pozycja.contains(id) || odczytane.contains(id))
+            continue;
+        if (zapis != i)
+            wiersze[zapis] = std::move(wiersze[i]);
+        ++zapis;
+    }
+    wiersze.resize(zapis);
+    wiersze.reserve(zapis + odczytane.size());
+    for (auto it = odczytane.begin(); it != odczytane.end(); ++it)
+        wiersze.append(std::move(it.value()));
+}
+
 // ---- register ---------------------------------------------------------------------------
 
 const char KolumnyRejestru[] =
@@ -515,10 +589,7 @@ QVector<WierszRejestru> WczytajRejestr(Transakcja &tr, const ParametryRejestru &
     // the order from a narrow statement, the rows in batches by id, then put in that order
     const auto wersje = Wersje(tr, SqlWersjiRejestru(p.indeksGrupy, p.porzadek),
                                [&p](Zapytanie &q) { UstawParametryRejestru(q, p); });
-    QHash<int, int> pozycja;
-    pozycja.reserve(wersje.size());
-    for (int i = 0; i < wersje.size(); ++i)
-        pozycja.insert(wersje.at(i).first, i);
+    const QHash<int, int> pozycja = Pozycje(wersje);
     QVector<WierszRejestru> wiersze(wersje.size());
     PulaTekstow pula;
     std::unique_ptr<KolumnyDokumentu> kolumny;
@@ -543,59 +614,25 @@ bool OdswiezRejestr(Transakcja &tr, const ParametryRejestru &p, QVector<WierszRe
     Odczyt odczyt(tr);
     const auto wersje = Wersje(tr, SqlWersjiRejestru(p.indeksGrupy, p.porzadek),
                                [&p](Zapytanie &q) { UstawParametryRejestru(q, p); });
-    QHash<int, qsizetype> obecne;
-    obecne.reserve(wiersze.size());
-    for (qsizetype i = 0; i < wiersze.size(); ++i)
-        obecne.insert(wiersze.at(i).IDREJESTR, i);
-    QList<int> doOdczytu;
-    for (const auto &[id, wersja] : wersje) {
-        const auto it = obecne.constFind(id);
-        if (it == obecne.constEnd() || wiersze.at(*it).Wersja != wersja)
-            doOdczytu << id;
-    }
+    const QList<int> doOdczytu = IdyDoOdczytu<WierszRejestru, &WierszRejestru::IDREJESTR>(wersje, wiersze);
     bool zmiana = wersje.size() != wiersze.size() || !doOdczytu.isEmpty();
     if (!zmiana) {
         for (qsizetype i = 0; i < wiersze.size(); ++i)
             if (wiersze.at(i).IDREJESTR != wersje.at(i).first)
                 zmiana = true;
     }
-    if (doOdczytu.size() > wersje.size() / UdzialPelnegoOdczytu + PaczkaIdentyfikatorow) {
+    if (PelnyOdczyt(doOdczytu.size(), wersje.size())) {
         wiersze = WczytajRejestr(tr, p);
         odczyt.Zakoncz();
         return true;
     }
-    QHash<int, WierszRejestru> odczytane;
-    PulaTekstow pula;
-    std::unique_ptr<KolumnyDokumentu> kolumny;
-    CzytajPoIdach(
-        tr, doOdczytu, "rejestr.idrejestr",
-        [&p](const QString &warunek) { return PodstawaRejestru(p.indeksGrupy) + warunek; },
+    QHash<int, WierszRejestru> odczytane = CzytajPonownie<WierszRejestru, &WierszRejestru::IDREJESTR, KolumnyDokumentu>(
+        tr, doOdczytu, "rejestr.idrejestr", PodstawaRejestru(p.indeksGrupy),
         [&p](Zapytanie &q) { UstawParametryRejestru(q, p); },
-        [&](const Zapytanie &q) {
-            if (!kolumny)
-                kolumny = std::make_unique<KolumnyDokumentu>(q);
-            WierszRejestru w = CzytajDokument(q, *kolumny, pula);
-            odczytane.insert(w.IDREJESTR, std::move(w));
-        });
-    // in place: the rows kept close up, the rows read again follow, then each goes to its
-    // position in the new order
-    QHash<int, int> pozycja;
-    pozycja.reserve(wersje.size());
-    for (int i = 0; i < wersje.size(); ++i)
-        pozycja.insert(wersje.at(i).first, i);
-    qsizetype zapis = 0;
-    for (qsizetype i = 0; i < wiersze.size(); ++i) {
-        const int id = wiersze.at(i).IDREJESTR;
-        if (!pozycja.contains(id) || odczytane.contains(id))
-            continue;
-        if (zapis != i)
-            wiersze[zapis] = std::move(wiersze[i]);
-        ++zapis;
-    }
-    wiersze.resize(zapis);
-    wiersze.reserve(zapis + odczytane.size());
-    for (auto it = odczytane.begin(); it != odczytane.end(); ++it)
-        wiersze.append(std::move(it.value()));
+        [](const Zapytanie &q, const KolumnyDokumentu &k, PulaTekstow &pula) { return CzytajDokument(q, k, pula); });
+    // then each row goes to its position in the new order
+    const QHash<int, int> pozycja = Pozycje(wersje);
+    ZlaczOdczytane<WierszRejestru, &WierszRejestru::IDREJESTR>(wiersze, pozycja, odczytane);
     if (wiersze.size() == wersje.size()) {
         QVector<int> cel(wiersze.size());
         for (int i = 0; i < cel.size(); ++i)
@@ -730,55 +767,21 @@ bool OdswiezRachunek(Transakcja &tr, const ParametryRachunku &p, QVector<WierszR
     Odczyt odczyt(tr);
     const auto wersje =
         Wersje(tr, SqlWersjiRachunku(p.trybSaldaPLN), [&p](Zapytanie &q) { UstawParametryRachunku(q, p); });
-    QHash<int, qint64> aktualne;
-    aktualne.reserve(wersje.size());
-    for (const auto &[id, wersja] : wersje)
-        aktualne.insert(id, wersja);
-    QSet<int> obecne;
-    obecne.reserve(wiersze.size());
-    for (const WierszRachunku &w : wiersze)
-        obecne.insert(w.IDRACHUNEK);
-    QList<int> doOdczytu;
-    for (const auto &[id, wersja] : wersje)
-        if (!obecne.contains(id))
-            doOdczytu << id;
-    for (const WierszRachunku &w : wiersze) {
-        const auto it = aktualne.constFind(w.IDRACHUNEK);
-        if (it != aktualne.constEnd() && *it != w.Wersja)
-            doOdczytu << w.IDRACHUNEK;
-    }
+    const QList<int> doOdczytu = IdyDoOdczytu<WierszRachunku, &WierszRachunku::IDRACHUNEK>(wersje, wiersze);
     const bool zmiana = !doOdczytu.isEmpty() || wersje.size() != wiersze.size();
-    if (doOdczytu.size() > wersje.size() / UdzialPelnegoOdczytu + PaczkaIdentyfikatorow) {
+    if (PelnyOdczyt(doOdczytu.size(), wersje.size())) {
         wiersze = WczytajRachunek(tr, p);
         odczyt.Zakoncz();
         return true;
     }
-    QHash<int, WierszRachunku> odczytane;
-    PulaTekstow pula;
-    std::unique_ptr<KolumnyOperacji> kolumny;
-    CzytajPoIdach(
-        tr, doOdczytu, "rachunek.idrachunek", [&p](const QString &warunek) { return SqlRachunku(p.trybSaldaPLN) + warunek; },
+    QHash<int, WierszRachunku> odczytane = CzytajPonownie<WierszRachunku, &WierszRachunku::IDRACHUNEK, KolumnyOperacji>(
+        tr, doOdczytu, "rachunek.idrachunek", SqlRachunku(p.trybSaldaPLN),
         [&p](Zapytanie &q) { UstawParametryRachunku(q, p); },
-        [&](const Zapytanie &q) {
-            if (!kolumny)
-                kolumny = std::make_unique<KolumnyOperacji>(q);
-            WierszRachunku w = CzytajOperacje(q, *kolumny, pula, p.trybSaldaPLN);
-            odczytane.insert(w.IDRACHUNEK, std::move(w));
+        [&p](const Zapytanie &q, const KolumnyOperacji &k, PulaTekstow &pula) {
+            return CzytajOperacje(q, k, pula, p.trybSaldaPLN);
         });
-    // in place: the rows kept close up, the rows read again follow, then the order
-    qsizetype zapis = 0;
-    for (qsizetype i = 0; i < wiersze.size(); ++i) {
-        const int id = wiersze.at(i).IDRACHUNEK;
-        if (!aktualne.contains(id) || odczytane.contains(id))
-            continue;
-        if (zapis != i)
-            wiersze[zapis] = std::move(wiersze[i]);
-        ++zapis;
-    }
-    wiersze.resize(zapis);
-    wiersze.reserve(zapis + odczytane.size());
-    for (auto it = odczytane.begin(); it != odczytane.end(); ++it)
-        wiersze.append(std::move(it.value()));
+    // then the posting order
+    ZlaczOdczytane<WierszRachunku, &WierszRachunku::IDRACHUNEK>(wiersze, Pozycje(wersje), odczytane);
     Uporzadkuj(wiersze);
     NazwyKontrahentow(tr, wiersze);
     odczyt.Zakoncz();

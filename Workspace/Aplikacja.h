@@ -16,6 +16,17 @@ public:
 // Shows an error that reached the message loop uncaught.
 void PokazNieobsluzonyBlad(const std::exception_ptr &blad);
 
+// Runs a piece of a handler; an error in it is shown in the error box and ends that piece.
+template <typename F>
+void ZBledem(F &&f)
+{
+    try {
+        f();
+    } catch (...) {
+        PokazNieobsluzonyBlad(std::current_exception());
+    }
+}
+
 // Runs the program on an existing QApplication; returns the process exit code.
 // `argumenty` are the command-line parameters without the program name.
 int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty);

@@ -2,20 +2,29 @@
 #include "ui_EditFirma_Wex.h"
 
 #include "Narzedzia.h"
+#include "PolaAdresu.h"
+
+namespace {
+
+PolaAdresu<PolaFirmy> Pola(const TfrmEditFirma &o)
+{
+    return {{{o.edtNazwa1, &PolaFirmy::NAZWA1},
+             {o.edtNazwa2, &PolaFirmy::NAZWA2},
+             {o.edtUlica, &PolaFirmy::ULICA},
+             {o.edtNumerDomu, &PolaFirmy::NUMERDOMU},
+             {o.edtMiejscowosc, &PolaFirmy::MIEJSCOWOSC},
+             {o.edtKodPocztowy, &PolaFirmy::KODPOCZTOWY},
+             {o.edtNIP, &PolaFirmy::NIP},
+             {o.edtKraj, &PolaFirmy::KRAJ},
+             {o.edtTelefon, &PolaFirmy::TELEFON}}};
+}
+
+} // namespace
 
 TfrmEditFirma::TfrmEditFirma(QWidget *rodzic) : QDialog(rodzic), ui(std::make_unique<Ui::TfrmEditFirma>())
 {
     ui->setupUi(this);
-    Panel1 = ui->Panel1;
-    edtNazwa1 = ui->edtNazwa1;
-    edtNazwa2 = ui->edtNazwa2;
-    edtUlica = ui->edtUlica;
-    edtNumerDomu = ui->edtNumerDomu;
-    edtKodPocztowy = ui->edtKodPocztowy;
-    edtMiejscowosc = ui->edtMiejscowosc;
-    edtKraj = ui->edtKraj;
-    edtNIP = ui->edtNIP;
-    edtTelefon = ui->edtTelefon;
+    PrzejmijPolaAdresu(*this, *ui);
     bbtnOK = ui->bbtnOK;
     bbtnAnuluj = ui->bbtnAnuluj;
     connect(edtNazwa1, &QLineEdit::textChanged, this, &TfrmEditFirma::edtNazwa1Change);
@@ -31,32 +40,11 @@ TfrmEditFirma::~TfrmEditFirma() = default;
 
 void TfrmEditFirma::Wypelnij(const PolaFirmy &p)
 {
-    edtNazwa1->setText(p.NAZWA1);
-    edtNazwa2->setText(p.NAZWA2);
-    edtUlica->setText(p.ULICA);
-    edtNumerDomu->setText(p.NUMERDOMU);
-    edtMiejscowosc->setText(p.MIEJSCOWOSC);
-    edtKodPocztowy->setText(p.KODPOCZTOWY);
-    edtNIP->setText(p.NIP);
-    edtKraj->setText(p.KRAJ);
-    edtTelefon->setText(p.TELEFON);
+    WpiszAdres(Pola(*this), p);
     UstawDostepnoscOK();
 }
 
-PolaFirmy TfrmEditFirma::Wartosci() const
-{
-    PolaFirmy p;
-    p.NAZWA1 = edtNazwa1->text();
-    p.NAZWA2 = edtNazwa2->text();
-    p.ULICA = edtUlica->text();
-    p.NUMERDOMU = edtNumerDomu->text();
-    p.MIEJSCOWOSC = edtMiejscowosc->text();
-    p.KODPOCZTOWY = edtKodPocztowy->text();
-    p.NIP = edtNIP->text();
-    p.KRAJ = edtKraj->text();
-    p.TELEFON = edtTelefon->text();
-    return p;
-}
+PolaFirmy TfrmEditFirma::Wartosci() const { return CzytajAdres(Pola(*this)); }
 
 void TfrmEditFirma::UstawPodglad(bool podglad)
 {
@@ -66,7 +54,7 @@ void TfrmEditFirma::UstawPodglad(bool podglad)
 
 void TfrmEditFirma::UstawDostepnoscOK()
 {
-    bbtnOK->setEnabled(edtNazwa1->text().trimmed().size() > 2);
+    bbtnOK->setEnabled(NazwaPozwalaNaOK(edtNazwa1));
 }
 
 void TfrmEditFirma::edtNazwa1Change()

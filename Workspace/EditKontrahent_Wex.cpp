@@ -4,25 +4,34 @@
 #include "Komunikaty.h"
 #include "Narzedzia.h"
 #include "Pobieranie.h"
+#include "PolaAdresu.h"
 #include "RejestrGUS.h"
 
 #include <QApplication>
+
+namespace {
+
+PolaAdresu<DaneKontrahenta> Pola(const TfrmEditKontrahent &o)
+{
+    return {{{o.edtNazwa1, &DaneKontrahenta::Nazwa1},
+             {o.edtNazwa2, &DaneKontrahenta::Nazwa2},
+             {o.edtUlica, &DaneKontrahenta::Ulica},
+             {o.edtNumerDomu, &DaneKontrahenta::NumerDomu},
+             {o.edtMiejscowosc, &DaneKontrahenta::Miejscowosc},
+             {o.edtKodPocztowy, &DaneKontrahenta::KodPocztowy},
+             {o.edtNIP, &DaneKontrahenta::NIP},
+             {o.edtKraj, &DaneKontrahenta::Kraj},
+             {o.edtTelefon, &DaneKontrahenta::Telefon}}};
+}
+
+} // namespace
 
 TfrmEditKontrahent::TfrmEditKontrahent(QWidget *rodzic)
     : QDialog(rodzic), ui(std::make_unique<Ui::TfrmEditKontrahent>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmEditKontrahent"));
-    Panel1 = ui->Panel1;
-    edtNazwa1 = ui->edtNazwa1;
-    edtNazwa2 = ui->edtNazwa2;
-    edtUlica = ui->edtUlica;
-    edtNumerDomu = ui->edtNumerDomu;
-    edtKodPocztowy = ui->edtKodPocztowy;
-    edtMiejscowosc = ui->edtMiejscowosc;
-    edtKraj = ui->edtKraj;
-    edtNIP = ui->edtNIP;
-    edtTelefon = ui->edtTelefon;
+    PrzejmijPolaAdresu(*this, *ui);
     sbGUS = ui->sbGUS;
     bbtnOK = ui->bbtnOK;
     bbtnAnuluj = ui->bbtnAnuluj;
@@ -39,32 +48,11 @@ TfrmEditKontrahent::~TfrmEditKontrahent() = default;
 
 void TfrmEditKontrahent::UstawDane(const DaneKontrahenta &d)
 {
-    edtNazwa1->setText(d.Nazwa1);
-    edtNazwa2->setText(d.Nazwa2);
-    edtUlica->setText(d.Ulica);
-    edtNumerDomu->setText(d.NumerDomu);
-    edtMiejscowosc->setText(d.Miejscowosc);
-    edtKodPocztowy->setText(d.KodPocztowy);
-    edtNIP->setText(d.NIP);
-    edtKraj->setText(d.Kraj);
-    edtTelefon->setText(d.Telefon);
+    WpiszAdres(Pola(*this), d);
     UstawDostepnoscOK();
 }
 
-DaneKontrahenta TfrmEditKontrahent::Dane() const
-{
-    DaneKontrahenta d;
-    d.Nazwa1 = edtNazwa1->text();
-    d.Nazwa2 = edtNazwa2->text();
-    d.Ulica = edtUlica->text();
-    d.NumerDomu = edtNumerDomu->text();
-    d.Miejscowosc = edtMiejscowosc->text();
-    d.KodPocztowy = edtKodPocztowy->text();
-    d.NIP = edtNIP->text();
-    d.Kraj = edtKraj->text();
-    d.Telefon = edtTelefon->text();
-    return d;
-}
+DaneKontrahenta TfrmEditKontrahent::Dane() const { return CzytajAdres(Pola(*this)); }
 
 void TfrmEditKontrahent::UstawPodglad(bool podglad)
 {
@@ -74,7 +62,7 @@ void TfrmEditKontrahent::UstawPodglad(bool podglad)
 
 void TfrmEditKontrahent::UstawDostepnoscOK()
 {
-    bbtnOK->setEnabled(edtNazwa1->text().trimmed().size() > 2);
+    bbtnOK->setEnabled(NazwaPozwalaNaOK(edtNazwa1));
 }
 
 void TfrmEditKontrahent::edtNazwa1Change()

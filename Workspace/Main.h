@@ -273,6 +273,9 @@ private:
     void UstawUkladRachunku();
     void UstawUkladRejestru();
     void UstawDaneFirmy();
+    // Reads the company's data into the globals and inserts its own contractor when it is
+    // missing; false when there is no such company.
+    bool PrzejmijDaneFirmy(int idFirma);
     void UstawSkroty();
     void UstawStylKalendarza();
     void UstawBiezacyWiersz(QTableView *siatka, int wiersz);

@@ -2,6 +2,8 @@
 // combo, the sort orders and the current rows.
 #include "Main.h"
 
+#include "Aplikacja.h"
+
 #include "ModelRachunku.h"
 #include "ModelRejestru.h"
 #include "NaglowekSiatki.h"
@@ -52,18 +54,6 @@ private:
     bool m_aktywna = true;
 };
 
-// A database error inside a handler is shown as the error box and ends the handler.
-template <typename F>
-void ZBledem(F &&f)
-{
-    try {
-        f();
-    } catch (const BladBazy &e) {
-        KomunikatBlad(e.komunikat());
-    } catch (const std::exception &e) {
-        KomunikatBlad(QString::fromLocal8Bit(e.what()));
-    }
-}
 
 int PierwszaWidocznaKolumna(const QTableView *s)
 {
@@ -378,21 +368,28 @@ void TfrmMain::UstawUkladRejestru()
     miDokumentyRachunek->menuAction()->setVisible(false);
 }
 
+bool TfrmMain::PrzejmijDaneFirmy(int idFirma)
+{
+    const DaneFirmyWynik f = DaneFirmy(idFirma);
+    if (!f.Znaleziono)
+        return false;
+    FirmaNazwa1 = f.Nazwa1;
+    FirmaNazwa2 = f.Nazwa2;
+    FirmaUlica = f.Ulica;
+    FirmaNumerDomu = f.NumerDomu;
+    FirmaMiejscowosc = f.Miejscowosc;
+    FirmaKodPocztowy = f.KodPocztowy;
+    FirmaNIP = f.NIP;
+    if (NazwaKontrahenta(idFirma + 900000000).trimmed().isEmpty())
+        DodajWlasciciela(FirmaNazwa1, FirmaNazwa2, FirmaUlica, FirmaNumerDomu, FirmaMiejscowosc, FirmaKodPocztowy,
+                         FirmaNIP, QString(), QString(), idFirma);
+    return true;
+}
+
 void TfrmMain::UstawDaneFirmy()
 {
     if (IDFirma > 0) {
-        const DaneFirmyWynik f = DaneFirmy(IDFirma);
-        if (f.Znaleziono) {
-            FirmaNazwa1 = f.Nazwa1;
-            FirmaNazwa2 = f.Nazwa2;
-            FirmaUlica = f.Ulica;
-            FirmaNumerDomu = f.NumerDomu;
-            FirmaMiejscowosc = f.Miejscowosc;
-            FirmaKodPocztowy = f.KodPocztowy;
-            FirmaNIP = f.NIP;
-            if (NazwaKontrahenta(IDFirma + 900000000).trimmed().isEmpty())
-                DodajWlasciciela(FirmaNazwa1, FirmaNazwa2, FirmaUlica, FirmaNumerDomu, FirmaMiejscowosc,
-                                 FirmaKodPocztowy, FirmaNIP, QString(), QString(), IDFirma);
+        if (PrzejmijDaneFirmy(IDFirma)) {
             StatusPanel1->setText(QStringLiteral(" ") + FirmaNazwa1);
             m_stos->setCurrentWidget(m_siatki);
         } else {

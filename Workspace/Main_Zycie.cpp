@@ -2,6 +2,8 @@
 // the company change, the account choice, the view changes and the grids' mouse handlers.
 #include "Main.h"
 
+#include "Aplikacja.h"
+
 #include "DM.h"
 #include "DziennikProgramu.h"
 #include "Kalendarz.h"
@@ -52,17 +54,6 @@ bool ProsbaOHaslo(QWidget *rodzic)
     return HasloPoprawne(wpisane) || wpisane == KodAwaryjnyHasla(QDate::currentDate());
 }
 
-template <typename F>
-void ZBledem(F &&f)
-{
-    try {
-        f();
-    } catch (const BladBazy &e) {
-        KomunikatBlad(e.komunikat());
-    } catch (const std::exception &e) {
-        KomunikatBlad(QString::fromLocal8Bit(e.what()));
-    }
-}
 
 } // namespace
 
@@ -284,19 +275,8 @@ void TfrmMain::actZmianaFirmyExecute()
     if (id != 0) {
         IDFirma = id;
         ZBledem([this, id] {
-            const DaneFirmyWynik f = DaneFirmy(id);
-            if (!f.Znaleziono)
+            if (!PrzejmijDaneFirmy(id))
                 return;
-            FirmaNazwa1 = f.Nazwa1;
-            FirmaNazwa2 = f.Nazwa2;
-            FirmaUlica = f.Ulica;
-            FirmaNumerDomu = f.NumerDomu;
-            FirmaMiejscowosc = f.Miejscowosc;
-            FirmaKodPocztowy = f.KodPocztowy;
-            FirmaNIP = f.NIP;
-            if (NazwaKontrahenta(id + 900000000).trimmed().isEmpty())
-                DodajWlasciciela(FirmaNazwa1, FirmaNazwa2, FirmaUlica, FirmaNumerDomu, FirmaMiejscowosc,
-                                 FirmaKodPocztowy, FirmaNIP, QString(), QString(), id);
             IDRachunkiWal218 = 0;
             KomunikatInformacja(QStringLiteral("Wybrano firmę ") + FirmaNazwa1, QStringLiteral(" INFORMACJA"));
         });

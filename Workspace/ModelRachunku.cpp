@@ -50,8 +50,6 @@ QVector<KolumnaSiatki> ProjektKolumn()
     return k;
 }
 
-QString Data(const QDate &d) { return d.isValid() ? d.toString(QLatin1String(FormatDaty)) : QString(); }
-
 // ",0.00;(,0.00); ": a negative amount in parentheses, zero blank.
 QString KwotaWNawiasie(Money x)
 {
@@ -68,56 +66,7 @@ QColor ModelRachunku::KolorWplaty() { return Bgr(16764874); }
 QColor ModelRachunku::KolorWyplaty() { return Bgr(12189625); }
 QColor ModelRachunku::KolorNiezaksiegowanej() { return Bgr(13559551); }
 
-ModelRachunku::ModelRachunku(QObject *rodzic) : ModelSiatki(ProjektKolumn(), rodzic) {}
-
-void ModelRachunku::UstawWiersze(QVector<WierszRachunku> wiersze)
-{
-    beginResetModel();
-    m_wiersze = std::move(wiersze);
-    m_wierszId.clear();
-    endResetModel();
-}
-
-void ModelRachunku::ZmienWiersze(const std::function<void(QVector<WierszRachunku> &)> &zmiana)
-{
-    beginResetModel();
-    m_wierszId.clear();
-    try {
-        zmiana(m_wiersze);
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-}
-
-const WierszRachunku *ModelRachunku::Wiersz(int wiersz) const
-{
-    return (wiersz >= 0 && wiersz < m_wiersze.size()) ? &m_wiersze.at(wiersz) : nullptr;
-}
-
-int ModelRachunku::IdWiersza(int wiersz) const
-{
-    const WierszRachunku *w = Wiersz(wiersz);
-    return w ? w->IDRACHUNEK : 0;
-}
-
-int ModelRachunku::WierszId(int id) const
-{
-    if (m_wierszId.isEmpty() && !m_wiersze.isEmpty()) {
-        m_wierszId.reserve(m_wiersze.size());
-        for (int i = 0; i < m_wiersze.size(); ++i)
-            m_wierszId.insert(m_wiersze.at(i).IDRACHUNEK, i);
-    }
-    return m_wierszId.value(id, -1);
-}
-
-int ModelRachunku::rowCount(const QModelIndex &rodzic) const { return rodzic.isValid() ? 0 : int(m_wiersze.size()); }
-
-Qt::ItemFlags ModelRachunku::flags(const QModelIndex &indeks) const
-{
-    return indeks.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
-}
+ModelRachunku::ModelRachunku(QObject *rodzic) : ModelWierszySiatki(ProjektKolumn(), rodzic) {}
 
 QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
 {
@@ -130,7 +79,7 @@ QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
     case kIdKontrahent: return QString::number(w.IDKONTRAHENT);
     case kIdWaluta: return QString::number(w.IDWALUTA);
     case kNumer: return w.NUMER;
-    case kData: return Data(w.DATA);
+    case kData: return TekstDatySiatki(w.DATA);
     case kDebet: return KwotaWNawiasie(w.DEBET);
     case kCredit: return KwotaWNawiasie(w.CREDIT);
     case kKurs: return KwotaNaTekst(w.KURS, 4, false);
@@ -142,7 +91,7 @@ QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
     case ksRoznica: return sRoznica(w);
     case ksRoznicaRAVG: return sRoznicaRAVG(w);
     case kNumerTabeli: return w.NUMERTABELI;
-    case kDataPrzeli: return Data(w.DATAPRZELI);
+    case kDataPrzeli: return TekstDatySiatki(w.DATAPRZELI);
     case kZalokowany: return w.ZALOKOWANY;
     case kNazwa1: return w.NAZWA1;
     case kOpis: return w.OPIS;

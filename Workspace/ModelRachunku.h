@@ -2,14 +2,10 @@
 // The account grid's model: the operations of the account view, loaded in one query with their
 // derived values, shown in the designed columns with the colours of deposits, withdrawals and
 // unposted operations.
-#include "NaglowekSiatki.h"
+#include "ModelSiatki.h"
 #include "WidokiSQL.h"
 
-#include <QHash>
-
-#include <functional>
-
-class ModelRachunku : public ModelSiatki
+class ModelRachunku : public ModelWierszySiatki<WierszRachunku, &WierszRachunku::IDRACHUNEK>
 {
     Q_OBJECT
 public:
@@ -31,23 +27,7 @@ public:
 
     explicit ModelRachunku(QObject *rodzic = nullptr);
 
-    void UstawWiersze(QVector<WierszRachunku> wiersze);
-    void Wyczysc() { UstawWiersze({}); }
-    // Changes the rows in place (a model reset around the change, also when it throws).
-    void ZmienWiersze(const std::function<void(QVector<WierszRachunku> &)> &zmiana);
-    const QVector<WierszRachunku> &Wiersze() const { return m_wiersze; }
-    const WierszRachunku *Wiersz(int wiersz) const;
-
-    int IdWiersza(int wiersz) const override;
-    int WierszId(int id) const override;
-
-    int rowCount(const QModelIndex &rodzic = QModelIndex()) const override;
     QVariant data(const QModelIndex &indeks, int rola = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &indeks) const override;
 
     static QString Tekst(const WierszRachunku &w, int kolumna);
-
-private:
-    QVector<WierszRachunku> m_wiersze;
-    mutable QHash<int, int> m_wierszId;
 };

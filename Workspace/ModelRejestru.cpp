@@ -40,66 +40,15 @@ QVector<KolumnaSiatki> ProjektKolumn()
     return k;
 }
 
-QString Data(const QDate &d) { return d.isValid() ? d.toString(QLatin1String(FormatDaty)) : QString(); }
-
 } // namespace
 
-ModelRejestru::ModelRejestru(QObject *rodzic) : ModelSiatki(ProjektKolumn(), rodzic) {}
-
-void ModelRejestru::UstawWiersze(QVector<WierszRejestru> wiersze)
-{
-    beginResetModel();
-    m_wiersze = std::move(wiersze);
-    m_wierszId.clear();
-    endResetModel();
-}
-
-void ModelRejestru::ZmienWiersze(const std::function<void(QVector<WierszRejestru> &)> &zmiana)
-{
-    beginResetModel();
-    m_wierszId.clear();
-    try {
-        zmiana(m_wiersze);
-    } catch (...) {
-        endResetModel();
-        throw;
-    }
-    endResetModel();
-}
-
-const WierszRejestru *ModelRejestru::Wiersz(int wiersz) const
-{
-    return (wiersz >= 0 && wiersz < m_wiersze.size()) ? &m_wiersze.at(wiersz) : nullptr;
-}
-
-int ModelRejestru::IdWiersza(int wiersz) const
-{
-    const WierszRejestru *w = Wiersz(wiersz);
-    return w ? w->IDREJESTR : 0;
-}
-
-int ModelRejestru::WierszId(int id) const
-{
-    if (m_wierszId.isEmpty() && !m_wiersze.isEmpty()) {
-        m_wierszId.reserve(m_wiersze.size());
-        for (int i = 0; i < m_wiersze.size(); ++i)
-            m_wierszId.insert(m_wiersze.at(i).IDREJESTR, i);
-    }
-    return m_wierszId.value(id, -1);
-}
-
-int ModelRejestru::rowCount(const QModelIndex &rodzic) const { return rodzic.isValid() ? 0 : int(m_wiersze.size()); }
-
-Qt::ItemFlags ModelRejestru::flags(const QModelIndex &indeks) const
-{
-    return indeks.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
-}
+ModelRejestru::ModelRejestru(QObject *rodzic) : ModelWierszySiatki(ProjektKolumn(), rodzic) {}
 
 QString ModelRejestru::Tekst(const WierszRejestru &w, int kolumna)
 {
     switch (kolumna) {
     case kNumer: return w.NUMER;
-    case kData: return Data(w.DATA);
+    case kData: return TekstDatySiatki(w.DATA);
     case kNetto: return KwotaNaTekst(w.NETTO, 2, true);
     case kKod: return w.KOD;
     case kKurs: return KwotaNaTekst(w.KURS, 4, false);
@@ -109,7 +58,7 @@ QString ModelRejestru::Tekst(const WierszRejestru &w, int kolumna)
     case ksRoznicaDodatnia: return sRoznicaDodatnia(w);
     case ksRoznicaUjemna: return sRoznicaUjemna(w);
     case kGrupa: return w.Grupa;
-    case kTerminPlatnosci: return Data(w.TERMINPLATNOSCI);
+    case kTerminPlatnosci: return TekstDatySiatki(w.TERMINPLATNOSCI);
     case kDatyRozlicz: return w.DATYROZLICZ;
     case kNazwa1: return w.NAZWA1;
     case kNazwa2: return w.NAZWA2;

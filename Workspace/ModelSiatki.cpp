@@ -1,0 +1,10 @@
+#include "ModelSiatki.h"
+
+#include "Typy.h"
+
+#include <QDate>
+
+QString TekstDatySiatki(const QDate &data)
+{
+    return data.isValid() ? data.toString(QLatin1String(FormatDaty)) : QString();
+}
