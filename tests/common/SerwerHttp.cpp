@@ -1,6 +1,10 @@
 #include "SerwerHttp.h"
 
+#include "Pobieranie.h"
+#include "RejestrGUS.h"
+
 #include <QMutexLocker>
+#include <QtGlobal>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -238,4 +242,18 @@ void SerwerHttp::petla()
     }
     for (const auto &[fd, p] : polaczenia)
         close(fd);
+}
+
+void BezProxy()
+{
+    qputenv("no_proxy", "*");
+    qputenv("NO_PROXY", "*");
+}
+
+void KrotkieLimityCzasu()
+{
+    LimitCzasuPolaczeniaMs = 1000;
+    LimitCzasuPobieraniaMs = 1500;
+    LimitCzasuPolaczeniaGUSMs = 1000;
+    LimitCzasuGUSMs = 1500;
 }

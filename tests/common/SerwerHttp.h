@@ -71,3 +71,9 @@ private:
     std::thread m_watek;
     quint16 m_port = 0;
 };
+
+// Requests to the test server bypass any proxy of the environment (no_proxy).
+void BezProxy();
+// Short time limits of downloads and of the company-registry service, so a stalled reply
+// fails a test within seconds.
+void KrotkieLimityCzasu();

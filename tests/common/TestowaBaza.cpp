@@ -1,5 +1,7 @@
 #include "TestowaBaza.h"
 
+#include "Schemat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,9 +43,30 @@ void UtworzBazeZSzablonu(const QString &sciezka)
     baza.WykonajSkrypt(skrypt);
 }
 
-TestowaBaza::TestowaBaza(const QString &nazwaPliku) : m_sciezka(m_katalog.sciezka(nazwaPliku))
+void UtworzAktualnaBaze(const QString &sciezka)
 {
-    UtworzBazeZSzablonu(m_sciezka);
+    static TymczasowyKatalog katalog;
+    static const QString wzorzec = [] {
+        const QString plik = katalog.sciezka(QStringLiteral("aktualna.fdb"));
+        UtworzBazeZSzablonu(plik);
+        Baza baza;
+        baza.Polacz(plik);
+        AktualizujBaze(baza);
+        baza.Rozlacz();
+        return plik;
+    }();
+    QFile::remove(sciezka);
+    if (!QFile::copy(wzorzec, sciezka))
+        throw BladBazy(QStringLiteral("Nie można skopiować %1 do %2").arg(wzorzec, sciezka));
+    QFile::setPermissions(sciezka, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+}
+
+TestowaBaza::TestowaBaza(const QString &nazwaPliku, Stan stan) : m_sciezka(m_katalog.sciezka(nazwaPliku))
+{
+    if (stan == PoAktualizacji)
+        UtworzAktualnaBaze(m_sciezka);
+    else
+        UtworzBazeZSzablonu(m_sciezka);
 }
 
 TestowaBaza::~TestowaBaza()

@@ -27,12 +27,18 @@ QString SciezkaSzablonu();
 QStringList PrzepisySzablonu();
 // Creates the database file `sciezka` as a fresh copy of the template; throws BladBazy.
 void UtworzBazeZSzablonu(const QString &sciezka);
+// Creates the database file `sciezka` as a fresh copy of the template brought up to date by the
+// schema upgrade (AktualizujBaze). The upgrade runs once per process, into a file of its own
+// temporary folder; later calls copy that file. Throws BladBazy.
+void UtworzAktualnaBaze(const QString &sciezka);
 
 // A fresh template database in its own temporary folder; baza() connects on first use.
 class TestowaBaza
 {
 public:
-    explicit TestowaBaza(const QString &nazwaPliku = QStringLiteral("qx.fdb"));
+    enum Stan { Szablon, PoAktualizacji };
+    explicit TestowaBaza(const QString &nazwaPliku = QStringLiteral("qx.fdb"), Stan stan = Szablon);
+    explicit TestowaBaza(Stan stan) : TestowaBaza(QStringLiteral("qx.fdb"), stan) {}
     ~TestowaBaza();
     QString sciezka() const { return m_sciezka; }
     QString katalog() const { return m_katalog.sciezka(); }

@@ -1,5 +1,7 @@
 #include "Wsparcie.h"
 
+#include "Zmienne.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,22 @@ TymczasowyDom::~TymczasowyDom()
     Przywroc("HOME", m_home);
     Przywroc("XDG_DATA_HOME", m_dataHome);
     Przywroc("XDG_CONFIG_HOME", m_configHome);
+}
+
+void UstawFolderyProgramu(const TymczasowyDom &dom)
+{
+    FolderRoboczy = dom.sciezka(QStringLiteral("roboczy"));
+    FolderDanych = dom.sciezka(QStringLiteral("dane"));
+    QDir().mkpath(FolderRoboczy);
+    QDir().mkpath(FolderDanych);
+}
+
+void UstawGlobalneProgramu(const TymczasowyDom &dom)
+{
+    UstawWartosciPoczatkowe();
+    NazwyRejestrow = QStringList{QStringLiteral("sprzedaż"), QStringLiteral("zakupy"),
+                                 QStringLiteral("rachunki walutowe")};
+    UstawFolderyProgramu(dom);
 }
 
 QByteArray CzytajPlik(const QString &sciezka)

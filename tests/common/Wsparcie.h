@@ -21,6 +21,12 @@ private:
     QByteArray m_home, m_dataHome, m_configHome;
 };
 
+// Points FolderRoboczy and FolderDanych at "roboczy" and "dane" in the home and creates them.
+void UstawFolderyProgramu(const TymczasowyDom &dom);
+// The program's start values (UstawWartosciPoczatkowe), the register names and the folders of
+// UstawFolderyProgramu: the globals a window of the program expects.
+void UstawGlobalneProgramu(const TymczasowyDom &dom);
+
 QByteArray CzytajPlik(const QString &sciezka);
 bool ZapiszPlik(const QString &sciezka, const QByteArray &tresc);
 

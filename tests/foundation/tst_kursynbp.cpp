@@ -148,10 +148,8 @@ class TestKursyNBP : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("no_proxy", "*");
-        qputenv("NO_PROXY", "*");
-        LimitCzasuPolaczeniaMs = 1000;
-        LimitCzasuPobieraniaMs = 1500;
+        BezProxy();
+        KrotkieLimityCzasu();
         domyslneApi = AdresApiNBP;
         domyslneHttps = AdresKursowNBPHttps;
         domyslneHttp = AdresKursowNBPHttp;
@@ -160,10 +158,7 @@ private slots:
     {
         dom = std::make_unique<TymczasowyDom>();
         serwer = std::make_unique<SerwerHttp>();
-        FolderRoboczy = dom->sciezka("roboczy");
-        FolderDanych = dom->sciezka("dane");
-        QDir().mkpath(FolderRoboczy);
-        QDir().mkpath(FolderDanych);
+        UstawFolderyProgramu(*dom);
         AdresKursowNBPHttps = serwer->adres() + "/dane/kursy";
         AdresKursowNBPHttp = serwer->adres() + "/Kursy";
         AdresApiNBP = serwer->adres() + "/api/exchangerates/tables/";

@@ -44,10 +44,8 @@ class TestPobieranie : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("no_proxy", "*");
-        qputenv("NO_PROXY", "*");
-        LimitCzasuPolaczeniaMs = 1000;
-        LimitCzasuPobieraniaMs = 1500;
+        BezProxy();
+        KrotkieLimityCzasu();
     }
     void init()
     {

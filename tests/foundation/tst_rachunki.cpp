@@ -3,16 +3,14 @@
 // consuming the same layer.
 #include "Baza.h"
 #include "DM.h"
+#include "DaneTestowe.h"
 #include "Narzedzia.h"
 #include "Rachunki.h"
-#include "Schemat.h"
 #include "SkryptowaneKomunikaty.h"
-#include "TestowaBaza.h"
 #include "Wsparcie.h"
 #include "Zapisy.h"
 #include "Zmienne.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <memory>
@@ -211,39 +209,16 @@ class TestRachunki : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TymczasowyDom> dom;
-    QString wzorzec; // an upgraded database with the company, copied for every test
-    QString plik;
-    int licznik = 0;
+    std::unique_ptr<DaneTestowe> dane;
 
 private slots:
-    void initTestCase()
-    {
-        dom = std::make_unique<TymczasowyDom>();
-        FolderRoboczy = dom->sciezka(QStringLiteral("roboczy"));
-        wzorzec = dom->sciezka(QStringLiteral("wzorzec.fdb"));
-        UtworzBazeZSzablonu(wzorzec);
-        Baza b;
-        b.Polacz(wzorzec);
-        AktualizujBaze(b);
-        b.WykonajDDL(QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma testowa')"));
-        b.Rozlacz();
-    }
-    void cleanupTestCase() { dom.reset(); }
-
+    // a fresh upgraded database with the company for every test
     void init()
     {
-        plik = dom->sciezka(QStringLiteral("test%1.fdb").arg(++licznik));
-        QVERIFY(QFile::copy(wzorzec, plik));
-        DataModule1 = new TDataModule1;
-        DataModule1->IBDatabase1.Polacz(plik);
+        dane = std::make_unique<DaneTestowe>(
+            QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma testowa');"));
     }
-    void cleanup()
-    {
-        delete DataModule1;
-        DataModule1 = nullptr;
-        QFile::remove(plik);
-    }
+    void cleanup() { dane.reset(); }
 
     // ---- the walks, one fixture builder, every case in one table --------------------------
     void przejscia_data()
@@ -456,7 +431,7 @@ private slots:
 
         {
             Baza druga;
-            druga.Polacz(plik);
+            druga.Polacz(dane->sciezka());
             Transakcja t2(druga);
             Zapytanie q(t2, QStringLiteral("UPDATE RACHUNEK SET DEBETROZLICZ=80 WHERE IDRACHUNEK=:ID"));
             q.UstawInt(QStringLiteral("ID"), ids[1]);

@@ -61,10 +61,8 @@ class TestRejestrGUS : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("no_proxy", "*");
-        qputenv("NO_PROXY", "*");
-        LimitCzasuPolaczeniaGUSMs = 1000;
-        LimitCzasuGUSMs = 1500;
+        BezProxy();
+        KrotkieLimityCzasu();
     }
     void init()
     {

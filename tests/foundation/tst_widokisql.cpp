@@ -1,8 +1,7 @@
 // The register and account views as data: periods, group filter, sort orders, the joins and
 // every derived value, over a real database.
 #include "Baza.h"
-#include "Schemat.h"
-#include "TestowaBaza.h"
+#include "DaneTestowe.h"
 #include "WidokiSQL.h"
 #include "Wsparcie.h"
 #include "Zmienne.h"
@@ -18,32 +17,6 @@ namespace {
 const QChar Nbsp(0x00A0);
 
 QString Nb(QString tekst) { return tekst.replace(QLatin1Char('_'), Nbsp); }
-
-// A statement with values bound in order (:p0, :p1, ...), committed at once.
-void Wykonaj(Baza &b, const QString &sql, const QVariantList &wartosci = {})
-{
-    Transakcja tr(b);
-    Zapytanie q(tr, sql);
-    for (int i = 0; i < wartosci.size(); ++i) {
-        const QString nazwa = QStringLiteral("p%1").arg(i);
-        const QVariant &v = wartosci.at(i);
-        if (v.isNull())
-            q.UstawNull(nazwa);
-        else if (v.typeId() == QMetaType::QDate)
-            q.UstawDate(nazwa, v.toDate());
-        else if (v.typeId() == QMetaType::LongLong)
-            q.UstawKwote(nazwa, v.toLongLong());
-        else if (v.typeId() == QMetaType::Int)
-            q.UstawInt(nazwa, v.toInt());
-        else
-            q.UstawTekst(nazwa, v.toString());
-    }
-    q.Wykonaj();
-    tr.Commit();
-}
-
-QVariant K(double) = delete;
-QVariant K(qint64 x) { return QVariant::fromValue<qlonglong>(x); }
 
 void Dokument(Baza &b, int id, int status, int firma, const QString &numer, const QDate &data, qint64 netto,
               qint64 kurs, int jednostka, QVariant grupa = QVariant(), qint64 korekta = 0, int kontrahent = 10,
@@ -139,8 +112,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
         m_dom = std::make_unique<TymczasowyDom>();
-        m_baza = std::make_unique<TestowaBaza>();
-        AktualizujBaze(b());
+        m_baza = std::make_unique<TestowaBaza>(TestowaBaza::PoAktualizacji);
 
         Wykonaj(b(), QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Firma A')"));
         Wykonaj(b(), QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (2, 'Firma B')"));

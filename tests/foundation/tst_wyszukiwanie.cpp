@@ -2,8 +2,8 @@
 // exact tax-number and name matching, rates, accounts, documents, generators and the commit of
 // the lookup transaction.
 #include "DM.h"
+#include "DaneTestowe.h"
 #include "Schemat.h"
-#include "TestowaBaza.h"
 #include "Wsparcie.h"
 #include "Wyszukiwanie.h"
 #include "Zmienne.h"
@@ -73,31 +73,19 @@ class TestWyszukiwanie : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TymczasowyDom> m_dom;
-    std::unique_ptr<TestowaBaza> m_baza;
-    TDataModule1 *m_dm = nullptr;
+    std::unique_ptr<DaneTestowe> m_dane;
 
 private slots:
     void initTestCase()
     {
-        m_dom = std::make_unique<TymczasowyDom>();
-        m_baza = std::make_unique<TestowaBaza>();
-        m_dm = new TDataModule1;
-        m_dm->IBDatabase1.Polacz(m_baza->sciezka());
-        AktualizujBaze(m_dm->IBDatabase1);
-        m_dm->IBDatabase1.WykonajSkrypt(QString::fromUtf8(Dane));
-        DataModule1 = m_dm;
+        m_dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Dane));
     }
 
     void init() { IDFirma = Firma; }
 
     void cleanupTestCase()
     {
-        DataModule1 = nullptr;
-        m_dm->IBDatabase1.Rozlacz();
-        delete m_dm;
-        m_baza.reset();
-        m_dom.reset();
+        m_dane.reset();
     }
 
     void kontrahenciWgId()
@@ -305,11 +293,11 @@ private slots:
 
     void dokumentyIOperacje()
     {
-        m_dm->ibtRejestrQuery.Start();
+        m_dane->dm().ibtRejestrQuery.Start();
         QCOMPARE(OpisRejestru(800), QStringLiteral("FV/1/2025 (05.03.2025)"));
-        QVERIFY(!m_dm->ibtRejestrQuery.Aktywna());
+        QVERIFY(!m_dane->dm().ibtRejestrQuery.Aktywna());
         QCOMPARE(OpisRejestru(9999), QStringLiteral(" ()"));
-        QVERIFY(!m_dm->ibtRejestrQuery.Aktywna());
+        QVERIFY(!m_dane->dm().ibtRejestrQuery.Aktywna());
 
         QVERIFY(JestRozliczenieRejestru(800));
         QVERIFY(!JestRozliczenieRejestru(801));
@@ -328,7 +316,7 @@ private slots:
         // a settlement inserted without an id takes the next value of its generator
         int id = 0;
         {
-            Transakcja tr(m_dm->IBDatabase1);
+            Transakcja tr(m_dane->dm().IBDatabase1);
             Zapytanie q(tr, QStringLiteral("insert into ROZLICZENIE (IDREJESTR, KWOTA, IDWALUTA) values (801, 1, :w)"
                                            " returning IDROZLICZENIE"));
             q.UstawInt(QStringLiteral("w"), EUR);
@@ -397,24 +385,24 @@ private slots:
             {"KursyHistoryczneOperacji", [] { KursyHistoryczneOperacji(1000); }},
         };
         for (const auto &[nazwa, wyszukaj] : wyszukiwania) {
-            m_dm->IBTransaction1.Start();
-            m_dm->ibqWaluta.Otworz();
+            m_dane->dm().IBTransaction1.Start();
+            m_dane->dm().ibqWaluta.Otworz();
             wyszukaj();
-            QVERIFY2(!m_dm->IBTransaction1.Aktywna(), nazwa);
-            QVERIFY2(!m_dm->ibqWaluta.Otwarte(), nazwa);
+            QVERIFY2(!m_dane->dm().IBTransaction1.Aktywna(), nazwa);
+            QVERIFY2(!m_dane->dm().ibqWaluta.Otwarte(), nazwa);
             // also when the transaction was not active before
             wyszukaj();
-            QVERIFY2(!m_dm->IBTransaction1.Aktywna(), nazwa);
+            QVERIFY2(!m_dane->dm().IBTransaction1.Aktywna(), nazwa);
         }
     }
 
     // The rate lookups end an older snapshot first, so a rate stored meanwhile is seen.
     void kursWidziZapisanyWMiedzyczasie()
     {
-        m_dm->IBTransaction1.Start();
-        m_dm->ibqWaluta.Otworz();
+        m_dane->dm().IBTransaction1.Start();
+        m_dane->dm().ibqWaluta.Otworz();
         {
-            Transakcja tr(m_dm->IBDatabase1);
+            Transakcja tr(m_dane->dm().IBDatabase1);
             Zapytanie q(tr, QStringLiteral("insert into KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA)"
                                            " values (604, 4.4321, 1, :w, 501)"));
             q.UstawInt(QStringLiteral("w"), CHF);
@@ -431,7 +419,7 @@ private slots:
         DataModule1 = nullptr;
         QVERIFY_THROWS_EXCEPTION(BladBazy, NazwaKontrahenta(100));
         QVERIFY_THROWS_EXCEPTION(BladBazy, KursWTabeli(500, USD));
-        DataModule1 = m_dm;
+        DataModule1 = &m_dane->dm();
     }
 };
 

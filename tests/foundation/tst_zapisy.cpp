@@ -4,15 +4,14 @@
 #include "Baza.h"
 #include "Cp1250.h"
 #include "DM.h"
+#include "DaneTestowe.h"
 #include "Narzedzia.h"
 #include "Schemat.h"
 #include "SkryptowaneKomunikaty.h"
-#include "TestowaBaza.h"
 #include "Wsparcie.h"
 #include "Zapisy.h"
 #include "Zmienne.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <functional>
@@ -94,40 +93,21 @@ class TestZapisy : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TymczasowyDom> dom;
-    QString wzorzec;
-    QString plik;
-    int licznik = 0;
+    std::unique_ptr<DaneTestowe> dane;
 
 private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        dom = std::make_unique<TymczasowyDom>();
-        FolderRoboczy = dom->sciezka(QStringLiteral("roboczy"));
-        wzorzec = dom->sciezka(QStringLiteral("wzorzec.fdb"));
-        UtworzBazeZSzablonu(wzorzec);
-        Baza b;
-        b.Polacz(wzorzec);
-        AktualizujBaze(b);
-        b.WykonajDDL(QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma testowa')"));
-        b.Rozlacz();
     }
-    void cleanupTestCase() { dom.reset(); }
 
+    // a fresh upgraded database with the company for every test
     void init()
     {
-        plik = dom->sciezka(QStringLiteral("test%1.fdb").arg(++licznik));
-        QVERIFY(QFile::copy(wzorzec, plik));
-        DataModule1 = new TDataModule1;
-        DataModule1->IBDatabase1.Polacz(plik);
+        dane = std::make_unique<DaneTestowe>(
+            QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma testowa');"));
     }
-    void cleanup()
-    {
-        delete DataModule1;
-        DataModule1 = nullptr;
-        QFile::remove(plik);
-    }
+    void cleanup() { dane.reset(); }
 
     // ---- insert of an operation -----------------------------------------------------------
     void dodajOperacje()

@@ -4,13 +4,12 @@
 // it). Document groups: the empty list, the flag that makes the main window rebuild its group
 // filter, a group still used by documents.
 #include "DM.h"
+#include "DaneTestowe.h"
 #include "EditFirma_Wex.h"
 #include "EditGrupa_Wex.h"
 #include "Firma_Wex.h"
 #include "Grupa_Wex.h"
-#include "Schemat.h"
 #include "SkryptowaneKomunikaty.h"
-#include "TestowaBaza.h"
 #include "Wsparcie.h"
 #include "Zapisy.h"
 #include "Zmienne.h"
@@ -40,24 +39,6 @@ INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, JEDNOSTKA, 
   VALUES (800, 0, 10, 'FV/1/2025', '2025-03-05', 1000, 1, 698582, 1, 5);
 ALTER TABLE FIRMA ADD CONSTRAINT CHK_FIRMA_TEST CHECK (NAZWA1 IS NULL OR NAZWA1 <> 'odrzucona');
 )";
-
-int Policz(const QString &sql)
-{
-    Transakcja tr(DataModule1->IBDatabase1);
-    Zapytanie q(tr, sql);
-    q.Otworz();
-    const int n = q.Int(0);
-    tr.Commit();
-    return n;
-}
-
-void Wykonaj(const QString &sql)
-{
-    Transakcja tr(DataModule1->IBDatabase1);
-    Zapytanie q(tr, sql);
-    q.Wykonaj();
-    tr.Commit();
-}
 
 QList<int> Firmy(const TfrmFirma &w)
 {
@@ -106,31 +87,21 @@ class TestFirmy : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TymczasowyDom> m_dom;
-    std::unique_ptr<TestowaBaza> m_baza;
-    TDataModule1 *m_dm = nullptr;
+    std::unique_ptr<DaneTestowe> m_dane;
+
+    Baza &b() { return m_dane->baza(); }
 
 private slots:
     void init()
     {
-        m_dom = std::make_unique<TymczasowyDom>();
-        m_baza = std::make_unique<TestowaBaza>();
-        m_dm = new TDataModule1;
-        m_dm->IBDatabase1.Polacz(m_baza->sciezka());
-        AktualizujBaze(m_dm->IBDatabase1);
-        m_dm->IBDatabase1.WykonajSkrypt(QString::fromUtf8(Dane));
-        DataModule1 = m_dm;
+        m_dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Dane));
         IDFirma = 10;
     }
 
     void cleanup()
     {
         ZatrzymajOdpowiadanie();
-        DataModule1 = nullptr;
-        m_dm->IBDatabase1.Rozlacz();
-        delete m_dm;
-        m_baza.reset();
-        m_dom.reset();
+        m_dane.reset();
     }
 
     void listaAktywnychNaBiezacejFirmie()
@@ -189,14 +160,14 @@ private slots:
         ZatrzymajOdpowiadanie();
         QCOMPARE(komunikaty.ile(), 1);
         QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Niepoprawny zapis !"));
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM FIRMA")), 5);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM FIRMA")), 5);
 
         // nothing was left pending: the next add is written and the list stands on it
         OdpowiadajNaOknaModalne(WypelnijNazwe(QStringLiteral("Epsilon")));
         w.actDodaj->trigger();
         ZatrzymajOdpowiadanie();
         QCOMPARE(komunikaty.ile(), 1);
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE NAZWA1 = 'Epsilon' AND INNE IS NULL")), 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE NAZWA1 = 'Epsilon' AND INNE IS NULL")), 1);
         QCOMPARE(w.WartoscBiezacego(QStringLiteral("NAZWA1")).toString(), QStringLiteral("Epsilon"));
 
         // a refused update: the company keeps its name
@@ -206,7 +177,7 @@ private slots:
         ZatrzymajOdpowiadanie();
         QCOMPARE(komunikaty.ile(), 2);
         QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Niepoprawny zapis !"));
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE IDFIRMA = 20 AND NAZWA1 = 'Beta S.A.'")), 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE IDFIRMA = 20 AND NAZWA1 = 'Beta S.A.'")), 1);
         QCOMPARE(w.IdBiezacego(), 20);
     }
 
@@ -272,13 +243,13 @@ private slots:
             teksty.append(k.tekst);
         QCOMPARE(teksty, komunikaty);
         QCOMPARE(zapytano, zapytanoOSlowo);
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE INNE IS NULL")), 4);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE INNE IS NULL")), 4);
         QCOMPARE(Firmy(w).size(), 4);
     }
 
     void kasowanieJedynejFirmy()
     {
-        Wykonaj(QStringLiteral("UPDATE FIRMA SET INNE = 'N' WHERE IDFIRMA <> 30"));
+        Wykonaj(b(), QStringLiteral("UPDATE FIRMA SET INNE = 'N' WHERE IDFIRMA <> 30"));
         IDFirma = 10; // not even listed: the refusal comes first
         SkryptowaneKomunikaty skrypt;
         TfrmFirma w;
@@ -287,7 +258,7 @@ private slots:
         QCOMPARE(skrypt.ile(), 1);
         QCOMPARE(skrypt.ostatni().tekst, QStringLiteral("Nie można usunąć jedynej (ostatniej) firmy !"));
         QCOMPARE(skrypt.ostatni().tytul, QStringLiteral(" BŁĄD !"));
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE IDFIRMA = 30 AND INNE IS NULL")), 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE IDFIRMA = 30 AND INNE IS NULL")), 1);
     }
 
     void kasowanieFirmy_data()
@@ -325,10 +296,10 @@ private slots:
         QCOMPARE(skrypt.ostatni().tytul, QStringLiteral(" INFORMACJA"));
         QVERIFY(!Firmy(w).contains(firma));
         QCOMPARE(w.BiezacyWiersz(), miejsce);
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE IDFIRMA = %1").arg(firma)), zostajeWBazie ? 1 : 0);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE IDFIRMA = %1").arg(firma)), zostajeWBazie ? 1 : 0);
         if (zostajeWBazie) {
-            QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE IDFIRMA = %1 AND INNE = 'N'").arg(firma)), 1);
-            QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDFIRMA = %1").arg(firma)), 1);
+            QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM FIRMA WHERE IDFIRMA = %1 AND INNE = 'N'").arg(firma)), 1);
+            QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDFIRMA = %1").arg(firma)), 1);
         }
     }
 
@@ -336,8 +307,8 @@ private slots:
 
     void pustaListaGrup()
     {
-        Wykonaj(QStringLiteral("UPDATE REJESTR SET IDGRUPA = NULL"));
-        Wykonaj(QStringLiteral("DELETE FROM GRUPA"));
+        Wykonaj(b(), QStringLiteral("UPDATE REJESTR SET IDGRUPA = NULL"));
+        Wykonaj(b(), QStringLiteral("DELETE FROM GRUPA"));
         TfrmGrupa w;
         w.UstawTrybWyboru(true);
         w.Otworz();
@@ -423,7 +394,7 @@ private slots:
         QCOMPARE(skrypt.komunikaty().at(0).tekst, QStringLiteral("Czy usunąć zaznaczoną grupę ?"));
         QCOMPARE(skrypt.ostatni().tekst, QStringLiteral("Nie można usunąć tej grupy !"));
         QVERIFY(ZmienionoGrupy);
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM GRUPA WHERE IDGRUPA = 5")), 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM GRUPA WHERE IDGRUPA = 5")), 1);
         QCOMPARE(w.IdBiezacego(), 5);
     }
 };

@@ -3,14 +3,13 @@
 // (rolled back and reported), the chooser and the last contractor, the prepayments action,
 // column widths in widok.ini, the preview and the registry lookup against a server of our own.
 #include "DM.h"
+#include "DaneTestowe.h"
 #include "EditKontrahent_Wex.h"
 #include "Komunikaty.h"
 #include "Kontrahent_Wex.h"
 #include "RejestrGUS.h"
-#include "Schemat.h"
 #include "SerwerHttp.h"
 #include "SkryptowaneKomunikaty.h"
-#include "TestowaBaza.h"
 #include "Wsparcie.h"
 #include "Zmienne.h"
 
@@ -117,14 +116,12 @@ class TestKontrahenci : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TymczasowyDom> m_dom;
-    std::unique_ptr<TestowaBaza> m_baza;
-    TDataModule1 *m_dm = nullptr;
+    std::unique_ptr<DaneTestowe> m_dane;
 
     // One row of KONTRAHENT as stored (texts trimmed), empty when there is none.
     QStringList Wiersz(int id)
     {
-        Transakcja t(m_dm->IBDatabase1);
+        Transakcja t(m_dane->dm().IBDatabase1);
         Zapytanie q(t, "select NAZWA1, NAZWA2, ULICA, NUMERDOMU, MIEJSCOWOSC, KODPOCZTOWY, NIP, KRAJ, TELEFON, IDFIRMA "
                        "from KONTRAHENT where IDKONTRAHENT = :ID");
         q.UstawInt("ID", id);
@@ -138,7 +135,7 @@ class TestKontrahenci : public QObject
     }
     int LiczbaWFirmie(int firma)
     {
-        Transakcja t(m_dm->IBDatabase1);
+        Transakcja t(m_dane->dm().IBDatabase1);
         Zapytanie q(t, "select count(*) from KONTRAHENT where IDFIRMA = :F");
         q.UstawInt("F", firma);
         q.Otworz();
@@ -148,17 +145,8 @@ class TestKontrahenci : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("no_proxy", "*");
-        qputenv("NO_PROXY", "*");
-        m_dom = std::make_unique<TymczasowyDom>();
-        FolderRoboczy = m_dom->sciezka("roboczy");
-        QDir().mkpath(FolderRoboczy);
-        m_baza = std::make_unique<TestowaBaza>();
-        m_dm = new TDataModule1;
-        m_dm->IBDatabase1.Polacz(m_baza->sciezka());
-        AktualizujBaze(m_dm->IBDatabase1);
-        m_dm->IBDatabase1.WykonajSkrypt(QString::fromUtf8(Dane));
-        DataModule1 = m_dm;
+        BezProxy();
+        m_dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Dane));
     }
 
     void init()
@@ -175,11 +163,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        DataModule1 = nullptr;
-        m_dm->IBDatabase1.Rozlacz();
-        delete m_dm;
-        m_baza.reset();
-        m_dom.reset();
+        m_dane.reset();
     }
 
     // ---- list, company scope and enabling ------------------------------------------------
@@ -670,8 +654,7 @@ private slots:
         serwer.ustaw(cel, o);
         AdresUslugiGUS = serwer.adres() + QString::fromLatin1(cel);
         KluczUslugiGUS = QStringLiteral("0123456789abcdef0123");
-        LimitCzasuPolaczeniaGUSMs = 1000;
-        LimitCzasuGUSMs = 1500;
+        KrotkieLimityCzasu();
 
         SkryptowaneKomunikaty komunikaty;
         if (tak)

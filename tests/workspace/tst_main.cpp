@@ -8,9 +8,8 @@
 #include "ModelRachunku.h"
 #include "ModelRejestru.h"
 #include "NaglowekSiatki.h"
-#include "Schemat.h"
 #include "SkryptowaneKomunikaty.h"
-#include "TestowaBaza.h"
+#include "DaneTestowe.h"
 #include "Wsparcie.h"
 #include "Zmienne.h"
 
@@ -36,41 +35,6 @@ namespace {
 
 const QChar Nbsp(0x00A0);
 QString Nb(QString t) { return t.replace(QLatin1Char('_'), Nbsp); }
-
-QVariant K(qint64 x) { return QVariant::fromValue<qlonglong>(x); }
-
-void Wykonaj(Baza &b, const QString &sql, const QVariantList &wartosci = {})
-{
-    Transakcja tr(b);
-    Zapytanie q(tr, sql);
-    for (int i = 0; i < wartosci.size(); ++i) {
-        const QString nazwa = QStringLiteral("p%1").arg(i);
-        const QVariant &v = wartosci.at(i);
-        if (v.isNull())
-            q.UstawNull(nazwa);
-        else if (v.typeId() == QMetaType::QDate)
-            q.UstawDate(nazwa, v.toDate());
-        else if (v.typeId() == QMetaType::LongLong)
-            q.UstawKwote(nazwa, v.toLongLong());
-        else if (v.typeId() == QMetaType::Int)
-            q.UstawInt(nazwa, v.toInt());
-        else
-            q.UstawTekst(nazwa, v.toString());
-    }
-    q.Wykonaj();
-    tr.Commit();
-}
-
-int Policz(Baza &b, const QString &sql)
-{
-    Transakcja tr(b);
-    Zapytanie q(tr, sql);
-    q.Otworz();
-    const int n = q.Int(0);
-    q.Zamknij();
-    tr.Commit();
-    return n;
-}
 
 void Dokument(Baza &b, int id, const QString &numer, const QDate &data, qint64 netto, qint64 kurs,
               QVariant grupa = QVariant())
@@ -116,13 +80,7 @@ class TestMain : public QObject
 
     void UstawGlobalne()
     {
-        UstawWartosciPoczatkowe();
-        NazwyRejestrow = QStringList{QStringLiteral("sprzedaż"), QStringLiteral("zakupy"),
-                                     QStringLiteral("rachunki walutowe")};
-        FolderRoboczy = m_dom->sciezka(QStringLiteral("roboczy"));
-        FolderDanych = m_dom->sciezka(QStringLiteral("dane"));
-        QDir().mkpath(FolderRoboczy);
-        QDir().mkpath(FolderDanych);
+        UstawGlobalneProgramu(*m_dom);
         LokalizacjaSieciowa.clear();
         IDFirma = 1;
         IDRachunkiWal218 = 1;

@@ -33,13 +33,7 @@ private slots:
     void initTestCase()
     {
         m_dom = std::make_unique<TymczasowyDom>();
-        UstawWartosciPoczatkowe();
-        NazwyRejestrow = QStringList{QStringLiteral("sprzedaż"), QStringLiteral("zakupy"),
-                                     QStringLiteral("rachunki walutowe")};
-        FolderRoboczy = m_dom->sciezka(QStringLiteral("roboczy"));
-        FolderDanych = m_dom->sciezka(QStringLiteral("dane"));
-        QDir().mkpath(FolderRoboczy);
-        QDir().mkpath(FolderDanych);
+        UstawGlobalneProgramu(*m_dom);
         m_baza = std::make_unique<TestowaBaza>();
         LokalizacjaBazy = m_baza->sciezka();
         QVERIFY(UtworzDataModule());

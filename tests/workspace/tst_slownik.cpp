@@ -2,10 +2,10 @@
 // once, a write or a deletion the database refuses, the chooser and list modes, the type-ahead
 // with Polish letters and the enabling of the row actions.
 #include "DM.h"
+#include "DaneTestowe.h"
 #include "EditWaluta_Wex.h"
 #include "Schemat.h"
 #include "SkryptowaneKomunikaty.h"
-#include "TestowaBaza.h"
 #include "Waluta_Wex.h"
 #include "Wsparcie.h"
 #include "Zmienne.h"
@@ -31,16 +31,6 @@ INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, ME
   VALUES (700, 10, 2, 'mBank S.A.', '12114000000000000000000001', '2025-01-01', 0, 1);
 ALTER TABLE WALUTA ADD CONSTRAINT CHK_WALUTA_TEST CHECK (NAZWA IS NULL OR NAZWA <> 'odrzucana');
 )";
-
-int Policz(const QString &sql)
-{
-    Transakcja tr(DataModule1->IBDatabase1);
-    Zapytanie q(tr, sql);
-    q.Otworz();
-    const int n = q.Int(0);
-    tr.Commit();
-    return n;
-}
 
 QString Tekst(const QString &sql)
 {
@@ -79,32 +69,22 @@ class TestSlownik : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TymczasowyDom> m_dom;
-    std::unique_ptr<TestowaBaza> m_baza;
-    TDataModule1 *m_dm = nullptr;
+    std::unique_ptr<DaneTestowe> m_dane;
+
+    Baza &b() { return m_dane->baza(); }
 
     static QString NazwaBiezacej(const TfrmWaluta &w) { return w.WartoscBiezacego(QStringLiteral("NAZWA")).toString(); }
 
 private slots:
     void initTestCase()
     {
-        m_dom = std::make_unique<TymczasowyDom>();
-        m_baza = std::make_unique<TestowaBaza>();
-        m_dm = new TDataModule1;
-        m_dm->IBDatabase1.Polacz(m_baza->sciezka());
-        AktualizujBaze(m_dm->IBDatabase1);
-        m_dm->IBDatabase1.WykonajSkrypt(QString::fromUtf8(Dane));
-        DataModule1 = m_dm;
+        m_dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Dane));
         IDFirma = 10;
     }
 
     void cleanupTestCase()
     {
-        DataModule1 = nullptr;
-        m_dm->IBDatabase1.Rozlacz();
-        delete m_dm;
-        m_baza.reset();
-        m_dom.reset();
+        m_dane.reset();
     }
 
     void cleanup() { ZatrzymajOdpowiadanie(); }
@@ -161,14 +141,14 @@ private slots:
         SkryptowaneKomunikaty komunikaty;
         TfrmWaluta w;
         w.Otworz();
-        const int przed = Policz(QStringLiteral("SELECT COUNT(*) FROM WALUTA"));
+        const int przed = Policz(b(), QStringLiteral("SELECT COUNT(*) FROM WALUTA"));
         OdpowiadajNaOknaModalne(WypelnijEdytor(QStringLiteral("ODR"), QStringLiteral("odrzucana")));
         w.actDodaj->trigger();
         ZatrzymajOdpowiadanie();
         QCOMPARE(komunikaty.ile(), 1);
         QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Niepoprawny zapis !"));
         QCOMPARE(komunikaty.ostatni().tytul, QStringLiteral(" BŁĄD !"));
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM WALUTA")), przed);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM WALUTA")), przed);
         QCOMPARE(w.Model()->LiczbaWierszy(), przed);
 
         // the window's transaction was rolled back, not left half-done: the next write goes through
@@ -176,7 +156,7 @@ private slots:
         w.actDodaj->trigger();
         ZatrzymajOdpowiadanie();
         QCOMPARE(komunikaty.ile(), 1);
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM WALUTA")), przed + 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM WALUTA")), przed + 1);
         QCOMPARE(NazwaBiezacej(w), QStringLiteral("odświeżona"));
 
         // an update refused by the database: the row keeps its values, the list stays on it
@@ -207,8 +187,8 @@ private slots:
         QCOMPARE(komunikaty.komunikaty().at(0).flagi & 256, 256); // No is the default
         QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Nie można usunąć tej waluty !"));
         QCOMPARE(komunikaty.ostatni().tytul, QStringLiteral(" BŁĄD !"));
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM WALUTA WHERE IDWALUTA = 2")), 1);
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM RACHUNKIWAL WHERE IDRACHUNKIWAL = 700")), 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM WALUTA WHERE IDWALUTA = 2")), 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNKIWAL WHERE IDRACHUNKIWAL = 700")), 1);
         QCOMPARE(w.BiezacyWiersz(), wiersz);
         QCOMPARE(w.IdBiezacego(), 2);
 
@@ -217,7 +197,7 @@ private slots:
         QVERIFY(w.ZnajdzId(103));
         w.actKasuj->trigger();
         QCOMPARE(komunikaty.ile(), 1);
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM WALUTA WHERE IDWALUTA = 103")), 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM WALUTA WHERE IDWALUTA = 103")), 1);
 
         // a free row goes; the list stays at the same place, now on the next row
         komunikaty.wyczysc();
@@ -228,7 +208,7 @@ private slots:
         komunikaty.odpowiedz(KomunikatIdTak);
         w.actKasuj->trigger();
         QCOMPARE(komunikaty.ile(), 1);
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM WALUTA WHERE IDWALUTA = 104")), 0);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM WALUTA WHERE IDWALUTA = 104")), 0);
         QCOMPARE(w.Model()->LiczbaWierszy(), n - 1);
         QCOMPARE(w.BiezacyWiersz(), miejsce);
         QCOMPARE(w.IdBiezacego(), nastepna.toInt());
@@ -339,7 +319,7 @@ private slots:
         SkryptowaneKomunikaty komunikaty;
         TfrmWaluta w;
         w.Otworz();
-        const int przed = Policz(QStringLiteral("SELECT COUNT(*) FROM WALUTA"));
+        const int przed = Policz(b(), QStringLiteral("SELECT COUNT(*) FROM WALUTA"));
 
         // adding a code that euro already has: refused in the editor, which stays open
         int proby = 0;
@@ -363,7 +343,7 @@ private slots:
         QCOMPARE(komunikaty.ostatni().tekst,
                  QStringLiteral("Waluta o kodzie EUR jest już na liście walut (euro).\r\nKod waluty nie może się powtarzać."));
         QCOMPARE(komunikaty.ostatni().tytul, QStringLiteral(" BŁĄD !"));
-        QCOMPARE(Policz(QStringLiteral("SELECT COUNT(*) FROM WALUTA")), przed);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM WALUTA")), przed);
 
         // editing the dollar to the euro's code: refused the same way
         komunikaty.wyczysc();

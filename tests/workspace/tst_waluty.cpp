@@ -2,11 +2,11 @@
 // rule, the currency field filled only from the chooser, and the opening values that the
 // editor does not show but keeps.
 #include "DM.h"
+#include "DaneTestowe.h"
 #include "EditRachunkiwal_Wex.h"
 #include "Rachunkiwal_Wex.h"
 #include "Schemat.h"
 #include "SkryptowaneKomunikaty.h"
-#include "TestowaBaza.h"
 #include "Waluta_Wex.h"
 #include "Wsparcie.h"
 #include "Zmienne.h"
@@ -74,20 +74,12 @@ class TestWaluty : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TymczasowyDom> m_dom;
-    std::unique_ptr<TestowaBaza> m_baza;
-    TDataModule1 *m_dm = nullptr;
+    std::unique_ptr<DaneTestowe> m_dane;
 
 private slots:
     void init()
     {
-        m_dom = std::make_unique<TymczasowyDom>();
-        m_baza = std::make_unique<TestowaBaza>();
-        m_dm = new TDataModule1;
-        m_dm->IBDatabase1.Polacz(m_baza->sciezka());
-        AktualizujBaze(m_dm->IBDatabase1);
-        m_dm->IBDatabase1.WykonajSkrypt(QString::fromUtf8(Dane));
-        DataModule1 = m_dm;
+        m_dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Dane));
         IDFirma = 10;
         IDRachunkiWal218 = 0;
     }
@@ -95,11 +87,7 @@ private slots:
     void cleanup()
     {
         ZatrzymajOdpowiadanie();
-        DataModule1 = nullptr;
-        m_dm->IBDatabase1.Rozlacz();
-        delete m_dm;
-        m_baza.reset();
-        m_dom.reset();
+        m_dane.reset();
     }
 
     void listaFirmyIWaluty_data()
