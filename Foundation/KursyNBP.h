@@ -26,7 +26,8 @@ void DataRRRRMMDD(const QDate &data, QString &tekst);
 QString DataRRRRMMDD(const QDate &data);
 
 // Connection test: true when AdresKursowNBP + "/xml/dir.txt" could be downloaded (into
-// FolderDanych, deleted again). Never shows a message.
+// FolderDanych, deleted again). Shows nothing of its own (method 0's "Błąd" box is
+// PobierzPlik's) and never throws.
 bool SprawdzDostepnoscKursow();
 
 // True when FolderRoboczy/dir.txt exists and characters 6 to 11 of its second line are six

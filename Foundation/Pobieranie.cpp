@@ -90,9 +90,9 @@ public:
         return status;
     }
 
-    // GET into the target through a temporary file; true only for a 2xx reply whose body
-    // arrived whole and was written whole.
-    bool get(const QString &plikDocelowy)
+    // GET into the target through a temporary file; true only for a 2xx reply (with
+    // `tylko200` only for 200) whose body arrived whole and was written whole.
+    bool get(const QString &plikDocelowy, bool tylko200 = false)
     {
         if (!m_curl)
             return false;
@@ -108,7 +108,7 @@ public:
         curl_off_t zapowiedziane = -1, odebrane = 0;
         curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &zapowiedziane);
         curl_easy_getinfo(m_curl, CURLINFO_SIZE_DOWNLOAD_T, &odebrane);
-        const bool caly = kod == CURLE_OK && status >= 200 && status < 300
+        const bool caly = kod == CURLE_OK && (tylko200 ? status == 200 : status >= 200 && status < 300)
             && (zapowiedziane < 0 || zapowiedziane == odebrane);
         if (!caly) {
             plik.cancelWriting();
@@ -170,7 +170,8 @@ bool PobierzPlik(const QString &url, const QString &plikDocelowy)
         KursorOczekiwania kursor;
         Zadanie z(url, {});
         z.ustawAgenta(NazwaAgenta());
-        return z.get(plikDocelowy);
+        // method 2 saves the reply only when the server answered 200
+        return z.get(plikDocelowy, MetodaPobierania2024 == 2);
     }
     case 3:
     case 4: {

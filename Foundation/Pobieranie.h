@@ -19,7 +19,7 @@ extern long LimitCzasuPobieraniaMs;   // 300 000
 // Downloads `url` into `plikDocelowy` by the method MetodaPobierania2024:
 //   0    one GET; on failure the error box "Błąd" and false;
 //   1    one GET under the program file's name as the agent, hourglass cursor;
-//   2    one GET, hourglass cursor;
+//   2    one GET, hourglass cursor, saved only when the reply is 200;
 //   3, 4 HEAD first, the GET only when HEAD answers 200; hourglass cursor.
 // Any other method downloads nothing and gives false. Methods 1 to 4 report a failure
 // (refused connection, unknown host, time-out, error status, cut transfer, file error) by

@@ -415,8 +415,8 @@ void Aktualizacja::KontrahentIDokumentyZaliczek()
         const char16_t *numer, *komunikat;
     };
     const Dokument dokumenty[] = {
-        {DokumentZaliczekSprzedaz, 0, u"Zaliczki sprzedaż", u"Dodano zapis w rejestrze - zaliczki sprzedaż"},
-        {DokumentZaliczekZakup, 1, u"Zaliczki zakupy", u"Dodano zapis w rejestrze - zaliczki zakupy"},
+        {DokumentyZaliczek[0], 0, u"Zaliczki sprzedaż", u"Dodano zapis w rejestrze - zaliczki sprzedaż"},
+        {DokumentyZaliczek[1], 1, u"Zaliczki zakupy", u"Dodano zapis w rejestrze - zaliczki zakupy"},
     };
     for (const Dokument &d : dokumenty) {
         bool jest = false;

@@ -9,8 +9,11 @@
 
 // Reserved rows.
 inline constexpr int KontrahentNieokreslony = 1;     // KONTRAHENT 1, serves every company
-inline constexpr int DokumentZaliczekSprzedaz = 1;   // REJESTR 1, sales prepayments
-inline constexpr int DokumentZaliczekZakup = 2;      // REJESTR 2, purchase prepayments
+// REJESTR 1 and 2: the prepayments not yet assigned, indexed by the register (STATUS 0 sales,
+// 1 purchases).
+inline constexpr int DokumentyZaliczek[2] = {1, 2};
+inline constexpr int DokumentZaliczekSprzedaz = DokumentyZaliczek[0];
+inline constexpr int DokumentZaliczekZakup = DokumentyZaliczek[1];
 inline constexpr int WalutaDokumentowZaliczek = 698582;
 
 // Presence of objects, asked of the system tables with the names bound as parameters.

@@ -84,6 +84,10 @@ void UsunPlikiZListy(const QString &folderProgramu)
     if (!lista.open(QIODevice::ReadOnly))
         return;
     const QString korzen = QDir::cleanPath(QFileInfo(folderProgramu).absoluteFilePath());
+    // The program folder as the disk has it, so that a link on the way cannot lead outside.
+    QString korzenRzeczywisty = QFileInfo(korzen).canonicalFilePath();
+    if (korzenRzeczywisty.isEmpty())
+        korzenRzeczywisty = korzen;
     const QStringList linie = QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n'));
     for (QString linia : linie) {
         while (linia.endsWith(QLatin1Char('\r')))
@@ -100,6 +104,9 @@ void UsunPlikiZListy(const QString &folderProgramu)
             continue;
         QFileInfo info(sciezka);
         if (!info.exists() || info.isDir())
+            continue;
+        // a link (of the file or of a folder on its way) that leads outside is skipped too
+        if (!info.canonicalFilePath().startsWith(korzenRzeczywisty + QLatin1Char('/')))
             continue;
         QFile plik(sciezka);
         plik.setPermissions(plik.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
@@ -223,9 +230,17 @@ void FinalizacjaZmiennych()
     ListaGrup.clear();
     NazwyRejestrow.clear();
     if (UstawieniaPrzeczytane) {
-        ZapiszConfigWspolny();
-        ZapiszConfigLokalny();
-        ZapiszStyl(StylProgramu, FolderRoboczy);
+        // a file that cannot be written is named to the user, not lost in silence
+        QStringList nieudane;
+        if (!ZapiszConfigWspolny())
+            nieudane << SciezkaConfigWspolny();
+        if (!ZapiszConfigLokalny())
+            nieudane << SciezkaConfigLokalny();
+        if (!ZapiszStyl(StylProgramu, FolderRoboczy))
+            nieudane << Dolacz(FolderRoboczy, QStringLiteral("Styl.txt"));
+        if (!nieudane.isEmpty())
+            KomunikatBlad(QStringLiteral("Nie udało się zapisać ustawień programu:\r\n")
+                          + nieudane.join(QStringLiteral("\r\n")));
     }
     if (UsunUkladKolumn)
         QFile::remove(Dolacz(FolderRoboczy, QStringLiteral("widok.ini")));

@@ -224,6 +224,8 @@ void TfrmKontrahent::FiltrujKontrahentow()
     m_filtr = true;
     KursorOczekiwania kursor;
     Odswiez();
+    // the filtered list stands on its last row
+    UstawBiezacyWiersz(Model()->LiczbaWierszy() - 1);
 }
 
 void TfrmKontrahent::actPrzedplatyExecute()

@@ -72,7 +72,9 @@ QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
 {
     switch (kolumna) {
     case kbZaksiegowany: return QString();
-    case kPozostalo: return KwotaNaTekst(w.Pozostalo, 2, true);
+    case kPozostalo:
+        // what is left is known only of a posted deposit or withdrawal
+        return (w.bZaksiegowany && (w.DEBET > 0 || w.CREDIT > 0)) ? KwotaNaTekst(w.Pozostalo, 2, true) : QString();
     case kIdRachunek: return QString::number(w.IDRACHUNEK);
     case kIdRachunkiWal: return QString::number(w.IDRACHUNKIWAL);
     case kIdFirma: return QString::number(w.IDFIRMA);

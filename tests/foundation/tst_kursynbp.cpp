@@ -481,6 +481,7 @@ private slots:
         QCOMPARE(z[0].metoda, QByteArray("GET"));
         QCOMPARE(z[0].cel, cel);
         QCOMPARE(z[0].naglowki.value("accept"), QByteArray("application/xml"));
+        QCOMPARE(z[0].naglowki.value("accept-encoding"), QByteArray("ISO-8859-2"));
     }
 
     void apiSerwisowy()

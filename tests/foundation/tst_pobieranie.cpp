@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Przypadek { Blad404, Blad500, Urwana, Zawieszona, BrakSerwera };
+enum class Przypadek { Blad404, Blad500, Status203, Urwana, Zawieszona, BrakSerwera };
 
 QByteArray TrescBinarna()
 {
@@ -107,6 +107,7 @@ private slots:
             QTest::addRow("urwana metoda %d", m) << m << Przypadek::Urwana;
         }
         QTest::newRow("500 metoda 2") << 2 << Przypadek::Blad500;
+        QTest::newRow("203 metoda 2") << 2 << Przypadek::Status203;   // method 2 keeps only a 200
         QTest::newRow("zawieszona metoda 0") << 0 << Przypadek::Zawieszona;
         QTest::newRow("zawieszona metoda 2") << 2 << Przypadek::Zawieszona;
         QTest::newRow("zawieszona metoda 4") << 4 << Przypadek::Zawieszona;
@@ -124,6 +125,10 @@ private slots:
         o.status = 404;
         if (przypadek == Przypadek::Blad500)
             o.status = 500;
+        if (przypadek == Przypadek::Status203) {
+            o.status = 203;
+            o.tresc = TrescBinarna();
+        }
         if (przypadek == Przypadek::Urwana || przypadek == Przypadek::Zawieszona) {
             o.status = 200;
             o.tresc = TrescBinarna();

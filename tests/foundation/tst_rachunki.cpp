@@ -257,6 +257,9 @@ private slots:
         QTest::newRow("udział korekty: połowa do parzystej w górę (0,00015 -> 0,0002)")
             << Warstwy{W(1, "2", "0", "0", 1, "0.0003")} << WplatyFIFO << M("1") << M("0") << M("0.0002") << M("0")
             << Ks({"1"}) << Ks({"1"});
+        QTest::newRow("ujemny udział korekty: połowa do parzystej (-0,00015 -> -0,0002)")
+            << Warstwy{W(1, "2", "0", "4.0000", 1, "-0.0003")} << WplatyFIFO << M("1") << M("0") << M("3.9998")
+            << M("0") << Ks({"1"}) << Ks({"1"});
         // layers of DATA, IDRACHUNEK order: the second and third rows share the earliest day
         QTest::newRow("kolejność DATA, IDRACHUNEK")
             << Warstwy{W(5, "10", "0", "4"), W(3, "10", "0", "5"), W(3, "10", "0", "6")} << WplatyFIFO << M("15")

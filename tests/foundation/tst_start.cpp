@@ -156,9 +156,14 @@ private slots:
         QFile(prog + "/sub/b.txt").setPermissions(QFileDevice::ReadOwner);
         ZapiszPlik(dom->sciezka("poza.txt"), "x");
         ZapiszPlik(dom->sciezka("bezwzgledny.txt"), "x");
+        // links inside the program folder that lead to files outside it
+        ZapiszPlik(dom->sciezka("obcy/w.txt"), "x");
+        QFile(dom->sciezka("obcy/w.txt")).setPermissions(QFileDevice::ReadOwner);
+        QVERIFY(QFile::link(dom->sciezka("obcy"), prog + "/lnk"));
+        QVERIFY(QFile::link(dom->sciezka("obcy/w.txt"), prog + "/w.lnk"));
         ZapiszPlik(prog + "/erasemb.cfg",
                    "a.dll\r\n\r\nsub\\b.txt\r\n../poza.txt\r\n" + dom->sciezka("bezwzgledny.txt").toUtf8()
-                       + "\r\nsub/../../poza.txt\r\nbrak.txt\r\n");
+                       + "\r\nsub/../../poza.txt\r\nbrak.txt\r\nlnk/w.txt\r\nw.lnk\r\n");
         SkryptowaneKomunikaty k;
         QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
         QCOMPARE(LokalizacjaBazy, QString("127.0.0.1/30510:/srv/qx.fdb"));
@@ -168,6 +173,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(prog + "/sub/b.txt"));
         QVERIFY(QFileInfo::exists(dom->sciezka("poza.txt")));
         QVERIFY(QFileInfo::exists(dom->sciezka("bezwzgledny.txt")));
+        QVERIFY(QFileInfo::exists(dom->sciezka("obcy/w.txt")));
+        QCOMPARE(QFile(dom->sciezka("obcy/w.txt")).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
         QVERIFY(k.komunikaty().isEmpty());
     }
 
@@ -241,6 +248,21 @@ private slots:
         QVERIFY(FolderWInstalacjiProgramu("/usr/lib/quorvexia/dane"));
         QVERIFY(FolderWInstalacjiProgramu("/opt/quorvexia/dane"));
         QVERIFY(!FolderWInstalacjiProgramu(dom->sciezka("dane")));
+    }
+
+    // Settings that cannot be written at the end are named in one error box.
+    void bladZapisuUstawienNaKoncu()
+    {
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(k.komunikaty().size(), 1); // no template
+        FolderRoboczy = dom->sciezka("nie ma takiego");
+        FinalizacjaZmiennych();
+        QCOMPARE(k.komunikaty().size(), 2);
+        QCOMPARE(k.komunikaty().at(1).tytul, QString(" BŁĄD !"));
+        QCOMPARE(k.komunikaty().at(1).tekst, "Nie udało się zapisać ustawień programu:\r\n" + FolderRoboczy
+                                                 + "/Config.ini\r\n" + FolderRoboczy + "/Styl.txt");
+        QVERIFY(QFileInfo::exists(SciezkaConfigWspolny()));
     }
 
     void resetUkladuKolumn()

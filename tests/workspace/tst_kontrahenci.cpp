@@ -317,6 +317,8 @@ private slots:
         QCOMPARE(OstatniaSzukanaFraza, fraza);
         QVERIFY(o.FiltrAktywny());
         QCOMPARE(Identyfikatory(o), wiersze);
+        // the filtered list stands on its last row
+        QCOMPARE(o.BiezacyWiersz(), int(wiersze.size()) - 1);
         // the user can always filter again
         QVERIFY(o.actSzukaj->isEnabled());
 

@@ -247,6 +247,9 @@ private slots:
         QCOMPARE(a.index(wyplata, ModelRachunku::ksSaldo).data().toString(), QStringLiteral("70,00"));
         QCOMPARE(a.index(wyplata, ModelRachunku::ksRoznicaRAVG).data().toString(), QStringLiteral("0,00"));
         QCOMPARE(a.index(niezaks, ModelRachunku::ksSaldo).data().toString(), QString());
+        // what is left: of a posted deposit only, empty on an unposted operation
+        QCOMPARE(a.index(wplata, ModelRachunku::kPozostalo).data().toString(), QStringLiteral("100,00"));
+        QCOMPARE(a.index(niezaks, ModelRachunku::kPozostalo).data().toString(), QString());
         QCOMPARE(a.index(wplata, ModelRachunku::kbZaksiegowany).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 
         QCOMPARE(a.index(wplata, ModelRachunku::kNumer).data(Qt::BackgroundRole).value<QColor>(), QColor(202, 207, 255));
