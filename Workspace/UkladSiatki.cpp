@@ -66,8 +66,11 @@ namespace {
 // The designed widths fit the old program's small system font; a wider font widens them alike.
 double SkalaSzerokosci(const QTableView *siatka)
 {
-    const double cyfra = QFontMetricsF(siatka->font()).horizontalAdvance(QLatin1Char('0'));
-    return std::max(1.0, cyfra / 6.0);
+    // digits of 6 pixels and capitals such as "EUR" in 20 pixels in that font
+    const QFontMetricsF miara(siatka->font());
+    const double cyfra = miara.horizontalAdvance(QLatin1Char('0')) / 6.0;
+    const double litery = miara.horizontalAdvance(QStringLiteral("EUR")) / 20.0;
+    return std::max({1.0, cyfra, litery});
 }
 
 } // namespace
