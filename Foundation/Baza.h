@@ -295,6 +295,7 @@ private:
     void ZwolnijInstrukcje();
     void Wyczysc(); // forgets the rows read
     const char *Wiersz() const;
+    qint64 Komorka(const char *wiersz, int kolumna) const;
     void ZapiszWiersz(const unsigned char *komunikat);
     bool Pobierz();
     void UstawLiczbe(const QString &nazwa, qint64 wartosc, int skala, bool kurs);

@@ -750,6 +750,14 @@ void Zapytanie::ZapiszWiersz(const unsigned char *k)
     }
 }
 
+// The 8-byte slot of a column in a stored row (the number, or the offset and length of a text).
+qint64 Zapytanie::Komorka(const char *wiersz, int kolumna) const
+{
+    qint64 v;
+    std::memcpy(&v, wiersz + m_kolumny.size() + 8 * size_t(kolumna), 8);
+    return v;
+}
+
 const char *Zapytanie::Wiersz() const
 {
     if (m_biezacy < 0 || size_t(m_biezacy) >= m_poczatki.size())
@@ -907,9 +915,7 @@ qint64 Zapytanie::Liczba(int kolumna, int skala) const
         return 0;
     const Pole &p = m_kolumny[size_t(kolumna)];
     const char *w = Wiersz();
-    const size_t n = m_kolumny.size();
-    qint64 v;
-    std::memcpy(&v, w + n + 8 * size_t(kolumna), 8);
+    const qint64 v = Komorka(w, kolumna);
     __int128 wynik = 0;
     switch (p.typ) {
     case SQL_SHORT:
@@ -969,9 +975,7 @@ QString Zapytanie::Tekst(int kolumna) const
         return {};
     const Pole &p = m_kolumny[size_t(kolumna)];
     const char *w = Wiersz();
-    const size_t n = m_kolumny.size();
-    qint64 v;
-    std::memcpy(&v, w + n + 8 * size_t(kolumna), 8);
+    const qint64 v = Komorka(w, kolumna);
     switch (p.typ) {
     case SQL_TEXT:
     case SQL_VARYING: {
@@ -1038,9 +1042,7 @@ QDate Zapytanie::Data(int kolumna) const
         return {};
     const Pole &p = m_kolumny[size_t(kolumna)];
     const char *w = Wiersz();
-    const size_t n = m_kolumny.size();
-    qint64 v;
-    std::memcpy(&v, w + n + 8 * size_t(kolumna), 8);
+    const qint64 v = Komorka(w, kolumna);
     switch (p.typ) {
     case SQL_TYPE_DATE:
         return QDate::fromJulianDay(v + DniOdJulianskiego);
