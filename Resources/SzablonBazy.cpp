@@ -1,7 +1,7 @@
 // Creates the database template from its SQL recipe: qx_szablon <recipe.sql>... <template file>
 // The file is written under a temporary name and renamed at the end, so a failed run leaves no
 // half-made template behind.
-#include "Baza.h"
+#include "Baza/Baza.h"
 
 #include <QCoreApplication>
 #include <QFile>

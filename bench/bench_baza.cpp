@@ -1,7 +1,7 @@
 // Benchmark of the database wrapper against a minimal direct use of the Firebird OO API:
 // 100,000 rows shaped like account operations inserted in one transaction and read back.
 // Run by hand: build/bench/bench_baza [rows]
-#include "Baza.h"
+#include "Baza/Baza.h"
 
 #include <QCoreApplication>
 #include <QDate>

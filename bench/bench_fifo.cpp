@@ -5,12 +5,12 @@
 //     last thousand walks (the cost of a walk must not grow with the layers already consumed).
 // The database is a fresh copy of the template (default: the built one beside the program
 // folder, ../bin/qx) in a temporary folder.
-#include "Baza.h"
-#include "DM.h"
-#include "Rachunki.h"
-#include "Schemat.h"
-#include "Zapisy.h"
-#include "Zmienne.h"
+#include "Baza/Baza.h"
+#include "Baza/DM.h"
+#include "Ksiegowosc/Rachunki.h"
+#include "Baza/Schemat.h"
+#include "Ksiegowosc/Zapisy.h"
+#include "Ustawienia/Zmienne.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

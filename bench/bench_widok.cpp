@@ -6,11 +6,11 @@
 // The template file defaults to the built one (build/bin/qx).
 #if __has_include("Main.h")
 
-#include "DM.h"
-#include "Main.h"
-#include "ModelRachunku.h"
-#include "ModelRejestru.h"
-#include "Zmienne.h"
+#include "Baza/DM.h"
+#include "Main/Main.h"
+#include "Main/ModelRachunku.h"
+#include "Main/ModelRejestru.h"
+#include "Ustawienia/Zmienne.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "DaneTestowe.h"
 
-#include "DM.h"
-#include "Zmienne.h"
+#include "Baza/DM.h"
+#include "Ustawienia/Zmienne.h"
 
 DaneTestowe::DaneTestowe(const QString &skrypt)
     : m_folderRoboczy(FolderRoboczy), m_folderDanych(FolderDanych)

@@ -2,7 +2,7 @@
 // The fixture of the tests that work on the program's database through the data module: a
 // temporary home with the program's folders in it, a fresh database brought up to date by the
 // schema upgrade and DataModule1 connected to it. With helpers that run statements with values.
-#include "Baza.h"
+#include "Baza/Baza.h"
 #include "TestowaBaza.h"
 #include "Wsparcie.h"
 

@@ -1,7 +1,7 @@
 #include "SerwerHttp.h"
 
-#include "Pobieranie.h"
-#include "RejestrGUS.h"
+#include "Kursy/Pobieranie.h"
+#include "Zewnetrzne/RejestrGUS.h"
 
 #include <QMutexLocker>
 #include <QtGlobal>

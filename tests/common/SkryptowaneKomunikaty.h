@@ -2,7 +2,7 @@
 // Scripted answers to the message-box family for tests: while the object lives, every box is
 // recorded and answered from the queue the test fills (an empty queue answers with the box's
 // default button). The previous handler comes back on destruction.
-#include "Komunikaty.h"
+#include "Uslugi/Komunikaty.h"
 
 #include <QList>
 #include <QQueue>

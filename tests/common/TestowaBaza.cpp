@@ -1,6 +1,6 @@
 #include "TestowaBaza.h"
 
-#include "Schemat.h"
+#include "Baza/Schemat.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Test databases: a fresh embedded database file in a temporary folder, made from the database
 // template (a copy of the built template file, or created from its SQL recipe when the template
 // has not been built). Tests never use the built template in place: the program deletes it.
-#include "Baza.h"
+#include "Baza/Baza.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Wsparcie.h"
 
-#include "Zmienne.h"
+#include "Ustawienia/Zmienne.h"
 
 #include <QApplication>
 #include <QDir>

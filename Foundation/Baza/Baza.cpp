@@ -1,0 +1,605 @@
+// The attachment, transactions, errors and the engine's environment.
+#include "Baza/Baza.h"
+#include "Baza/Baza_Wewn.h"
+#include "Uslugi/Cp1250.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <bitset>
+#include <mutex>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Firebird;
+
+namespace {
+
+// Where Debian (or a tarball install) keeps the engine's files.
+QString KatalogFirebirda()
+{
+    QStringList kandydaci;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&fb_get_master_interface), &info) && info.dli_fname) {
+        const QString lib = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
+        const QString dir = QFileInfo(lib).absolutePath();
+        kandydaci << dir + QStringLiteral("/firebird/3.0") << QFileInfo(dir).absolutePath();
+    }
+    kandydaci << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0") << QStringLiteral("/usr/lib/firebird/3.0")
+              << QStringLiteral("/usr/lib64/firebird") << QStringLiteral("/opt/firebird");
+    for (const QString &k : kandydaci)
+        if (QFileInfo::exists(k + QStringLiteral("/intl/libfbintl.so")))
+            return k;
+    return {};
+}
+
+// A folder of our own under the temporary folder: created 0700, or reused only when it is a
+// real folder that belongs to us and nobody else may write.
+bool WlasnyKatalog(const QString &sciezka)
+{
+    const QByteArray p = QFile::encodeName(sciezka);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || (st.st_mode & 0022))
+        return false;
+    return true;
+}
+
+// Files of the engine's root are replaced atomically: other processes of the program may be
+// reading them at the same moment.
+bool ZapiszJesliInny(const QString &sciezka, const QByteArray &tresc)
+{
+    QFile f(sciezka);
+    if (f.open(QIODevice::ReadOnly) && f.readAll() == tresc)
+        return true;
+    f.close();
+    QSaveFile w(sciezka);
+    if (!w.open(QIODevice::WriteOnly) || w.write(tresc) != tresc.size())
+        return false;
+    return w.commit();
+}
+
+// A copy of a file, made again when the source changes (a stamp beside it records the source).
+bool KopiujJesliInny(const QString &z, const QString &na)
+{
+    const QFileInfo a(z), b(na);
+    const QByteArray stempel = QStringLiteral("%1 %2 %3\n")
+                                   .arg(a.size())
+                                   .arg(a.lastModified().toMSecsSinceEpoch())
+                                   .arg(a.canonicalFilePath())
+                                   .toUtf8();
+    const QString plikStempla = na + QStringLiteral(".zrodlo");
+    {
+        QFile f(plikStempla);
+        if (b.exists() && !b.isSymLink() && b.size() == a.size() && f.open(QIODevice::ReadOnly) && f.readAll() == stempel)
+            return true;
+    }
+    const QString tymczasowy = na + QStringLiteral(".%1.tmp").arg(::getpid());
+    QFile::remove(tymczasowy);
+    if (!QFile::copy(z, tymczasowy))
+        return false;
+    if (::rename(QFile::encodeName(tymczasowy).constData(), QFile::encodeName(na).constData()) != 0) {
+        QFile::remove(tymczasowy);
+        return false;
+    }
+    return ZapiszJesliInny(plikStempla, stempel);
+}
+
+bool Dowiaz(const QString &cel, const QString &nazwa)
+{
+    auto dobry = [&] {
+        QFileInfo fi(nazwa);
+        return fi.isSymLink() && fi.symLinkTarget() == cel;
+    };
+    if (dobry())
+        return true;
+    QFile::remove(nazwa);
+    return QFile::link(cel, nazwa) || dobry(); // another process may have made it meanwhile
+}
+
+// The embedded engine must share database files with other processes of the program (two
+// windows of the program on one local database): it runs in SuperClassic mode. Its mode comes
+// from firebird.conf of the Firebird root, so the program uses a root of its own: a firebird.conf
+// with ServerMode = SuperClassic, the system's plugins and messages linked, and the character
+// set module copied (the engine refuses a module reached through a link). The lock folder must
+// be writable; /tmp/firebird is shared by every user when it is, else a folder of the user's.
+// A FIREBIRD or FIREBIRD_LOCK set by the user is kept.
+void PrzygotujSrodowisko()
+{
+    const QString tmp = QDir::tempPath();
+    const QString uid = QString::number(::geteuid());
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        const QByteArray domyslny("/tmp/firebird");
+        struct stat st {};
+        const bool istnieje = ::stat(domyslny.constData(), &st) == 0;
+        if (istnieje ? ::access(domyslny.constData(), W_OK | X_OK) != 0 : ::access("/tmp", W_OK | X_OK) != 0) {
+            const QString wlasny = tmp + QStringLiteral("/qx-firebird-lock-") + uid;
+            if (WlasnyKatalog(wlasny))
+                qputenv("FIREBIRD_LOCK", QFile::encodeName(wlasny));
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
+        return;
+    const QString system = KatalogFirebirda();
+    if (system.isEmpty()) {
+        qWarning("Firebird: nie znaleziono katalogu silnika; baza lokalna będzie otwierana wyłącznie");
+        return;
+    }
+    const QString root = tmp + QStringLiteral("/qx-firebird-") + uid;
+    bool ok = WlasnyKatalog(root) && WlasnyKatalog(root + QStringLiteral("/intl"));
+    ok = ok && ZapiszJesliInny(root + QStringLiteral("/firebird.conf"), QByteArrayLiteral(
+                  "# Written by the program: the embedded engine shares database files between processes.\n"
+                  "ServerMode = SuperClassic\n"));
+    for (const char *nazwa : {"plugins", "firebird.msg", "plugins.conf", "databases.conf", "fbtrace.conf", "UDF"}) {
+        const QString cel = system + QLatin1Char('/') + QLatin1String(nazwa);
+        if (QFileInfo::exists(cel))
+            ok = ok && Dowiaz(cel, root + QLatin1Char('/') + QLatin1String(nazwa));
+    }
+    ok = ok && KopiujJesliInny(system + QStringLiteral("/intl/libfbintl.so"), root + QStringLiteral("/intl/libfbintl.so"));
+    {
+        QFile conf(system + QStringLiteral("/intl/fbintl.conf"));
+        ok = ok && conf.open(QIODevice::ReadOnly)
+             && ZapiszJesliInny(root + QStringLiteral("/intl/fbintl.conf"), conf.readAll());
+    }
+    if (ok)
+        qputenv("FIREBIRD", QFile::encodeName(root));
+    else
+        qWarning("Firebird: nie udało się przygotować konfiguracji silnika w %s", qPrintable(root));
+}
+
+} // namespace
+
+namespace BazaWewn {
+
+IMaster *Master()
+{
+    static IMaster *m = [] {
+        PrzygotujSrodowisko();
+        return fb_get_master_interface();
+    }();
+    return m;
+}
+
+IUtil *Util()
+{
+    static IUtil *u = Master()->getUtilInterface();
+    return u;
+}
+
+IProvider *Dyspozytor()
+{
+    static IProvider *p = Master()->getDispatcher();
+    return p;
+}
+
+ThrowStatusWrapper *StatusWatku()
+{
+    // never disposed: it must outlive every call of the thread, also at exit
+    thread_local ThrowStatusWrapper *w = new ThrowStatusWrapper(Master()->getStatus());
+    return w;
+}
+
+BladBazy Blad(const IStatus *status)
+{
+    char bufor[4096];
+    bufor[0] = 0;
+    Util()->formatStatus(bufor, sizeof bufor, const_cast<IStatus *>(status));
+    const intptr_t *e = const_cast<IStatus *>(status)->getErrors();
+    const int sql = int(isc_sqlcode(e));
+    const qint64 gds = (e && e[0] == isc_arg_gds) ? qint64(e[1]) : 0;
+    return BladBazy(QString::fromUtf8(bufor).trimmed(), sql, gds);
+}
+
+void Rzuc(const FbException &e)
+{
+    throw Blad(e.getStatus());
+}
+
+Miejsce Rozbij(const QString &lokalizacja)
+{
+    const QString l = lokalizacja.trimmed();
+    if (Baza::JestLokalna(l))
+        return {QString(), l};
+    const int i = l.indexOf(QLatin1Char(':'));
+    return {l.left(i), l.mid(i + 1)};
+}
+
+QByteArray NazwaPliku(const QString &sciezka)
+{
+    return QFile::encodeName(sciezka);
+}
+
+QByteArray BlokPolaczenia(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo,
+                          bool tworzenie, int rozmiarStrony)
+{
+    Status st;
+    IXpbBuilder *dpb = nullptr;
+    try {
+        dpb = Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        QString user = uzytkownik;
+        if (user.isEmpty() && Baza::JestLokalna(lokalizacja))
+            user = QStringLiteral("SYSDBA");
+        if (!user.isEmpty())
+            dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+        if (!haslo.isEmpty())
+            dpb->insertString(&st, isc_dpb_password, haslo.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        if (tworzenie) {
+            dpb->insertInt(&st, isc_dpb_page_size, rozmiarStrony);
+            dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1250");
+        }
+        QByteArray wynik(reinterpret_cast<const char *>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
+        dpb->dispose();
+        return wynik;
+    } catch (const FbException &e) {
+        if (dpb)
+            dpb->dispose();
+        Rzuc(e);
+    }
+}
+
+QString TekstKwoty4(qint64 wartosc)
+{
+    const bool ujemna = wartosc < 0;
+    const quint64 m = ujemna ? quint64(0) - quint64(wartosc) : quint64(wartosc);
+    QString calosc = QString::number(m / 10000);
+    for (int i = calosc.size() - 3; i > 0; i -= 3)
+        calosc.insert(i, QChar(0x00A0));
+    const QString ulamek = QStringLiteral("%1").arg(m % 10000, 4, 10, QLatin1Char('0'));
+    return (ujemna ? QStringLiteral("-") : QString()) + calosc + QLocale::system().decimalPoint() + ulamek;
+}
+
+} // namespace BazaWewn
+
+using namespace BazaWewn;
+
+// ---------------------------------------------------------------------------------------------
+BladBazy::BladBazy(const QString &komunikat, int kodSql, qint64 kodGds)
+    : m_komunikat(komunikat), m_what(komunikat.toUtf8()), m_kodSql(kodSql), m_kodGds(kodGds)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+// Characters of WIN1250 above ASCII, looked up as a bit set over the BMP.
+const std::bitset<65536> &ZnakiWin1250()
+{
+    static const std::bitset<65536> zestaw = [] {
+        std::bitset<65536> b;
+        for (int i = 0; i < 0x80; ++i)
+            b.set(size_t(i));
+        QByteArray wszystkie;
+        for (int i = 0x80; i < 0x100; ++i)
+            wszystkie.append(char(i));
+        const QString znaki = ZCp1250(wszystkie);
+        for (QChar c : znaki)
+            if (c.unicode() != 0xFFFD)
+                b.set(c.unicode());
+        return b;
+    }();
+    return zestaw;
+}
+} // namespace
+
+QString DoWin1250(const QString &tekst)
+{
+    const std::bitset<65536> &zestaw = ZnakiWin1250();
+    for (QChar c : tekst)
+        if (!zestaw.test(c.unicode()) || c.isSurrogate())
+            return ZCp1250(DoCp1250(tekst));
+    return tekst;
+}
+
+// ---------------------------------------------------------------------------------------------
+Baza::Baza() = default;
+
+Baza::~Baza()
+{
+    Rozlacz();
+    for (Transakcja *t : m_transakcje)
+        t->m_baza = nullptr;
+    for (ZdarzeniaBazy *z : m_zdarzenia)
+        z->m_baza = nullptr;
+}
+
+bool Baza::JestLokalna(const QString &lokalizacja)
+{
+    const QString l = lokalizacja.trimmed();
+    if (l.isEmpty() || l.startsWith(QLatin1Char('/')) || l.startsWith(QLatin1Char('.')) || l.startsWith(QLatin1Char('~')))
+        return true;
+    for (const char *protokol : {"inet://", "inet4://", "inet6://", "wnet://", "xnet://"})
+        if (l.startsWith(QLatin1String(protokol), Qt::CaseInsensitive))
+            return false;
+    const int i = l.indexOf(QLatin1Char(':'));
+    if (i <= 1) // no colon, or a drive letter
+        return true;
+    return l.left(i).contains(QLatin1Char('\\'));
+}
+
+void Baza::Polacz(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo)
+{
+    Rozlacz();
+    const QByteArray dpb = BlokPolaczenia(lokalizacja, uzytkownik, haslo, false, 0);
+    Status st;
+    try {
+        m_att = Dyspozytor()->attachDatabase(&st, NazwaPliku(lokalizacja.trimmed()).constData(), unsigned(dpb.size()),
+                                             reinterpret_cast<const unsigned char *>(dpb.constData()));
+        m_lokalizacja = lokalizacja;
+    } catch (const FbException &e) {
+        m_att = nullptr;
+        Rzuc(e);
+    }
+}
+
+void Baza::Rozlacz()
+{
+    if (!m_att)
+        return;
+    for (ZdarzeniaBazy *z : std::vector<ZdarzeniaBazy *>(m_zdarzenia))
+        z->Zatrzymaj();
+    for (Transakcja *t : m_transakcje)
+        t->Porzuc();
+    Status st;
+    try {
+        m_att->detach(&st);
+    } catch (const FbException &e) {
+        qWarning() << "Firebird: odłączenie od bazy:" << Blad(e.getStatus()).komunikat();
+        m_att->release();
+    }
+    m_att = nullptr;
+}
+
+void Baza::Utworz(const QString &sciezka, const QString &uzytkownik, const QString &haslo, int rozmiarStrony)
+{
+    const QByteArray dpb = BlokPolaczenia(sciezka, uzytkownik, haslo, true, rozmiarStrony);
+    Status st;
+    try {
+        IAttachment *att = Dyspozytor()->createDatabase(&st, NazwaPliku(sciezka.trimmed()).constData(),
+                                                        unsigned(dpb.size()),
+                                                        reinterpret_cast<const unsigned char *>(dpb.constData()));
+        att->detach(&st);
+    } catch (const FbException &e) {
+        Rzuc(e);
+    }
+}
+
+void Baza::WykonajDDL(const QString &sql)
+{
+    if (!m_att)
+        throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
+    Transakcja t(*this);
+    Status st;
+    try {
+        m_att->execute(&st, t.Uchwyt(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    } catch (const FbException &e) {
+        Rzuc(e);
+    }
+    t.Commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+QStringList Baza::PodzielSkrypt(const QString &skrypt)
+{
+    QStringList wynik;
+    QString terminator = QStringLiteral(";");
+    QString biezaca;
+    const int n = int(skrypt.size());
+    int i = 0;
+    auto zakoncz = [&] {
+        const QString s = biezaca.trimmed();
+        biezaca.clear();
+        if (s.isEmpty())
+            return;
+        // SET TERM x ; changes the terminator (isql's convention for trigger bodies)
+        static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const auto m = setTerm.match(s);
+        if (m.hasMatch()) {
+            terminator = m.captured(1);
+            return;
+        }
+        // settings of isql itself: the wrapper already works in dialect 3 with UTF8
+        static const QRegularExpression setIsql(QStringLiteral("^SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|LIST|STATS|PLAN|COUNT|HEADING|WARNINGS)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (setIsql.match(s).hasMatch())
+            return;
+        wynik << s;
+    };
+    while (i < n) {
+        const QChar c = skrypt[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n) {
+                if (skrypt[j] == c) {
+                    if (j + 1 < n && skrypt[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            biezaca += skrypt.mid(i, j - i + 1);
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && skrypt[i + 1] == QLatin1Char('-')) {
+            int j = int(skrypt.indexOf(QLatin1Char('\n'), i));
+            if (j < 0)
+                j = n;
+            i = j; // the comment is dropped, the line end kept
+        } else if (c == QLatin1Char('/') && i + 1 < n && skrypt[i + 1] == QLatin1Char('*')) {
+            int j = int(skrypt.indexOf(QStringLiteral("*/"), i + 2));
+            j = j < 0 ? n : j + 2;
+            biezaca += QLatin1Char(' '); // the comment is dropped
+            i = j;
+        } else if (QStringView(skrypt).mid(i, terminator.size()) == terminator) {
+            i += int(terminator.size());
+            zakoncz();
+        } else {
+            biezaca += c;
+            ++i;
+        }
+    }
+    zakoncz();
+    return wynik;
+}
+
+void Baza::WykonajSkrypt(const QString &skrypt)
+{
+    if (!m_att)
+        throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE|UPDATE\\s+OR\\s+INSERT)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QStringList instrukcje = PodzielSkrypt(skrypt);
+    Transakcja t(*this, {}, false);
+    Status st;
+    for (const QString &sql : instrukcje) {
+        const bool zmianaDanych = dml.match(sql).hasMatch();
+        if (sql.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0 || sql.compare(QLatin1String("COMMIT WORK"), Qt::CaseInsensitive) == 0) {
+            t.Commit();
+            continue;
+        }
+        if (!zmianaDanych)
+            t.Commit();
+        t.Start();
+        try {
+            m_att->execute(&st, t.Uchwyt(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
+        } catch (const FbException &e) {
+            BladBazy b = Blad(e.getStatus());
+            throw BladBazy(b.komunikat() + QStringLiteral("\n") + sql.left(200), b.kodSql(), b.kodGds());
+        }
+        if (!zmianaDanych)
+            t.Commit();
+    }
+    t.Commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+Transakcja::Transakcja(Baza &baza, const OpcjeTransakcji &opcje, bool uruchom) : m_baza(&baza), m_opcje(opcje)
+{
+    baza.m_transakcje.push_back(this);
+    if (uruchom)
+        Start();
+}
+
+Transakcja::~Transakcja()
+{
+    Porzuc();
+    for (Zapytanie *q : m_zapytania)
+        q->m_transakcja = nullptr;
+    if (m_baza) {
+        auto &v = m_baza->m_transakcje;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+}
+
+void Transakcja::Start()
+{
+    if (m_tra)
+        return;
+    if (!m_baza || !m_baza->m_att)
+        throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
+    Status st;
+    IXpbBuilder *tpb = nullptr;
+    try {
+        tpb = Util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        switch (m_opcje.izolacja) {
+        case OpcjeTransakcji::Snapshot:
+            tpb->insertTag(&st, isc_tpb_concurrency);
+            break;
+        case OpcjeTransakcji::ReadCommitted:
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+            break;
+        case OpcjeTransakcji::SnapshotTableStability:
+            tpb->insertTag(&st, isc_tpb_consistency);
+            break;
+        }
+        tpb->insertTag(&st, m_opcje.tylkoOdczyt ? isc_tpb_read : isc_tpb_write);
+        tpb->insertTag(&st, m_opcje.czekaj ? isc_tpb_wait : isc_tpb_nowait);
+        if (m_opcje.czekaj && m_opcje.limitCzasuBlokady > 0)
+            tpb->insertInt(&st, isc_tpb_lock_timeout, m_opcje.limitCzasuBlokady);
+        m_tra = m_baza->m_att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+        tpb->dispose();
+    } catch (const FbException &e) {
+        if (tpb)
+            tpb->dispose();
+        Rzuc(e);
+    }
+}
+
+void Transakcja::ZamknijKursory()
+{
+    for (Zapytanie *q : m_zapytania)
+        q->ZwolnijKursor();
+}
+
+void Transakcja::Commit()
+{
+    if (!m_tra)
+        return;
+    ZamknijKursory();
+    Status st;
+    try {
+        m_tra->commit(&st);
+        m_tra = nullptr;
+    } catch (const FbException &e) {
+        Rzuc(e);
+    }
+}
+
+void Transakcja::CommitRetaining()
+{
+    if (!m_tra)
+        return;
+    Status st;
+    try {
+        m_tra->commitRetaining(&st);
+    } catch (const FbException &e) {
+        Rzuc(e);
+    }
+}
+
+void Transakcja::Rollback()
+{
+    if (!m_tra)
+        return;
+    ZamknijKursory();
+    Status st;
+    try {
+        m_tra->rollback(&st);
+        m_tra = nullptr;
+    } catch (const FbException &e) {
+        // a transaction that cannot be rolled back (connection lost) is given up all the same
+        m_tra->release();
+        m_tra = nullptr;
+        Rzuc(e);
+    }
+}
+
+void Transakcja::Porzuc()
+{
+    for (Zapytanie *q : m_zapytania)
+        q->ZwolnijInstrukcje();
+    if (!m_tra)
+        return;
+    Status st;
+    try {
+        m_tra->rollback(&st);
+    } catch (const FbException &e) {
+        qWarning() << "Firebird: wycofanie transakcji:" << Blad(e.getStatus()).komunikat();
+        m_tra->release();
+    }
+    m_tra = nullptr;
+}

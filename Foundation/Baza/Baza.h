@@ -1,0 +1,362 @@
+#pragma once
+// Thin wrapper of the Firebird 3 OO API: one attachment (Baza), transactions that roll back
+// unless committed (Transakcja), prepared statements with :NAME parameters (Zapytanie),
+// database events delivered on the Qt main thread (ZdarzeniaBazy), backup and restore.
+//
+// Locations: a plain file path opens the embedded engine (no server, user SYSDBA, no password);
+// "host:path" or "host/port:path" goes through a Firebird server with the caller's user and
+// password (empty: ISC_USER / ISC_PASSWORD of the environment).
+// The connection character set is UTF8; the database's default character set is WIN1250.
+// Money and rates are Money (amount x 10000), never double.
+//
+// The embedded engine runs in SuperClassic mode, so several processes of the program open one
+// local file together: before the first call the wrapper points FIREBIRD to a root of its own
+// (<temp>/qx-firebird-<uid>: firebird.conf with ServerMode = SuperClassic, the system's plugins
+// and messages linked, the character-set module copied) and, when /tmp/firebird is not writable,
+// FIREBIRD_LOCK to <temp>/qx-firebird-lock-<uid>. Values the user already set are kept.
+// Calls are made from one thread (the main thread); events arrive on it too.
+#include "Uslugi/Typy.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+class IEvents;
+} // namespace Firebird
+
+class Transakcja;
+class Zapytanie;
+class ZdarzeniaBazy;
+
+// A database error: Firebird's status text (or our own Polish message) and its codes.
+class BladBazy : public std::exception
+{
+public:
+    explicit BladBazy(const QString &komunikat, int kodSql = 0, qint64 kodGds = 0);
+    const char *what() const noexcept override { return m_what.constData(); }
+    QString komunikat() const { return m_komunikat; }
+    int kodSql() const { return m_kodSql; }     // SQLCODE, 0 when unknown
+    qint64 kodGds() const { return m_kodGds; }  // first isc_xxx error code, 0 when unknown
+
+private:
+    QString m_komunikat;
+    QByteArray m_what;
+    int m_kodSql;
+    qint64 m_kodGds;
+};
+
+// Text that a WIN1250 column can hold: what the code page has stays (Polish letters, „”, –, €),
+// other characters become their closest plain form (transliteration) or '?'.
+// Zapytanie::UstawTekst applies it to every text it binds.
+QString DoWin1250(const QString &tekst);
+
+// One attachment to a database.
+class Baza
+{
+public:
+    Baza();
+    ~Baza(); // disconnects
+    Baza(const Baza &) = delete;
+    Baza &operator=(const Baza &) = delete;
+
+    // Opens the database; throws BladBazy. Reconnecting first disconnects.
+    void Polacz(const QString &lokalizacja, const QString &uzytkownik = {}, const QString &haslo = {});
+    // Rolls back every active transaction of this attachment, releases its statements
+    // (they prepare again on their next use), cancels its event listeners and detaches.
+    void Rozlacz();
+    bool Polaczona() const { return m_att != nullptr; }
+    QString Lokalizacja() const { return m_lokalizacja; }
+
+    // Creates a new database: dialect 3, default character set WIN1250, the given page size
+    // (8192 or 16384). The file must not exist.
+    static void Utworz(const QString &sciezka, const QString &uzytkownik = {}, const QString &haslo = {},
+                       int rozmiarStrony = 8192);
+
+    // True when the location names a local file (embedded engine), false for host:path.
+    static bool JestLokalna(const QString &lokalizacja);
+
+    // Runs one statement without parameters (DDL, or a plain statement) in its own transaction
+    // and commits it. The text is passed as written (no :NAME rewriting), so trigger bodies may
+    // use :variables.
+    void WykonajDDL(const QString &sql);
+
+    // Backup of a database into a .gbk file and restore of a .gbk into a database (replacing
+    // it), through the services API. For a server location the .gbk path is on the server.
+    // The database must not be open by another attachment during the restore.
+    static void Archiwizuj(const QString &lokalizacja, const QString &plikGbk,
+                           const QString &uzytkownik = {}, const QString &haslo = {});
+    static void Odtworz(const QString &plikGbk, const QString &lokalizacja,
+                        const QString &uzytkownik = {}, const QString &haslo = {});
+
+    // Runs an SQL script as isql reads it: statements end with ';' (or the terminator that
+    // SET TERM chooses, for trigger bodies), -- and /* */ comments are allowed. Each DDL statement
+    // is committed at once; consecutive INSERT/UPDATE/DELETE statements share one transaction.
+    void WykonajSkrypt(const QString &skrypt);
+    // The statements of a script, without terminators, SET TERM lines and empty statements.
+    static QStringList PodzielSkrypt(const QString &skrypt);
+
+    // The underlying attachment, for the rare direct user (nullptr when not connected).
+    Firebird::IAttachment *Polaczenie() const { return m_att; }
+
+private:
+    friend class Transakcja;
+    friend class Zapytanie;
+    friend class ZdarzeniaBazy;
+    Firebird::IAttachment *m_att = nullptr;
+    QString m_lokalizacja;
+    std::vector<Transakcja *> m_transakcje;
+    std::vector<ZdarzeniaBazy *> m_zdarzenia;
+};
+
+struct OpcjeTransakcji
+{
+    enum Izolacja { Snapshot, ReadCommitted, SnapshotTableStability };
+    Izolacja izolacja = Snapshot;
+    bool tylkoOdczyt = false;
+    bool czekaj = true;          // wait on lock conflicts
+    int limitCzasuBlokady = 0;   // seconds to wait (0 = without limit); only when czekaj
+
+    static OpcjeTransakcji OdczytZatwierdzonych() { OpcjeTransakcji o; o.izolacja = ReadCommitted; return o; }
+    static OpcjeTransakcji TylkoOdczyt() { OpcjeTransakcji o; o.tylkoOdczyt = true; return o; }
+};
+
+// A transaction; rolled back by the destructor unless committed. Start() restarts it after a
+// commit or rollback, so an owner can keep one object for many units of work.
+// Commit and rollback close the open result sets of its queries.
+class Transakcja
+{
+public:
+    // Starts at once when `uruchom` (the default).
+    explicit Transakcja(Baza &baza, const OpcjeTransakcji &opcje = {}, bool uruchom = true);
+    ~Transakcja();
+    Transakcja(const Transakcja &) = delete;
+    Transakcja &operator=(const Transakcja &) = delete;
+
+    void Start();            // does nothing when already active
+    void Commit();           // does nothing when not active
+    void CommitRetaining();  // commits and keeps the transaction (and its result sets) open
+    void Rollback();         // does nothing when not active
+    bool Aktywna() const { return m_tra != nullptr; }
+
+    Baza &baza() const { return *m_baza; }
+    const OpcjeTransakcji &Opcje() const { return m_opcje; }
+    void UstawOpcje(const OpcjeTransakcji &opcje) { m_opcje = opcje; } // effective from the next Start()
+    Firebird::ITransaction *Uchwyt() const { return m_tra; }
+
+private:
+    friend class Baza;
+    friend class Zapytanie;
+    void ZamknijKursory();
+    void Porzuc(); // the attachment is going away
+    Baza *m_baza;
+    OpcjeTransakcji m_opcje;
+    Firebird::ITransaction *m_tra = nullptr;
+    std::vector<Zapytanie *> m_zapytania;
+};
+
+// A prepared statement on one transaction. Parameters are written :NAME (letters, digits,
+// _ and $; case-insensitive; a name may appear several times); a ':' inside '...' literals,
+// "..." identifiers and -- or /* */ comments is left alone. Parameters keep their values between
+// executions; a parameter never set is NULL. The statement is prepared once, at the first
+// execution, and reused.
+//
+// Reading: Otworz() executes a select and stands on the first row (Eof() when there is none).
+// Nastepny() / Poprzedni() move one row and return true, or stay where they are, set Eof() /
+// Bof() and return false; Pierwszy() sets Bof() and Ostatni() sets Eof(), as datasets do, so
+//   q.Otworz(); while (!q.Eof()) { ...; q.Nastepny(); }
+//   q.Otworz(); q.Ostatni(); while (!q.Bof()) { ...; q.Poprzedni(); }
+// both visit every row once. Rows already read stay available backwards (kept compact in
+// memory until the query is closed). Getters take a column index (0-based) or a column name
+// (alias, case-insensitive, the first column of that name). NULL numbers read as 0, NULL texts
+// as empty, NULL dates as an invalid QDate, and so does every column when no row is current;
+// CHAR columns are trimmed on the right. A name that is not a column throws BladBazy.
+// After Wykonaj() of a statement with RETURNING (or EXECUTE PROCEDURE), the returned row is
+// current and read with the same getters; it stays readable after the commit, while the rows
+// of a select are closed by the commit or rollback of their transaction.
+// If the transaction is not active, the first use starts it.
+class Zapytanie
+{
+public:
+    explicit Zapytanie(Transakcja &transakcja, const QString &sql = {});
+    ~Zapytanie();
+    Zapytanie(const Zapytanie &) = delete;
+    Zapytanie &operator=(const Zapytanie &) = delete;
+
+    // Replaces the text (closes the query, forgets the parameters and the prepared statement).
+    void UstawSQL(const QString &sql);
+    QString SQL() const { return m_sql; }
+    // The text as sent to Firebird (with ?).
+    QByteArray SQLSerwera() const { return m_sqlSerwera; }
+    Transakcja &transakcja() const { return *m_transakcja; }
+    // Moves the query to another transaction of the same attachment (closes it first).
+    void UstawTransakcje(Transakcja &transakcja);
+
+    // Prepares now (otherwise the first execution does); throws BladBazy.
+    void Przygotuj();
+
+    // Parameters (throw BladBazy for an unknown name or a value the parameter cannot hold).
+    void UstawInt(const QString &nazwa, int wartosc);
+    void UstawInt64(const QString &nazwa, qint64 wartosc);
+    // Exact amount (scale 4) into any INTEGER/NUMERIC/DECIMAL parameter; a rescale that would
+    // lose digits is refused.
+    void UstawKwote(const QString &nazwa, Money wartosc);
+    // A rate: as UstawKwote, and refused with a Polish message when outside the KURS domain
+    // (at most 214748.3647 in absolute value), before anything is executed.
+    void UstawKurs(const QString &nazwa, Money wartosc);
+    void UstawTekst(const QString &nazwa, const QString &wartosc); // through DoWin1250
+    void UstawZnak(const QString &nazwa, QChar wartosc);
+    void UstawDate(const QString &nazwa, const QDate &wartosc);    // invalid date = NULL
+    void UstawNull(const QString &nazwa);
+    void WyczyscParametry(); // every parameter NULL
+    QStringList NazwyParametrow() const { return m_nazwyParametrow; }
+    bool JestParametr(const QString &nazwa) const;
+
+    // Executes a statement that returns no cursor (INSERT/UPDATE/DELETE, EXECUTE PROCEDURE,
+    // ... RETURNING) on the query's transaction.
+    void Wykonaj();
+    // Executes a select and reads the first row.
+    void Otworz();
+    void Zamknij();
+    bool Otwarte() const { return m_otwarte; }
+
+    bool Nastepny();
+    bool Poprzedni();
+    bool Pierwszy();
+    bool Ostatni(); // reads every remaining row
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    // Rows read so far (all of them after Ostatni()).
+    int LiczbaWczytanych() const { return int(m_poczatki.size()); }
+    // Rows changed by the last Wykonaj() (insert, update, delete), -1 when unknown.
+    int LiczbaZmienionych();
+
+    // Columns of the result (select list or RETURNING).
+    int LiczbaKolumn() const { return int(m_kolumny.size()); }
+    QString NazwaKolumny(int indeks) const;
+    QStringList NazwyKolumn() const;
+    int IndeksKolumny(const QString &nazwa) const; // -1 when absent
+
+    bool JestNull(int kolumna) const;
+    int Int(int kolumna) const;
+    qint64 Int64(int kolumna) const;
+    Money Kwota(int kolumna) const; // any scale brought exactly to 4 (more decimals: ties to even)
+    QString Tekst(int kolumna) const;
+    QDate Data(int kolumna) const;
+
+    bool JestNull(const QString &kolumna) const { return JestNull(Kol(kolumna)); }
+    int Int(const QString &kolumna) const { return Int(Kol(kolumna)); }
+    qint64 Int64(const QString &kolumna) const { return Int64(Kol(kolumna)); }
+    Money Kwota(const QString &kolumna) const { return Kwota(Kol(kolumna)); }
+    QString Tekst(const QString &kolumna) const { return Tekst(Kol(kolumna)); }
+    QDate Data(const QString &kolumna) const { return Data(Kol(kolumna)); }
+
+    // The same with a literal name (no allocation per call).
+    bool JestNull(const char *kolumna) const { return JestNull(Kol(kolumna)); }
+    int Int(const char *kolumna) const { return Int(Kol(kolumna)); }
+    qint64 Int64(const char *kolumna) const { return Int64(Kol(kolumna)); }
+    Money Kwota(const char *kolumna) const { return Kwota(Kol(kolumna)); }
+    QString Tekst(const char *kolumna) const { return Tekst(Kol(kolumna)); }
+    QDate Data(const char *kolumna) const { return Data(Kol(kolumna)); }
+
+    // Rewrites :NAME parameters to ?; `nazwy` receives one name per ? in order, as written.
+    static QByteArray PrzepiszParametry(const QString &sql, QStringList *nazwy);
+
+    struct Pole
+    {
+        unsigned typ = 0;      // SQL_xxx without the null bit
+        int skala = 0;
+        unsigned dlugosc = 0;
+        unsigned przesuniecie = 0;
+        unsigned przesuniecieNull = 0;
+        unsigned podtyp = 0;
+        unsigned zestawZnakow = 0;
+        QString nazwa;
+    };
+
+private:
+    friend class Transakcja;
+    friend class Baza;
+    int Kol(const QString &nazwa) const;
+    int Kol(const char *nazwa) const;
+    const std::vector<int> &Param(const QString &nazwa) const;
+    void Wykonaj(bool kursor);
+    void ZwolnijKursor();
+    void ZwolnijInstrukcje();
+    void Wyczysc(); // forgets the rows read
+    const char *Wiersz() const;
+    qint64 Komorka(const char *wiersz, int kolumna) const;
+    void ZapiszWiersz(const unsigned char *komunikat);
+    bool Pobierz();
+    void UstawLiczbe(const QString &nazwa, qint64 wartosc, int skala, bool kurs);
+    void UstawTekstNa(int pozycja, const QString &wartosc, const QString &nazwa);
+    void UstawDateNa(int pozycja, const QDate &wartosc, const QString &nazwa);
+    void UstawLiczbeNa(int pozycja, qint64 wartosc, int skala, const QString &nazwa);
+    void Oznacz(int pozycja, bool jestNull);
+    qint64 Liczba(int kolumna, int skala) const;
+
+    Transakcja *m_transakcja;
+    QString m_sql;
+    QByteArray m_sqlSerwera;
+    QStringList m_nazwyParametrow;                      // distinct names, as first written
+    std::vector<std::vector<int>> m_pozycjeParametrow; // per distinct name: indexes of its ?
+
+    Firebird::IStatement *m_stmt = nullptr;
+    Firebird::IResultSet *m_rs = nullptr;
+    Firebird::IMessageMetadata *m_metaWe = nullptr;
+    Firebird::IMessageMetadata *m_metaWy = nullptr;
+    unsigned m_typInstrukcji = 0;
+    std::vector<Pole> m_parametry;
+    std::vector<unsigned char> m_buforWe;
+    std::vector<Pole> m_kolumny;
+    std::vector<unsigned char> m_buforWy; // one fetched message
+    // Rows read so far, compacted: per row n null bytes, n 8-byte slots, then the text bytes
+    // (a text slot holds its offset in the row and its length).
+    std::vector<char> m_dane;
+    std::vector<size_t> m_poczatki;
+    qsizetype m_biezacy = -1;  // current row, -1 none
+    bool m_otwarte = false;
+    bool m_koniecKursora = true;
+    bool m_eof = true;
+    bool m_bof = true;
+};
+
+// Listens for database events (POST_EVENT names) on one attachment. Firebird delivers them
+// on its own thread; they are passed to the Qt main thread and emitted there, once per
+// committed transaction that posted them. The first delivery (the current counts) is not
+// emitted. Stops on destruction, on Zatrzymaj() and when the attachment disconnects.
+class ZdarzeniaBazy : public QObject
+{
+    Q_OBJECT
+public:
+    ZdarzeniaBazy(Baza &baza, const QStringList &nazwy, QObject *rodzic = nullptr);
+    ~ZdarzeniaBazy() override;
+    void Zatrzymaj();
+    bool Aktywne() const { return m_events != nullptr; }
+    QStringList Nazwy() const { return m_nazwy; }
+
+signals:
+    void Zdarzenie(const QString &nazwa);
+
+private:
+    friend class Baza;
+    friend class ZdarzeniaWywolanie;
+    void Kolejkuj();
+    void Dostarczono(const QByteArray &wynik);
+    Baza *m_baza;
+    QStringList m_nazwy;
+    QByteArray m_bufor;  // the event parameter block with the counts last seen
+    bool m_pierwsze = true;
+    Firebird::IEvents *m_events = nullptr;
+    class ZdarzeniaWywolanie *m_wywolanie = nullptr;
+};

@@ -1,0 +1,97 @@
+// Backup and restore through the services API.
+#include "Baza/Baza.h"
+#include "Baza/Baza_Wewn.h"
+
+#include <functional>
+
+using namespace Firebird;
+using namespace BazaWewn;
+
+namespace {
+
+// Runs one service action and waits for its end, reading its output lines; an error of the
+// action comes back as BladBazy.
+void WykonajUsluge(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo,
+                   const std::function<void(IXpbBuilder *, ThrowStatusWrapper *)> &akcja)
+{
+    const Miejsce m = Rozbij(lokalizacja);
+    const QByteArray menedzer = m.serwer.isEmpty() ? QByteArrayLiteral("service_mgr")
+                                                   : (m.serwer + QStringLiteral(":service_mgr")).toUtf8();
+    Status st;
+    IXpbBuilder *spb = nullptr;
+    IService *usluga = nullptr;
+    QStringList wiersze;
+    try {
+        spb = Util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        QString user = uzytkownik;
+        if (user.isEmpty() && m.serwer.isEmpty())
+            user = QStringLiteral("SYSDBA");
+        if (user.isEmpty())
+            user = qEnvironmentVariable("ISC_USER");
+        QString pass = haslo;
+        if (pass.isEmpty() && !m.serwer.isEmpty())
+            pass = qEnvironmentVariable("ISC_PASSWORD");
+        if (!user.isEmpty())
+            spb->insertString(&st, isc_spb_user_name, user.toUtf8().constData());
+        if (!pass.isEmpty())
+            spb->insertString(&st, isc_spb_password, pass.toUtf8().constData());
+        usluga = Dyspozytor()->attachServiceManager(&st, menedzer.constData(), spb->getBufferLength(&st),
+                                                    spb->getBuffer(&st));
+        spb->dispose();
+        spb = nullptr;
+
+        spb = Util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        akcja(spb, &st);
+        spb->insertString(&st, isc_spb_dbname, NazwaPliku(m.sciezka).constData());
+        spb->insertTag(&st, isc_spb_verbose);
+        usluga->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
+        spb->dispose();
+        spb = nullptr;
+
+        const unsigned char pytanie[] = {isc_info_svc_line};
+        std::vector<unsigned char> odp(16384);
+        for (;;) {
+            usluga->query(&st, 0, nullptr, sizeof pytanie, pytanie, unsigned(odp.size()), odp.data());
+            const unsigned char *p = odp.data();
+            if (*p != isc_info_svc_line)
+                break;
+            const int dl = int(isc_vax_integer(reinterpret_cast<const ISC_SCHAR *>(p + 1), 2));
+            if (dl == 0)
+                break; // the action has ended
+            wiersze << QString::fromUtf8(reinterpret_cast<const char *>(p + 3), dl);
+        }
+        usluga->detach(&st);
+        usluga = nullptr;
+    } catch (const FbException &e) {
+        BladBazy b = Blad(e.getStatus());
+        if (spb)
+            spb->dispose();
+        if (usluga)
+            usluga->release();
+        QString tresc = b.komunikat();
+        if (!wiersze.isEmpty())
+            tresc += QLatin1Char('\n') + wiersze.mid(qMax(0, int(wiersze.size()) - 5)).join(QLatin1Char('\n'));
+        throw BladBazy(tresc, b.kodSql(), b.kodGds());
+    }
+}
+
+} // namespace
+
+void Baza::Archiwizuj(const QString &lokalizacja, const QString &plikGbk, const QString &uzytkownik,
+                      const QString &haslo)
+{
+    WykonajUsluge(lokalizacja, uzytkownik, haslo, [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
+        spb->insertTag(st, isc_action_svc_backup);
+        spb->insertString(st, isc_spb_bkp_file, NazwaPliku(plikGbk).constData());
+    });
+}
+
+void Baza::Odtworz(const QString &plikGbk, const QString &lokalizacja, const QString &uzytkownik,
+                   const QString &haslo)
+{
+    WykonajUsluge(lokalizacja, uzytkownik, haslo, [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
+        spb->insertTag(st, isc_action_svc_restore);
+        spb->insertString(st, isc_spb_bkp_file, NazwaPliku(plikGbk).constData());
+        spb->insertInt(st, isc_spb_options, isc_spb_res_replace);
+    });
+}

@@ -1,0 +1,308 @@
+// The data module: the database connection and the shared queries.
+#include "Baza/DM.h"
+
+#include "Ustawienia/DziennikProgramu.h"
+#include "Uslugi/Komunikaty.h"
+#include "Uslugi/Pieniadze.h"
+#include "Baza/Schemat.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QFile>
+#include <QHash>
+
+TDataModule1 *DataModule1 = nullptr;
+
+namespace {
+
+const QString QX_FDB = QStringLiteral("qx.fdb");
+
+// The event log never stops the work it records.
+void Loguj(const QString &zdarzenie, const QString &drugi)
+{
+    try {
+        ZapiszLogProgramu(zdarzenie, drugi);
+    } catch (...) {
+    }
+}
+
+QString Linia(QByteArray linia)
+{
+    while (linia.endsWith('\n') || linia.endsWith('\r'))
+        linia.chop(1);
+    return QString::fromUtf8(linia);
+}
+
+} // namespace
+
+QString NazwaBazyDanych(const QString &lokalizacja)
+{
+    if (lokalizacja.right(3).toUpper() == QLatin1String("FDB"))
+        return lokalizacja;
+    if (lokalizacja.endsWith(QLatin1Char('/')) || lokalizacja.endsWith(QLatin1Char('\\')))
+        return lokalizacja + QX_FDB;
+    if (lokalizacja.contains(QLatin1Char('/')))
+        return lokalizacja + QLatin1Char('/') + QX_FDB;
+    return lokalizacja + QLatin1Char('\\') + QX_FDB;
+}
+
+QString KomunikatPolaczeniaBazy(const QString &lokalizacja)
+{
+    return QStringLiteral("Połączenie z bazą (") + lokalizacja + QStringLiteral("\\qx.fdb")
+           + QStringLiteral(") zakończone niepowodzeniem.");
+}
+
+DaneLogowania CzytajDaneLogowania(const QString &folderProgramu)
+{
+    DaneLogowania dane;
+    QString sciezka = folderProgramu;
+    if (!sciezka.isEmpty() && !sciezka.endsWith(QLatin1Char('/')))
+        sciezka += QLatin1Char('/');
+    QFile plik(sciezka + QStringLiteral("fnet.cfg"));
+    if (!plik.open(QIODevice::ReadOnly))
+        return dane;
+    plik.readLine(); // the location
+    if (!plik.atEnd())
+        dane.uzytkownik = Linia(plik.readLine()).trimmed();
+    if (!plik.atEnd())
+        dane.haslo = Linia(plik.readLine());
+    return dane;
+}
+
+RoznicaRozliczenia ObliczRozniceRozliczenia(Money kwota, Money kurs, int jednostka, Money kursD, int jednostkaD,
+                                            int status)
+{
+    RoznicaRozliczenia r;
+    // WartoscPLN gives 0 for a unit of 0.
+    const Money dokument = WartoscPLN(kwota, kursD, jednostkaD);
+    const Money zaplata = WartoscPLN(kwota, kurs, jednostka);
+    if (status == 0 || status == 1) {
+        const Money roznica = status == 0 ? zaplata - dokument : dokument - zaplata;
+        r.RoznicaDodatnia = roznica >= 0 ? roznica : 0;
+        r.RoznicaUjemna = roznica <= 0 ? roznica : 0;
+    }
+    r.sRoznicaUjemna = QStringLiteral("- ") + KwotaNaTekst(-r.RoznicaUjemna, 2, true);
+    r.sRoznicaDodatnia = QStringLiteral("+ ") + KwotaNaTekst(r.RoznicaDodatnia, 2, true);
+    return r;
+}
+
+TDataModule1::TDataModule1(QObject *rodzic)
+    : QObject(rodzic),
+      IBTransaction1(IBDatabase1, {}, false),
+      ibtKurs(IBDatabase1, {}, false),
+      ibtRachunekUpdate(IBDatabase1, {}, false),
+      ibtHistoryczne(IBDatabase1, {}, false),
+      ibtRachunekInsert(IBDatabase1, {}, false),
+      ibtRachunekDelete(IBDatabase1, {}, false),
+      ibtRachunekDelete2(IBDatabase1, {}, false),
+      ibtOdczytGen(IBDatabase1, {}, false),
+      ibtWlascicielInsert(IBDatabase1, {}, false),
+      ibtRejestrUpdate(IBDatabase1, {}, false),
+      ibtRejestrQuery(IBDatabase1, {}, false),
+      IBSQL1(IBTransaction1),
+      ibqKontrahent(IBTransaction1,
+                    QStringLiteral("select IDKONTRAHENT, NIP, NAZWA1,NAZWA2 from KONTRAHENT where IDFIRMA=:idfirma")),
+      ibqKontrahentAll(IBTransaction1, QStringLiteral("select IDKONTRAHENT, NAZWA1,NAZWA2 from KONTRAHENT")),
+      ibqWaluta(IBTransaction1, QStringLiteral("select IDWALUTA, KOD, NAZWA from WALUTA order by NAZWA")),
+      ibqRodzajeTabel(IBTransaction1, QStringLiteral("select * from RODZAJETABEL")),
+      ibqTabela(IBTransaction1, QStringLiteral("select * from TABELA")),
+      ibqKurs(IBTransaction1, QStringLiteral("select * from KURS where IDWALUTA=:idwaluta and IDTABELA=:idtabela")),
+      ibqGrupa(IBTransaction1, QStringLiteral("select * from GRUPA order by OPIS")),
+      ibqFirma(IBTransaction1, QStringLiteral("select * from FIRMA")),
+      ibqRachunkiWal(IBTransaction1, QStringLiteral("select IDRACHUNKIWAL, IDWALUTA, IDFIRMA, NUMER, OPIS, BANK, "
+                                                    "SALDOPOCZ from RACHUNKIWAL")),
+      ibqRozliczenie(IBTransaction1,
+                     QStringLiteral("select rozliczenie.*, rejestr.status, rejestr.data, rejestr.idfirma, "
+                                    "rejestr.idgrupa from REJESTR,ROZLICZENIE where "
+                                    "rejestr.idrejestr=rozliczenie.idrejestr and rejestr.status=:status and "
+                                    "rejestr.idfirma=:idfirma order by "
+                                    "rozliczenie.idrejestr,rozliczenie.datarozliczenia")),
+      ibqRejestr(IBTransaction1,
+                 QStringLiteral("select rejestr.idrejestr, rejestr.status, rejestr.numer, rejestr.data, "
+                                "rejestr.netto, rejestr.kurs, rejestr.jednostka, rejestr.idgrupa, waluta.kod, "
+                                "kontrahent.nazwa1, kontrahent.nip from rejestr, kontrahent, waluta where "
+                                "rejestr.idkontrahent=kontrahent.idkontrahent and "
+                                "rejestr.idwaluta=waluta.idwaluta")),
+      ibqRejestrNierozliczonych(IBTransaction1),
+      ibqRachunek(IBTransaction1),
+      ibqRachunekObliczAVG(IBTransaction1),
+      ibqRachunekSprawdzFIFOSaldo(IBTransaction1),
+      ibqCzyJestRozliczenie(IBTransaction1),
+      ibqRachunekWplatyNierozliczoneView(
+          IBTransaction1, QStringLiteral("select * from RACHUNEK where idrachunkiwal=:idrachunkiwal and debet>0 and "
+                                         "debet>debetrozlicz and zaksiegowany='Y' order by data, idrachunek")),
+      ibqRachunekWplatyRozliczaneView(
+          IBTransaction1, QStringLiteral("select * from RACHUNEK where idrachunkiwal=:idrachunkiwal and debet>0 and "
+                                         "debetrozlicz>0 and zaksiegowany='Y' order by data, idrachunek")),
+      ibqRachunekWyplatyNierozliczoneView(
+          IBTransaction1, QStringLiteral("select * from RACHUNEK where idrachunkiwal=:idrachunkiwal and credit>0 and "
+                                         "credit>creditrozlicz and zaksiegowany='Y' and creditrozlicz<>-1 order by "
+                                         "data, idrachunek")),
+      ibqRachunekWyplatyRozliczaneView(
+          IBTransaction1, QStringLiteral("select * from RACHUNEK where idrachunkiwal=:idrachunkiwal and credit>0 and "
+                                         "creditrozlicz>0 and zaksiegowany='Y' order by data, idrachunek")),
+      ibqRachunekUpdate(ibtRachunekUpdate),
+      ibqRachunekInsert(
+          ibtRachunekInsert,
+          QStringLiteral("INSERT INTO RACHUNEK (IDFIRMA, IDRACHUNKIWAL, IDROZLICZENIE, NUMER, DATA, DATAPRZELI, DEBET, "
+                         "CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, NUMERTABELI, IDWALUTA, "
+                         "IDKONTRAHENT, IDRODZAJETABEL, OPIS, NIEOBLICZAJ, ROZNICADODATNIA, RAVG, DOIDRACHUNEK) "
+                         "VALUES (:idfirma, :idrachunkiwal, :idrozliczenie, :numer, :data, :dataprzeli, :debet, "
+                         ":credit, :saldo, :debetrozlicz, :creditrozlicz, :kurs, :jednostka, :numertabeli, "
+                         ":idwaluta, :idkontrahent, :idrodzajetabel, :opis, :nieobliczaj, :roznicadodatnia, :ravg, "
+                         ":doidrachunek)")),
+      ibqRachunekDelete(ibtRachunekDelete, QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNEK=:ID")),
+      ibqRachunekDelete2(ibtRachunekDelete2, QStringLiteral("DELETE FROM RACHUNEK WHERE DOIDRACHUNEK=:ID")),
+      ibqHistoryczne(ibtHistoryczne),
+      ibqKursInsert(ibtKurs, QStringLiteral("INSERT INTO KURS (KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (:kurs, "
+                                            ":jednostka, :idwaluta, :idtabela)")),
+      ibqOdczytGen(ibtOdczytGen),
+      ibqWlascicielInsert(
+          ibtWlascicielInsert,
+          QStringLiteral("INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, ULICA, NUMERDOMU, MIEJSCOWOSC, "
+                         "KODPOCZTOWY, NIP, KRAJ, TELEFON, IDFIRMA) VALUES (:idkontrahent, :nazwa1, :nazwa2, "
+                         ":ulica, :numerdomu, :miejscowosc, :kodpocztowy, :nip, :kraj, :telefon, :idfirma)")),
+      ibqRejestrUpdate(ibtRejestrUpdate),
+      ibqRejestrQuery(ibtRejestrQuery)
+{
+}
+
+TDataModule1::~TDataModule1()
+{
+    DataModuleDestroy();
+}
+
+bool TDataModule1::DataModuleCreate()
+{
+    try {
+        IBDatabase1.Rozlacz();
+        const QString nazwa = NazwaBazyDanych(LokalizacjaBazy);
+        DaneLogowania logowanie;
+        if (!Baza::JestLokalna(nazwa))
+            logowanie = CzytajDaneLogowania(FolderProgramu);
+        IBDatabase1.Polacz(nazwa, logowanie.uzytkownik, logowanie.haslo);
+        // A connection that reports no error but is not open is a failure as well.
+        if (!IBDatabase1.Polaczona())
+            throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
+        m_nazwaBazy = nazwa;
+        Loguj(QStringLiteral("otwarcie bazy danych"), nazwa);
+        AktualizujBaze(IBDatabase1);
+        return true;
+    } catch (...) {
+        KomunikatBlad(KomunikatPolaczeniaBazy(LokalizacjaBazy), QStringLiteral(" BŁĄD !"), 16);
+        return false;
+    }
+}
+
+void TDataModule1::DataModuleDestroy()
+{
+    if (!IBDatabase1.Polaczona())
+        return;
+    try {
+        IBDatabase1.Rozlacz();
+    } catch (...) {
+        // the attachment is gone either way
+    }
+    Loguj(QStringLiteral("zamknięcie bazy danych"), m_nazwaBazy);
+}
+
+void TDataModule1::ibqRozliczenieCalcFields(WierszRozliczenia &w)
+{
+    const RoznicaRozliczenia r = ObliczRozniceRozliczenia(w.KWOTA, w.KURS, w.JEDNOSTKA, w.KursD, w.JednostkaD, w.STATUS);
+    w.RoznicaDodatnia = r.RoznicaDodatnia;
+    w.RoznicaUjemna = r.RoznicaUjemna;
+    w.sRoznicaDodatnia = r.sRoznicaDodatnia;
+    w.sRoznicaUjemna = r.sRoznicaUjemna;
+}
+
+QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
+{
+    struct Dokument
+    {
+        QString numer, nazwa1, kod, nip;
+        Money netto = 0, kurs = 0;
+        int jednostka = 0;
+    };
+
+    // The documents, as the lookup source ibqRejestr gives them.
+    QHash<int, Dokument> dokumenty;
+    ibqRejestr.Zamknij();
+    ibqRejestr.Otworz();
+    for (bool jest = !ibqRejestr.Eof(); jest; jest = ibqRejestr.Nastepny()) {
+        const int id = ibqRejestr.Int("IDREJESTR");
+        if (dokumenty.contains(id))
+            continue; // the first row of a key counts, as in a lookup
+        Dokument d;
+        d.numer = ibqRejestr.Tekst("NUMER");
+        d.nazwa1 = ibqRejestr.Tekst("NAZWA1");
+        d.kod = ibqRejestr.Tekst("KOD");
+        d.nip = ibqRejestr.Tekst("NIP");
+        d.netto = ibqRejestr.Kwota("NETTO");
+        d.kurs = ibqRejestr.Kwota("KURS");
+        d.jednostka = ibqRejestr.Int("JEDNOSTKA");
+        dokumenty.insert(id, d);
+    }
+    ibqRejestr.Zamknij();
+
+    QList<WierszRozliczenia> wiersze;
+    ibqRozliczenie.Zamknij();
+    ibqRozliczenie.Otworz();
+    for (bool jest = !ibqRozliczenie.Eof(); jest; jest = ibqRozliczenie.Nastepny()) {
+        const Zapytanie &q = ibqRozliczenie;
+        WierszRozliczenia w;
+        w.IDROZLICZENIE = q.Int("IDROZLICZENIE");
+        w.IDREJESTR = q.Int("IDREJESTR");
+        w.NUMER = q.Tekst("NUMER");
+        w.KWOTA = q.Kwota("KWOTA");
+        w.IDWALUTA = q.Int("IDWALUTA");
+        w.IDRODZAJETABEL = q.Int("IDRODZAJETABEL");
+        w.KURS = q.Kwota("KURS");
+        w.JEDNOSTKA = q.Int("JEDNOSTKA");
+        w.NUMERTABELI = q.Tekst("NUMERTABELI");
+        // the REJESTR columns come after ROZLICZENIE's own IDFIRMA: take the last of a name
+        const auto ostatnia = [&q](const char *nazwa) {
+            for (int k = q.LiczbaKolumn() - 1; k >= 0; --k)
+                if (q.NazwaKolumny(k).compare(QLatin1String(nazwa), Qt::CaseInsensitive) == 0)
+                    return k;
+            throw BladBazy(QStringLiteral("Brak kolumny %1 w zestawieniu rozliczeń.").arg(QLatin1String(nazwa)));
+        };
+        w.STATUS = q.Int(ostatnia("STATUS"));
+        w.IDFIRMA = q.Int(ostatnia("IDFIRMA"));
+        w.IDGRUPA = q.Int(ostatnia("IDGRUPA"));
+        w.DATAROZLICZENIA = q.Data("DATAROZLICZENIA");
+        w.DATA = q.Data(ostatnia("DATA"));
+        const auto d = dokumenty.constFind(w.IDREJESTR);
+        if (d != dokumenty.constEnd()) {
+            w.NumerD = d->numer;
+            w.Nazwa1 = d->nazwa1;
+            w.Netto = d->netto;
+            w.Kod = d->kod;
+            w.KursD = d->kurs;
+            w.Nip = d->nip;
+            w.JednostkaD = d->jednostka;
+        }
+        ibqRozliczenieCalcFields(w);
+        wiersze.append(w);
+    }
+    ibqRozliczenie.Zamknij();
+    return wiersze;
+}
+
+bool UtworzDataModule()
+{
+    if (DataModule1)
+        return true;
+    auto *dm = new TDataModule1;
+    if (!dm->DataModuleCreate()) {
+        delete dm;
+        return false;
+    }
+    DataModule1 = dm;
+    return true;
+}
+
+void ZwolnijDataModule()
+{
+    TDataModule1 *dm = DataModule1;
+    DataModule1 = nullptr;
+    delete dm;
+}

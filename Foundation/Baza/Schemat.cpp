@@ -1,0 +1,481 @@
+// Presence of schema objects and the upgrade run at every start.
+#include "Baza/Schemat.h"
+
+#include "Uslugi/Komunikaty.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QList>
+#include <QPair>
+
+namespace {
+
+int g_limitInstrukcji = -1;
+int g_wykonane = 0;
+
+// Names are compared trimmed and upper-cased; the value is always bound, never written into
+// the text. The cast keeps a long name from failing against the CHAR(31) system columns.
+QString Parametr(const char *nazwa)
+{
+    return QStringLiteral("CAST(:%1 AS VARCHAR(255) CHARACTER SET UTF8)").arg(QLatin1String(nazwa));
+}
+
+QString Nazwa(const QString &nazwa) { return nazwa.trimmed().toUpper(); }
+
+bool JestWiersz(Baza &baza, const QString &sql, const QList<QPair<QString, QString>> &parametry)
+{
+    // no object has a name longer than the system tables hold
+    for (const auto &p : parametry)
+        if (Nazwa(p.second).size() > 255)
+            return false;
+    Transakcja tr(baza, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, sql);
+    for (const auto &p : parametry)
+        q.UstawTekst(p.first, Nazwa(p.second));
+    q.Otworz();
+    const bool jest = !q.Eof();
+    q.Zamknij();
+    tr.Commit();
+    return jest;
+}
+
+// The wait cursor for the time of one statement (only in a GUI application).
+class KursorOczekiwania
+{
+public:
+    KursorOczekiwania()
+        : m_gui(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_gui)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~KursorOczekiwania()
+    {
+        if (m_gui)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    KursorOczekiwania(const KursorOczekiwania &) = delete;
+    KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;
+
+private:
+    bool m_gui;
+};
+
+} // namespace
+
+bool JestPole(Baza &baza, const QString &tabela, const QString &pole)
+{
+    return JestWiersz(baza,
+                      QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE UPPER(TRIM(RDB$RELATION_NAME)) = %1"
+                                     " AND UPPER(TRIM(RDB$FIELD_NAME)) = %2")
+                          .arg(Parametr("NAZWA"), Parametr("POLE")),
+                      {{QStringLiteral("NAZWA"), tabela}, {QStringLiteral("POLE"), pole}});
+}
+
+bool JestTabela(Baza &baza, const QString &tabela)
+{
+    return JestWiersz(baza,
+                      QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"
+                                     " AND RDB$VIEW_BLR IS NULL AND UPPER(TRIM(RDB$RELATION_NAME)) = %1")
+                          .arg(Parametr("NAZWA")),
+                      {{QStringLiteral("NAZWA"), tabela}});
+}
+
+bool JestGenerator(Baza &baza, const QString &generator)
+{
+    return JestWiersz(baza,
+                      QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE UPPER(TRIM(RDB$GENERATOR_NAME)) = %1")
+                          .arg(Parametr("NAZWA")),
+                      {{QStringLiteral("NAZWA"), generator}});
+}
+
+bool JestTrigger(Baza &baza, const QString &trigger)
+{
+    return JestWiersz(baza,
+                      QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE UPPER(TRIM(RDB$TRIGGER_NAME)) = %1")
+                          .arg(Parametr("NAZWA")),
+                      {{QStringLiteral("NAZWA"), trigger}});
+}
+
+bool JestIndeks(Baza &baza, const QString &indeks)
+{
+    return JestWiersz(baza,
+                      QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE UPPER(TRIM(RDB$INDEX_NAME)) = %1")
+                          .arg(Parametr("NAZWA")),
+                      {{QStringLiteral("NAZWA"), indeks}});
+}
+
+bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const QString &tabelaDocelowa)
+{
+    return JestWiersz(
+        baza,
+        QStringLiteral(
+            "SELECT 1 FROM RDB$RELATION_CONSTRAINTS FK"
+            " JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = FK.RDB$INDEX_NAME"
+            " JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = FK.RDB$CONSTRAINT_NAME"
+            " JOIN RDB$RELATION_CONSTRAINTS UQ ON UQ.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ"
+            " WHERE FK.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"
+            " AND UPPER(TRIM(FK.RDB$RELATION_NAME)) = CAST(:TABELA AS VARCHAR(255) CHARACTER SET UTF8)"
+            " AND UPPER(TRIM(S.RDB$FIELD_NAME)) = CAST(:POLE AS VARCHAR(255) CHARACTER SET UTF8)"
+            " AND UPPER(TRIM(UQ.RDB$RELATION_NAME)) = CAST(:DOCELOWA AS VARCHAR(255) CHARACTER SET UTF8)"),
+        {{QStringLiteral("TABELA"), tabela}, {QStringLiteral("POLE"), pole}, {QStringLiteral("DOCELOWA"), tabelaDocelowa}});
+}
+
+void UstawLimitInstrukcji(int n) { g_limitInstrukcji = n; }
+
+int WykonaneInstrukcje() { return g_wykonane; }
+
+namespace {
+
+// One run of the upgrade: every statement in its own committed transaction, followed by its
+// message, under the wait cursor.
+class Aktualizacja
+{
+public:
+    explicit Aktualizacja(Baza &baza) : b(baza) {}
+    ~Aktualizacja()
+    {
+        // The register grid got a new column: forget the saved layout so that it shows
+        // (also when the rest of the step was cut short).
+        if (m_usunUkladWidoku && !FolderRoboczy.isEmpty())
+            QFile::remove(FolderRoboczy + QStringLiteral("/widok.ini"));
+    }
+    Aktualizacja(const Aktualizacja &) = delete;
+    Aktualizacja &operator=(const Aktualizacja &) = delete;
+
+    void Uruchom();
+
+private:
+    Baza &b;
+    bool m_usunUkladWidoku = false;
+
+    void Limit() const
+    {
+        if (g_limitInstrukcji >= 0 && g_wykonane >= g_limitInstrukcji)
+            throw BladBazy(QStringLiteral("Aktualizacja bazy danych została przerwana."));
+    }
+
+    void Wykonaj(const QString &sql, const QString &komunikat)
+    {
+        Limit();
+        KursorOczekiwania kursor;
+        b.WykonajDDL(sql);
+        ++g_wykonane;
+        KomunikatSerwisowy(komunikat);
+    }
+
+    // A statement with bound parameters, in its own transaction.
+    template <typename Ustaw>
+    void WykonajDML(const QString &sql, const QString &komunikat, Ustaw ustaw)
+    {
+        Limit();
+        KursorOczekiwania kursor;
+        Transakcja tr(b);
+        Zapytanie q(tr, sql);
+        ustaw(q);
+        q.Wykonaj();
+        q.Zamknij();
+        tr.Commit();
+        ++g_wykonane;
+        KomunikatSerwisowy(komunikat);
+    }
+
+    void Kolumna(const QString &tabela, const QString &pole, const QString &sql, const QString &komunikat)
+    {
+        if (!JestPole(b, tabela, pole))
+            Wykonaj(sql, komunikat);
+    }
+    void Tabela(const QString &tabela, const QString &sql, const QString &komunikat)
+    {
+        if (!JestTabela(b, tabela))
+            Wykonaj(sql, komunikat);
+    }
+    void Indeks(const QString &indeks, const QString &sql, const QString &komunikat)
+    {
+        if (!JestIndeks(b, indeks))
+            Wykonaj(sql, komunikat);
+    }
+    void Generator(const QString &generator, const QString &komunikat)
+    {
+        if (!JestGenerator(b, generator))
+            Wykonaj(QStringLiteral("CREATE GENERATOR \"%1\"").arg(generator), komunikat);
+    }
+    void KluczObcy(const QString &tabela, const QString &pole, const QString &docelowa, const QString &komunikat)
+    {
+        if (!JestKluczObcy(b, tabela, pole, docelowa))
+            Wykonaj(QStringLiteral("ALTER TABLE \"%1\" ADD FOREIGN KEY (\"%2\") REFERENCES \"%3\"(\"%2\")")
+                        .arg(tabela, pole, docelowa),
+                    komunikat);
+    }
+    // The id trigger: a row inserted without an id gets the next value of the generator.
+    void TriggerId(const QString &tabela, const QString &pole, const QString &komunikat)
+    {
+        const QString trigger = QStringLiteral("T$_") + pole;
+        if (JestTrigger(b, trigger))
+            return;
+        Wykonaj(QStringLiteral("CREATE TRIGGER \"%1\" FOR \"%2\"\n"
+                               "ACTIVE BEFORE INSERT POSITION 0\n"
+                               "AS\n"
+                               "BEGIN\n"
+                               "  IF (NEW.\"%3\" IS NULL) THEN\n"
+                               "    NEW.\"%3\" = GEN_ID(\"G$_%3\", 1);\n"
+                               "END")
+                    .arg(trigger, tabela, pole),
+                komunikat);
+    }
+    // An event trigger: every committed change of the table posts its event.
+    void TriggerZdarzenia(const QString &trigger, const QString &tabela, const QString &kiedy, const QString &cialo,
+                          const QString &komunikat)
+    {
+        if (JestTrigger(b, trigger))
+            return;
+        Wykonaj(QStringLiteral("CREATE TRIGGER \"%1\" FOR \"%2\"\n"
+                               "ACTIVE AFTER %3 POSITION 0\n")
+                        .arg(trigger, tabela, kiedy)
+                    + cialo,
+                komunikat);
+    }
+
+    void KontrahentIDokumentyZaliczek();
+    void DatyRozliczen();
+};
+
+const QString REJESTR_ZMIANA = QStringLiteral("Zmodyfikowano bazę danych REJESTR");
+const QString ROZLICZENIE_ZMIANA = QStringLiteral("Zmodyfikowano bazę danych ROZLICZENIE");
+const QString RACHUNEK_ZMIANA = QStringLiteral("Zmodyfikowano bazę danych RACHUNEK");
+
+void Aktualizacja::Uruchom()
+{
+    // 1-4
+    Kolumna("Rejestr", "KorektaPLN", R"(alter table REJESTR add "KOREKTAPLN" "PIENIADZE" DEFAULT 0)", REJESTR_ZMIANA);
+    Kolumna("Rejestr", "TerminPlatnosci", R"(alter table REJESTR add "TERMINPLATNOSCI" DATE)", REJESTR_ZMIANA);
+    Kolumna("Rejestr", "DataPrzeli", R"(alter table REJESTR add "DATAPRZELI" DATE)", REJESTR_ZMIANA);
+    Kolumna("Rozliczenie", "DataPrzeli", R"(alter table ROZLICZENIE add "DATAPRZELI" DATE)", ROZLICZENIE_ZMIANA);
+
+    // 5: the edit lock of a document and the events of the register and the settlements
+    Kolumna("Rejestr", "Zalokowany", R"(alter table REJESTR add "ZALOKOWANY" CHAR(1))", REJESTR_ZMIANA);
+    for (const QString &tabela : {QStringLiteral("REJESTR"), QStringLiteral("ROZLICZENIE")}) {
+        const QString cialo = QStringLiteral("as\nBEGIN\nPOST_EVENT '%1';\nend")
+                                  .arg(tabela == QLatin1String("REJESTR") ? QStringLiteral("OdswiezRejestr")
+                                                                          : QStringLiteral("OdswiezRozliczenie"));
+        TriggerZdarzenia("T_" + tabela + "_DELETE", tabela, "DELETE", cialo,
+                         QStringLiteral("Zmodyfikowano bazę danych WYZWALACZ-delete"));
+        TriggerZdarzenia("T_" + tabela + "_INSERT", tabela, "INSERT", cialo,
+                         QStringLiteral("Zmodyfikowano bazę danych WYZWALACZ-insert"));
+        TriggerZdarzenia("T_" + tabela + "_UPDATE", tabela, "UPDATE", cialo,
+                         QStringLiteral("Zmodyfikowano bazę danych WYZWALACZ-update"));
+    }
+
+    // 6: own currency accounts
+    const QString rachunkiWal = QStringLiteral("Utworzono tabelę RACHUNKIWAL");
+    Tabela("RACHUNKIWAL",
+           "CREATE TABLE \"RACHUNKIWAL\" (\n"
+           "  \"IDRACHUNKIWAL\" INTEGER NOT NULL,\n"
+           "  \"IDFIRMA\" INTEGER NOT NULL,\n"
+           "  \"IDWALUTA\" INTEGER NOT NULL,\n"
+           "  \"BANK\" CHAR(50) CHARACTER SET WIN1250 NOT NULL COLLATE PXW_PLK,\n"
+           "  \"NUMER\" CHAR(26) CHARACTER SET WIN1250 NOT NULL COLLATE PXW_PLK,\n"
+           "  \"OPIS\" CHAR(50) CHARACTER SET WIN1250,\n"
+           "  \"DATA\" DATE NOT NULL,\n"
+           "  \"SALDOPOCZ\" \"PIENIADZE\",\n"
+           "  \"METODA\" INTEGER NOT NULL,\n"
+           "  \"JEDNOSTKAPOCZ\" INTEGER NOT NULL,\n"
+           "  \"KURSPOCZ\" \"PIENIADZE\",\n"
+           "  PRIMARY KEY (\"IDRACHUNKIWAL\"))",
+           rachunkiWal);
+    KluczObcy("RACHUNKIWAL", "IDFIRMA", "FIRMA", rachunkiWal);
+    KluczObcy("RACHUNKIWAL", "IDWALUTA", "WALUTA", rachunkiWal);
+    Generator("G$_IDRACHUNKIWAL", rachunkiWal);
+    TriggerId("RACHUNKIWAL", "IDRACHUNKIWAL", rachunkiWal);
+
+    // 7: operations on own accounts
+    const QString rachunek = QStringLiteral("Utworzono tabelę RACHUNEK");
+    Tabela("RACHUNEK",
+           "CREATE TABLE \"RACHUNEK\" (\n"
+           "  \"IDRACHUNEK\" INTEGER NOT NULL,\n"
+           "  \"IDRACHUNKIWAL\" INTEGER NOT NULL,\n"
+           "  \"IDFIRMA\" INTEGER NOT NULL,\n"
+           "  \"IDKONTRAHENT\" INTEGER,\n"
+           "  \"IDWALUTA\" INTEGER NOT NULL,\n"
+           "  \"NUMER\" CHAR(30) CHARACTER SET WIN1250,\n"
+           "  \"DATA\" DATE NOT NULL,\n"
+           "  \"DEBET\" \"PIENIADZE\",\n"
+           "  \"CREDIT\" \"PIENIADZE\",\n"
+           "  \"SALDO\" \"PIENIADZE\",\n"
+           "  \"DEBETROZLICZ\" \"PIENIADZE\",\n"
+           "  \"KURS\" \"KURS\",\n"
+           "  \"JEDNOSTKA\" INTEGER NOT NULL,\n"
+           "  \"IDRODZAJETABEL\" INTEGER,\n"
+           "  \"NUMERTABELI\" CHAR(30) CHARACTER SET WIN1250,\n"
+           "  \"DATAPRZELI\" DATE NOT NULL,\n"
+           "  \"ROZNICADODATNIA\" \"PIENIADZE\",\n"
+           "  \"ZALOKOWANY\" CHAR(1) CHARACTER SET WIN1250,\n"
+           "  \"ZAKSIEGOWANY\" CHAR(1) CHARACTER SET WIN1250 DEFAULT 'N',\n"
+           "  \"OPIS\" CHAR(50) CHARACTER SET WIN1250,\n"
+           "  PRIMARY KEY (\"IDRACHUNEK\"))",
+           rachunek);
+    Indeks("DATA1", R"(CREATE INDEX "DATA1" ON "RACHUNEK"("DATA"))", rachunek);
+    KluczObcy("RACHUNEK", "IDKONTRAHENT", "KONTRAHENT", rachunek);
+    KluczObcy("RACHUNEK", "IDFIRMA", "FIRMA", rachunek);
+    KluczObcy("RACHUNEK", "IDRODZAJETABEL", "RODZAJETABEL", rachunek);
+    KluczObcy("RACHUNEK", "IDWALUTA", "WALUTA", rachunek);
+    KluczObcy("RACHUNEK", "IDRACHUNKIWAL", "RACHUNKIWAL", rachunek);
+    Generator("G$_IDRACHUNEK", rachunek);
+    TriggerId("RACHUNEK", "IDRACHUNEK", rachunek);
+    const QString cialoRachunku = QStringLiteral("AS\nbegin\nPOST_EVENT 'OdswiezRachunek';\nend");
+    TriggerZdarzenia("T_RACHUNEK_INSERT", "RACHUNEK", "INSERT", cialoRachunku, rachunek);
+    TriggerZdarzenia("T_RACHUNEK_UPDATE", "RACHUNEK", "UPDATE", cialoRachunku, rachunek);
+    TriggerZdarzenia("T_RACHUNEK_DELETE", "RACHUNEK", "DELETE", cialoRachunku, rachunek);
+
+    // 8-9
+    Kolumna("RACHUNEK", "RAVG", R"(alter table RACHUNEK add "RAVG" "PIENIADZE" DEFAULT 0)", RACHUNEK_ZMIANA);
+    Kolumna("RACHUNEK", "HISTORAVG", R"(alter table RACHUNEK add "HISTORAVG" "KURS" DEFAULT 0)", RACHUNEK_ZMIANA);
+
+    // 10: historical rates of the layers consumed by a posting
+    Tabela("HISTORYCZNE",
+           "CREATE TABLE \"HISTORYCZNE\" (\n"
+           "  \"IDHISTORYCZNE\" INTEGER NOT NULL,\n"
+           "  \"IDRACHUNEK\" INTEGER NOT NULL,\n"
+           "  \"IDWALUTA\" INTEGER NOT NULL,\n"
+           "  \"NUMER\" CHAR(30) CHARACTER SET WIN1250,\n"
+           "  \"DATA\" DATE NOT NULL,\n"
+           "  \"DEBET\" NUMERIC(18, 4),\n"
+           "  \"KURS\" NUMERIC(7, 4),\n"
+           "  \"JEDNOSTKA\" INTEGER,\n"
+           "  \"NUMERTABELI\" CHAR(30) CHARACTER SET WIN1250,\n"
+           "  \"DATAPRZELI\" DATE,\n"
+           "  \"OPIS\" CHAR(50) CHARACTER SET WIN1250,\n"
+           "  PRIMARY KEY (\"IDHISTORYCZNE\"))",
+           QStringLiteral("Utworzono tabelę HISTORYCZNE"));
+    Indeks("IDRACHUNEK1", R"(CREATE INDEX "IDRACHUNEK1" ON "HISTORYCZNE"("IDRACHUNEK"))",
+           QStringLiteral("Utworzono index w tabeli HISTORYCZNE"));
+    KluczObcy("HISTORYCZNE", "IDRACHUNEK", "RACHUNEK", QStringLiteral("Utworzono powiązanie w tabeli HISTORYCZNE"));
+    KluczObcy("HISTORYCZNE", "IDWALUTA", "WALUTA", QStringLiteral("Utworzono powiązanie w tabeli HISTORYCZNE"));
+    Generator("G$_IDHISTORYCZNE", QStringLiteral("Utworzono generator w tabeli HISTORYCZNE"));
+    TriggerId("HISTORYCZNE", "IDHISTORYCZNE", QStringLiteral("Utworzono wyzwalacz w tabeli HISTORYCZNE"));
+
+    // 11-17
+    Kolumna("RACHUNEK", "NIEOBLICZAJ", R"(alter table RACHUNEK add "NIEOBLICZAJ" CHAR(1))", RACHUNEK_ZMIANA);
+    Kolumna("RACHUNEK", "IDROZLICZENIE", R"(alter table RACHUNEK add "IDROZLICZENIE" INTEGER)", RACHUNEK_ZMIANA);
+    Kolumna("RACHUNEK", "DOIDRACHUNEK", R"(alter table RACHUNEK add "DOIDRACHUNEK" INTEGER)", RACHUNEK_ZMIANA);
+    Kolumna("RACHUNEK", "HISTORFIFO", R"(alter table RACHUNEK add "HISTORFIFO" "KURS" DEFAULT 0)", RACHUNEK_ZMIANA);
+    Kolumna("RACHUNEK", "KOREKTAPLN", R"(alter table RACHUNEK add "KOREKTAPLN" "PIENIADZE" DEFAULT 0)", RACHUNEK_ZMIANA);
+    Kolumna("RACHUNEK", "KONTRAH_MT", R"(alter table RACHUNEK add "KONTRAH_MT" CHAR(35))", RACHUNEK_ZMIANA);
+    Kolumna("RACHUNEK", "CREDITROZLICZ", R"(alter table RACHUNEK add "CREDITROZLICZ" "PIENIADZE" DEFAULT -1)",
+            RACHUNEK_ZMIANA);
+
+    // 18
+    KontrahentIDokumentyZaliczek();
+
+    // 19-23
+    Kolumna("ROZLICZENIE", "IDFIRMA", R"(alter table ROZLICZENIE add "IDFIRMA" INTEGER)", ROZLICZENIE_ZMIANA);
+    Kolumna("ROZLICZENIE", "IDKONTRAHENT", R"(alter table ROZLICZENIE add "IDKONTRAHENT" INTEGER)", ROZLICZENIE_ZMIANA);
+    Kolumna("ROZLICZENIE", "KOREKTAPLN", R"(alter table ROZLICZENIE add "KOREKTAPLN" "PIENIADZE" DEFAULT 0)",
+            ROZLICZENIE_ZMIANA);
+    Kolumna("ROZLICZENIE", "ODIDRACHUNEK", R"(alter table ROZLICZENIE add "ODIDRACHUNEK" INTEGER)",
+            QStringLiteral("Zmodyfikowano bazę danych ROZLICZENIE - dodano ODIDRACHUNEK"));
+    Kolumna("RACHUNEK", "KWOTADOROZLICZ", R"(alter table RACHUNEK add "KWOTADOROZLICZ" "PIENIADZE" DEFAULT 0)",
+            QStringLiteral("Zmodyfikowano bazę danych RACHUNEK - pole KwotaDoRozlicz"));
+
+    // 24
+    DatyRozliczen();
+}
+
+// Contractor 1 serves every company; documents 1 and 2 hold the prepayments not yet assigned.
+// A contractor 1 whose name is blank gets the name (whether its row is there or not); each
+// prepayment document is added only when its row is missing, so a partly seeded database is
+// completed instead of failing on the rows already there.
+void Aktualizacja::KontrahentIDokumentyZaliczek()
+{
+    bool bezNazwy = true;
+    {
+        Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie q(tr, QStringLiteral("SELECT NAZWA1, NAZWA2 FROM KONTRAHENT WHERE IDKONTRAHENT = :ID"));
+        q.UstawInt(QStringLiteral("ID"), KontrahentNieokreslony);
+        q.Otworz();
+        if (!q.Eof())
+            bezNazwy = (q.Tekst(0).trimmed() + QLatin1Char(' ') + q.Tekst(1).trimmed()).trimmed().isEmpty();
+        q.Zamknij();
+        tr.Commit();
+    }
+    if (bezNazwy)
+        WykonajDML(QStringLiteral("UPDATE OR INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2)"
+                                  " VALUES (:ID, :NAZWA, :NAZWA) MATCHING (IDKONTRAHENT)"),
+                   QStringLiteral("Dodano kontrahenta nr 1"), [](Zapytanie &q) {
+                       q.UstawInt(QStringLiteral("ID"), KontrahentNieokreslony);
+                       q.UstawTekst(QStringLiteral("NAZWA"), QStringLiteral("kontrahent nieokreślony"));
+                   });
+
+    struct Dokument
+    {
+        int id, status;
+        const char16_t *numer, *komunikat;
+    };
+    const Dokument dokumenty[] = {
+        {DokumentyZaliczek[0], 0, u"Zaliczki sprzedaż", u"Dodano zapis w rejestrze - zaliczki sprzedaż"},
+        {DokumentyZaliczek[1], 1, u"Zaliczki zakupy", u"Dodano zapis w rejestrze - zaliczki zakupy"},
+    };
+    for (const Dokument &d : dokumenty) {
+        bool jest = false;
+        {
+            Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+            Zapytanie q(tr, QStringLiteral("SELECT 1 FROM REJESTR WHERE IDREJESTR = :ID"));
+            q.UstawInt(QStringLiteral("ID"), d.id);
+            q.Otworz();
+            jest = !q.Eof();
+            q.Zamknij();
+            tr.Commit();
+        }
+        if (jest)
+            continue;
+        WykonajDML(QStringLiteral("INSERT INTO REJESTR (IDREJESTR, STATUS, NUMER, DATA, NETTO, ROZLICZONE, KURS,"
+                                  " JEDNOSTKA, IDWALUTA, IDKONTRAHENT, ROZNICADODATNIA, ROZNICAUJEMNA)"
+                                  " VALUES (:ID, :STATUS, :NUMER, :DATA, 0, 0, 0, 1, :WALUTA, :KONTRAHENT, 0, 0)"),
+                   QString::fromUtf16(d.komunikat), [&d](Zapytanie &q) {
+                       q.UstawInt(QStringLiteral("ID"), d.id);
+                       q.UstawInt(QStringLiteral("STATUS"), d.status);
+                       q.UstawTekst(QStringLiteral("NUMER"), QString::fromUtf16(d.numer));
+                       q.UstawDate(QStringLiteral("DATA"), QDate::currentDate());
+                       q.UstawInt(QStringLiteral("WALUTA"), WalutaDokumentowZaliczek);
+                       q.UstawInt(QStringLiteral("KONTRAHENT"), KontrahentNieokreslony);
+                   });
+    }
+}
+
+// The settlement dates of a document. Documents settled before the column existed are marked
+// so that the user looks at their settlements. The mark is put also when the column is there
+// but the marking never ran (an upgrade cut short right after adding the column): then no
+// document has any dates text yet.
+void Aktualizacja::DatyRozliczen()
+{
+    bool oznacz = false;
+    if (!JestPole(b, "Rejestr", "DatyRozlicz")) {
+        Wykonaj(R"(alter table REJESTR add "DATYROZLICZ" CHAR(118))", REJESTR_ZMIANA);
+        m_usunUkladWidoku = true;
+        oznacz = true;
+    } else {
+        Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie q(tr, QStringLiteral("SELECT IIF(EXISTS(SELECT 1 FROM REJESTR WHERE DATYROZLICZ IS NOT NULL), 1, 0),"
+                                       " IIF(EXISTS(SELECT 1 FROM REJESTR WHERE ROZLICZONE > 0), 1, 0)"
+                                       " FROM RDB$DATABASE"));
+        q.Otworz();
+        oznacz = q.Int(0) == 0 && q.Int(1) != 0;
+        q.Zamknij();
+        tr.Commit();
+    }
+    if (oznacz)
+        Wykonaj(QStringLiteral("UPDATE REJESTR SET DATYROZLICZ='*** kliknij w ROZLICZENIA ***' WHERE ROZLICZONE>0"),
+                QStringLiteral("Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** "));
+}
+
+} // namespace
+
+void AktualizujBaze(Baza &baza)
+{
+    g_wykonane = 0;
+    Aktualizacja aktualizacja(baza);
+    aktualizacja.Uruchom();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The database schema and its upgrade. Every start brings any database, old or new, to the
+// current schema: each object (column, table, index, foreign key, generator, trigger, reserved
+// row) is created only when it is not there yet, so an upgrade cut short is completed by the
+// next start. No schema version number is kept: the presence of an object is the version.
+#include "Baza/Baza.h"
+
+#include <QString>
+
+// Reserved rows.
+inline constexpr int KontrahentNieokreslony = 1;     // KONTRAHENT 1, serves every company
+// REJESTR 1 and 2: the prepayments not yet assigned, indexed by the register (STATUS 0 sales,
+// 1 purchases).
+inline constexpr int DokumentyZaliczek[2] = {1, 2};
+inline constexpr int DokumentZaliczekSprzedaz = DokumentyZaliczek[0];
+inline constexpr int DokumentZaliczekZakup = DokumentyZaliczek[1];
+inline constexpr int WalutaDokumentowZaliczek = 698582;
+
+// Presence of objects, asked of the system tables with the names bound as parameters.
+// Names are compared trimmed and upper-cased (user tables only for JestTabela; a table that
+// does not exist has no columns).
+bool JestPole(Baza &baza, const QString &tabela, const QString &pole);
+bool JestTabela(Baza &baza, const QString &tabela);
+bool JestGenerator(Baza &baza, const QString &generator);
+bool JestTrigger(Baza &baza, const QString &trigger);
+bool JestIndeks(Baza &baza, const QString &indeks);
+// A foreign key of tabela(pole) referring to tabelaDocelowa, whatever the constraint's name.
+bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const QString &tabelaDocelowa);
+
+// The upgrade run at every start, right after the connection: the steps in their order, each
+// statement in its own committed transaction, followed by its service-mode message
+// (KomunikatSerwisowy); the wait cursor is shown while a statement runs (only when a
+// QGuiApplication exists). Throws BladBazy when a statement fails; the statements committed
+// before it stay and the next start continues with what is still missing.
+void AktualizujBaze(Baza &baza);
+
+// For tests: after `n` statements AktualizujBaze throws BladBazy instead of running the next
+// one, as if the upgrade had been cut short (-1, the default: no limit). The count starts at
+// every call of AktualizujBaze.
+void UstawLimitInstrukcji(int n);
+// Statements executed by the last AktualizujBaze.
+int WykonaneInstrukcje();

@@ -1,0 +1,331 @@
+// Balances of the own currency accounts and the FIFO walks over their layers.
+#include "Ksiegowosc/Rachunki.h"
+
+#include "Baza/Baza.h"
+#include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
+#include "Uslugi/Pieniadze.h"
+#include "Ksiegowosc/Zapisy.h"
+
+#include <memory>
+
+namespace {
+
+// Firebird's codes of a write that met another transaction's change of the same row.
+constexpr qint64 GdsDeadlock = 335544336;       // isc_deadlock ("update conflicts ...")
+constexpr qint64 GdsLockConflict = 335544345;   // isc_lock_conflict
+constexpr qint64 GdsUpdateConflict = 335544451; // isc_update_conflict
+
+// The two sides of an account: deposits consume into DEBETROZLICZ, withdrawals are covered
+// into CREDITROZLICZ (and are left alone while it is -1, not computed yet).
+struct Strona
+{
+    const char *kwota;
+    const char *rozliczone;
+    bool pominNiewyliczone;
+};
+
+const Strona Wplaty{"DEBET", "DEBETROZLICZ", false};
+const Strona Wyplaty{"CREDIT", "CREDITROZLICZ", true};
+
+// Columns of the layer queries.
+enum { kId, kKwota, kRozliczone, kKurs, kJednostka, kKorekta, kWaluta, kNumer, kData, kNumerTabeli, kDataPrzeli, kOpis };
+
+// Posted layers with a free part, oldest first. The condition of a free layer is written as one
+// expression, IIF(<free>, IDRACHUNKIWAL, NULL) = account, so that an expression index of the same
+// expression (RACHUNEK_WOLNE_WPLATY, RACHUNEK_WOLNE_WYPLATY) can give the walk only the free layers
+// of a long account; without such an index the account's foreign-key index serves.
+QString SqlWolnych(const Strona &s)
+{
+    return QStringLiteral("SELECT IDRACHUNEK, %1, %2, KURS, JEDNOSTKA, KOREKTAPLN, IDWALUTA, NUMER, DATA, NUMERTABELI, "
+                          "DATAPRZELI, OPIS FROM RACHUNEK WHERE IDRACHUNKIWAL=:IDRACHUNKIWAL AND "
+                          "IIF(ZAKSIEGOWANY='Y' AND %1>0 AND %1>%2%3, IDRACHUNKIWAL, NULL)=:IDRACHUNKIWAL "
+                          "ORDER BY DATA, IDRACHUNEK")
+        .arg(QLatin1String(s.kwota), QLatin1String(s.rozliczone),
+             s.pominNiewyliczone ? QStringLiteral(" AND %1<>-1").arg(QLatin1String(s.rozliczone)) : QString());
+}
+
+// Posted layers with a consumed part, newest first.
+QString SqlRozliczonych(const Strona &s)
+{
+    return QStringLiteral("SELECT IDRACHUNEK, %1, %2 FROM RACHUNEK WHERE IDRACHUNKIWAL=:IDRACHUNKIWAL AND "
+                          "ZAKSIEGOWANY='Y' AND %1>0 AND %2>0 ORDER BY DATA DESC, IDRACHUNEK DESC")
+        .arg(QLatin1String(s.kwota), QLatin1String(s.rozliczone));
+}
+
+BladBazy BladRownoczesnejZmiany(int idRachunek, const BladBazy *przyczyna = nullptr)
+{
+    return BladBazy(QStringLiteral("Rozliczenie operacji nr %1 zostało w międzyczasie zmienione na innym stanowisku. "
+                                   "Zmiany nie zostały zapisane - proszę odświeżyć widok i powtórzyć operację.")
+                        .arg(idRachunek),
+                    przyczyna ? przyczyna->kodSql() : 0, przyczyna ? przyczyna->kodGds() : 0);
+}
+
+// The consumption mark of a layer, written only over the value the walk read.
+class ZapisZnacznika
+{
+public:
+    ZapisZnacznika(Transakcja &tr, const Strona &s)
+        : m_q(tr, QStringLiteral("UPDATE RACHUNEK SET %1=:NOWA WHERE IDRACHUNEK=:ID AND %1=:STARA")
+                      .arg(QLatin1String(s.rozliczone)))
+    {
+    }
+
+    void Ustaw(int idRachunek, Money stara, Money nowa)
+    {
+        m_q.UstawInt(QStringLiteral("ID"), idRachunek);
+        m_q.UstawKwote(QStringLiteral("STARA"), stara);
+        m_q.UstawKwote(QStringLiteral("NOWA"), nowa);
+        try {
+            m_q.Wykonaj();
+        } catch (const BladBazy &b) {
+            if (b.kodGds() == GdsDeadlock || b.kodGds() == GdsUpdateConflict || b.kodGds() == GdsLockConflict)
+                throw BladRownoczesnejZmiany(idRachunek, &b);
+            throw;
+        }
+        if (m_q.LiczbaZmienionych() != 1)
+            throw BladRownoczesnejZmiany(idRachunek);
+    }
+
+private:
+    Zapytanie m_q;
+};
+
+// The forward walk: takes `kwota` from the free parts of the layers, oldest first. When
+// `wyceniaj`, every consumed part is valued and recorded as a historical row of the operation
+// `idOperacji`, and the PLN total is returned. `reszta` gets what no layer could take.
+Money Rozliczaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota, bool wyceniaj, int idOperacji,
+                Money &reszta)
+{
+    if (kwota <= 0) {
+        reszta = kwota;
+        return 0;
+    }
+    Zapytanie q(tr, SqlWolnych(s));
+    q.UstawInt(QStringLiteral("IDRACHUNKIWAL"), idRachunkiWal);
+    ZapisZnacznika znacznik(tr, s);
+    std::unique_ptr<ZapisHistorycznych> historia;
+    if (wyceniaj)
+        historia = std::make_unique<ZapisHistorycznych>(tr);
+
+    Money pozostalo = kwota;
+    Money pln = 0;
+    for (q.Otworz(); !q.Eof() && pozostalo > 0; q.Nastepny()) {
+        const int id = q.Int(kId);
+        const Money calosc = q.Kwota(kKwota);
+        const Money rozliczone = q.Kwota(kRozliczone);
+        const Money wolne = calosc - rozliczone;
+        const Money czesc = wolne >= pozostalo ? pozostalo : wolne; // a tie consumes the layer whole
+        if (wyceniaj) {
+            const Money kurs = q.Kwota(kKurs);
+            const int jednostka = q.Int(kJednostka);
+            if (jednostka > 0)
+                pln += WartoscPLN(czesc, kurs, jednostka);
+            if (calosc != 0)
+                pln += IlorazCztery(__int128(czesc) * q.Kwota(kKorekta), calosc);
+        }
+        znacznik.Ustaw(id, rozliczone, rozliczone + czesc);
+        if (wyceniaj) {
+            WierszHistoryczny w;
+            w.IDRACHUNEK = idOperacji;
+            w.IDWALUTA = q.Int(kWaluta);
+            w.NUMER = q.Tekst(kNumer);
+            w.DATA = q.Data(kData);
+            w.DEBET = czesc;
+            w.KURS = q.Kwota(kKurs);
+            w.JEDNOSTKA = q.Int(kJednostka);
+            w.NUMERTABELI = q.Tekst(kNumerTabeli);
+            w.DATAPRZELI = q.Data(kDataPrzeli);
+            w.OPIS = q.Tekst(kOpis);
+            historia->Dodaj(w);
+        }
+        pozostalo -= czesc;
+    }
+    q.Zamknij();
+    reszta = pozostalo;
+    return pln;
+}
+
+// The backward walk: gives `kwota` back from the consumed parts, newest layer first. What no
+// layer can give back is dropped.
+void Zwalniaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota)
+{
+    if (kwota <= 0)
+        return;
+    Zapytanie q(tr, SqlRozliczonych(s));
+    q.UstawInt(QStringLiteral("IDRACHUNKIWAL"), idRachunkiWal);
+    ZapisZnacznika znacznik(tr, s);
+    Money pozostalo = kwota;
+    for (q.Otworz(); !q.Eof() && pozostalo > 0; q.Nastepny()) {
+        const int id = q.Int(0);
+        const Money rozliczone = q.Kwota(2);
+        if (pozostalo > rozliczone) {
+            znacznik.Ustaw(id, rozliczone, 0);
+            pozostalo -= rozliczone;
+        } else {
+            znacznik.Ustaw(id, rozliczone, rozliczone - pozostalo);
+            pozostalo = 0;
+        }
+    }
+    q.Zamknij();
+}
+
+Money FIFO(const Strona &s, int idRachunkiWal, int idRachunek, Money &reszta, Money kwota, Transakcja *tr)
+{
+    JednostkaPracy praca(tr);
+    Money r = 0;
+    const Money pln = Rozliczaj(praca.tr(), s, idRachunkiWal, kwota, true, idRachunek, r);
+    praca.Zatwierdz();
+    reszta = r;
+    return pln;
+}
+
+void RozliczKwote(const Strona &s, int idRachunkiWal, Money kwota, Transakcja *tr)
+{
+    if (kwota == 0)
+        return;
+    JednostkaPracy praca(tr);
+    if (kwota > 0) {
+        Money reszta = 0;
+        Rozliczaj(praca.tr(), s, idRachunkiWal, kwota, false, 0, reszta);
+    } else {
+        Zwalniaj(praca.tr(), s, idRachunkiWal, -kwota);
+    }
+    praca.Zatwierdz();
+}
+
+void CofnijRozliczenie(const Strona &s, int idRachunkiWal, Money calosc, Money pozostawiona, Transakcja *tr)
+{
+    if (pozostawiona >= calosc)
+        return;
+    JednostkaPracy praca(tr);
+    Zwalniaj(praca.tr(), s, idRachunkiWal, calosc - pozostawiona);
+    praca.Zatwierdz();
+}
+
+// One row of one statement with an integer parameter :ID, read by `czytaj` (not called when
+// there is no row).
+template <typename F>
+void CzytajWiersz(const QString &sql, int id, Transakcja *tr, F czytaj)
+{
+    JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(praca.tr(), sql);
+    q.UstawInt(QStringLiteral("ID"), id);
+    q.Otworz();
+    if (!q.Eof())
+        czytaj(q);
+    q.Zamknij();
+    praca.Zatwierdz();
+}
+
+const QString SqlOstatniejOperacji =
+    QStringLiteral("SELECT FIRST 1 SALDO, DATA FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID AND ZAKSIEGOWANY='Y' "
+                   "ORDER BY DATA DESC, IDRACHUNEK DESC");
+
+} // namespace
+
+Money SaldoPoczatkowe(int idRachunkiWal, Transakcja *tr)
+{
+    Money saldo = 0;
+    CzytajWiersz(QStringLiteral("SELECT SALDOPOCZ FROM RACHUNKIWAL WHERE IDRACHUNKIWAL=:ID"), idRachunkiWal, tr,
+                 [&](Zapytanie &q) { saldo = q.Kwota(0); });
+    return saldo;
+}
+
+Money SaldoRachunku(int idRachunkiWal, Transakcja *tr)
+{
+    Money saldo = 0;
+    CzytajWiersz(SqlOstatniejOperacji, idRachunkiWal, tr, [&](Zapytanie &q) { saldo = q.Kwota(0); });
+    return saldo;
+}
+
+QDate DataOstatniejOperacji(int idRachunkiWal, Transakcja *tr)
+{
+    QDate data = DataZerowa();
+    CzytajWiersz(SqlOstatniejOperacji, idRachunkiWal, tr, [&](Zapytanie &q) {
+        if (!q.JestNull(1))
+            data = q.Data(1);
+    });
+    return data;
+}
+
+Money SumaNierozliczona(int idRachunkiWal, bool wplaty, Transakcja *tr)
+{
+    Money suma = 0;
+    CzytajWiersz(wplaty ? QStringLiteral("SELECT SUM(DEBET - DEBETROZLICZ) FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID "
+                                         "AND ZAKSIEGOWANY='Y' AND DEBET>0")
+                        : QStringLiteral("SELECT SUM(CREDITROZLICZ - CREDIT) FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID "
+                                         "AND ZAKSIEGOWANY='Y' AND CREDIT>0"),
+                 idRachunkiWal, tr, [&](Zapytanie &q) { suma = q.Kwota(0); });
+    return suma;
+}
+
+Money SumaNiezaksiegowanych(int idRachunkiWal, const QString &kolumna, Transakcja *tr)
+{
+    Money suma = 0;
+    const bool debet = kolumna == QLatin1String("DEBET"); // letter case counts
+    CzytajWiersz(QStringLiteral("SELECT SUM(%1) FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID AND ZAKSIEGOWANY<>'Y'")
+                     .arg(debet ? QLatin1String("DEBET") : QLatin1String("CREDIT")),
+                 idRachunkiWal, tr, [&](Zapytanie &q) { suma = q.Kwota(0); });
+    return suma;
+}
+
+int SprawdzWersjeStanowisk(int idRachunkiWal, Transakcja *tr)
+{
+    int niewyliczone = 0, wszystkie = 0;
+    CzytajWiersz(QStringLiteral("SELECT COUNT(IIF(CREDITROZLICZ=-1, 1, NULL)), COUNT(*) FROM RACHUNEK WHERE "
+                                "IDRACHUNKIWAL=:ID"),
+                 idRachunkiWal, tr, [&](Zapytanie &q) {
+                     niewyliczone = q.Int(0);
+                     wszystkie = q.Int(1);
+                 });
+    if (niewyliczone <= 0)
+        return niewyliczone;
+    // Rows with -1 come from a version that did not compute the column. An account that has not
+    // been converted yet carries it on most rows; a minority points at an old workstation.
+    if (wszystkie > 0 && 2 * qint64(niewyliczone) < wszystkie)
+        KomunikatOstrzezenie(QStringLiteral("Prawdopodobnie na jednym ze stanowisk program jest uruchamiany jeszcze "
+                                            "ciągle w starej wersji. Proszę sprawdzić, czy na wszystkich stanowiskach "
+                                            "jest zainstalowana TA SAMA WERSJA PROGRAMU!"),
+                             QStringLiteral("Możliwa nieprawidłowść w systemie"), 48);
+    return niewyliczone;
+}
+
+Money KwotaOperacji(int idRachunek, const QString &kolumna, Transakcja *tr)
+{
+    const QString k = SprawdzKolumne("RACHUNEK", kolumna, "KRI");
+    Money kwota = 0;
+    CzytajWiersz(QStringLiteral("SELECT %1 FROM RACHUNEK WHERE IDRACHUNEK=:ID").arg(k), idRachunek, tr,
+                 [&](Zapytanie &q) { kwota = q.Kwota(0); });
+    return kwota;
+}
+
+Money RozliczWplatyFIFO(int idRachunkiWal, int idRachunek, Money &reszta, Money kwota, Transakcja *tr)
+{
+    return FIFO(Wplaty, idRachunkiWal, idRachunek, reszta, kwota, tr);
+}
+
+Money RozliczWyplatyFIFO(int idRachunkiWal, int idRachunek, Money &reszta, Money kwota, Transakcja *tr)
+{
+    return FIFO(Wyplaty, idRachunkiWal, idRachunek, reszta, kwota, tr);
+}
+
+void RozliczKwoteWplat(int idRachunkiWal, Money kwota, Transakcja *tr)
+{
+    RozliczKwote(Wplaty, idRachunkiWal, kwota, tr);
+}
+
+void RozliczKwoteWyplat(int idRachunkiWal, Money kwota, Transakcja *tr)
+{
+    RozliczKwote(Wyplaty, idRachunkiWal, kwota, tr);
+}
+
+void CofnijRozliczenieWplat(int idRachunkiWal, Money calosc, Money pozostawiona, Transakcja *tr)
+{
+    CofnijRozliczenie(Wplaty, idRachunkiWal, calosc, pozostawiona, tr);
+}
+
+void CofnijRozliczenieWyplat(int idRachunkiWal, Money calosc, Money pozostawiona, Transakcja *tr)
+{
+    CofnijRozliczenie(Wyplaty, idRachunkiWal, calosc, pozostawiona, tr);
+}

@@ -1,0 +1,513 @@
+// Writers of operations, documents and historical rows; the rate-change log.
+#include "Ksiegowosc/Zapisy.h"
+
+#include "Uslugi/Cp1250.h"
+#include "Baza/DM.h"
+#include "Uslugi/Komunikaty.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+
+// ---- the connection and units of work ---------------------------------------------------
+
+Baza &BazaDanych()
+{
+    if (!DataModule1 || !DataModule1->IBDatabase1.Polaczona())
+        throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
+    return DataModule1->IBDatabase1;
+}
+
+JednostkaPracy::JednostkaPracy(Transakcja *transakcjaWywolujacego, const OpcjeTransakcji &opcje)
+    : m_tr(transakcjaWywolujacego)
+{
+    if (!m_tr) {
+        m_wlasna = std::make_unique<Transakcja>(BazaDanych(), opcje);
+        m_tr = m_wlasna.get();
+    }
+}
+
+JednostkaPracy::~JednostkaPracy() = default; // an own transaction not committed rolls back
+
+void JednostkaPracy::Zatwierdz()
+{
+    if (m_wlasna)
+        m_wlasna->Commit();
+}
+
+// ---- columns ------------------------------------------------------------------------------
+
+namespace {
+
+struct Kolumna
+{
+    const char *nazwa;
+    char rodzaj;      // 'K' money, 'R' rate, 'I' integer, 'T' text, 'D' date
+    int szerokosc;    // texts
+};
+
+const Kolumna KolumnyRachunku[] = {
+    {"IDRACHUNEK", 'I', 0},     {"IDRACHUNKIWAL", 'I', 0},  {"IDFIRMA", 'I', 0},
+    {"IDKONTRAHENT", 'I', 0},   {"IDWALUTA", 'I', 0},       {"NUMER", 'T', 30},
+    {"DATA", 'D', 0},           {"DEBET", 'K', 0},          {"CREDIT", 'K', 0},
+    {"SALDO", 'K', 0},          {"DEBETROZLICZ", 'K', 0},   {"KURS", 'R', 0},
+    {"JEDNOSTKA", 'I', 0},      {"IDRODZAJETABEL", 'I', 0}, {"NUMERTABELI", 'T', 30},
+    {"DATAPRZELI", 'D', 0},     {"ROZNICADODATNIA", 'K', 0}, {"ZALOKOWANY", 'T', 1},
+    {"ZAKSIEGOWANY", 'T', 1},   {"OPIS", 'T', 50},          {"RAVG", 'K', 0},
+    {"HISTORAVG", 'R', 0},      {"NIEOBLICZAJ", 'T', 1},    {"IDROZLICZENIE", 'I', 0},
+    {"DOIDRACHUNEK", 'I', 0},   {"HISTORFIFO", 'R', 0},     {"KOREKTAPLN", 'K', 0},
+    {"KONTRAH_MT", 'T', 35},    {"CREDITROZLICZ", 'K', 0},  {"KWOTADOROZLICZ", 'K', 0},
+};
+
+const Kolumna KolumnyRejestru[] = {
+    {"IDREJESTR", 'I', 0},       {"STATUS", 'I', 0},          {"IDFIRMA", 'I', 0},
+    {"NUMER", 'T', 30},          {"DATA", 'D', 0},            {"NETTO", 'K', 0},
+    {"ROZLICZONE", 'K', 0},      {"KURS", 'R', 0},            {"JEDNOSTKA", 'I', 0},
+    {"NUMERTABELI", 'T', 30},    {"IDWALUTA", 'I', 0},        {"IDKONTRAHENT", 'I', 0},
+    {"IDRODZAJETABEL", 'I', 0},  {"IDGRUPA", 'I', 0},         {"ROZNICADODATNIA", 'K', 0},
+    {"ROZNICAUJEMNA", 'K', 0},   {"KOREKTAPLN", 'K', 0},      {"TERMINPLATNOSCI", 'D', 0},
+    {"DATAPRZELI", 'D', 0},      {"ZALOKOWANY", 'T', 1},      {"DATYROZLICZ", 'T', 118},
+};
+
+template <size_t N>
+const Kolumna *Szukaj(const Kolumna (&kolumny)[N], const QString &nazwa)
+{
+    for (const Kolumna &k : kolumny)
+        if (nazwa == QLatin1String(k.nazwa))
+            return &k;
+    return nullptr;
+}
+
+const Kolumna *ZnajdzKolumne(const char *tabela, const QString &nazwa)
+{
+    const QString n = nazwa.trimmed().toUpper();
+    if (qstrcmp(tabela, "RACHUNEK") == 0)
+        return Szukaj(KolumnyRachunku, n);
+    if (qstrcmp(tabela, "REJESTR") == 0)
+        return Szukaj(KolumnyRejestru, n);
+    return nullptr;
+}
+
+bool JestKurs(const char *tabela, const QString &kolumna)
+{
+    const Kolumna *k = ZnajdzKolumne(tabela, kolumna);
+    return k && k->rodzaj == 'R';
+}
+
+const QString IDRACHUNEK = QStringLiteral("IDRACHUNEK");
+
+} // namespace
+
+QString SprawdzKolumne(const char *tabela, const QString &nazwa, const char *rodzaje)
+{
+    const Kolumna *k = ZnajdzKolumne(tabela, nazwa);
+    if (!k || (rodzaje && !std::strchr(rodzaje, k->rodzaj)))
+        throw BladBazy(QStringLiteral("Nieprawidłowa nazwa kolumny tabeli %1: \"%2\".")
+                           .arg(QLatin1String(tabela), nazwa));
+    return QLatin1String(k->nazwa);
+}
+
+int SzerokoscKolumnyRachunku(const QString &nazwa)
+{
+    const Kolumna *k = ZnajdzKolumne("RACHUNEK", nazwa);
+    return k && k->rodzaj == 'T' ? k->szerokosc : 0;
+}
+
+// ---- single-field writers of operations ---------------------------------------------------
+
+namespace {
+
+// UPDATE <tabela> SET <kolumna>=:WARTOSC WHERE <klucz>=:ID with the value bound by `ustaw`.
+template <typename F>
+void UstawPole(const char *tabela, const char *klucz, const QString &kolumna, int id, Transakcja *tr, F ustaw)
+{
+    JednostkaPracy praca(tr);
+    Zapytanie q(praca.tr(), QStringLiteral("UPDATE %1 SET %2=:WARTOSC WHERE %3=:ID")
+                                .arg(QLatin1String(tabela), kolumna, QLatin1String(klucz)));
+    q.UstawInt(QStringLiteral("ID"), id);
+    ustaw(q);
+    q.Wykonaj();
+    praca.Zatwierdz();
+}
+
+} // namespace
+
+void UstawIDRachunek(int idRachunek, int noweId, Transakcja *tr)
+{
+    UstawPole("RACHUNEK", "IDRACHUNEK", IDRACHUNEK, idRachunek, tr,
+              [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), noweId); });
+}
+
+void UstawDoIDRachunek(int idRachunek, int doIdRachunek, Transakcja *tr)
+{
+    UstawPole("RACHUNEK", "IDRACHUNEK", QStringLiteral("DOIDRACHUNEK"), idRachunek, tr,
+              [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), doIdRachunek); });
+}
+
+void UstawKwoteOperacji(int idRachunek, const QString &kolumna, Money wartosc, Transakcja *tr)
+{
+    const QString k = SprawdzKolumne("RACHUNEK", kolumna, "KR");
+    const bool kurs = JestKurs("RACHUNEK", k);
+    UstawPole("RACHUNEK", "IDRACHUNEK", k, idRachunek, tr, [&](Zapytanie &q) {
+        if (kurs)
+            q.UstawKurs(QStringLiteral("WARTOSC"), wartosc);
+        else
+            q.UstawKwote(QStringLiteral("WARTOSC"), wartosc);
+    });
+}
+
+void UstawTekstOperacji(int idRachunek, const QString &kolumna, const QString &wartosc, Transakcja *tr)
+{
+    const QString k = SprawdzKolumne("RACHUNEK", kolumna, "T");
+    const QString tekst = wartosc.left(SzerokoscKolumnyRachunku(k));
+    UstawPole("RACHUNEK", "IDRACHUNEK", k, idRachunek, tr,
+              [&](Zapytanie &q) { q.UstawTekst(QStringLiteral("WARTOSC"), tekst); });
+}
+
+QString PoleOperacji(int idRachunek, const QString &kolumna, Transakcja *tr)
+{
+    const QString k = SprawdzKolumne("RACHUNEK", kolumna);
+    JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(praca.tr(), QStringLiteral("SELECT %1 FROM RACHUNEK WHERE IDRACHUNEK=:ID").arg(k));
+    q.UstawInt(QStringLiteral("ID"), idRachunek);
+    q.Otworz();
+    const QString wynik = q.Eof() ? QString() : q.Tekst(0).trimmed();
+    q.Zamknij();
+    praca.Zatwierdz();
+    return wynik;
+}
+
+// ---- single-field writers of documents ----------------------------------------------------
+
+void UstawLiczbeRejestru(int idRejestr, const QString &kolumna, int wartosc, Transakcja *tr)
+{
+    const QString k = SprawdzKolumne("REJESTR", kolumna, "I");
+    UstawPole("REJESTR", "IDREJESTR", k, idRejestr, tr,
+              [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), wartosc); });
+}
+
+void UstawKwoteRejestru(int idRejestr, const QString &kolumna, Money wartosc, Transakcja *tr)
+{
+    const QString k = SprawdzKolumne("REJESTR", kolumna, "KR");
+    const bool kurs = JestKurs("REJESTR", k);
+    UstawPole("REJESTR", "IDREJESTR", k, idRejestr, tr, [&](Zapytanie &q) {
+        if (kurs)
+            q.UstawKurs(QStringLiteral("WARTOSC"), wartosc);
+        else
+            q.UstawKwote(QStringLiteral("WARTOSC"), wartosc);
+    });
+}
+
+// ---- historical-rate rows -----------------------------------------------------------------
+
+ZapisHistorycznych::ZapisHistorycznych(Transakcja &tr)
+    : m_q(std::make_unique<Zapytanie>(
+          tr, QStringLiteral("INSERT INTO HISTORYCZNE (IDRACHUNEK, IDWALUTA, NUMER, DATA, DEBET, KURS, JEDNOSTKA, "
+                             "NUMERTABELI, DATAPRZELI, OPIS) VALUES (:IDRACHUNEK, :IDWALUTA, :NUMER, :DATA, :DEBET, "
+                             ":KURS, :JEDNOSTKA, :NUMERTABELI, :DATAPRZELI, :OPIS)")))
+{
+}
+
+ZapisHistorycznych::~ZapisHistorycznych() = default;
+
+void ZapisHistorycznych::Dodaj(const WierszHistoryczny &w)
+{
+    Zapytanie &q = *m_q;
+    q.UstawInt(QStringLiteral("IDRACHUNEK"), w.IDRACHUNEK);
+    q.UstawInt(QStringLiteral("IDWALUTA"), w.IDWALUTA);
+    q.UstawTekst(QStringLiteral("NUMER"), w.NUMER);
+    q.UstawDate(QStringLiteral("DATA"), w.DATA);
+    q.UstawKwote(QStringLiteral("DEBET"), w.DEBET);
+    q.UstawKurs(QStringLiteral("KURS"), w.KURS);
+    q.UstawInt(QStringLiteral("JEDNOSTKA"), w.JEDNOSTKA);
+    q.UstawTekst(QStringLiteral("NUMERTABELI"), w.NUMERTABELI);
+    q.UstawDate(QStringLiteral("DATAPRZELI"), w.DATAPRZELI);
+    q.UstawTekst(QStringLiteral("OPIS"), w.OPIS);
+    q.Wykonaj();
+}
+
+void DodajHistoryczne(int idRachunek, int idWaluta, const QString &numer, const QDate &data, Money debet,
+                      Money kurs, int jednostka, const QString &numerTabeli, const QDate &dataPrzeli,
+                      const QString &opis, Transakcja *tr)
+{
+    JednostkaPracy praca(tr);
+    ZapisHistorycznych zapis(praca.tr());
+    WierszHistoryczny w;
+    w.IDRACHUNEK = idRachunek;
+    w.IDWALUTA = idWaluta;
+    w.NUMER = numer;
+    w.DATA = data;
+    w.DEBET = debet;
+    w.KURS = kurs;
+    w.JEDNOSTKA = jednostka;
+    w.NUMERTABELI = numerTabeli;
+    w.DATAPRZELI = dataPrzeli;
+    w.OPIS = opis;
+    zapis.Dodaj(w);
+    praca.Zatwierdz();
+}
+
+void UsunHistoryczne(int idRachunek, Transakcja *tr)
+{
+    JednostkaPracy praca(tr);
+    Zapytanie q(praca.tr(), QStringLiteral("DELETE FROM HISTORYCZNE WHERE IDRACHUNEK=:IDRACHUNEK"));
+    q.UstawInt(QStringLiteral("IDRACHUNEK"), idRachunek);
+    q.Wykonaj();
+    praca.Zatwierdz();
+}
+
+Zapytanie &OtworzHistoryczne(int idRachunek, Transakcja *tr)
+{
+    BazaDanych();
+    TDataModule1 &dm = *DataModule1;
+    Zapytanie &q = dm.ibqHistoryczne;
+    q.Zamknij();
+    if (tr) {
+        q.UstawTransakcje(*tr);
+    } else {
+        q.UstawTransakcje(dm.ibtHistoryczne);
+        // a fresh snapshot: rows committed since the last opening are seen
+        dm.ibtHistoryczne.Commit();
+        dm.ibtHistoryczne.Start();
+    }
+    const QString sql = QStringLiteral("SELECT * FROM HISTORYCZNE WHERE IDRACHUNEK=:IDRACHUNEK ORDER BY DATA, "
+                                       "IDHISTORYCZNE");
+    if (q.SQL() != sql)
+        q.UstawSQL(sql);
+    q.UstawInt(QStringLiteral("IDRACHUNEK"), idRachunek);
+    q.Otworz();
+    return q;
+}
+
+// ---- operations: insert, look-up, deletion ------------------------------------------------
+
+int DodajOperacje(int idFirma, int idRachunkiWal, int idRozliczenie, const QString &numer, const QDate &data,
+                  const QDate &dataPrzeli, Money credit, Money debet, Money saldo, Money debetRozlicz,
+                  Money creditRozlicz, int idKontrahent, int idWaluta, int idRodzajeTabel, Money kurs,
+                  int jednostka, const QString &numerTabeli, const QString &opis, const QString &nieObliczaj,
+                  int doIdRachunek, Transakcja *tr)
+{
+    JednostkaPracy praca(tr);
+    Zapytanie q(praca.tr(),
+                QStringLiteral("INSERT INTO RACHUNEK (IDFIRMA, IDRACHUNKIWAL, IDROZLICZENIE, NUMER, DATA, DATAPRZELI, "
+                               "DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, NUMERTABELI, "
+                               "IDWALUTA, IDKONTRAHENT, IDRODZAJETABEL, OPIS, NIEOBLICZAJ, ROZNICADODATNIA, RAVG, "
+                               "DOIDRACHUNEK) VALUES (:idfirma, :idrachunkiwal, :idrozliczenie, :numer, :data, "
+                               ":dataprzeli, :debet, :credit, :saldo, :debetrozlicz, :creditrozlicz, :kurs, "
+                               ":jednostka, :numertabeli, :idwaluta, :idkontrahent, :idrodzajetabel, :opis, "
+                               ":nieobliczaj, :roznicadodatnia, :ravg, :doidrachunek) RETURNING IDRACHUNEK"));
+    q.UstawInt(QStringLiteral("idfirma"), idFirma);
+    q.UstawInt(QStringLiteral("idrachunkiwal"), idRachunkiWal);
+    q.UstawInt(QStringLiteral("idrozliczenie"), idRozliczenie);
+    q.UstawTekst(QStringLiteral("numer"), numer.trimmed().left(30));
+    q.UstawDate(QStringLiteral("data"), data);
+    q.UstawDate(QStringLiteral("dataprzeli"), dataPrzeli);
+    q.UstawKwote(QStringLiteral("debet"), debet);
+    q.UstawKwote(QStringLiteral("credit"), credit);
+    q.UstawKwote(QStringLiteral("saldo"), saldo);
+    q.UstawKwote(QStringLiteral("debetrozlicz"), debetRozlicz);
+    q.UstawKwote(QStringLiteral("creditrozlicz"), creditRozlicz);
+    q.UstawKurs(QStringLiteral("kurs"), kurs);
+    q.UstawInt(QStringLiteral("jednostka"), jednostka);
+    q.UstawTekst(QStringLiteral("numertabeli"), numerTabeli.trimmed().left(30));
+    q.UstawInt(QStringLiteral("idwaluta"), idWaluta);
+    q.UstawInt(QStringLiteral("idkontrahent"), idKontrahent);
+    if (idRodzajeTabel == 0)
+        q.UstawNull(QStringLiteral("idrodzajetabel"));
+    else
+        q.UstawInt(QStringLiteral("idrodzajetabel"), idRodzajeTabel);
+    q.UstawTekst(QStringLiteral("opis"), opis.trimmed().left(50));
+    q.UstawTekst(QStringLiteral("nieobliczaj"), nieObliczaj);
+    q.UstawKwote(QStringLiteral("roznicadodatnia"), 0);
+    q.UstawKwote(QStringLiteral("ravg"), 0);
+    q.UstawInt(QStringLiteral("doidrachunek"), doIdRachunek);
+    q.Wykonaj();
+    const int id = q.Int(0);
+    praca.Zatwierdz();
+    return id;
+}
+
+int ZnajdzOperacje(const QString &kolumna, int wartosc, bool &zaksiegowana, int &idRachunkiWal, Transakcja *tr)
+{
+    const QString k = SprawdzKolumne("RACHUNEK", kolumna, "I");
+    JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(praca.tr(), QStringLiteral("SELECT IDRACHUNEK, IDRACHUNKIWAL, ZAKSIEGOWANY FROM RACHUNEK WHERE "
+                                           "%1=:WARTOSC ORDER BY IDRACHUNEK")
+                                .arg(k));
+    q.UstawInt(QStringLiteral("WARTOSC"), wartosc);
+    int id = 0;
+    zaksiegowana = false;
+    idRachunkiWal = 0;
+    for (q.Otworz(); !q.Eof(); q.Nastepny()) {
+        if (id == 0) {
+            id = q.Int(0);
+            idRachunkiWal = q.Int(1);
+        }
+        if (q.Tekst(2) == QLatin1String("Y"))
+            zaksiegowana = true;
+    }
+    q.Zamknij();
+    praca.Zatwierdz();
+    return id;
+}
+
+namespace {
+
+// DELETE FROM RACHUNEK WHERE <kolumna>=:ID; the number of rows deleted, -1 after a refusal.
+int UsunZRachunku(const char *kolumna, int id, Transakcja *tr)
+{
+    try {
+        JednostkaPracy praca(tr);
+        Zapytanie q(praca.tr(), QStringLiteral("DELETE FROM RACHUNEK WHERE %1=:ID").arg(QLatin1String(kolumna)));
+        q.UstawInt(QStringLiteral("ID"), id);
+        q.Wykonaj();
+        const int usuniete = q.LiczbaZmienionych();
+        praca.Zatwierdz();
+        return usuniete;
+    } catch (const BladBazy &) {
+        // an own transaction has been rolled back by now; in the caller's one only the failed
+        // statement was undone
+        KomunikatBlad(QStringLiteral("Nie można usunąć operacji na rachunku !"), QStringLiteral(" BŁĄD !"), 16);
+        return -1;
+    }
+}
+
+} // namespace
+
+bool UsunOperacje(int idRachunek, Transakcja *tr)
+{
+    return UsunZRachunku("IDRACHUNEK", idRachunek, tr) > 0;
+}
+
+bool UsunOperacjePowiazane(int idRachunek, Transakcja *tr)
+{
+    return UsunZRachunku("DOIDRACHUNEK", idRachunek, tr) >= 0;
+}
+
+// ---- other writers and look-ups -----------------------------------------------------------
+
+void DodajWlasciciela(const QString &nazwa1, const QString &nazwa2, const QString &ulica, const QString &numerDomu,
+                      const QString &miejscowosc, const QString &kodPocztowy, const QString &nip,
+                      const QString &kraj, const QString &telefon, int idFirma, Transakcja *tr)
+{
+    JednostkaPracy praca(tr);
+    Zapytanie q(praca.tr(),
+                QStringLiteral("INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, ULICA, NUMERDOMU, MIEJSCOWOSC, "
+                               "KODPOCZTOWY, NIP, KRAJ, TELEFON, IDFIRMA) VALUES (:idkontrahent, :nazwa1, :nazwa2, "
+                               ":ulica, :numerdomu, :miejscowosc, :kodpocztowy, :nip, :kraj, :telefon, :idfirma)"));
+    q.UstawInt(QStringLiteral("idkontrahent"), idFirma + 900000000);
+    q.UstawTekst(QStringLiteral("nazwa1"), nazwa1);
+    q.UstawTekst(QStringLiteral("nazwa2"), nazwa2);
+    q.UstawTekst(QStringLiteral("ulica"), ulica);
+    q.UstawTekst(QStringLiteral("numerdomu"), numerDomu);
+    q.UstawTekst(QStringLiteral("miejscowosc"), miejscowosc);
+    q.UstawTekst(QStringLiteral("kodpocztowy"), kodPocztowy);
+    q.UstawTekst(QStringLiteral("nip"), nip);
+    q.UstawTekst(QStringLiteral("kraj"), kraj);
+    q.UstawTekst(QStringLiteral("telefon"), telefon);
+    q.UstawInt(QStringLiteral("idfirma"), idFirma);
+    q.Wykonaj();
+    praca.Zatwierdz();
+}
+
+void WypelnijListeGrup(Transakcja *tr)
+{
+    QStringList lista{QStringLiteral("WSZYSTKIE"), QStringLiteral("---- BRAK ----")};
+    JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(praca.tr(), QStringLiteral("SELECT OPIS FROM GRUPA ORDER BY OPIS, IDGRUPA"));
+    for (q.Otworz(); !q.Eof(); q.Nastepny())
+        lista << q.Tekst(0).trimmed();
+    q.Zamknij();
+    praca.Zatwierdz();
+    ListaGrup = lista; // the list changes only once the groups have been read
+}
+
+bool JestRozliczeniePoInnymKursie(int idRachunek, Money kurs, Transakcja *tr)
+{
+    JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(praca.tr(), QStringLiteral("SELECT FIRST 1 IDROZLICZENIE FROM ROZLICZENIE WHERE ODIDRACHUNEK=:ID "
+                                           "AND KURS<>:KURS AND IDROZLICZENIE>0 ORDER BY IDROZLICZENIE"));
+    q.UstawInt(QStringLiteral("ID"), idRachunek);
+    q.UstawKwote(QStringLiteral("KURS"), kurs);
+    q.Otworz();
+    const bool jest = !q.Eof();
+    q.Zamknij();
+    praca.Zatwierdz();
+    return jest;
+}
+
+// ---- the rate-change log -------------------------------------------------------------------
+
+BladPliku::BladPliku(const QString &komunikat)
+    : std::runtime_error(komunikat.toStdString()), m_komunikat(komunikat)
+{
+}
+
+namespace {
+
+std::unique_ptr<QFile> &LogZmianyKursu()
+{
+    static std::unique_ptr<QFile> plik;
+    return plik;
+}
+
+const QString Linijka = QString(82, QLatin1Char('='));
+
+void PiszWiersze(const QStringList &wiersze)
+{
+    QFile *plik = LogZmianyKursu().get();
+    if (!plik)
+        throw BladPliku(QStringLiteral("Plik ZmianaKursuLog.txt nie jest otwarty."));
+    const QByteArray bajty = WierszeCp1250(wiersze);
+    if (plik->write(bajty) != bajty.size() || !plik->flush())
+        throw BladPliku(QStringLiteral("Błąd zapisu pliku ") + plik->fileName() + QStringLiteral(": ")
+                        + plik->errorString());
+}
+
+} // namespace
+
+QString PlikLoguZmianyKursu()
+{
+    return FolderRoboczy + QStringLiteral("/ZmianaKursuLog.txt");
+}
+
+void OtworzLogZmianyKursu()
+{
+    LogZmianyKursu().reset();
+    QDir().mkpath(FolderRoboczy);
+    auto plik = std::make_unique<QFile>(PlikLoguZmianyKursu());
+    if (!plik->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw BladPliku(QStringLiteral("Nie można utworzyć pliku ") + plik->fileName() + QStringLiteral(": ")
+                        + plik->errorString());
+    LogZmianyKursu() = std::move(plik);
+    PiszWiersze({
+        QStringLiteral("Z następujących operacji wykonano rozliczenie dokumentów/faktur,"),
+        QStringLiteral("a następnie operacje te zostały odksięgowane i zmieniono ich kurs."),
+        QStringLiteral("Jeżeli to konieczne, prosze poprawić kursy również w rozliczeniach dokumentów."),
+        QString(),
+        QStringLiteral("Oznaczenie operacji            Data              Wpłata        Wypłata      Kurs"),
+        Linijka,
+    });
+}
+
+void WpiszLogZmianyKursu(const QString &wiersz)
+{
+    PiszWiersze({wiersz});
+}
+
+void ZamknijLogZmianyKursu()
+{
+    PiszWiersze({
+        Linijka,
+        QString(),
+        QStringLiteral("Można łatwo sprawdzić jakie dokumenty zostały rozliczone z powyższych operacji:"),
+        QStringLiteral(" - prawy przycisk myszy na operacji i wybrać \"ROZLICZENIA WYKONANE Z TEJ OPERACJI\""),
+    });
+    std::unique_ptr<QFile> plik = std::move(LogZmianyKursu());
+    plik->close();
+    if (plik->error() != QFileDevice::NoError)
+        throw BladPliku(QStringLiteral("Błąd zapisu pliku ") + plik->fileName() + QStringLiteral(": ")
+                        + plik->errorString());
+}

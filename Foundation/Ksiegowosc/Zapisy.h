@@ -1,0 +1,176 @@
+#pragma once
+// Writers of account operations (RACHUNEK), register documents (REJESTR) and historical-rate
+// rows (HISTORYCZNE); look-ups and deletions of operations; the company's own contractor; the
+// list of document groups; the rate-change log of a bulk posting.
+//
+// Transactions: every routine takes an optional transaction of the caller. Given one, the work
+// runs in it and nothing is committed or rolled back here: the caller commits the whole unit
+// (the posting of one operation, say) or rolls it back. Without one, the routine runs in a
+// transaction of its own on the data module's connection and commits it before returning, so
+// that the other workstations see the change at once (the commit posts the database event of
+// the table); an error rolls that transaction back and nothing of the call stays written.
+//
+// Column names: the single-field writers take the column as text; it is checked against the
+// fixed list of the table's columns of that kind (letter case does not matter) and any other
+// name throws BladBazy before a statement is built. Every value and id is a bound parameter.
+#include "Baza/Baza.h"
+#include "Uslugi/Typy.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+// ---- the connection and units of work ---------------------------------------------------
+
+// The data module's connection; throws BladBazy when there is none.
+Baza &BazaDanych();
+
+// One unit of work: the caller's transaction when one is given, otherwise a transaction of its
+// own (snapshot, waiting on locks, or the options given) started at once. Zatwierdz() commits
+// an own transaction and leaves the caller's alone; an own transaction left without
+// Zatwierdz() (an exception) is rolled back.
+class JednostkaPracy
+{
+public:
+    explicit JednostkaPracy(Transakcja *transakcjaWywolujacego, const OpcjeTransakcji &opcje = {});
+    ~JednostkaPracy();
+    JednostkaPracy(const JednostkaPracy &) = delete;
+    JednostkaPracy &operator=(const JednostkaPracy &) = delete;
+
+    Transakcja &tr() { return *m_tr; }
+    bool Wlasna() const { return m_wlasna != nullptr; }
+    void Zatwierdz();
+
+private:
+    std::unique_ptr<Transakcja> m_wlasna;
+    Transakcja *m_tr;
+};
+
+// The column name upper-cased when `tabela` ("RACHUNEK" or "REJESTR") has such a column of one
+// of the kinds listed in `rodzaje` ('K' money, 'R' rate, 'I' integer, 'T' text, 'D' date;
+// nullptr: any kind). Throws BladBazy for anything else.
+QString SprawdzKolumne(const char *tabela, const QString &nazwa, const char *rodzaje = nullptr);
+// The width of a text column of RACHUNEK (0 for a column that is not text).
+int SzerokoscKolumnyRachunku(const QString &nazwa);
+
+// ---- single-field writers of operations ---------------------------------------------------
+// Each is one UPDATE of the operation with that IDRACHUNEK; a missing operation changes nothing.
+
+void UstawIDRachunek(int idRachunek, int noweId, Transakcja *tr = nullptr);
+void UstawDoIDRachunek(int idRachunek, int doIdRachunek, Transakcja *tr = nullptr);
+// A money or rate column (a rate outside the KURS domain is refused before anything is written).
+void UstawKwoteOperacji(int idRachunek, const QString &kolumna, Money wartosc, Transakcja *tr = nullptr);
+// A text column; the text is cut to the column's width.
+void UstawTekstOperacji(int idRachunek, const QString &kolumna, const QString &wartosc, Transakcja *tr = nullptr);
+// Any column of the operation as text, trimmed; empty when the operation is missing.
+QString PoleOperacji(int idRachunek, const QString &kolumna, Transakcja *tr = nullptr);
+
+// ---- single-field writers of documents ----------------------------------------------------
+void UstawLiczbeRejestru(int idRejestr, const QString &kolumna, int wartosc, Transakcja *tr = nullptr);
+void UstawKwoteRejestru(int idRejestr, const QString &kolumna, Money wartosc, Transakcja *tr = nullptr);
+
+// ---- historical-rate rows -----------------------------------------------------------------
+
+// One consumed layer of an operation's FIFO cost.
+struct WierszHistoryczny
+{
+    int IDRACHUNEK = 0;   // the consuming operation
+    int IDWALUTA = 0;
+    QString NUMER;
+    QDate DATA;
+    Money DEBET = 0;      // the consumed part of the layer
+    Money KURS = 0;
+    int JEDNOSTKA = 0;
+    QString NUMERTABELI;
+    QDate DATAPRZELI;
+    QString OPIS;
+};
+
+// A prepared insert of historical rows in one transaction, for writers of many rows.
+class ZapisHistorycznych
+{
+public:
+    explicit ZapisHistorycznych(Transakcja &tr);
+    ~ZapisHistorycznych();
+    void Dodaj(const WierszHistoryczny &w);
+
+private:
+    std::unique_ptr<Zapytanie> m_q;
+};
+
+// Inserts one row (its id from the table's generator); the values are stored as given.
+void DodajHistoryczne(int idRachunek, int idWaluta, const QString &numer, const QDate &data, Money debet,
+                      Money kurs, int jednostka, const QString &numerTabeli, const QDate &dataPrzeli,
+                      const QString &opis, Transakcja *tr = nullptr);
+// Deletes every historical row of the operation.
+void UsunHistoryczne(int idRachunek, Transakcja *tr = nullptr);
+// Opens the data module's ibqHistoryczne on every column of the operation's historical rows,
+// ordered by DATA (then by their id), and leaves it open for the caller to walk. Without a
+// transaction the query runs in ibtHistoryczne, restarted so that it sees the latest data
+// (the caller commits it when done); with one, the query is moved to that transaction.
+Zapytanie &OtworzHistoryczne(int idRachunek, Transakcja *tr = nullptr);
+
+// ---- operations: insert, look-up, deletion ------------------------------------------------
+
+// Inserts one unposted operation and returns its IDRACHUNEK. Mind the order of the amounts:
+// CREDIT (withdrawal) comes before DEBET (deposit). NUMER and NUMERTABELI are trimmed and cut
+// to 30 characters, OPIS to 50; IDRODZAJETABEL 0 is stored as NULL; ROZNICADODATNIA and RAVG
+// are 0; ZAKSIEGOWANY takes the column's default 'N'.
+int DodajOperacje(int idFirma, int idRachunkiWal, int idRozliczenie, const QString &numer, const QDate &data,
+                  const QDate &dataPrzeli, Money credit, Money debet, Money saldo, Money debetRozlicz,
+                  Money creditRozlicz, int idKontrahent, int idWaluta, int idRodzajeTabel, Money kurs,
+                  int jednostka, const QString &numerTabeli, const QString &opis, const QString &nieObliczaj,
+                  int doIdRachunek, Transakcja *tr = nullptr);
+
+// The IDRACHUNEK of the first operation (lowest IDRACHUNEK) whose integer column equals the
+// value, 0 when there is none. `zaksiegowana` is true when any of the matching operations is
+// posted; `idRachunkiWal` is the first one's account (0 when none).
+int ZnajdzOperacje(const QString &kolumna, int wartosc, bool &zaksiegowana, int &idRachunkiWal,
+                   Transakcja *tr = nullptr);
+
+// Delete the operation, or every operation linked to it (DOIDRACHUNEK). A refused deletion
+// (historical rows or settlements still point at it, a lock) shows "Nie można usunąć operacji
+// na rachunku !", rolls back its own transaction and returns false; in the caller's transaction
+// only the failed statement is undone and the caller decides. UsunOperacje returns true when
+// the operation was deleted (false also when there was no such operation);
+// UsunOperacjePowiazane returns true when the deletion went through (also with nothing linked).
+bool UsunOperacje(int idRachunek, Transakcja *tr = nullptr);
+bool UsunOperacjePowiazane(int idRachunek, Transakcja *tr = nullptr);
+
+// ---- other writers and look-ups -----------------------------------------------------------
+
+// Inserts the company's own contractor: IDKONTRAHENT = idFirma + 900000000, IDFIRMA = idFirma.
+void DodajWlasciciela(const QString &nazwa1, const QString &nazwa2, const QString &ulica, const QString &numerDomu,
+                      const QString &miejscowosc, const QString &kodPocztowy, const QString &nip,
+                      const QString &kraj, const QString &telefon, int idFirma, Transakcja *tr = nullptr);
+
+// Fills ListaGrup: "WSZYSTKIE", "---- BRAK ----", then every group's OPIS trimmed, by OPIS.
+void WypelnijListeGrup(Transakcja *tr = nullptr);
+
+// True when a settlement was made from the operation at a rate other than `kurs`.
+bool JestRozliczeniePoInnymKursie(int idRachunek, Money kurs, Transakcja *tr = nullptr);
+
+// ---- the rate-change log of a bulk posting --------------------------------------------------
+// ZmianaKursuLog.txt in the working folder, cp1250 with CR LF: a header, one line per reported
+// operation, a footer. One log is open at a time. File errors throw BladPliku.
+
+class BladPliku : public std::runtime_error
+{
+public:
+    explicit BladPliku(const QString &komunikat);
+    QString komunikat() const { return m_komunikat; }
+
+private:
+    QString m_komunikat;
+};
+
+// The path of the log file.
+QString PlikLoguZmianyKursu();
+// Creates or empties the file and writes the header; the file stays open.
+void OtworzLogZmianyKursu();
+// Writes the text as one line (the caller builds the 82-character line).
+void WpiszLogZmianyKursu(const QString &wiersz);
+// Writes the footer and closes the file.
+void ZamknijLogZmianyKursu();

@@ -1,0 +1,116 @@
+#include "Uslugi/Komunikaty.h"
+
+#include "Ustawienia/Zmienne.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace {
+
+ObslugaKomunikatow &Obsluga()
+{
+    static ObslugaKomunikatow obsluga;
+    return obsluga;
+}
+
+bool TakNie(int flagi) { return (flagi & 0x0F) == 4; }
+
+QMessageBox::Icon Ikona(int flagi)
+{
+    switch (flagi & 0xF0) {
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// The real modal box; without a QApplication (a console tool), or when an unattended run asks
+// for it with QX_KOMUNIKATY_NA_STDERR, the text goes to stderr and the default button answers.
+int PokazPrawdziwyKomunikat(const QString &tekst, const QString &tytul, int flagi)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())
+        || qEnvironmentVariableIsSet("QX_KOMUNIKATY_NA_STDERR")) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(tytul.trimmed()), qUtf8Printable(tekst));
+        return DomyslnaOdpowiedz(flagi);
+    }
+
+    QMessageBox okno(Ikona(flagi), tytul, tekst, QMessageBox::NoButton, QApplication::activeWindow());
+    okno.setTextFormat(Qt::PlainText);
+    if (TakNie(flagi)) {
+        QPushButton *tak = okno.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
+        QPushButton *nie = okno.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+        okno.setDefaultButton((flagi & 0x300) == 256 ? nie : tak);
+        okno.setEscapeButton(nie);
+        okno.exec();
+        return okno.clickedButton() == tak ? KomunikatIdTak : KomunikatIdNie;
+    }
+    QPushButton *ok = okno.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    okno.setDefaultButton(ok);
+    okno.setEscapeButton(ok);
+    okno.exec();
+    return KomunikatIdOK;
+}
+
+} // namespace
+
+int DomyslnaOdpowiedz(int flagi)
+{
+    if (TakNie(flagi))
+        return (flagi & 0x300) == 256 ? KomunikatIdNie : KomunikatIdTak;
+    return KomunikatIdOK;
+}
+
+ObslugaKomunikatow UstawObslugeKomunikatow(ObslugaKomunikatow obsluga)
+{
+    ObslugaKomunikatow poprzednia = std::move(Obsluga());
+    Obsluga() = std::move(obsluga);
+    return poprzednia;
+}
+
+int PokazKomunikat(const QString &tekst, const QString &tytul, int flagi)
+{
+    if (const ObslugaKomunikatow &obsluga = Obsluga())
+        return obsluga(tekst, tytul, flagi);
+    return PokazPrawdziwyKomunikat(tekst, tytul, flagi);
+}
+
+int KomunikatBlad(const QString &tekst, const QString &tytul, int flagi)
+{
+    return PokazKomunikat(tekst, tytul, flagi);
+}
+
+int KomunikatInformacja(const QString &tekst, const QString &tytul, int flagi)
+{
+    return PokazKomunikat(tekst, tytul, flagi);
+}
+
+int KomunikatOstrzezenie(const QString &tekst, const QString &tytul, int flagi)
+{
+    return PokazKomunikat(tekst, tytul, flagi);
+}
+
+int KomunikatPytanie(const QString &tekst, const QString &tytul, int flagi)
+{
+    return PokazKomunikat(tekst, tytul, flagi);
+}
+
+int KomunikatPytanieNie(const QString &tekst, const QString &tytul, int flagi)
+{
+    return PokazKomunikat(tekst, tytul, flagi);
+}
+
+void KomunikatSerwisowy(const QString &tekst)
+{
+    if (TrybSerwisowy)
+        KomunikatInformacja(tekst, QStringLiteral(" INFORMACJA"), 64);
+}

@@ -1,0 +1,303 @@
+#include "Uslugi/Narzedzia.h"
+
+#include "Uslugi/Komunikaty.h"
+#include "Uslugi/Pieniadze.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+bool Cyfra(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool LiteraAscii(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// One line of a split name, at most 40 characters; `t` keeps what follows it.
+QString OdetnijLinie(QString &t)
+{
+    constexpr int Szerokosc = 40;
+    if (t.size() <= Szerokosc) {
+        QString linia = t;
+        t.clear();
+        return linia;
+    }
+    const int spacja = PozycjaOdKonca(QLatin1Char(' '), t.left(Szerokosc));
+    if (spacja >= 1 && spacja <= Szerokosc) {
+        QString linia = t.left(spacja - 1);
+        t = t.mid(spacja);
+        return linia;
+    }
+    QString linia = t.left(Szerokosc);
+    t = t.mid(Szerokosc);
+    return linia;
+}
+
+// A whole number of ASCII digits (the date parts).
+bool Liczba(const QString &tekst, int *wynik)
+{
+    if (tekst.isEmpty())
+        return false;
+    int w = 0;
+    for (QChar c : tekst) {
+        if (!Cyfra(c))
+            return false;
+        w = w * 10 + (c.unicode() - '0');
+    }
+    *wynik = w;
+    return true;
+}
+
+const char16_t *const MiesiaceDopelniacz[12] = {
+    u"stycznia", u"lutego",   u"marca",    u"kwietnia",     u"maja",      u"czerwca",
+    u"lipca",    u"sierpnia", u"września", u"października", u"listopada", u"grudnia"};
+const char16_t *const MiesiaceMianownik[12] = {
+    u"Styczeń", u"Luty",     u"Marzec",   u"Kwiecień",    u"Maj",      u"Czerwiec",
+    u"Lipiec",  u"Sierpień", u"Wrzesień", u"Październik", u"Listopad", u"Grudzień"};
+
+// The wait cursor for the duration of a long call, only in the GUI thread of a GUI program.
+class KursorOczekiwania
+{
+public:
+    KursorOczekiwania()
+    {
+        auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        m_aktywny = app && QThread::currentThread() == app->thread();
+        if (m_aktywny)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~KursorOczekiwania()
+    {
+        if (m_aktywny)
+            QApplication::restoreOverrideCursor();
+    }
+    KursorOczekiwania(const KursorOczekiwania &) = delete;
+    KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;
+
+private:
+    bool m_aktywny = false;
+};
+
+} // namespace
+
+// ---- text -------------------------------------------------------------------------------
+
+QString Spacje(int ile) { return QString(qMax(0, ile), QLatin1Char(' ')); }
+
+QString Wyrownaj(const QString &tekst, QChar wyrownanie, int szerokosc, const QString &dotychczasowy)
+{
+    const int w = qMax(0, szerokosc);
+    if (wyrownanie == QLatin1Char('L'))
+        return tekst.leftJustified(w, QLatin1Char(' '), true);
+    if (wyrownanie == QLatin1Char('R'))
+        return tekst.size() >= w ? tekst.right(w) : tekst.rightJustified(w, QLatin1Char(' '));
+    return dotychczasowy;
+}
+
+QString LiczbaZZerami(int liczba, int szerokosc)
+{
+    const QString t = QString::number(liczba);
+    if (liczba < 0)
+        return t;
+    return t.rightJustified(qMax(0, szerokosc), QLatin1Char('0'));
+}
+
+QString TylkoCyfry(const QString &tekst)
+{
+    QString wynik;
+    for (QChar c : tekst)
+        if (Cyfra(c))
+            wynik += c;
+    return wynik;
+}
+
+QString TylkoLitery(const QString &tekst)
+{
+    QString wynik;
+    for (QChar c : tekst)
+        if (LiteraAscii(c))
+            wynik += c;
+    return wynik;
+}
+
+bool LiteraLubCyfra(QChar znak) { return Cyfra(znak) || LiteraAscii(znak); }
+
+int PozycjaOdKonca(QChar igla, const QString &tekst)
+{
+    if (tekst.isEmpty())
+        return 0;
+    const qsizetype p = tekst.lastIndexOf(igla);
+    return p < 0 ? int(tekst.size()) + 1 : int(p) + 1;
+}
+
+PodzialNazwy PodzielNazwe(const QString &nazwa)
+{
+    QString t = nazwa.trimmed();
+    PodzialNazwy wynik;
+    wynik.linia1 = OdetnijLinie(t);
+    wynik.linia2 = OdetnijLinie(t);
+    wynik.reszta = t.left(4);
+    return wynik;
+}
+
+QString WartoscZnacznika(const QString &tekst, const QString &znacznik)
+{
+    const QString otwarcie = QLatin1Char('<') + znacznik + QLatin1Char('>');
+    const QString zamkniecie = QStringLiteral("</") + znacznik + QLatin1Char('>');
+    const qsizetype p = tekst.indexOf(otwarcie);
+    const qsizetype k = tekst.indexOf(zamkniecie);
+    if (p < 0 || k < 0)
+        return {};
+    const qsizetype poczatek = p + otwarcie.size();
+    if (k < poczatek)
+        return {};
+    return tekst.mid(poczatek, k - poczatek);
+}
+
+bool PoprawnyNIP(const QString &tekst)
+{
+    if (!TylkoLitery(tekst).isEmpty())
+        return true;
+    const QString d = TylkoCyfry(tekst);
+    if (d.isEmpty())
+        return true;
+    if (d.size() != 10)
+        return false;
+    static constexpr int Wagi[9] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
+    int suma = 0;
+    for (int i = 0; i < 9; ++i)
+        suma += Wagi[i] * (d.at(i).unicode() - '0');
+    return suma % 11 == d.at(9).unicode() - '0';
+}
+
+// ---- numbers and dates from imported text -----------------------------------------------
+
+Money TekstNaKwote(const QString &tekst, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (tekst.trimmed().isEmpty())
+        return 0;
+    Money wynik = 0;
+    if (TekstNaKwoteCztery(tekst, QLatin1Char('.'), &wynik))
+        return wynik;
+    if (ok)
+        *ok = false;
+    KomunikatBlad(QStringLiteral("Wystąpił błąd przy przetwarzaniu wartości"), QStringLiteral(" BŁĄD !"), 16);
+    return 0;
+}
+
+QDate TekstNaDate(const QString &tekst, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    const QString t = tekst.trimmed();
+    if (t.isEmpty())
+        return DataZerowa();
+    int rok = 0, miesiac = 0, dzien = 0;
+    if (Liczba(t.mid(0, 4), &rok) && Liczba(t.mid(5, 2), &miesiac) && Liczba(t.mid(8, 2), &dzien)
+        && QDate::isValid(rok, miesiac, dzien) && rok > 0)
+        return QDate(rok, miesiac, dzien);
+    if (ok)
+        *ok = false;
+    KomunikatBlad(QStringLiteral("Wystąpił błąd przy przetwarzaniu daty"), QStringLiteral(" BŁĄD !"), 16);
+    return DataZerowa();
+}
+
+// ---- dates ------------------------------------------------------------------------------
+
+QDate DataZerowa() { return QDate(1899, 12, 30); }
+
+QDate PierwszyDzienMiesiaca(const QDate &data)
+{
+    return data.isValid() ? QDate(data.year(), data.month(), 1) : QDate();
+}
+
+QDate OstatniDzienMiesiaca(const QDate &data)
+{
+    return data.isValid() ? QDate(data.year(), data.month(), data.daysInMonth()) : QDate();
+}
+
+QDate PierwszyDzienRoku(const QDate &data) { return data.isValid() ? QDate(data.year(), 1, 1) : QDate(); }
+
+QDate OstatniDzienRoku(const QDate &data) { return data.isValid() ? QDate(data.year(), 12, 31) : QDate(); }
+
+int DzienDaty(const QDate &data) { return data.day(); }
+int MiesiacDaty(const QDate &data) { return data.month(); }
+int RokDaty(const QDate &data) { return data.year(); }
+
+QString NazwaMiesiacaDopelniacz(int miesiac)
+{
+    if (miesiac < 1 || miesiac > 12)
+        return {};
+    return QString::fromUtf16(MiesiaceDopelniacz[miesiac - 1]);
+}
+
+QString NazwaMiesiaca(int miesiac)
+{
+    if (miesiac < 1 || miesiac > 12)
+        return {};
+    return QString::fromUtf16(MiesiaceMianownik[miesiac - 1]);
+}
+
+QString NazwaMiesiacaDopelniacz(const QDate &data) { return NazwaMiesiacaDopelniacz(data.month()); }
+QString NazwaMiesiaca(const QDate &data) { return NazwaMiesiaca(data.month()); }
+
+qint64 ZnacznikCzasu(const QDateTime &chwila)
+{
+    const QDate d = chwila.date();
+    const QTime t = chwila.time();
+    return qint64(d.month()) * 100000000 + qint64(d.day()) * 1000000 + t.hour() * 10000 + t.minute() * 100
+           + t.second();
+}
+
+// ---- windows ----------------------------------------------------------------------------
+
+void UstawDostepnoscPanelu(QWidget *panel, bool wlaczony)
+{
+    if (!panel)
+        return;
+    const QList<QWidget *> dzieci = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *w : dzieci)
+        w->setEnabled(wlaczony);
+}
+
+// ---- files ------------------------------------------------------------------------------
+
+bool KopiujPlik(const QString &zrodlo, const QString &cel)
+{
+    try {
+        KursorOczekiwania kursor;
+        QFile wejscie(zrodlo);
+        if (!wejscie.open(QIODevice::ReadOnly))
+            return false;
+        QSaveFile wyjscie(cel);
+        wyjscie.setDirectWriteFallback(false);
+        if (!wyjscie.open(QIODevice::WriteOnly))
+            return false;
+        constexpr qint64 Blok = 1 << 20;
+        std::unique_ptr<char[]> bufor(new char[Blok]);
+        for (;;) {
+            const qint64 n = wejscie.read(bufor.get(), Blok);
+            if (n < 0) {
+                wyjscie.cancelWriting();
+                break;
+            }
+            if (n == 0)
+                break;
+            if (wyjscie.write(bufor.get(), n) != n) {
+                wyjscie.cancelWriting();
+                break;
+            }
+        }
+        return wyjscie.commit();
+    } catch (...) {
+        return false;
+    }
+}

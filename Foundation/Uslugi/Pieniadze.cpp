@@ -1,0 +1,222 @@
+#include "Uslugi/Pieniadze.h"
+
+#include <QLocale>
+
+#include <limits>
+
+namespace {
+
+using I128 = __int128;
+
+constexpr qint64 Potega10(int k)
+{
+    qint64 m = 1;
+    for (int i = 0; i < k; ++i)
+        m *= 10;
+    return m;
+}
+
+int Miejsca(int n) { return n < 0 ? 0 : (n > 4 ? 4 : n); }
+
+I128 Abs(I128 x) { return x < 0 ? -x : x; }
+
+// p / q rounded to the nearest whole number, ties to the even one (q > 0).
+I128 DzielDoParzystej(I128 p, I128 q)
+{
+    const bool ujemna = p < 0;
+    const I128 a = Abs(p);
+    I128 t = a / q;
+    const I128 r = a % q;
+    if (r > q - r || (r == q - r && (t & 1)))
+        ++t;
+    return ujemna ? -t : t;
+}
+
+// Whole units of a four-decimal value, halves away from zero.
+I128 CaleJednostki(I128 x)
+{
+    const I128 a = Abs(x);
+    I128 cale = a / SkalaKwoty;
+    if (a % SkalaKwoty >= SkalaKwoty / 2)
+        ++cale;
+    return x < 0 ? -cale : cale;
+}
+
+Money DoMoney(I128 x)
+{
+    if (x > std::numeric_limits<qint64>::max())
+        return std::numeric_limits<qint64>::max();
+    if (x < std::numeric_limits<qint64>::min())
+        return std::numeric_limits<qint64>::min();
+    return qint64(x);
+}
+
+// The last two steps of the rounding: s is x * 10^k at four decimals.
+Money ZaokraglijSkalowana(int k, I128 s)
+{
+    const I128 u = CaleJednostki(s);
+    return DoMoney(u * SkalaKwoty / Potega10(k));
+}
+
+// "1234.5" style text to an exact four-decimal value; `tylkoZera` refuses non-zero digits past
+// the fourth decimal, otherwise they are rounded away with ties to the even last digit.
+bool Parsuj(const QString &tekst, QChar separator, bool tylkoZera, Money *wynik)
+{
+    const QString t = tekst.trimmed();
+    qsizetype i = 0;
+    bool ujemna = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
+        ujemna = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    constexpr I128 Limit = I128(std::numeric_limits<qint64>::max()) * 100; // well past the range
+    I128 wartosc = 0;  // digits up to the fourth decimal
+    int cyfr = 0, miejsc = 0;
+    bool separatorByl = false;
+    int nastepna = -1;      // the fifth decimal digit
+    bool dalszeNiezerowe = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == separator) {
+            if (separatorByl)
+                return false;
+            separatorByl = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        const int d = c.unicode() - '0';
+        ++cyfr;
+        if (!separatorByl) {
+            wartosc = wartosc * 10 + d;
+            if (wartosc > Limit)
+                return false;
+        } else if (miejsc < 4) {
+            wartosc = wartosc * 10 + d;
+            ++miejsc;
+        } else if (nastepna < 0) {
+            nastepna = d;
+            ++miejsc;
+        } else {
+            dalszeNiezerowe = dalszeNiezerowe || d != 0;
+        }
+    }
+    if (cyfr == 0)
+        return false;
+    if (tylkoZera && (nastepna > 0 || dalszeNiezerowe))
+        return false;
+    for (int m = miejsc; m < 4; ++m)
+        wartosc *= 10;
+    if (nastepna > 5 || (nastepna == 5 && (dalszeNiezerowe || (wartosc & 1))))
+        ++wartosc;
+    if (ujemna)
+        wartosc = -wartosc;
+    if (wartosc > std::numeric_limits<qint64>::max() || wartosc < std::numeric_limits<qint64>::min())
+        return false;
+    *wynik = qint64(wartosc);
+    return true;
+}
+
+// Digits of a non-negative value with `miejsc` decimals; groups of three joined by `tysiace`
+// when it is not null.
+QString Cyfry(I128 a, int miejsc, QChar separator, QChar tysiace)
+{
+    const qint64 m = Potega10(miejsc);
+    I128 cale = a / m;
+    const qint64 ulamek = qint64(a % m);
+    QString calosc;
+    int grupa = 0;
+    do {
+        if (grupa == 3 && !tysiace.isNull()) {
+            calosc.prepend(tysiace);
+            grupa = 0;
+        }
+        calosc.prepend(QChar(char16_t(u'0' + int(cale % 10))));
+        cale /= 10;
+        ++grupa;
+    } while (cale > 0);
+    if (miejsc == 0)
+        return calosc;
+    return calosc + separator + QStringLiteral("%1").arg(ulamek, miejsc, 10, QLatin1Char('0'));
+}
+
+QString Tekst(Money x, int miejsc, QChar separator, QChar tysiace)
+{
+    const int k = Miejsca(miejsc);
+    const I128 u = CaleJednostki(I128(x) * Potega10(k)); // x rounded, in units of 10^-k
+    QString t = Cyfry(Abs(u), k, separator, tysiace);
+    if (u < 0)
+        t.prepend(QLatin1Char('-'));
+    return t;
+}
+
+} // namespace
+
+qint64 ZaokraglijKwote(Money x) { return qint64(CaleJednostki(x)); }
+
+Money Zaokraglij(int n, Money x)
+{
+    const int k = Miejsca(n);
+    return ZaokraglijSkalowana(k, I128(x) * Potega10(k));
+}
+
+Money ZaokraglijIloraz(int n, __int128 licznik, __int128 mianownik)
+{
+    if (mianownik == 0)
+        return 0;
+    if (mianownik < 0) {
+        licznik = -licznik;
+        mianownik = -mianownik;
+    }
+    const int k = Miejsca(n);
+    const qint64 m = Potega10(k);
+    // (licznik / mianownik) * m to four decimals, ties to even, without multiplying the whole
+    // numerator first: the whole part is exact, only the remainder is divided.
+    const I128 q = licznik / mianownik;
+    const I128 r = licznik % mianownik;
+    const I128 s = q * m + DzielDoParzystej(r * m, mianownik);
+    return ZaokraglijSkalowana(k, s);
+}
+
+Money IlorazCztery(__int128 licznik, __int128 mianownik)
+{
+    if (mianownik == 0)
+        return 0;
+    if (mianownik < 0) {
+        licznik = -licznik;
+        mianownik = -mianownik;
+    }
+    return DoMoney(DzielDoParzystej(licznik, mianownik));
+}
+
+Money WartoscPLN(Money kwota, Money kurs, int jednostka)
+{
+    if (jednostka == 0)
+        return 0;
+    return ZaokraglijIloraz(2, I128(kwota) * kurs, I128(SkalaKwoty) * jednostka);
+}
+
+QString KwotaNaTekst(Money x, int miejsc, bool separatorTysiecy)
+{
+    const QString punkt = QLocale().decimalPoint();
+    const QChar separator = punkt.isEmpty() ? QLatin1Char(',') : punkt.at(0);
+    return Tekst(x, miejsc, separator, separatorTysiecy ? QChar(0x00A0) : QChar());
+}
+
+QString KwotaNaTekstStaly(Money x, int miejsc, QChar separator) { return Tekst(x, miejsc, separator, QChar()); }
+
+bool TekstNaKwoteDokladnie(const QString &tekst, QChar separator, Money *wynik)
+{
+    return Parsuj(tekst, separator, true, wynik);
+}
+
+bool TekstNaKwoteCztery(const QString &tekst, QChar separator, Money *wynik)
+{
+    return Parsuj(tekst, separator, false, wynik);
+}
+
+QChar SeparatorDziesietny()
+{
+    const QString punkt = QLocale::system().decimalPoint();
+    return punkt.isEmpty() ? QLatin1Char('.') : punkt.at(0);
+}

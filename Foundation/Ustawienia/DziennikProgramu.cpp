@@ -1,0 +1,172 @@
+#include "Ustawienia/DziennikProgramu.h"
+
+#include "Uslugi/Cp1250.h"
+#include "Uslugi/Typy.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QThread>
+#include <QTime>
+
+namespace {
+
+// The hourglass for the time of a log write, restored also when the write fails.
+class Klepsydra
+{
+public:
+    Klepsydra()
+    {
+        auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        m_aktywna = app && QThread::currentThread() == app->thread();
+        if (m_aktywna)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~Klepsydra()
+    {
+        if (m_aktywna)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    Klepsydra(const Klepsydra &) = delete;
+    Klepsydra &operator=(const Klepsydra &) = delete;
+
+private:
+    bool m_aktywna = false;
+};
+
+// Copies the file over the target, silently. The target is replaced whole or left as it was.
+bool ZastapPlik(const QString &zrodlo, const QString &cel)
+{
+    QFile we(zrodlo);
+    if (!we.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray tresc = we.readAll();
+    if (we.error() != QFileDevice::NoError)
+        return false;
+    we.close();
+    QSaveFile wy(cel);
+    if (!wy.open(QIODevice::WriteOnly))
+        return false;
+    if (wy.write(tresc) != tresc.size()) {
+        wy.cancelWriting();
+        return false;
+    }
+    return wy.commit();
+}
+
+bool TenSamPlik(const QString &a, const QString &b)
+{
+    const QString ka = QFileInfo(a).canonicalFilePath(), kb = QFileInfo(b).canonicalFilePath();
+    return !ka.isEmpty() && ka == kb;
+}
+
+// Appends the bytes as one write; a short write (a full disk) is cut back off, so the log
+// never keeps half a line.
+bool DopiszDoPliku(const QString &sciezka, const QByteArray &bajty)
+{
+    // Only a plain file is appended to (a folder, a device or a pipe in its place is not).
+    const QFileInfo info(sciezka);
+    if (info.exists() && !info.isFile())
+        return false;
+    QFile plik(sciezka);
+    if (!plik.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const qint64 rozmiar = plik.size();
+    const bool ok = plik.write(bajty) == bajty.size();
+    if (!ok && plik.size() != rozmiar)
+        plik.resize(rozmiar);
+    plik.close();
+    return ok;
+}
+
+QString SciezkaArchiwizacji()
+{
+    return FolderDanych + QStringLiteral("/DataArchiwizacji.txt");
+}
+
+} // namespace
+
+QString NazwaKomputera()
+{
+    return QSysInfo::machineHostName().left(256);
+}
+
+void ZapiszLogProgramu(const QString &zdarzenie, const QString &drugi, const QString &trzeci)
+{
+    // A log entry must never disturb the work it records: every failure below is skipped.
+    try {
+        if (FolderDanych.isEmpty())
+            return;
+        Klepsydra klepsydra;
+
+        const QString log = FolderDanych + QStringLiteral("/Proglog.txt");
+        const QString log2 = FolderDanych + QStringLiteral("/Proglog2.txt");
+
+        const QFileInfo info(log);
+        if (info.isFile() && info.size() > LimitLogu) {
+            // The old log is removed only once the previous generation holds it.
+            if (ZastapPlik(log, log2))
+                QFile::remove(log);
+        }
+        if (!QFileInfo::exists(log))
+            QDir().mkpath(FolderDanych);
+
+        const QDateTime teraz = QDateTime::currentDateTime();
+        const QString wiersz = teraz.date().toString(QLatin1String(FormatDaty)) + QLatin1Char(' ')
+            + teraz.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + zdarzenie
+            + QLatin1Char(' ') + drugi + QLatin1Char(' ') + trzeci + QLatin1String(" (")
+            + NazwaKomputera() + QLatin1String(") {") + WersjaProgramu + QLatin1Char('}');
+        if (!DopiszDoPliku(log, WierszeCp1250({wiersz})))
+            return;
+
+        if (!FolderRoboczy.isEmpty()) {
+            const QString kopia = FolderRoboczy + QStringLiteral("/Proglog.txt");
+            if (!TenSamPlik(log, kopia))
+                ZastapPlik(log, kopia);
+        }
+    } catch (...) {
+    }
+}
+
+bool ZapiszDateArchiwizacji(const QDate &dzien, QString *blad)
+{
+    const QString sciezka = SciezkaArchiwizacji();
+    const QByteArray tresc = QByteArray::number(DataZerowa().daysTo(dzien)) + "\r\n";
+    QSaveFile plik(sciezka);
+    bool ok = !FolderDanych.isEmpty() && dzien.isValid() && plik.open(QIODevice::WriteOnly);
+    if (ok) {
+        ok = plik.write(tresc) == tresc.size();
+        ok = ok ? plik.commit() : (plik.cancelWriting(), false);
+    }
+    if (!ok && blad)
+        *blad = QStringLiteral("Nie można zapisać daty archiwizacji w pliku %1.")
+                    .arg(QDir::toNativeSeparators(sciezka));
+    return ok;
+}
+
+QDate CzytajDateArchiwizacji()
+{
+    if (FolderDanych.isEmpty())
+        return QDate::currentDate();
+    const QString sciezka = SciezkaArchiwizacji();
+    if (!QFileInfo::exists(sciezka)) {
+        const QDate dzis = QDate::currentDate();
+        ZapiszDateArchiwizacji(dzis);
+        return dzis;
+    }
+    QFile plik(sciezka);
+    if (!plik.open(QIODevice::ReadOnly))
+        return DataZerowa();
+    const QString wiersz = QString::fromLatin1(plik.readLine()).trimmed();
+    bool ok = false;
+    const int numer = wiersz.toInt(&ok);
+    if (!ok)
+        return DataZerowa();
+    const QDate dzien = DataZerowa().addDays(numer);
+    return dzien.isValid() ? dzien : DataZerowa();
+}

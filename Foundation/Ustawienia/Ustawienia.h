@@ -1,0 +1,69 @@
+#pragma once
+// Settings files: the shared Config.ini beside the data folder, the workstation Config.ini
+// in the working folder, Styl.txt, the column-width sections of widok.ini, the start-up
+// password's stored form and a few small accessors of the global state.
+#include "Uslugi/Typy.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+// FolderDanych + "/../Config.ini", normalised: Config.ini in the parent of the data folder.
+QString SciezkaConfigWspolny();
+// FolderRoboczy + "/Config.ini".
+QString SciezkaConfigLokalny();
+
+// Shared settings: read into the globals (every default when the file does not exist);
+// write the 21 keys (the file is created when missing, other sections and keys are kept).
+// The writes replace the file atomically; false (and a warning in the log) when the file
+// could not be written, the old file then stays as it was.
+void CzytajConfigWspolny();
+bool ZapiszConfigWspolny();
+// Workstation settings: read (TrybHTTP is never read, it is set false); write the 11 keys.
+// Drwsp is read as stored: a salted hash stays a hash, the old reversible form is decoded.
+// It is written as a salted hash unless it holds one already or is blank (written as is).
+void CzytajConfigLokalny();
+bool ZapiszConfigLokalny();
+
+// First line of folder/Styl.txt when that file exists, else "Iceberg Classico".
+QString CzytajStyl(const QString &folder);
+// (Re)creates folder/Styl.txt holding one line, the name.
+bool ZapiszStyl(const QString &styl, const QString &folder);
+
+// The old reversible stored form of the start-up password (cp1250 bytes, reversed, every
+// byte raised by one; 255 wraps to 0 and back). Kept for reading files of older versions.
+QByteArray ZakodujHaslo(const QByteArray &jawne);
+QByteArray OdkodujHaslo(const QByteArray &zapisane);
+
+// Marker that starts the salted hash form of the stored start-up password.
+inline constexpr const char *ZnacznikSkrotuHasla = "$qx1$";
+// True when the text is a stored hash of the password (starts with the marker).
+bool CzySkrotHasla(const QString &tekst);
+// The salted hash form of a plain password ("$qx1$" + salt + "$" + hash, both base64;
+// PBKDF2-HMAC-SHA256 of the upper-cased password in UTF-8). A new salt at every call.
+QString SkrotHasla(const QString &jawne);
+// True when the typed text is the start-up password, letter case ignored; Drwsp may hold
+// the plain password or its hash. The master code is not checked here.
+bool HasloPoprawne(const QString &wpisane);
+// PBKDF2 with HMAC-SHA256 (RFC 8018).
+QByteArray Pbkdf2Sha256(const QByteArray &haslo, const QByteArray &sol, int iteracje, int dlugosc);
+// The day's master code accepted by the start-up password prompt: 8 decimal digits
+// derived from the date; nothing of it is stored.
+QString KodAwaryjnyHasla(const QDate &dzien = QDate::currentDate());
+
+// Column widths of a grid in an INI file: for each index 0..liczbaKolumn-1 the integer key
+// "i" of the section, 0 when missing, not a number or not above 0 (= keep the designed
+// width). Without the file every entry is 0.
+QVector<int> CzytajSzerokosciKolumn(const QString &sekcja, const QString &plikIni, int liczbaKolumn);
+// Writes key "i" = width for every width above 0 (the file is created when missing).
+bool ZapiszSzerokosciKolumn(const QString &sekcja, const QString &plikIni, const QVector<int> &szerokosci);
+
+// The DuzaData setting: calendar of the date edits in a dialog window.
+bool CzyDuzaData();
+// True when the value is not 0.
+bool NiezerowaKwota(Money x);
+// A Windows special folder mapped to this system: 5 Documents, 35 common application data
+// (the XDG data home), 36 the Windows folder (the home folder). Not created. Other numbers
+// give an empty text.
+QString FolderSpecjalny(int numer);

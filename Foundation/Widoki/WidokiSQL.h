@@ -1,0 +1,211 @@
+#pragma once
+// The two views of the main window as data, without a window: the register (documents of one
+// register for a month or a year, optionally of one document group) and the account view
+// (operations of one own currency account). Their SQL with every filter and both sort orders,
+// the rows each view loads in one query, and the derived values of every row, computed exactly
+// on Money when the rows are loaded. Texts derived from amounts are produced on demand by the
+// functions below (the same for the grid and for the reports).
+#include "Baza/Baza.h"
+#include "Uslugi/Typy.h"
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+// ---- register view ----------------------------------------------------------------------
+
+// The two sort orders of the registers (PorzadekRejestru holds one of them).
+inline constexpr char PorzadekWgDaty[] = "rejestr.data,rejestr.numer";
+inline constexpr char PorzadekWgNumeru[] = "rejestr.numer,rejestr.data";
+// The order clause for a PorzadekRejestru value: the number order when it is exactly that
+// text, the date order for anything else (the clause never comes from anywhere but here).
+QString PorzadekRejestruSQL(const QString &porzadek);
+
+// Items 0 and 1 of the group filter: every document, documents without a group.
+inline constexpr int GrupaWszystkie = 0;
+inline constexpr int GrupaBrak = 1;
+
+// First and last day shown for the date of the view: its month, or its year.
+struct OkresRejestru
+{
+    QDate pierwszy, ostatni;
+};
+OkresRejestru OkresWidoku(const QDate &data, bool widokRoczny);
+
+// The register statement: the documents of the register, period, company and group, in the
+// sort order, each with its record version. Parameters :status, :startdate, :enddate, :idfirma,
+// and :idgrupa when indeksGrupy is 2 or above. The contractor's and the currency's columns are
+// read by the loader once per contractor and currency; a document whose contractor or currency
+// row is missing is not shown.
+QString SqlRejestru(int indeksGrupy, const QString &porzadek);
+// The ids and record versions of the same documents in the same order (for a refresh).
+QString SqlWersjiRejestru(int indeksGrupy, const QString &porzadek);
+
+struct ParametryRejestru
+{
+    int status = 0;           // 0 sales, 1 purchases
+    QDate data;               // the date whose month or year is shown
+    bool widokRoczny = false;
+    int indeksGrupy = GrupaWszystkie;
+    int idGrupy = 0;          // the group's id when indeksGrupy >= 2
+    int idFirma = 0;
+    QString porzadek = QString::fromLatin1(PorzadekWgDaty);
+};
+// Sets the statement's text and parameters. The two ends of the period are bound as the day
+// before the first and the day after the last day and compared strictly, so both ends count.
+void PrzygotujRejestr(Zapytanie &q, const ParametryRejestru &p);
+
+struct WierszRejestru
+{
+    int IDREJESTR = 0;
+    int STATUS = 0;
+    int IDFIRMA = 0;
+    QString NUMER;
+    QDate DATA;
+    QDate DATAPRZELI;
+    Money NETTO = 0;
+    Money KURS = 0;
+    int JEDNOSTKA = 0;
+    QString NUMERTABELI;
+    int IDWALUTA = 0;
+    int IDKONTRAHENT = 0;
+    int IDRODZAJETABEL = 0;
+    Money ROZLICZONE = 0;
+    int IDGRUPA = 0;          // 0 = no group
+    Money ROZNICADODATNIA = 0;
+    Money ROZNICAUJEMNA = 0;
+    QString ZALOKOWANY;
+    QDate TERMINPLATNOSCI;
+    QString DATYROZLICZ;
+    Money KOREKTAPLN = 0;
+    QString KOD;
+    QString NAZWA1, NAZWA2, MIEJSCOWOSC, KODPOCZTOWY, ULICA, NUMERDOMU, NIP, TELEFON;
+    qint64 Wersja = 0;            // record version (changes with every committed change)
+
+    // derived
+    bool JestWartoscPLN = false;  // false: "Wartość PLN" is empty (a unit of 0 or less)
+    Money WartoscPLN = 0;
+    bool bRozliczone = false;
+    QString Grupa;                // OPIS of the group, trimmed; empty without a group
+};
+
+// WartoscPLN and bRozliczone of one row (Grupa is filled by the loader).
+void ObliczPolaRejestru(WierszRejestru &w);
+// "+ " + ROZNICADODATNIA; "- " + |ROZNICAUJEMNA|; ROZLICZONE + " " + KOD (2 decimals, grouped).
+QString sRoznicaDodatnia(const WierszRejestru &w);
+QString sRoznicaUjemna(const WierszRejestru &w);
+QString sRozliczone(const WierszRejestru &w);
+
+// Runs the register statement in the transaction (started when it is not active; one the load
+// started is committed again) and returns every row, derived values computed.
+QVector<WierszRejestru> WczytajRejestr(Transakcja &tr, const ParametryRejestru &p);
+// Brings rows loaded with the same parameters up to date: only documents new or changed since
+// they were read are read again, removed ones go, the order and the contractor, currency and
+// group texts are taken afresh. The result equals a new load. Returns true when the rows changed.
+bool OdswiezRejestr(Transakcja &tr, const ParametryRejestru &p, QVector<WierszRejestru> &wiersze);
+
+// ---- account view -----------------------------------------------------------------------
+
+// The account statement: every operation of the account in the company with its record version;
+// in the PLN-balance view only posted operations not fully settled by FIFO. Parameters
+// :idrachunkiwal, :idfirma. The loader puts the rows in the posting order (DATA, IDRACHUNEK) and
+// reads the contractors' names once per contractor: an operation whose contractor row is missing
+// is shown with an empty name, never left out.
+QString SqlRachunku(bool trybSaldaPLN);
+// The ids and record versions of the same operations (for a refresh).
+QString SqlWersjiRachunku(bool trybSaldaPLN);
+
+struct ParametryRachunku
+{
+    int idFirma = 0;
+    int idRachunkiWal = 0;
+    bool trybSaldaPLN = false;
+};
+void PrzygotujRachunek(Zapytanie &q, const ParametryRachunku &p);
+
+struct WierszRachunku
+{
+    int IDRACHUNEK = 0;
+    int IDRACHUNKIWAL = 0;
+    int IDFIRMA = 0;
+    int IDKONTRAHENT = 0;
+    int IDWALUTA = 0;
+    QString NUMER;
+    QDate DATA;
+    Money DEBET = 0;
+    Money CREDIT = 0;
+    Money SALDO = 0;
+    Money DEBETROZLICZ = 0;
+    Money CREDITROZLICZ = 0;
+    Money KURS = 0;
+    int JEDNOSTKA = 0;
+    int IDRODZAJETABEL = 0;
+    QString NUMERTABELI;
+    QDate DATAPRZELI;
+    Money ROZNICADODATNIA = 0;
+    Money RAVG = 0;
+    Money HISTORAVG = 0;
+    QString ZAKSIEGOWANY;
+    QString ZALOKOWANY;
+    QString OPIS;
+    QString NIEOBLICZAJ;
+    int DOIDRACHUNEK = 0;
+    Money KOREKTAPLN = 0;
+    QString KONTRAH_MT;
+    Money KWOTADOROZLICZ = 0;
+    QString NAZWA1;            // empty when the contractor row is missing
+    qint64 Wersja = 0;         // record version
+
+    // derived
+    bool bZaksiegowany = false;
+    bool JestWartoscPLN = false;  // false: no PLN values (a unit of 0)
+    Money WartoscPLN = 0;
+    Money WartoscPLNWyplata = 0;
+    Money Pozostalo = 0;
+};
+
+// The derived values of one operation. In the PLN-balance view WartoscPLN is the PLN value of
+// what is left of the operation.
+void ObliczPolaRachunku(WierszRachunku &w, bool trybSaldaPLN);
+// Texts of a posted operation (empty for an unposted one): the balance; the FIFO difference
+// with its sign ("+ ", "- ", empty at 0); the average-rate difference of a withdrawal
+// ("+ ", "- " or no sign, also at 0; empty for a deposit); the consumed part of a deposit and
+// the covered part of a withdrawal.
+QString sSaldo(const WierszRachunku &w);
+QString sRoznica(const WierszRachunku &w);
+QString sRoznicaRAVG(const WierszRachunku &w);
+QString sDebetRozlicz(const WierszRachunku &w);
+QString sCreditRozlicz(const WierszRachunku &w);
+
+// The difference columns of the account statement: with the FIFO difference and/or the
+// average-rate difference asked for, a positive value goes to the plus pair and a negative one
+// (the value itself) to the minus pair; the average-rate pair is applied after the FIFO pair.
+struct PolaDrukuRachunku
+{
+    Money RoznicaDrukPlus = 0;
+    Money RoznicaDrukMinus = 0;
+    QString sRoznicaDrukPlus;
+    QString sRoznicaDrukMinus;
+};
+PolaDrukuRachunku PolaDruku(const WierszRachunku &w, bool roznicaFIFO, bool roznicaAVG);
+// Description with the rate table for the statement: trimmed OPIS + " (" + trimmed
+// NUMERTABELI + ")", trimmed, with the first "()" removed.
+QString OpisNumer(const WierszRachunku &w);
+
+// Runs the account statement in the transaction (started when it is not active; one the load
+// started is committed again) and returns every row in the posting order, derived values computed.
+QVector<WierszRachunku> WczytajRachunek(Transakcja &tr, const ParametryRachunku &p);
+// As OdswiezRejestr, for the account view.
+bool OdswiezRachunek(Transakcja &tr, const ParametryRachunku &p, QVector<WierszRachunku> &wiersze);
+
+// The rows move in memory as plain bytes (Qt's containers relocate them without copying).
+Q_DECLARE_TYPEINFO(WierszRejestru, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(WierszRachunku, Q_RELOCATABLE_TYPE);
+
+// ---- the one-time consistency pass of an account ----------------------------------------
+
+// Runs the consistency step over the given operations of the account, in the order given
+// (the account view's order). Returns true when it wrote anything (the view is then reloaded).
+// The per-operation step belongs to the posting engine; until it is linked in this does nothing.
+bool SprawdzSpojnoscRachunku(int idRachunkiWal, const QVector<int> &operacjeWKolejnosci);

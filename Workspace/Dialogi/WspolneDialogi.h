@@ -1,0 +1,22 @@
+#pragma once
+// What the small shared dialogs have in common: the window they belong to, the old program's
+// colours and fonts.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// A colour written as the old program wrote them: $BBGGRR (blue in the high byte).
+inline QColor KolorBGR(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+// The window the dialogs belong to: the active modal window, else the active window, else the
+// visible main window.
+QWidget *OknoWlasciciela();
+// Fills the widget's background with the colour.
+void UstawTlo(QWidget *w, const QColor &kolor);
+// A font of the family at a size in pixels.
+QFont Czcionka(const QString &nazwa, int piksele, bool pogrubiona = false);

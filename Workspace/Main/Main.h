@@ -1,0 +1,352 @@
+#pragma once
+// The main window: the sales and purchases registers and the currency-account view, the
+// commands of the whole workspace (actions, menus, pop-up menus, button panels, shortcuts) and
+// their enabling, the window's life (creation, first showing, closing with the backup
+// reminder), the company change, the account choice, and the database events that keep the
+// views current with the other workstations.
+//
+// Every command works on the current row of the visible grid. A command that changes what a
+// view shows calls OtworzBiezacyWidok and then UstawUkladWidoku; one that only wrote rows calls
+// OtworzBiezacyWidok (which returns to the same row by its id) and UstawDostepnoscAkcji.
+#include "Baza/Baza.h"
+#include "Widoki/DostepnoscAkcji.h"
+#include "Uslugi/Typy.h"
+#include "Siatki/UkladSiatki.h"
+#include "Widoki/WidokiSQL.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QToolButton;
+class ModelRachunku;
+class ModelRejestru;
+class NaglowekSiatki;
+class PanelSzukania;
+
+// Windows and services of other units that the main window opens. The unit that provides one
+// sets it (a test sets its own); an empty one makes its command do nothing.
+struct UslugiGlownegoOkna
+{
+    std::function<int()> PokazFirmy;             // company list in choosing mode: chosen id or 0
+    std::function<int()> PokazRachunkiWalutowe; // own accounts of every currency, choosing: id or 0
+    std::function<bool()> SprawdzHasloStartowe; // start-up password prompt: true when accepted
+    std::function<void()> EdytujUstawienia;     // settings dialog
+    std::function<void()> PobierzKomunikaty;    // fetches the maker's current notice (may throw)
+    std::function<void()> PokazKomunikat;       // the notice window (modal)
+    std::function<void()> UstawDomyslnaSciezkeSOffice;
+    // ends the program after a refused start-up password (default: the message loop ends)
+    std::function<void()> ZakonczProgram;
+};
+// Filled with the program's own windows where they exist; the start-up password defaults to
+// the window's own prompt.
+extern UslugiGlownegoOkna UslugiOkna;
+
+// What the backup reminder at closing does.
+enum class DecyzjaArchiwizacji { Nic, Pytanie, Wymuszona };
+// The reminder's decision: nothing with a network database, after a forced close or with a
+// reminder interval of 0 or less; more days since the last backup than the forcing interval
+// force it; more than the reminder interval ask. `ostatnia` invalid counts as never.
+DecyzjaArchiwizacji DecyzjaPrzypomnienia(const QDate &ostatnia, const QDate &dzis, int poIluDniach,
+                                         int czasWymuszania, bool bazaSieciowa, bool zamknietoBezPytania);
+
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget *rodzic = nullptr);
+    ~TfrmMain() override;
+
+    // ---- views --------------------------------------------------------------------------
+    // Builds and runs the current view's query (the account view also runs the one-time
+    // consistency pass when due and sets IDWaluta). The view returns to the row it showed (by
+    // its id) when that row is still there, else to the last row.
+    void OtworzBiezacyWidok();
+    // Lays out the current view (grids, panels, menus, titles, colours, status bar, the current
+    // company's data) and ends with UstawDostepnoscAkcji.
+    void UstawUkladWidoku();
+    // Refills the group combo when the group dictionary changed (ZmienionoGrupy).
+    void WypelnijGrupyDokumentow();
+    // Enables the commands by the state of the views; true when the account view has rows.
+    bool UstawDostepnoscAkcji();
+    void miSortujWgDatyClick();
+    void miSortujWgNumeruClick();
+
+    // The view index (0 sales, 1 purchases, 2 currency account).
+    int RodzajWidoku() const;
+    // Search mode of the account view: its search button does not read "Szukaj".
+    bool TrybSzukania() const;
+    // The state the enabling table reads.
+    StanWidoku Stan() const;
+
+    // The current rows (nullptr when the view is empty).
+    const WierszRejestru *BiezacyDokument() const;
+    const WierszRachunku *BiezacaOperacja() const;
+    int IdBiezacegoDokumentu() const;
+    int IdBiezacejOperacji() const;
+    // Moves the cursor to the row; false (cursor unchanged) when the row is not in the view.
+    bool PrzejdzDoDokumentu(int idRejestr);
+    bool PrzejdzDoOperacji(int idRachunek);
+    int BiezacyWierszRejestru() const;
+    int BiezacyWierszRachunku() const;
+
+    // ---- life cycle ---------------------------------------------------------------------
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+
+    // ---- handlers of the window's own controls ------------------------------------------
+    void actZmianaFirmyExecute();
+    void bbtnRachunkiWalClick();
+    void cbRodzajDokumentuChange();
+    void Hasodostpu1Click();
+    void BitBtn5Click();
+    void Wyjscie1Click();
+    void dbgRejestrDblClick();
+    void dbgRachunekDblClick();
+    // Post, unpost or edit the current operation, by its state (the account grid's double click).
+    void ZaksiegujLubOdksieguj();
+
+    // ---- database events ----------------------------------------------------------------
+    void IBEvents1EventAlert();
+    void IBEvents2EventAlert();
+    // Both listeners are registered (from the first showing on).
+    bool NasluchujeZdarzen() const;
+
+    // ---- commands in progress -----------------------------------------------------------
+    // While a command runs (a posting, a dialog) database events are only noted; the views are
+    // reloaded once, after the last command has ended. Commands connected through Obsluz are
+    // covered; other long work holds a Polecenie for its time.
+    class Polecenie
+    {
+    public:
+        explicit Polecenie(TfrmMain &okno);
+        ~Polecenie();
+        Polecenie(const Polecenie &) = delete;
+        Polecenie &operator=(const Polecenie &) = delete;
+
+    private:
+        QPointer<TfrmMain> m_okno;
+    };
+    bool TrwaPolecenie() const { return m_polecenia > 0; }
+    // Connects a command's handler to its action, run as a Polecenie.
+    void Obsluz(QAction *akcja, const std::function<void()> &obsluga);
+
+    // The action of a name ("actZaksieguj"), nullptr when there is none.
+    QAction *Akcja(const QString &nazwa) const;
+
+    // The date "today" for the window (tests give their own).
+    std::function<QDate()> Dzisiaj = [] { return QDate::currentDate(); };
+
+    // ---- state fields shared by the commands' handlers ----------------------------------
+    int IDWaluta = 0;
+    int defIDKontrahent = 0;
+    int defIDRodzajTabel = 0;
+    QDate defDataNaDrugiWlasny;
+    Money SumaDodatnia = 0;
+    Money SumaUjemna = 0;
+    QDate DataZaksiegowaniaDo;
+    QDate DataOdksiegowaniaDo;
+    QString lokOpis;
+    QString lokNumer;
+
+    // ---- components ---------------------------------------------------------------------
+    QComboBox *cbRodzajDokumentu = nullptr;
+    QLabel *pnlData = nullptr;
+    QDateEdit *dtpData = nullptr;
+    QCheckBox *cbWidokRoczny = nullptr;
+    QLabel *pnlGrupa = nullptr;
+    QComboBox *cbGrupa = nullptr;
+    QPushButton *pnlRachunkiWal = nullptr;
+    QPushButton *bbtnRachunkiWal = nullptr;
+    QTableView *dbgRejestr = nullptr;
+    QTableView *dbgRachunek = nullptr;
+    ModelRejestru *dsRejestr = nullptr;
+    ModelRachunku *dsRachunek = nullptr;
+    NaglowekSiatki *naglowekRejestru = nullptr;
+    NaglowekSiatki *naglowekRachunku = nullptr;
+    PanelSzukania *szukanieRejestru = nullptr;
+    PanelSzukania *szukanieRachunku = nullptr;
+    QWidget *pnlRejestr = nullptr;
+    QWidget *pnlRachunek = nullptr;
+    QToolButton *bbtnSzukaj = nullptr;
+    QToolButton *bbtnSaldoPLN = nullptr;
+    QLabel *StatusPanel0 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
+    QPushButton *Panel3 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+    // Transactions and statements of the window (on the data module's database).
+    std::unique_ptr<Transakcja> ibtRejestr;
+    std::unique_ptr<Transakcja> ibtRachunek;
+    std::unique_ptr<Transakcja> ibtRachunekUpdateLokowanie;
+    std::unique_ptr<Transakcja> ibtKontrahent;
+    std::unique_ptr<Zapytanie> ibqRejestrInsert;
+    std::unique_ptr<Zapytanie> ibqRejestrUpdate;
+    std::unique_ptr<Zapytanie> ibqRejestrUpdateRozliczone;
+    std::unique_ptr<Zapytanie> ibqRejestrUpdateLokowanie;
+    std::unique_ptr<Zapytanie> ibqRejestrUpdateKorektaPLN;
+    std::unique_ptr<Zapytanie> ibqRejestrDelete;
+    std::unique_ptr<Zapytanie> ibqRejestrDeleteAll;
+    std::unique_ptr<Zapytanie> ibqRachunekInsert;
+    std::unique_ptr<Zapytanie> ibqRachunekUpdate;
+    std::unique_ptr<Zapytanie> ibqRachunekDelete;
+    std::unique_ptr<Zapytanie> ibqRachunekUpdateSaldo;
+    std::unique_ptr<Zapytanie> ibqRachunekUpdateLokowanie;
+    std::unique_ptr<Zapytanie> ibqKontrahentInsert;
+
+    // ---- actions ------------------------------------------------------------------------
+    QAction *actRozliczenie, *actRodzajeTabel, *actKontrahenci, *actWaluty, *actDodaj, *actKasuj, *actPopraw,
+        *actGrupa, *actZmianaFirmy, *actDrukuj, *actZestawienieAnalityczne, *actArchiwizacja, *actDearchiwizacja,
+        *actZestawieniePrzeliczen, *actZestawienieNierozliczonych, *actZestawienieWszystkich, *actKorektaPLN,
+        *actRachunkiWalutowe, *actDodajOperacje, *actPoprawOperacje, *actKasujOperacje, *actZaksieguj,
+        *actOdksieguj, *actSzukaj, *actPrzesunUP, *actDrukujWyciag, *actZaksiegujZbiorczo, *actOdksiegujZbiorczo,
+        *actSaldoPLN, *actHistoryczne, *actDelokowanie, *actKorektaFifoDebet, *actSaldoFIFOKontrola,
+        *actKorektaPLNRach, *actEksportOperacji, *actEksportRachunkow, *actPrzeksiegowanie2,
+        *actRozliczPrzedplata, *actPrzedplaty, *actJPKFA, *actOpisy, *actKopiujBaze, *actWczytajBaze,
+        *actImportMT940, *actZbiorczeUsuwanieFaktur, *actGrupChangeAll, *actSumaOperacjiNiezaks,
+        *actKorektaFifoCredit, *actSumaDokumentow, *actMoveSprzedazZakupy, *actRozliczenia, *actPrzewalutFakt;
+
+    // ---- menus --------------------------------------------------------------------------
+    QMenu *miDokumentyRachunek = nullptr;
+    QMenu *miDokumenty = nullptr;
+    QMenu *miListy = nullptr;
+    QMenu *miZestawienia = nullptr;
+    QMenu *miUstawienia = nullptr;
+    QMenu *miPomoc = nullptr;
+    QAction *miHasloDostepu = nullptr;      // "Hasło dostępu i inne ustawienia"
+    QAction *miCiagleWprowadzanie = nullptr;
+    QAction *miSeparatorSortowania = nullptr;
+    QAction *miSortujWgDaty = nullptr;
+    QAction *miSortujWgNumeru = nullptr;
+    QAction *mmPodrecznik = nullptr, *mmStronaInternetowaBREVANT = nullptr, *mmZamowienieProgramu = nullptr,
+            *mmProblemyzDrukowaniem = nullptr, *mmPorzadkowanieKolumn = nullptr, *miPokazTabeleKursow = nullptr,
+            *mmPobranieNowej = nullptr, *miZdalneWsparcie = nullptr, *ZamawianieAktualizacji1 = nullptr;
+    QAction *miSeparatorKopiiBazy = nullptr;   // between restore and copy
+    QAction *miSeparatorUkryty = nullptr;      // before the update items, hidden
+    QAction *miWyjscie = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+
+signals:
+    // A view was reloaded by a database event (0/1 register, 2 account).
+    void PrzeladowanoPoZdarzeniu(int rodzaj);
+
+protected:
+    void showEvent(QShowEvent *zdarzenie) override;
+    void closeEvent(QCloseEvent *zdarzenie) override;
+    void resizeEvent(QResizeEvent *zdarzenie) override;
+    bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override;
+
+private:
+    // construction (Main.cpp, Main_Akcje.cpp)
+    void UtworzKontrolki();
+    void UtworzSiatki();
+    void UtworzAkcje();
+    void UtworzMenu();
+    void UtworzPanele();
+    void UtworzZapytania();
+    QAction *NowaAkcja(QAction *&pole, const char *nazwa, const QString &tekst, int ikona = -1);
+    void FormCreate();
+
+    // views (Main_Widok.cpp)
+    void OtworzRachunek();
+    void OtworzRejestr();
+    void ZwolnijRejestr();
+    void ZwolnijRachunek();
+    void UstawUkladRachunku();
+    void UstawUkladRejestru();
+    void UstawDaneFirmy();
+    // Reads the company's data into the globals and inserts its own contractor when it is
+    // missing; false when there is no such company.
+    bool PrzejmijDaneFirmy(int idFirma);
+    void UstawSkroty();
+    void UstawStylKalendarza();
+    void UstawBiezacyWiersz(QTableView *siatka, int wiersz);
+    void WczytajUklady();
+    void ZapiszUklady();
+
+    // events (Main_Zycie.cpp)
+    void ZdarzenieBazy(int rodzaj);
+    void OdswiezOczekujace();
+    void PrzeladujRejestr();
+    void PrzeladujRachunek();
+    void ZarejestrujZdarzenia();
+    void PrzypomnienieArchiwizacji();
+    void KoniecPolecenia();
+
+    QHash<QString, QAction *> m_akcje;
+    QHash<QString, QWidget *> m_kontrolkiDostepnosci;
+    QStackedWidget *m_stos = nullptr;
+    QWidget *m_siatki = nullptr;
+    ParametryRejestru m_parametryRejestru;   // of the register's last opening
+    ParametryRachunku m_parametryRachunku;   // of the account view's last opening
+    // a hidden view keeps only its row count and current row (for the enabling and the return)
+    int m_wierszeUkrytegoRejestru = 0;
+    int m_wierszeUkrytegoRachunku = 0;
+    int m_ukrytyDokument = 0;
+    int m_ukrytaOperacja = 0;
+    bool m_rejestrOtwarty = false;   // the register view has been opened
+    bool m_rachunekOtwarty = false;  // the account view has been opened
+    bool m_pokazano = false;
+    bool m_zamkniete = false;
+    int m_polecenia = 0;
+    bool m_oczekujeRejestr = false;
+    bool m_oczekujeRachunek = false;
+    QTimer m_zegarZdarzen;
+    std::unique_ptr<ZdarzeniaBazy> IBEvents1;
+    std::unique_ptr<ZdarzeniaBazy> IBEvents2;
+    UkladSiatki m_ukladRejestruWczytany;
+    UkladSiatki m_ukladRachunkuWczytany;
+    QString m_plikUkladu;
+};
+
+// The main window of the process (null while there is none).
+extern TfrmMain *frmMain;
+
+// The search panel over a grid (opened with Ctrl+F in the grid, closed with Esc or its button):
+// a text searched in the visible columns' texts, letter case ignored, down (F3), up (Shift+F3),
+// first (Ctrl+F3) and last (Alt+F3); the register's panel also offers whole words and the
+// wrap-around.
+class PanelSzukania : public QWidget
+{
+public:
+    PanelSzukania(QTableView *siatka, bool zOpcjami, QWidget *rodzic);
+    void Otworz();
+    void Zamknij();
+    // Searches from the row after (or before) the current one; true when a row was found.
+    bool SzukajDalej(bool wDol);
+    bool SzukajOdKrawedzi(bool odPoczatku);
+    QString Tekst() const;
+    void UstawTekst(const QString &tekst);
+    void UstawOpcje(bool caleSlowa, bool cyklicznie);
+
+protected:
+    bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override;
+
+private:
+    bool Pasuje(int wiersz) const;
+    // The first matching row from `od` in the direction, up to `do_` inclusive; -1 when none.
+    int Znajdz(int od, int do_, bool wDol) const;
+    void Idz(int wiersz);
+    QTableView *m_siatka;
+    QLineEdit *m_tekst = nullptr;
+    QCheckBox *m_caleSlowa = nullptr;
+    QCheckBox *m_cyklicznie = nullptr;
+};

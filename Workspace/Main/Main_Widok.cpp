@@ -1,0 +1,479 @@
+// The main window's views: opening the current view, its layout, the company's data, the group
+// combo, the sort orders and the current rows.
+#include "Main/Main.h"
+
+#include "Aplikacja/Aplikacja.h"
+
+#include "Main/ModelRachunku.h"
+#include "Main/ModelRejestru.h"
+#include "Siatki/NaglowekSiatki.h"
+#include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
+#include "Ksiegowosc/Rachunki.h"
+#include "Ustawienia/Ustawienia.h"
+#include "Uslugi/Wyszukiwanie.h"
+#include "Ksiegowosc/Zapisy.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+
+namespace {
+
+QColor Bgr(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+const QString SekcjaRejestru = QStringLiteral("dbgRejestr");
+const QString SekcjaRachunku = QStringLiteral("dbgRachunek");
+
+// The hourglass for the time of a view's query (restored also when the query fails).
+class Klepsydra
+{
+public:
+    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Klepsydra() { Przywroc(); }
+    void Przywroc()
+    {
+        if (m_aktywna)
+            QApplication::restoreOverrideCursor();
+        m_aktywna = false;
+    }
+    Klepsydra(const Klepsydra &) = delete;
+    Klepsydra &operator=(const Klepsydra &) = delete;
+
+private:
+    bool m_aktywna = true;
+};
+
+
+int PierwszaWidocznaKolumna(const QTableView *s)
+{
+    const QHeaderView *h = s->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            return h->logicalIndex(v);
+    return 0;
+}
+
+} // namespace
+
+int TfrmMain::RodzajWidoku() const { return qMax(0, cbRodzajDokumentu->currentIndex()); }
+
+// ---- opening ----------------------------------------------------------------------------
+
+void TfrmMain::OtworzBiezacyWidok()
+{
+    ZBledem([this] {
+        // only the visible view holds its rows: the other is opened afresh when it is shown
+        if (RodzajWidoku() == rrRachunki) {
+            ZwolnijRejestr();
+            OtworzRachunek();
+        } else {
+            ZwolnijRachunek();
+            OtworzRejestr();
+        }
+    });
+}
+
+void TfrmMain::ZwolnijRejestr()
+{
+    if (dsRejestr->rowCount() == 0)
+        return;
+    m_ukrytyDokument = IdBiezacegoDokumentu();
+    m_wierszeUkrytegoRejestru = dsRejestr->rowCount();
+    dsRejestr->Wyczysc();
+}
+
+void TfrmMain::ZwolnijRachunek()
+{
+    if (dsRachunek->rowCount() == 0)
+        return;
+    m_ukrytaOperacja = IdBiezacejOperacji();
+    m_wierszeUkrytegoRachunku = dsRachunek->rowCount();
+    dsRachunek->Wyczysc();
+}
+
+void TfrmMain::OtworzRejestr()
+{
+    const int poprzedni = dsRejestr->rowCount() > 0 ? IdBiezacegoDokumentu() : m_ukrytyDokument;
+    m_ukrytyDokument = 0;
+    m_wierszeUkrytegoRejestru = 0;
+    ParametryRejestru p;
+    p.status = RodzajWidoku();
+    p.data = dtpData->date();
+    p.widokRoczny = cbWidokRoczny->isChecked();
+    p.indeksGrupy = qMax(0, cbGrupa->currentIndex());
+    p.idFirma = IDFirma;
+    p.porzadek = PorzadekRejestru;
+    if (p.indeksGrupy > GrupaBrak)
+        p.idGrupy = GrupaWgOpisu(cbGrupa->currentText());
+
+    // this load sees every change committed so far
+    m_oczekujeRejestr = false;
+    Klepsydra klepsydra;
+    if (!ibtRejestr) {
+        dsRejestr->Wyczysc();
+        return;
+    }
+    try {
+        // the old rows go first: a view is held in memory once
+        dsRejestr->Wyczysc();
+        dsRejestr->UstawWiersze(WczytajRejestr(*ibtRejestr, p));
+    } catch (...) {
+        dsRejestr->Wyczysc();
+        m_rejestrOtwarty = false;
+        throw;
+    }
+    m_rejestrOtwarty = true;
+    m_parametryRejestru = p;
+    int wiersz = dsRejestr->WierszId(poprzedni);
+    if (poprzedni == 0 || wiersz < 0)
+        wiersz = dsRejestr->rowCount() - 1;
+    UstawBiezacyWiersz(dbgRejestr, wiersz);
+}
+
+void TfrmMain::OtworzRachunek()
+{
+    const int poprzedni = dsRachunek->rowCount() > 0 ? IdBiezacejOperacji() : m_ukrytaOperacja;
+    m_ukrytaOperacja = 0;
+    m_wierszeUkrytegoRachunku = 0;
+    const ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN};
+    m_oczekujeRachunek = false;
+    Klepsydra klepsydra;
+    if (!ibtRachunek) {
+        dsRachunek->Wyczysc();
+        IDWaluta = 0;
+        return;
+    }
+    try {
+        dsRachunek->Wyczysc();
+        dsRachunek->UstawWiersze(WczytajRachunek(*ibtRachunek, p));
+        m_rachunekOtwarty = true;
+        m_parametryRachunku = p;
+
+        // the one-time consistency pass over an account written by an older version
+        if (!TrybSaldaPLN && IDRachunkiWal218 != 0) {
+            klepsydra.Przywroc();
+            if (SprawdzWersjeStanowisk(IDRachunkiWal218) > 0) {
+                KomunikatInformacja(QStringLiteral("Konieczne jest jednorazowe sprawdzenie spójności bazy dla zapisów na "
+                                                   "TYM rachunku. Może to potrwać chwilę.\r\n\r\nProszę wcisnąć OK i "
+                                                   "czekać na komunikat o zakończeniu."),
+                                    QStringLiteral(" INFORMACJA"));
+                QVector<int> operacje;
+                operacje.reserve(dsRachunek->rowCount());
+                for (const WierszRachunku &w : dsRachunek->Wiersze())
+                    operacje << w.IDRACHUNEK;
+                bool zapisano = false;
+                {
+                    Polecenie polecenie(*this);
+                    Klepsydra k;
+                    zapisano = SprawdzSpojnoscRachunku(IDRachunkiWal218, operacje);
+                    if (zapisano) {
+                        dsRachunek->Wyczysc();
+                        dsRachunek->UstawWiersze(WczytajRachunek(*ibtRachunek, p));
+                    }
+                }
+                KomunikatInformacja(QStringLiteral("Sprawdzanie spójności bazy zakończone."), QStringLiteral(" INFORMACJA"));
+            }
+        }
+    } catch (...) {
+        IDWaluta = IDRachunkiWal218 != 0 ? WalutaRachunkuWal(IDRachunkiWal218) : 0;
+        throw;
+    }
+    int wiersz = dsRachunek->WierszId(poprzedni);
+    if (poprzedni == 0 || wiersz < 0)
+        wiersz = dsRachunek->rowCount() - 1;
+    UstawBiezacyWiersz(dbgRachunek, wiersz);
+    IDWaluta = IDRachunkiWal218 != 0 ? WalutaRachunkuWal(IDRachunkiWal218) : 0;
+}
+
+// ---- current rows -----------------------------------------------------------------------
+
+int TfrmMain::BiezacyWierszRejestru() const
+{
+    const QModelIndex i = dbgRejestr->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+int TfrmMain::BiezacyWierszRachunku() const
+{
+    const QModelIndex i = dbgRachunek->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+const WierszRejestru *TfrmMain::BiezacyDokument() const { return dsRejestr->Wiersz(BiezacyWierszRejestru()); }
+
+const WierszRachunku *TfrmMain::BiezacaOperacja() const { return dsRachunek->Wiersz(BiezacyWierszRachunku()); }
+
+int TfrmMain::IdBiezacegoDokumentu() const
+{
+    const WierszRejestru *w = BiezacyDokument();
+    return w ? w->IDREJESTR : 0;
+}
+
+int TfrmMain::IdBiezacejOperacji() const
+{
+    const WierszRachunku *w = BiezacaOperacja();
+    return w ? w->IDRACHUNEK : 0;
+}
+
+bool TfrmMain::PrzejdzDoDokumentu(int idRejestr)
+{
+    const int wiersz = dsRejestr->WierszId(idRejestr);
+    if (wiersz < 0)
+        return false;
+    UstawBiezacyWiersz(dbgRejestr, wiersz);
+    return true;
+}
+
+bool TfrmMain::PrzejdzDoOperacji(int idRachunek)
+{
+    const int wiersz = dsRachunek->WierszId(idRachunek);
+    if (wiersz < 0)
+        return false;
+    UstawBiezacyWiersz(dbgRachunek, wiersz);
+    return true;
+}
+
+void TfrmMain::UstawBiezacyWiersz(QTableView *siatka, int wiersz)
+{
+    QAbstractItemModel *model = siatka->model();
+    if (wiersz < 0 || wiersz >= model->rowCount()) {
+        siatka->selectionModel()->clear();
+        return;
+    }
+    int kolumna = siatka->currentIndex().isValid() ? siatka->currentIndex().column() : -1;
+    if (kolumna < 0 || siatka->isColumnHidden(kolumna))
+        kolumna = PierwszaWidocznaKolumna(siatka);
+    const QModelIndex indeks = model->index(wiersz, kolumna);
+    siatka->selectionModel()->setCurrentIndex(indeks, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    siatka->scrollTo(indeks);
+}
+
+// ---- layout -----------------------------------------------------------------------------
+
+void TfrmMain::UstawUkladWidoku()
+{
+    ZBledem([this] {
+        WybranyRodzajDokumentu = RodzajWidoku();
+        UstawStylKalendarza();
+        FolderWydrukow = WydrukDoRoboczego ? FolderRoboczy : FolderSpecjalny(5);
+
+        if (RodzajWidoku() == rrRachunki)
+            UstawUkladRachunku();
+        else
+            UstawUkladRejestru();
+
+        miCiagleWprowadzanie->setChecked(CiagleWprowadzanieDokumentow);
+        const QDate d = dtpData->date();
+        StatusPanel0->setText(QStringLiteral("*** ") + NazwaMiesiaca(d) + QLatin1Char(' ') +
+                              QString::number(RokDaty(d)) + QStringLiteral(" ***"));
+        UstawDaneFirmy();
+    });
+    UstawSkroty();
+    UstawDostepnoscAkcji();
+}
+
+void TfrmMain::UstawUkladRachunku()
+{
+    TrybPracy = rrRachunki;
+    dbgRejestr->hide();
+    szukanieRejestru->hide();
+    dbgRachunek->show();
+
+    const QString kod = KodWalutyWgID(IDWaluta);
+    dsRachunek->UstawTytul(ModelRachunku::kKurs, QStringLiteral("Kurs\r\n") + kod);
+    dsRachunek->UstawTytul(ModelRachunku::ksSaldo, QStringLiteral("Saldo\r\n") + kod);
+    const QString pasmo = TrybSaldaPLN ? QStringLiteral("Wartość") : QStringLiteral("Wartość PLN");
+    dsRachunek->UstawPasmo(ModelRachunku::kWartoscPLN, pasmo);
+    dsRachunek->UstawPasmo(ModelRachunku::kWartoscPLNWyplata, pasmo);
+    dsRachunek->UstawTytul(ModelRachunku::kWartoscPLN, TrybSaldaPLN ? QStringLiteral("w PLN") : QStringLiteral("Wpłata"));
+
+    for (QWidget *w : std::initializer_list<QWidget *>{cbWidokRoczny, pnlData, dtpData, pnlGrupa, cbGrupa, pnlRejestr})
+        w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{pnlRachunkiWal, bbtnRachunkiWal, pnlRachunek})
+        w->show();
+
+    const QString opis = OpisRachunkuWal(IDRachunkiWal218);
+    pnlRachunkiWal->setText(opis);
+    const bool brak = opis.contains(QLatin1String("*****"));
+    QPalette p = pnlRachunkiWal->palette();
+    p.setColor(QPalette::Button, brak ? Bgr(65535) : Bgr(14024703));
+    p.setColor(QPalette::Window, p.color(QPalette::Button));
+    p.setColor(QPalette::ButtonText, brak ? Bgr(255) : QColor(Qt::black));
+    pnlRachunkiWal->setPalette(p);
+    pnlRachunkiWal->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; padding: 3px 8px; }")
+                                      .arg(p.color(QPalette::Button).name(), p.color(QPalette::ButtonText).name()));
+
+    miDokumenty->menuAction()->setVisible(false);
+    miZestawienia->menuAction()->setVisible(false);
+    miSeparatorSortowania->setVisible(false);
+    miSortujWgDaty->setVisible(false);
+    miSortujWgNumeru->setVisible(false);
+    miDokumentyRachunek->menuAction()->setVisible(true);
+
+    if (TrybSerwisowy) {
+        dbgRachunek->setColumnHidden(ModelRachunku::ksDebetRozlicz, false);
+        dbgRachunek->setColumnHidden(ModelRachunku::kCreditRozlicz, false);
+    }
+}
+
+void TfrmMain::UstawUkladRejestru()
+{
+    dbgRachunek->hide();
+    szukanieRachunku->hide();
+    dbgRejestr->show();
+    if (RodzajWidoku() == rrSprzedaz) {
+        TrybPracy = rrSprzedaz;
+        KolorWidoku = Bgr(12189625);
+        KolorWidokuJasny = Bgr(15532012);
+        actJPKFA->setVisible(true);
+        actMoveSprzedazZakupy->setText(QStringLiteral("Przenieś dokument do zakupów"));
+    } else {
+        TrybPracy = rrZakupy;
+        KolorWidoku = Bgr(16764874);
+        KolorWidokuJasny = Bgr(16769503);
+        actJPKFA->setVisible(false);
+        actMoveSprzedazZakupy->setText(QStringLiteral("Przenieś dokument do sprzedaży"));
+    }
+    naglowekRejestru->UstawKolorGradientu(KolorWidoku);
+    QPalette p = dbgRejestr->palette();
+    p.setColor(QPalette::Base, KolorWidokuJasny);
+    dbgRejestr->setPalette(p);
+
+    cbWidokRoczny->show();
+    QFont f = cbWidokRoczny->font();
+    f.setBold(cbWidokRoczny->isChecked());
+    cbWidokRoczny->setFont(f);
+    cbWidokRoczny->setText(cbWidokRoczny->isChecked() ? QStringLiteral("WIDOK ROCZNY") : QStringLiteral("widok roczny"));
+
+    for (QWidget *w : std::initializer_list<QWidget *>{pnlData, dtpData, pnlGrupa, cbGrupa, pnlRejestr})
+        w->show();
+    for (QWidget *w : std::initializer_list<QWidget *>{pnlRachunkiWal, bbtnRachunkiWal, pnlRachunek})
+        w->hide();
+    miDokumenty->menuAction()->setVisible(true);
+    miZestawienia->menuAction()->setVisible(true);
+    miSeparatorSortowania->setVisible(true);
+    miSortujWgDaty->setVisible(true);
+    miSortujWgNumeru->setVisible(true);
+    miDokumentyRachunek->menuAction()->setVisible(false);
+}
+
+bool TfrmMain::PrzejmijDaneFirmy(int idFirma)
+{
+    const DaneFirmyWynik f = DaneFirmy(idFirma);
+    if (!f.Znaleziono)
+        return false;
+    FirmaNazwa1 = f.Nazwa1;
+    FirmaNazwa2 = f.Nazwa2;
+    FirmaUlica = f.Ulica;
+    FirmaNumerDomu = f.NumerDomu;
+    FirmaMiejscowosc = f.Miejscowosc;
+    FirmaKodPocztowy = f.KodPocztowy;
+    FirmaNIP = f.NIP;
+    if (NazwaKontrahenta(idFirma + 900000000).trimmed().isEmpty())
+        DodajWlasciciela(FirmaNazwa1, FirmaNazwa2, FirmaUlica, FirmaNumerDomu, FirmaMiejscowosc, FirmaKodPocztowy,
+                         FirmaNIP, QString(), QString(), idFirma);
+    return true;
+}
+
+void TfrmMain::UstawDaneFirmy()
+{
+    if (IDFirma > 0) {
+        if (PrzejmijDaneFirmy(IDFirma)) {
+            StatusPanel1->setText(QStringLiteral(" ") + FirmaNazwa1);
+            m_stos->setCurrentWidget(m_siatki);
+        } else {
+            IDFirma = 0;
+        }
+    }
+    if (IDFirma <= 0) {
+        StatusPanel1->setText(QStringLiteral(" BRAK WYBRANEJ FIRMY"));
+        m_stos->setCurrentWidget(Panel3);
+    }
+}
+
+void TfrmMain::UstawStylKalendarza()
+{
+    const bool duza = CzyDuzaData();
+    QFont f = font();
+    if (duza)
+        f.setPointSizeF(f.pointSizeF() * 1.4);
+    dtpData->setFont(f);
+    QCalendarWidget *k = dtpData->calendarWidget();
+    k->setFont(f);
+    k->setMinimumSize(duza ? QSize(460, 320) : QSize(0, 0));
+}
+
+// ---- groups and sort orders -------------------------------------------------------------
+
+void TfrmMain::WypelnijGrupyDokumentow()
+{
+    if (!ZmienionoGrupy)
+        return;
+    ZBledem([this] {
+        WypelnijListeGrup();
+        const QSignalBlocker blokada(cbGrupa);
+        cbGrupa->clear();
+        cbGrupa->addItems(ListaGrup);
+        cbGrupa->setCurrentIndex(0);
+        ZmienionoGrupy = false;
+    });
+}
+
+void TfrmMain::miSortujWgDatyClick()
+{
+    miSortujWgDaty->setChecked(true);
+    miSortujWgNumeru->setChecked(false);
+    dsRejestr->UstawStylTytulu(ModelRejestru::kData, Bgr(16711680), true, true);
+    dsRejestr->UstawStylTytulu(ModelRejestru::kNumer, palette().color(QPalette::WindowText), true, false);
+    PorzadekRejestru = QString::fromLatin1(PorzadekWgDaty);
+    OtworzBiezacyWidok();
+}
+
+void TfrmMain::miSortujWgNumeruClick()
+{
+    miSortujWgNumeru->setChecked(true);
+    miSortujWgDaty->setChecked(false);
+    dsRejestr->UstawStylTytulu(ModelRejestru::kNumer, Bgr(16711680), true, true);
+    dsRejestr->UstawStylTytulu(ModelRejestru::kData, palette().color(QPalette::WindowText), true, false);
+    PorzadekRejestru = QString::fromLatin1(PorzadekWgNumeru);
+    OtworzBiezacyWidok();
+}
+
+// ---- column layouts ---------------------------------------------------------------------
+
+void TfrmMain::WczytajUklady()
+{
+    m_ukladRejestruWczytany = CzytajUkladSiatki(m_plikUkladu, SekcjaRejestru);
+    m_ukladRachunkuWczytany = CzytajUkladSiatki(m_plikUkladu, SekcjaRachunku);
+    ZastosujUkladSiatki(dbgRejestr, dsRejestr, m_ukladRejestruWczytany);
+    ZastosujUkladSiatki(dbgRachunek, dsRachunek, m_ukladRachunkuWczytany);
+}
+
+void TfrmMain::ZapiszUklady()
+{
+    if (FolderRoboczy.isEmpty())
+        return;
+    UkladSiatki rachunek = UkladWidoku(dbgRachunek, dsRachunek);
+    if (TrybSerwisowy) {
+        // the service columns are shown by the mode, not by the user
+        for (int k : {int(ModelRachunku::ksDebetRozlicz), int(ModelRachunku::kCreditRozlicz)}) {
+            const QString pole = dsRachunek->Projekt().at(k).pole;
+            const auto it = m_ukladRachunkuWczytany.constFind(pole);
+            rachunek[pole].widoczna = it != m_ukladRachunkuWczytany.constEnd() ? it->widoczna
+                                                                                : !dsRachunek->Projekt().at(k).ukryta;
+        }
+    }
+    ZapiszUkladSiatki(m_plikUkladu, SekcjaRejestru, UkladWidoku(dbgRejestr, dsRejestr));
+    ZapiszUkladSiatki(m_plikUkladu, SekcjaRachunku, rachunek);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The contractor dictionary of the current company: list and chooser of KONTRAHENT with a phrase
+// filter, search as you type on the name and the prepayments of a contractor.
+#include "Slowniki/Slownik.h"
+
+#include <functional>
+
+class TfrmKontrahent : public OknoSlownika
+{
+    Q_OBJECT
+public:
+    explicit TfrmKontrahent(QWidget *rodzic = nullptr);
+
+    QAction *actSzukaj = nullptr;      // "Szukaj": the phrase filter
+    QAction *actPrzedplaty = nullptr;  // "Przedpłaty kontrahenta"
+
+    // What the user has typed for the search as you type.
+    QString WyszukiwanyKontrah() const { return WyszukiwanyTekst(); }
+    // True once a phrase filter replaced the list's statement (until the window closes).
+    bool FiltrAktywny() const { return m_filtr; }
+    // Filters the list by OstatniaSzukanaFraza: the name lines, street, town, NIP and the
+    // other-data column containing the phrase in any letter case.
+    void FiltrujKontrahentow();
+
+    // The row actions by the row count; prepayments are hidden in the currency-account view
+    // and while the settlement window is open.
+    void UstawDostepnoscAkcji() override;
+
+public slots:
+    void actKasujExecute() override;
+    void actPokazExecute() override;
+    void actWybierzExecute() override;
+    void actSzukajExecute();
+    void actPrzedplatyExecute();
+
+protected:
+    QString SqlListy() const override;
+    void UstawParametryListy(Zapytanie &q) const override;
+    QList<KolumnaSlownika> Kolumny() const override;
+    QString PoleId() const override { return QStringLiteral("IDKONTRAHENT"); }
+    QString SqlDodaj() const override;
+    QString SqlPopraw() const override;
+    QString SqlKasuj() const override;
+    QString PytanieKasowania() const override;
+    QString KomunikatKasowania() const override;
+    bool Edytuj(WartosciSlownika &w, bool nowy) override;
+    void UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool nowy) const override;
+    QString PoleNowegoWiersza() const override { return QStringLiteral("NAZWA1"); }
+    void PoZapisie() override;
+    void PoOtwarciu() override;
+    void PrzyZamknieciu() override;
+    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::PrzyPisaniu; }
+    QString PoleWyszukiwania() const override { return QStringLiteral("NAZWA1"); }
+    QString TytulWyszukiwania() const override { return QStringLiteral("Kontrahenci: "); }
+
+private:
+    bool m_filtr = false;
+    // The name of a new contractor as written (after the mapping to WIN1250), to locate it.
+    mutable QString m_nazwaNowego;
+};
+
+// The contractor list of the current company; in chooser mode the chosen IDKONTRAHENT (also
+// remembered in OstatniKontrahent), otherwise (or without a choice) 0. frmKontrahent refers to
+// the window while it is shown.
+int PokazKontrahentow(bool trybWyboru);
+
+// Opens the prepayments of a contractor (the settlement window in its prepayment mode:
+// contractor, register id WybranyRodzajDokumentu + 1, currency 0, unit 1, status
+// WybranyRodzajDokumentu). Set by the settlement window's unit; empty: the action does nothing.
+extern std::function<void(int idKontrahent)> PokazPrzedplatyKontrahenta;
+
+// The widok.ini section of the contractor grid's column widths.
+inline constexpr char SekcjaSzerokosciKontrahenta[] = "KontrahentColumnWidth";

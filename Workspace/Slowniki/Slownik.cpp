@@ -1,0 +1,625 @@
+#include "Slowniki/Slownik.h"
+
+#include "Baza/DM.h"
+#include "Uslugi/Komunikaty.h"
+#include "Uslugi/Pieniadze.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+// ---- columns -------------------------------------------------------------------------------
+
+KolumnaSlownika KolumnaWidoczna(const QString &pole, const QString &tytul, TypPola typ, int znaki)
+{
+    KolumnaSlownika k;
+    k.pole = pole;
+    k.tytul = tytul;
+    k.typ = typ;
+    k.znaki = znaki;
+    return k;
+}
+
+KolumnaSlownika KolumnaUkryta(const QString &pole, TypPola typ)
+{
+    KolumnaSlownika k;
+    k.pole = pole;
+    k.typ = typ;
+    k.ukryta = true;
+    return k;
+}
+
+// ---- parameters ----------------------------------------------------------------------------
+
+void UstawParametrySlownika(Zapytanie &q, const WartosciSlownika &w)
+{
+    const QStringList nazwy = q.NazwyParametrow();
+    for (const QString &nazwa : nazwy) {
+        const auto it = w.constFind(nazwa.toUpper());
+        if (it == w.constEnd())
+            continue;
+        const QVariant &v = it.value();
+        if (!v.isValid() || v.isNull()) {
+            q.UstawNull(nazwa);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            q.UstawTekst(nazwa, v.toString());
+            break;
+        case QMetaType::Int:
+            q.UstawInt(nazwa, v.toInt());
+            break;
+        case QMetaType::LongLong:
+            q.UstawKwote(nazwa, v.toLongLong());
+            break;
+        case QMetaType::QDate:
+            q.UstawDate(nazwa, v.toDate());
+            break;
+        default:
+            throw BladBazy(QStringLiteral("Nieobsługiwany typ wartości parametru %1").arg(nazwa));
+        }
+    }
+}
+
+// ---- model ---------------------------------------------------------------------------------
+
+ModelSlownika::ModelSlownika(QObject *rodzic) : QAbstractTableModel(rodzic) {}
+
+void ModelSlownika::UstawKolumny(const QList<KolumnaSlownika> &kolumny)
+{
+    beginResetModel();
+    m_kolumny = kolumny;
+    m_wiersze.clear();
+    endResetModel();
+}
+
+void ModelSlownika::Wczytaj(Zapytanie &q)
+{
+    beginResetModel();
+    m_wiersze.clear();
+    std::vector<int> indeksy;
+    indeksy.reserve(size_t(m_kolumny.size()));
+    for (const KolumnaSlownika &k : std::as_const(m_kolumny))
+        indeksy.push_back(k.wyliczenie ? -1 : q.IndeksKolumny(k.pole));
+    while (!q.Eof()) {
+        QVariantList wiersz;
+        wiersz.reserve(m_kolumny.size());
+        for (qsizetype i = 0; i < m_kolumny.size(); ++i) {
+            const KolumnaSlownika &k = m_kolumny.at(i);
+            if (k.wyliczenie) {
+                wiersz.append(k.wyliczenie(q));
+                continue;
+            }
+            const int c = indeksy[size_t(i)];
+            if (c < 0) {
+                wiersz.append(QVariant());
+                continue;
+            }
+            switch (k.typ) {
+            case TypPola::Tekst:
+                wiersz.append(q.Tekst(c));
+                break;
+            case TypPola::Liczba:
+                wiersz.append(q.Int(c));
+                break;
+            case TypPola::Kwota:
+                wiersz.append(QVariant::fromValue<qlonglong>(q.Kwota(c)));
+                break;
+            case TypPola::Data:
+                wiersz.append(q.Data(c));
+                break;
+            }
+        }
+        m_wiersze.push_back(std::move(wiersz));
+        q.Nastepny();
+    }
+    endResetModel();
+}
+
+void ModelSlownika::Wyczysc()
+{
+    beginResetModel();
+    m_wiersze.clear();
+    endResetModel();
+}
+
+int ModelSlownika::IndeksPola(const QString &pole) const
+{
+    for (qsizetype i = 0; i < m_kolumny.size(); ++i)
+        if (m_kolumny.at(i).pole.compare(pole, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QVariant ModelSlownika::Wartosc(int wiersz, const QString &pole) const
+{
+    const int k = IndeksPola(pole);
+    if (k < 0 || wiersz < 0 || wiersz >= LiczbaWierszy())
+        return {};
+    return m_wiersze[size_t(wiersz)].at(k);
+}
+
+WartosciSlownika ModelSlownika::Wiersz(int wiersz) const
+{
+    WartosciSlownika w;
+    if (wiersz < 0 || wiersz >= LiczbaWierszy())
+        return w;
+    for (qsizetype i = 0; i < m_kolumny.size(); ++i)
+        w.insert(m_kolumny.at(i).pole.toUpper(), m_wiersze[size_t(wiersz)].at(i));
+    return w;
+}
+
+int ModelSlownika::Znajdz(const QString &pole, const QVariant &wartosc) const
+{
+    const int k = IndeksPola(pole);
+    if (k < 0)
+        return -1;
+    for (int r = 0; r < LiczbaWierszy(); ++r) {
+        const QVariant &v = m_wiersze[size_t(r)].at(k);
+        if (v.typeId() == QMetaType::QString || wartosc.typeId() == QMetaType::QString) {
+            if (v.toString() == wartosc.toString())
+                return r;
+        } else if (v == wartosc || (v.canConvert<qlonglong>() && wartosc.canConvert<qlonglong>()
+                                    && v.toLongLong() == wartosc.toLongLong())) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+int ModelSlownika::ZnajdzPoczatek(const QString &pole, const QString &poczatek, Qt::CaseSensitivity wielkosc) const
+{
+    const int k = IndeksPola(pole);
+    if (k < 0 || poczatek.isEmpty())
+        return -1;
+    for (int r = 0; r < LiczbaWierszy(); ++r)
+        if (m_wiersze[size_t(r)].at(k).toString().startsWith(poczatek, wielkosc))
+            return r;
+    return -1;
+}
+
+int ModelSlownika::rowCount(const QModelIndex &rodzic) const
+{
+    return rodzic.isValid() ? 0 : LiczbaWierszy();
+}
+
+int ModelSlownika::columnCount(const QModelIndex &rodzic) const
+{
+    return rodzic.isValid() ? 0 : int(m_kolumny.size());
+}
+
+QString ModelSlownika::TekstWartosci(const QVariant &v, const KolumnaSlownika &k)
+{
+    if (!v.isValid())
+        return {};
+    switch (k.typ) {
+    case TypPola::Kwota:
+        return KwotaNaTekst(v.toLongLong(), k.miejsc);
+    case TypPola::Data:
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    case TypPola::Liczba:
+    case TypPola::Tekst:
+        break;
+    }
+    return v.toString();
+}
+
+QVariant ModelSlownika::data(const QModelIndex &indeks, int rola) const
+{
+    if (!indeks.isValid() || indeks.row() >= LiczbaWierszy() || indeks.column() >= m_kolumny.size())
+        return {};
+    const KolumnaSlownika &k = m_kolumny.at(indeks.column());
+    if (rola == Qt::DisplayRole)
+        return TekstWartosci(m_wiersze[size_t(indeks.row())].at(indeks.column()), k);
+    if (rola == Qt::TextAlignmentRole)
+        return QVariant::fromValue(k.wyrownanie);
+    return {};
+}
+
+QVariant ModelSlownika::headerData(int sekcja, Qt::Orientation orientacja, int rola) const
+{
+    if (orientacja != Qt::Horizontal || sekcja < 0 || sekcja >= m_kolumny.size())
+        return {};
+    if (rola == Qt::DisplayRole)
+        return m_kolumny.at(sekcja).tytul;
+    if (rola == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_kolumny.at(sekcja).wyrownanie);
+    return {};
+}
+
+// ---- window --------------------------------------------------------------------------------
+
+OknoSlownika::OknoSlownika(QWidget *rodzic) : QDialog(rodzic)
+{
+    m_transakcja = std::make_unique<Transakcja>(DataModule1->IBDatabase1, OpcjeTransakcji{}, false);
+    m_lista = std::make_unique<Zapytanie>(*m_transakcja);
+    m_zapis = std::make_unique<Zapytanie>(*m_transakcja);
+
+    m_model = new ModelSlownika(this);
+    m_siatka = new QTableView(this);
+    m_siatka->setModel(m_model);
+    m_siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_siatka->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_siatka->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_siatka->setTabKeyNavigation(false);
+    m_siatka->setWordWrap(false);
+    m_siatka->verticalHeader()->setDefaultSectionSize(m_siatka->fontMetrics().height() + 6);
+    m_siatka->verticalHeader()->hide();
+    m_siatka->horizontalHeader()->setHighlightSections(false);
+    m_siatka->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_siatka->installEventFilter(this);
+
+    auto nowa = [this](const QString &tekst, const QKeySequence &skrot) {
+        auto *a = new QAction(tekst, this);
+        if (!skrot.isEmpty()) {
+            a->setShortcut(skrot);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(a);
+        return a;
+    };
+    actDodaj = nowa(QStringLiteral("Dodaj"), QKeySequence(Qt::Key_Insert));
+    actPopraw = nowa(QStringLiteral("Popraw"), QKeySequence(Qt::Key_F5));
+    actPokaz = nowa(QStringLiteral("Pokaż"), {});
+    actKasuj = nowa(QStringLiteral("Kasuj"), QKeySequence(Qt::Key_Delete));
+    actWybierz = nowa(QStringLiteral("Wybierz"), {});
+    actWyjscie = nowa(QStringLiteral("Wyjście"), {});
+    connect(actDodaj, &QAction::triggered, this, [this] { actDodajExecute(); });
+    connect(actPopraw, &QAction::triggered, this, [this] { actPoprawExecute(); });
+    connect(actPokaz, &QAction::triggered, this, [this] { actPokazExecute(); });
+    connect(actKasuj, &QAction::triggered, this, [this] { actKasujExecute(); });
+    connect(actWybierz, &QAction::triggered, this, [this] { actWybierzExecute(); });
+    connect(actWyjscie, &QAction::triggered, this, [this] { actWyjscieExecute(); });
+    m_akcjeWiersza = {actPopraw, actPokaz, actKasuj, actWybierz};
+
+    connect(m_siatka, &QTableView::doubleClicked, this, [this] {
+        if (actWybierz->isVisible() && actWybierz->isEnabled())
+            actWybierzExecute();
+    });
+    connect(m_siatka, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        if (m_menu && !m_menu->isEmpty())
+            m_menu->popup(m_siatka->viewport()->mapToGlobal(p));
+    });
+
+    m_uklad = new QVBoxLayout(this);
+    m_uklad->addWidget(m_siatka, 1);
+    m_przyciski = new QHBoxLayout;
+    m_przyciski->addStretch(1);
+    m_uklad->addLayout(m_przyciski);
+}
+
+OknoSlownika::~OknoSlownika()
+{
+    // queries before their transaction
+    m_zapis.reset();
+    m_lista.reset();
+    m_transakcja.reset();
+}
+
+void OknoSlownika::Zbuduj()
+{
+    if (m_model->columnCount() > 0)
+        return;
+    const QList<KolumnaSlownika> kolumny = Kolumny();
+    m_model->UstawKolumny(kolumny);
+    const int znak = m_siatka->fontMetrics().averageCharWidth();
+    for (int i = 0; i < kolumny.size(); ++i) {
+        const KolumnaSlownika &k = kolumny.at(i);
+        m_siatka->setColumnHidden(i, k.ukryta);
+        if (k.piksele > 0)
+            m_siatka->setColumnWidth(i, k.piksele);
+        else if (k.znaki > 0)
+            m_siatka->setColumnWidth(i, k.znaki * znak + 8);
+    }
+}
+
+void OknoSlownika::UstawTrybWyboru(bool wybor)
+{
+    actWybierz->setVisible(wybor);
+}
+
+bool OknoSlownika::TrybWyboru() const
+{
+    return actWybierz->isVisible();
+}
+
+void OknoSlownika::Otworz()
+{
+    Zbuduj();
+    m_wyszukiwany.clear();
+    Odswiez();
+    UstawDostepnoscAkcji();
+    PoOtwarciu();
+}
+
+void OknoSlownika::Odswiez()
+{
+    Zbuduj();
+    m_lista->Zamknij();
+    m_lista->UstawSQL(SqlListy());
+    UstawParametryListy(*m_lista);
+    m_lista->Otworz();
+    m_model->Wczytaj(*m_lista);
+    m_lista->Zamknij();
+    UstawBiezacyWiersz(0);
+}
+
+void OknoSlownika::UstawDostepnoscAkcji()
+{
+    const bool saWiersze = m_model->LiczbaWierszy() > 0;
+    for (QAction *a : std::as_const(m_akcjeWiersza))
+        a->setEnabled(saWiersze);
+}
+
+int OknoSlownika::BiezacyWiersz() const
+{
+    const QModelIndex i = m_siatka->currentIndex();
+    if (!i.isValid() || i.row() >= m_model->LiczbaWierszy())
+        return -1;
+    return i.row();
+}
+
+void OknoSlownika::UstawBiezacyWiersz(int wiersz)
+{
+    const int n = m_model->LiczbaWierszy();
+    if (n == 0)
+        return;
+    wiersz = qBound(0, wiersz, n - 1);
+    int kolumna = 0;
+    while (kolumna < m_model->columnCount() - 1 && m_siatka->isColumnHidden(kolumna))
+        ++kolumna;
+    const QModelIndex i = m_model->index(wiersz, kolumna);
+    m_siatka->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_siatka->scrollTo(i);
+}
+
+int OknoSlownika::IdBiezacego() const
+{
+    return WartoscBiezacego(PoleId()).toInt();
+}
+
+QVariant OknoSlownika::WartoscBiezacego(const QString &pole) const
+{
+    return m_model->Wartosc(BiezacyWiersz(), pole);
+}
+
+bool OknoSlownika::ZnajdzId(int id)
+{
+    return Znajdz(PoleId(), id);
+}
+
+bool OknoSlownika::Znajdz(const QString &pole, const QVariant &wartosc)
+{
+    const int r = m_model->Znajdz(pole, wartosc);
+    if (r < 0)
+        return false;
+    UstawBiezacyWiersz(r);
+    return true;
+}
+
+bool OknoSlownika::ZnajdzPoczatek(const QString &pole, const QString &poczatek, Qt::CaseSensitivity wielkosc)
+{
+    const int r = m_model->ZnajdzPoczatek(pole, poczatek, wielkosc);
+    if (r < 0)
+        return false;
+    UstawBiezacyWiersz(r);
+    return true;
+}
+
+WartosciSlownika OknoSlownika::WartosciBiezace() const
+{
+    WartosciSlownika w = m_model->Wiersz(BiezacyWiersz());
+    for (auto it = w.begin(); it != w.end(); ++it)
+        if (it.value().typeId() == QMetaType::QString)
+            it.value() = it.value().toString().trimmed();
+    return w;
+}
+
+void OknoSlownika::UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool) const
+{
+    UstawParametrySlownika(q, w);
+}
+
+bool OknoSlownika::WykonajZapis(const QString &sql, const std::function<void(Zapytanie &)> &parametry)
+{
+    try {
+        m_lista->Zamknij();
+        m_transakcja->Start();
+        m_zapis->UstawSQL(sql);
+        if (parametry)
+            parametry(*m_zapis);
+        m_zapis->Wykonaj();
+        m_transakcja->Commit();
+        return true;
+    } catch (const BladBazy &) {
+        try {
+            m_transakcja->Rollback();
+        } catch (const BladBazy &) {
+            // the connection is gone; the next refresh reports it
+        }
+        return false;
+    }
+}
+
+void OknoSlownika::actDodajExecute()
+{
+    WartosciSlownika w = WartosciNowe();
+    if (!Edytuj(w, true))
+        return;
+    const bool ok = WykonajZapis(SqlDodaj(), [&](Zapytanie &q) { UstawParametryZapisu(q, w, true); });
+    Odswiez();
+    const QString pole = PoleNowegoWiersza();
+    if (!pole.isEmpty())
+        ZnajdzPoczatek(pole, w.value(pole.toUpper()).toString());
+    PoZapisie();
+    if (!ok)
+        KomunikatBlad(QString::fromUtf16(NiepoprawnyZapis));
+    UstawDostepnoscAkcji();
+}
+
+void OknoSlownika::actPoprawExecute()
+{
+    if (BiezacyWiersz() < 0)
+        return;
+    const int id = IdBiezacego();
+    WartosciSlownika w = WartosciBiezace();
+    if (!Edytuj(w, false))
+        return;
+    const bool ok = WykonajZapis(SqlPopraw(), [&](Zapytanie &q) {
+        UstawParametryZapisu(q, w, false);
+        if (q.JestParametr(PoleId()))
+            q.UstawInt(PoleId(), id);
+    });
+    Odswiez();
+    ZnajdzId(id);
+    PoZapisie();
+    if (!ok)
+        KomunikatBlad(QString::fromUtf16(NiepoprawnyZapis));
+}
+
+void OknoSlownika::actKasujExecute()
+{
+    if (BiezacyWiersz() < 0)
+        return;
+    if (KomunikatPytanieNie(PytanieKasowania()) != KomunikatIdTak)
+        return;
+    const int zakladka = BiezacyWiersz();
+    const int id = IdBiezacego();
+    const bool ok = WykonajZapis(SqlKasuj(), [id](Zapytanie &q) { q.UstawInt(QStringLiteral("ID"), id); });
+    Odswiez();
+    UstawBiezacyWiersz(zakladka);
+    PoZapisie();
+    if (!ok)
+        KomunikatBlad(KomunikatKasowania());
+    UstawDostepnoscAkcji();
+}
+
+void OknoSlownika::actWybierzExecute()
+{
+    if (!actWybierz->isVisible() || !actWybierz->isEnabled() || BiezacyWiersz() < 0)
+        return;
+    m_wynik = IdBiezacego();
+    accept();
+}
+
+void OknoSlownika::actWyjscieExecute()
+{
+    reject();
+}
+
+QPushButton *OknoSlownika::DodajPrzycisk(QAction *akcja)
+{
+    auto *b = new QPushButton(akcja->text(), this);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    b->setObjectName(QStringLiteral("bbtn") + akcja->text());
+    connect(b, &QPushButton::clicked, akcja, &QAction::trigger);
+    auto zgodnie = [b, akcja] {
+        b->setText(akcja->text());
+        b->setEnabled(akcja->isEnabled());
+        b->setVisible(akcja->isVisible());
+    };
+    connect(akcja, &QAction::changed, b, zgodnie);
+    zgodnie();
+    m_przyciski->addWidget(b);
+    return b;
+}
+
+void OknoSlownika::UstawMenuSiatki(const QList<QAction *> &akcje)
+{
+    if (!m_menu)
+        m_menu = new QMenu(this);
+    m_menu->clear();
+    for (QAction *a : akcje) {
+        if (a)
+            m_menu->addAction(a);
+        else
+            m_menu->addSeparator();
+    }
+}
+
+void OknoSlownika::DodajAkcjeWiersza(QAction *akcja)
+{
+    if (!m_akcjeWiersza.contains(akcja))
+        m_akcjeWiersza.append(akcja);
+}
+
+void OknoSlownika::UstawTytul(const QString &tytul)
+{
+    m_tytul = tytul;
+    setWindowTitle(tytul);
+}
+
+bool OknoSlownika::eventFilter(QObject *obiekt, QEvent *zdarzenie)
+{
+    if (obiekt == m_siatka && zdarzenie->type() == QEvent::KeyPress)
+        return KlawiszSiatki(static_cast<QKeyEvent *>(zdarzenie));
+    return QDialog::eventFilter(obiekt, zdarzenie);
+}
+
+bool OknoSlownika::KlawiszSiatki(QKeyEvent *klawisz)
+{
+    // Enter chooses the row before any search is considered.
+    if (klawisz->key() == Qt::Key_Return || klawisz->key() == Qt::Key_Enter) {
+        if (actWybierz->isVisible() && actWybierz->isEnabled())
+            actWybierzExecute();
+        return true;
+    }
+    if (klawisz->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString tekst = klawisz->text();
+    // Printable characters never reach the grid's own keyboard search.
+    const bool drukowalny = !tekst.isEmpty() && tekst.at(0).isPrint();
+    switch (RodzajWyszukiwania()) {
+    case Wyszukiwanie::Brak:
+        return drukowalny;
+    case Wyszukiwanie::PierwszaLitera: {
+        if (tekst.size() != 1 || !tekst.at(0).isLetterOrNumber())
+            return drukowalny;
+        const QChar znak = tekst.at(0);
+        // a name beginning with the small letter first, then with the capital (or the digit)
+        if (!ZnajdzPoczatek(PoleWyszukiwania(), QString(znak.toLower()), Qt::CaseSensitive))
+            ZnajdzPoczatek(PoleWyszukiwania(), QString(znak.toUpper()), Qt::CaseSensitive);
+        return true;
+    }
+    case Wyszukiwanie::PrzyPisaniu: {
+        if (klawisz->key() == Qt::Key_Backspace) {
+            m_wyszukiwany.chop(1);
+        } else if (drukowalny) {
+            m_wyszukiwany += tekst;
+        } else {
+            return false;
+        }
+        setWindowTitle(TytulWyszukiwania() + m_wyszukiwany);
+        ZnajdzPoczatek(PoleWyszukiwania(), m_wyszukiwany, Qt::CaseInsensitive);
+        return true;
+    }
+    }
+    return false;
+}
+
+void OknoSlownika::done(int wynik)
+{
+    if (!m_zamkniete) {
+        m_zamkniete = true;
+        PrzyZamknieciu();
+        m_lista->Zamknij();
+    }
+    QDialog::done(wynik);
+}
+
+int PokazSlownik(OknoSlownika *okno, bool trybWyboru)
+{
+    std::unique_ptr<OknoSlownika> o(okno);
+    o->UstawTrybWyboru(trybWyboru);
+    o->Otworz();
+    const int wynik = o->exec();
+    return wynik == QDialog::Accepted ? o->Wynik() : 0;
+}

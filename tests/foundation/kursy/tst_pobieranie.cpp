@@ -1,0 +1,216 @@
+// File download by every method against a real HTTP server on 127.0.0.1: whole replies,
+// error pages, cut and stalled transfers, a refused connection, HEAD before GET.
+#include "Kursy/Pobieranie.h"
+#include "SerwerHttp.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Wsparcie.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+enum class Przypadek { Blad404, Blad500, Status203, Urwana, Zawieszona, BrakSerwera };
+
+QByteArray TrescBinarna()
+{
+    QByteArray b;
+    for (int i = 0; i < 300000; ++i)
+        b.append(char((i * 7 + i / 256) & 0xFF));
+    return b;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Przypadek)
+
+class TestPobieranie : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TymczasowyDom> dom;
+    std::unique_ptr<SerwerHttp> serwer;
+
+    QStringList PlikiFolderu() const
+    {
+        return QDir(dom->sciezka()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        BezProxy();
+        KrotkieLimityCzasu();
+    }
+    void init()
+    {
+        dom = std::make_unique<TymczasowyDom>();
+        serwer = std::make_unique<SerwerHttp>();
+    }
+    void cleanup()
+    {
+        serwer.reset();
+        dom.reset();
+        MetodaPobierania2024 = 4;
+    }
+
+    // A whole 2xx reply replaces the target; methods 3 and 4 ask HEAD first, method 1 sends
+    // the program file's name as its agent.
+    void pobraniePoprawne_data()
+    {
+        QTest::addColumn<int>("metoda");
+        QTest::addColumn<bool>("head");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << false;
+        QTest::newRow("2") << 2 << false;
+        QTest::newRow("3") << 3 << true;
+        QTest::newRow("4") << 4 << true;
+    }
+    void pobraniePoprawne()
+    {
+        QFETCH(int, metoda);
+        QFETCH(bool, head);
+        const QByteArray tresc = TrescBinarna();
+        serwer->ustaw("/pliki/dane.bin", 200, tresc);
+        const QString cel = dom->sciezka("cel.bin");
+        QVERIFY(ZapiszPlik(cel, "STARA ZAWARTOSC"));
+        MetodaPobierania2024 = metoda;
+
+        SkryptowaneKomunikaty k;
+        QVERIFY(PobierzPlik(serwer->adres() + "/pliki/dane.bin", cel));
+        QCOMPARE(k.ile(), 0);
+        QCOMPARE(CzytajPlik(cel), tresc);
+        QCOMPARE(PlikiFolderu(), QStringList{"cel.bin"});
+        QCOMPARE(serwer->cele("GET"), QList<QByteArray>{"/pliki/dane.bin"});
+        QCOMPARE(serwer->cele("HEAD"), head ? QList<QByteArray>{"/pliki/dane.bin"} : QList<QByteArray>{});
+        if (head)
+            QCOMPARE(serwer->zapytania().first().metoda, QByteArray("HEAD"));
+        if (metoda == 1) {
+            const QByteArray agent = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+            QCOMPARE(serwer->zapytania().last().naglowki.value("user-agent"), agent);
+        }
+    }
+
+    // An error page, a cut or stalled transfer and a refused connection give false, never
+    // create the target and never replace a target already there; only method 0 shows "Błąd".
+    void pobranieNieudane_data()
+    {
+        QTest::addColumn<int>("metoda");
+        QTest::addColumn<Przypadek>("przypadek");
+        for (int m = 0; m <= 4; ++m) {
+            QTest::addRow("404 metoda %d", m) << m << Przypadek::Blad404;
+            QTest::addRow("urwana metoda %d", m) << m << Przypadek::Urwana;
+        }
+        QTest::newRow("500 metoda 2") << 2 << Przypadek::Blad500;
+        QTest::newRow("203 metoda 2") << 2 << Przypadek::Status203;   // method 2 keeps only a 200
+        QTest::newRow("zawieszona metoda 0") << 0 << Przypadek::Zawieszona;
+        QTest::newRow("zawieszona metoda 2") << 2 << Przypadek::Zawieszona;
+        QTest::newRow("zawieszona metoda 4") << 4 << Przypadek::Zawieszona;
+        QTest::newRow("brak serwera metoda 0") << 0 << Przypadek::BrakSerwera;
+        QTest::newRow("brak serwera metoda 1") << 1 << Przypadek::BrakSerwera;
+        QTest::newRow("brak serwera metoda 3") << 3 << Przypadek::BrakSerwera;
+    }
+    void pobranieNieudane()
+    {
+        QFETCH(int, metoda);
+        QFETCH(Przypadek, przypadek);
+        QString adres = serwer->adres() + "/pliki/dane.bin";
+        OdpowiedzHttp o;
+        o.tresc = "<html><body><h1>404 Not Found</h1></body></html>";
+        o.status = 404;
+        if (przypadek == Przypadek::Blad500)
+            o.status = 500;
+        if (przypadek == Przypadek::Status203) {
+            o.status = 203;
+            o.tresc = TrescBinarna();
+        }
+        if (przypadek == Przypadek::Urwana || przypadek == Przypadek::Zawieszona) {
+            o.status = 200;
+            o.tresc = TrescBinarna();
+            o.tryb = przypadek == Przypadek::Urwana ? OdpowiedzHttp::Urwana : OdpowiedzHttp::Zawieszona;
+        }
+        serwer->ustaw("/pliki/dane.bin", o);
+        if (przypadek == Przypadek::BrakSerwera) {
+            const quint16 port = serwer->port();
+            serwer.reset();   // nothing listens on that port any more
+            adres = "http://127.0.0.1:" + QString::number(port) + "/pliki/dane.bin";
+        }
+        MetodaPobierania2024 = metoda;
+        const QString nowy = dom->sciezka("nowy.bin");
+        const QString cel = dom->sciezka("cel.bin");
+        QVERIFY(ZapiszPlik(cel, "STARA ZAWARTOSC"));
+
+        SkryptowaneKomunikaty k;
+        QElapsedTimer czas;
+        czas.start();
+        QVERIFY(!PobierzPlik(adres, nowy));
+        QVERIFY(czas.elapsed() < 5000);
+        QVERIFY(!QFile::exists(nowy));
+        int prob = 1;
+        if (przypadek != Przypadek::Zawieszona) {   // a second stall would only cost time
+            QVERIFY(!PobierzPlik(adres, cel));
+            prob = 2;
+        }
+        QCOMPARE(CzytajPlik(cel), QByteArray("STARA ZAWARTOSC"));
+        QCOMPARE(PlikiFolderu(), QStringList{"cel.bin"});
+        if (metoda == 0) {
+            QCOMPARE(k.ile(), prob);
+            for (const ZapisanyKomunikat &z : k.komunikaty()) {
+                QCOMPARE(z.tekst, QString("Błąd"));
+                QCOMPARE(z.tytul, QString(" BŁĄD !"));
+                QCOMPARE(z.flagi, 16);
+            }
+        } else {
+            QCOMPARE(k.ile(), 0);
+        }
+    }
+
+    // HEAD answering 404: no GET is sent, even though the GET would have succeeded.
+    void headNieZnaleziony_data()
+    {
+        QTest::addColumn<int>("metoda");
+        QTest::newRow("3") << 3;
+        QTest::newRow("4") << 4;
+    }
+    void headNieZnaleziony()
+    {
+        QFETCH(int, metoda);
+        OdpowiedzHttp o;
+        o.tresc = "TREŚĆ";
+        o.statusHead = 404;
+        serwer->ustaw("/plik.txt", o);
+        MetodaPobierania2024 = metoda;
+        SkryptowaneKomunikaty k;
+        QVERIFY(!PobierzPlik(serwer->adres() + "/plik.txt", dom->sciezka("plik.txt")));
+        QVERIFY(!QFile::exists(dom->sciezka("plik.txt")));
+        QCOMPARE(serwer->cele("HEAD"), QList<QByteArray>{"/plik.txt"});
+        QVERIFY(serwer->cele("GET").isEmpty());
+        QCOMPARE(k.ile(), 0);
+    }
+
+    void nieznanaMetoda_data()
+    {
+        QTest::addColumn<int>("metoda");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("5") << 5;
+    }
+    void nieznanaMetoda()
+    {
+        QFETCH(int, metoda);
+        serwer->ustaw("/plik.txt", 200, "abc");
+        MetodaPobierania2024 = metoda;
+        SkryptowaneKomunikaty k;
+        QVERIFY(!PobierzPlik(serwer->adres() + "/plik.txt", dom->sciezka("plik.txt")));
+        QVERIFY(!QFile::exists(dom->sciezka("plik.txt")));
+        QVERIFY(serwer->zapytania().isEmpty());
+        QCOMPARE(k.ile(), 0);
+    }
+};
+
+QTEST_MAIN(TestPobieranie)
+#include "tst_pobieranie.moc"

@@ -1,0 +1,190 @@
+// The message-box family: captions and flags through the seam, the scripted responder, and the
+// real box's buttons, icon and default button.
+#include "Uslugi/Komunikaty.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+struct StanOkna
+{
+    bool znalezione = false;
+    QString tytul, tekst, domyslny;
+    QStringList przyciski;
+    QMessageBox::Icon ikona = QMessageBox::NoIcon;
+};
+
+// Runs `pokaz` with the real box; from a timer the box is looked at and answered with `klawisz`
+// (0: closed through its window). Gives up after a few seconds so a hung box fails the test.
+int PokazIOdpowiedz(const std::function<int()> &pokaz, int klawisz, StanOkna *stan)
+{
+    QTimer zegar;
+    QElapsedTimer czas;
+    czas.start();
+    zegar.setInterval(0);
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        auto *okno = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!okno) {
+            if (czas.elapsed() > 5000) {
+                zegar.stop();
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    w->close();
+            }
+            return;
+        }
+        zegar.stop();
+        stan->znalezione = true;
+        stan->tytul = okno->windowTitle();
+        stan->tekst = okno->text();
+        stan->ikona = okno->icon();
+        stan->domyslny = okno->defaultButton() ? okno->defaultButton()->text() : QString();
+        for (QAbstractButton *b : okno->buttons())
+            stan->przyciski << b->text();
+        stan->przyciski.sort();
+        if (klawisz)
+            QTest::keyClick(okno, Qt::Key(klawisz));
+        else
+            okno->close();
+    });
+    zegar.start();
+    return pokaz();
+}
+
+} // namespace
+
+class TestKomunikaty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rodzaje_data()
+    {
+        QTest::addColumn<int>("rodzaj");
+        QTest::addColumn<QString>("tytul");
+        QTest::addColumn<int>("flagi");
+        QTest::addColumn<int>("domyslna");
+        QTest::newRow("KomunikatBlad") << 0 << " BŁĄD !" << 16 << 1;
+        QTest::newRow("KomunikatInformacja") << 1 << " INFORMACJA" << 64 << 1;
+        QTest::newRow("KomunikatOstrzezenie") << 2 << " OSTRZEŻENIE" << 48 << 1;
+        QTest::newRow("KomunikatPytanie") << 3 << " PYTANIE" << 36 << 6;
+        QTest::newRow("KomunikatPytanieNie") << 4 << " PYTANIE" << 292 << 7;
+    }
+    // Each kind with its own caption and flags; the responder answers with the default button
+    // unless told otherwise, and a caller's caption and flags pass through unchanged.
+    void rodzaje()
+    {
+        QFETCH(int, rodzaj);
+        QFETCH(QString, tytul);
+        QFETCH(int, flagi);
+        QFETCH(int, domyslna);
+        using Kind = int (*)(const QString &, const QString &, int);
+        const Kind rodzaje[] = {KomunikatBlad, KomunikatInformacja, KomunikatOstrzezenie, KomunikatPytanie,
+                                KomunikatPytanieNie};
+        const Kind f = rodzaje[rodzaj];
+        SkryptowaneKomunikaty k;
+        const std::function<int(const QString &)> zDomyslnymi = [rodzaj](const QString &t) {
+            switch (rodzaj) {
+            case 0: return KomunikatBlad(t);
+            case 1: return KomunikatInformacja(t);
+            case 2: return KomunikatOstrzezenie(t);
+            case 3: return KomunikatPytanie(t);
+            default: return KomunikatPytanieNie(t);
+            }
+        };
+        QCOMPARE(zDomyslnymi("tekst"), domyslna);
+        k.odpowiedz(7);
+        QCOMPARE(f("inny", "UWAGA !!", flagi), 7);
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.komunikaty().at(0).tekst, QString("tekst"));
+        QCOMPARE(k.komunikaty().at(0).tytul, tytul);
+        QCOMPARE(k.komunikaty().at(0).flagi, flagi);
+        QCOMPARE(k.komunikaty().at(1).tytul, QString("UWAGA !!"));
+    }
+
+    void serwisowy()
+    {
+        SkryptowaneKomunikaty k;
+        TrybSerwisowy = false;
+        KomunikatSerwisowy("Instalacja nowej bazy");
+        QCOMPARE(k.ile(), 0);
+        TrybSerwisowy = true;
+        KomunikatSerwisowy("Instalacja nowej bazy");
+        TrybSerwisowy = false;
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QString("Instalacja nowej bazy"));
+        QCOMPARE(k.ostatni().tytul, QString(" INFORMACJA"));
+        QCOMPARE(k.ostatni().flagi, 64);
+    }
+
+    // Responders nest: the inner one answers while it lives, then the outer one is back.
+    void zagniezdzenie()
+    {
+        SkryptowaneKomunikaty zewnetrzny;
+        zewnetrzny.odpowiedz(7);
+        {
+            SkryptowaneKomunikaty wewnetrzny;
+            wewnetrzny.odpowiedz(6);
+            QCOMPARE(KomunikatPytanieNie("a"), 6);
+            QCOMPARE(KomunikatPytanieNie("b"), 7); // queue empty: the default button
+            QCOMPARE(wewnetrzny.ile(), 2);
+        }
+        QCOMPARE(KomunikatPytanie("c"), 7);
+        QCOMPARE(zewnetrzny.ile(), 1);
+        QCOMPARE(zewnetrzny.ostatni().tekst, QString("c"));
+    }
+
+    void prawdziweOkno_data()
+    {
+        QTest::addColumn<int>("flagi");
+        QTest::addColumn<int>("klawisz");
+        QTest::addColumn<int>("wynik");
+        QTest::addColumn<QString>("domyslny");
+        QTest::newRow("36 Enter: Yes") << 36 << int(Qt::Key_Return) << 6 << "Tak";
+        QTest::newRow("292 Enter: No") << 292 << int(Qt::Key_Return) << 7 << "Nie";
+        QTest::newRow("36 Esc: No") << 36 << int(Qt::Key_Escape) << 7 << "Tak";
+        QTest::newRow("292 Esc: No") << 292 << int(Qt::Key_Escape) << 7 << "Nie";
+        QTest::newRow("36 closed: No") << 36 << 0 << 7 << "Tak";
+        QTest::newRow("16 Enter: OK") << 16 << int(Qt::Key_Return) << 1 << "OK";
+        QTest::newRow("64 closed: OK") << 64 << 0 << 1 << "OK";
+    }
+    void prawdziweOkno()
+    {
+        QFETCH(int, flagi);
+        QFETCH(int, klawisz);
+        QFETCH(int, wynik);
+        QFETCH(QString, domyslny);
+        StanOkna stan;
+        const int odpowiedz = PokazIOdpowiedz(
+            [flagi] { return PokazKomunikat(QStringLiteral("Czy usunąć?"), QStringLiteral(" PYTANIE"), flagi); },
+            klawisz, &stan);
+        QVERIFY(stan.znalezione);
+        QCOMPARE(odpowiedz, wynik);
+        QCOMPARE(stan.tytul, QString(" PYTANIE"));
+        QCOMPARE(stan.tekst, QString("Czy usunąć?"));
+        QCOMPARE(stan.domyslny, domyslny);
+        const bool takNie = (flagi & 15) == 4;
+        QCOMPARE(stan.przyciski, takNie ? QStringList({"Nie", "Tak"}) : QStringList({"OK"}));
+        const QMessageBox::Icon ikona = flagi == 16   ? QMessageBox::Critical
+                                        : flagi == 64 ? QMessageBox::Information
+                                                      : QMessageBox::Question;
+        QCOMPARE(stan.ikona, ikona);
+    }
+
+    void ikonaOstrzezenia()
+    {
+        StanOkna stan;
+        PokazIOdpowiedz([] { return KomunikatOstrzezenie(QStringLiteral("Uwaga")); }, int(Qt::Key_Return), &stan);
+        QCOMPARE(stan.ikona, QMessageBox::Warning);
+        QCOMPARE(stan.tytul, QString(" OSTRZEŻENIE"));
+    }
+};
+
+QTEST_MAIN(TestKomunikaty)
+#include "tst_komunikaty.moc"

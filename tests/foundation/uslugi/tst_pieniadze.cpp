@@ -1,0 +1,275 @@
+// Exact money: rounding, PLN values, display and file texts, parsing.
+#include "Uslugi/Pieniadze.h"
+
+#include <QLocale>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+constexpr qint64 Max = std::numeric_limits<qint64>::max();
+constexpr qint64 Min = std::numeric_limits<qint64>::min();
+const QString NBSP = QString(QChar(0x00A0));
+}
+
+class TestPieniadze : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+
+    // The rounding examples as the exact rationals they stand for: x = licznik / mianownik
+    // in Money units (real value / 10000).
+    void zaokraglijIloraz_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<qint64>("licznik");
+        QTest::addColumn<qint64>("mianownik");
+        QTest::addColumn<qint64>("wynik");
+        QTest::newRow("2.675 exactly") << 2 << 26750LL << 1LL << 26800LL;
+        QTest::newRow("2.675 held slightly below (2.6749999999)") << 2 << 26749999999LL << 1000000LL << 26800LL;
+        QTest::newRow("0.125") << 2 << 1250LL << 1LL << 1300LL;
+        QTest::newRow("-0.125") << 2 << -1250LL << 1LL << -1300LL;
+        QTest::newRow("1.0049999 goes up through 100.5000") << 2 << 10049999LL << 1000LL << 10100LL;
+        QTest::newRow("-1.0049999") << 2 << -10049999LL << 1000LL << -10100LL;
+        QTest::newRow("0.0049994999 stays below the half") << 2 << 49994999LL << 1000000LL << 0LL;
+        QTest::newRow("0.005") << 2 << 50LL << 1LL << 100LL;
+        QTest::newRow("-0.005") << 2 << -50LL << 1LL << -100LL;
+        QTest::newRow("7.5, n = 0") << 0 << 75000LL << 1LL << 80000LL;
+        QTest::newRow("-7.5, n = 0") << 0 << -75000LL << 1LL << -80000LL;
+        QTest::newRow("1.2345678, n = 6 counts as 4") << 6 << 12345678LL << 1000LL << 12346LL;
+        QTest::newRow("n below 0 counts as 0") << -3 << 24999LL << 1LL << 20000LL;
+        QTest::newRow("negative denominator") << 2 << 1250LL << -1LL << -1300LL;
+        QTest::newRow("both negative") << 2 << -1250LL << -1LL << 1300LL;
+        QTest::newRow("1/3 to 2 decimals") << 2 << 10000LL << 3LL << 3300LL;
+        QTest::newRow("2/3 to 4 decimals") << 4 << 20000LL << 3LL << 6667LL;
+        QTest::newRow("zero denominator") << 2 << 12345LL << 0LL << 0LL;
+    }
+    void zaokraglijIloraz()
+    {
+        QFETCH(int, n);
+        QFETCH(qint64, licznik);
+        QFETCH(qint64, mianownik);
+        QFETCH(qint64, wynik);
+        QCOMPARE(ZaokraglijIloraz(n, licznik, mianownik), wynik);
+    }
+
+    void zaokraglij_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<qint64>("x");
+        QTest::addColumn<qint64>("wynik");
+        QTest::newRow("2.675") << 2 << 26750LL << 26800LL;
+        QTest::newRow("2.6749") << 2 << 26749LL << 26700LL;
+        QTest::newRow("0.125") << 2 << 1250LL << 1300LL;
+        QTest::newRow("-0.125") << 2 << -1250LL << -1300LL;
+        QTest::newRow("0.005") << 2 << 50LL << 100LL;
+        QTest::newRow("-0.005") << 2 << -50LL << -100LL;
+        QTest::newRow("0.0049") << 2 << 49LL << 0LL;
+        QTest::newRow("7.5, n = 0") << 0 << 75000LL << 80000LL;
+        QTest::newRow("-2.5, n = 0") << 0 << -25000LL << -30000LL;
+        QTest::newRow("n = 6 keeps four decimals") << 6 << 12346LL << 12346LL;
+        QTest::newRow("n = 3") << 3 << 12345LL << 12350LL;
+        QTest::newRow("n = 1") << 1 << -12500LL << -13000LL;
+        QTest::newRow("n = -1 counts as 0") << -1 << 14999LL << 10000LL;
+        QTest::newRow("largest value") << 2 << Max << 9223372036854775800LL;
+        QTest::newRow("smallest value") << 2 << Min << -9223372036854775800LL;
+    }
+    void zaokraglij()
+    {
+        QFETCH(int, n);
+        QFETCH(qint64, x);
+        QFETCH(qint64, wynik);
+        QCOMPARE(Zaokraglij(n, x), wynik);
+    }
+
+    void zaokraglijKwote_data()
+    {
+        QTest::addColumn<qint64>("x");
+        QTest::addColumn<qint64>("wynik");
+        QTest::newRow("2.5000") << 25000LL << 3LL;
+        QTest::newRow("-2.5000") << -25000LL << -3LL;
+        QTest::newRow("2.4999") << 24999LL << 2LL;
+        QTest::newRow("-2.4999") << -24999LL << -2LL;
+        QTest::newRow("0.5000") << 5000LL << 1LL;
+        QTest::newRow("0") << 0LL << 0LL;
+        QTest::newRow("smallest value") << Min << -922337203685478LL;
+    }
+    void zaokraglijKwote()
+    {
+        QFETCH(qint64, x);
+        QFETCH(qint64, wynik);
+        QCOMPARE(ZaokraglijKwote(x), wynik);
+    }
+
+    // Step 2 of the rounding works on the exact quotient with ties to the even last digit.
+    void ilorazCztery_data()
+    {
+        QTest::addColumn<qint64>("licznik");
+        QTest::addColumn<qint64>("mianownik");
+        QTest::addColumn<qint64>("wynik");
+        QTest::newRow("2.5 units: tie to even 2") << 25LL << 10LL << 2LL;
+        QTest::newRow("3.5 units: tie to even 4") << 35LL << 10LL << 4LL;
+        QTest::newRow("-2.5 units") << -25LL << 10LL << -2LL;
+        QTest::newRow("-3.5 units") << -35LL << 10LL << -4LL;
+        QTest::newRow("2.51 units") << 251LL << 100LL << 3LL;
+        QTest::newRow("negative denominator") << 35LL << -10LL << -4LL;
+        QTest::newRow("1/3") << 10000LL << 3LL << 3333LL;
+        QTest::newRow("zero denominator") << 1LL << 0LL << 0LL;
+    }
+    void ilorazCztery()
+    {
+        QFETCH(qint64, licznik);
+        QFETCH(qint64, mianownik);
+        QFETCH(qint64, wynik);
+        QCOMPARE(IlorazCztery(licznik, mianownik), wynik);
+    }
+
+    void wartoscPLN_data()
+    {
+        QTest::addColumn<qint64>("kwota");
+        QTest::addColumn<qint64>("kurs");
+        QTest::addColumn<int>("jednostka");
+        QTest::addColumn<qint64>("wynik");
+        QTest::newRow("100 EUR at 4.3215") << 1000000LL << 43215LL << 1 << 4321500LL;
+        QTest::newRow("1234.56 at 4.2345") << 12345600LL << 42345LL << 1 << 52277400LL;
+        QTest::newRow("10000 HUF at 1.1234 per 100") << 100000000LL << 11234LL << 100 << 1123400LL;
+        QTest::newRow("half a grosz goes up") << 100LL << 5000LL << 1 << 100LL;
+        QTest::newRow("negative half a grosz") << -100LL << 5000LL << 1 << -100LL;
+        // 0.5 x 200.9999 / 100 = 1.0049995: x100 = 100.49995 -> 100.5000 -> 1.01
+        QTest::newRow("tie in step 2 to the odd neighbour goes up") << 5000LL << 2009999LL << 100 << 10100LL;
+        // 0.5 x 200.9997 / 100 = 1.0049985: x100 = 100.49985 -> 100.4998 -> 1.00
+        QTest::newRow("tie in step 2 to the even neighbour stays") << 5000LL << 2009997LL << 100 << 10000LL;
+        QTest::newRow("a trillion at 4.5") << 10000000000000000LL << 45000LL << 1 << 45000000000000000LL;
+        QTest::newRow("unit 0") << 1000000LL << 43215LL << 0 << 0LL;
+    }
+    void wartoscPLN()
+    {
+        QFETCH(qint64, kwota);
+        QFETCH(qint64, kurs);
+        QFETCH(int, jednostka);
+        QFETCH(qint64, wynik);
+        QCOMPARE(WartoscPLN(kwota, kurs, jednostka), wynik);
+    }
+
+    void kwotaNaTekst_data()
+    {
+        QTest::addColumn<qint64>("x");
+        QTest::addColumn<int>("miejsc");
+        QTest::addColumn<bool>("tysiace");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("millions") << 12345678900LL << 2 << true << "1" + NBSP + "234" + NBSP + "567,89";
+        QTest::newRow("no grouping asked") << 12345678900LL << 2 << false << "1234567,89";
+        QTest::newRow("negative thousands") << -12345000LL << 2 << true << "-1" + NBSP + "234,50";
+        QTest::newRow("exactly three digits") << 9990000LL << 2 << true << "999,00";
+        QTest::newRow("rounding carries into a group") << 9999950LL << 2 << true << "1" + NBSP + "000,00";
+        QTest::newRow("half a grosz") << 50LL << 2 << true << "0,01";
+        QTest::newRow("negative half a grosz") << -50LL << 2 << true << "-0,01";
+        QTest::newRow("negative rounding to zero has no sign") << -40LL << 2 << true << "0,00";
+        QTest::newRow("rate with 4 decimals") << 43215LL << 4 << true << "4,3215";
+        QTest::newRow("whole units") << 25000LL << 0 << true << "3";
+        QTest::newRow("smallest value") << Min << 2 << true
+                                        << "-922" + NBSP + "337" + NBSP + "203" + NBSP + "685" + NBSP + "477,58";
+    }
+    void kwotaNaTekst()
+    {
+        QFETCH(qint64, x);
+        QFETCH(int, miejsc);
+        QFETCH(bool, tysiace);
+        QFETCH(QString, tekst);
+        QCOMPARE(KwotaNaTekst(x, miejsc, tysiace), tekst);
+    }
+
+    // The decimal separator follows the locale, the thousands separator stays a no-break space.
+    void kwotaNaTekstInnaLokalizacja()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString t = KwotaNaTekst(12345678900LL);
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        QCOMPARE(t, "1" + NBSP + "234" + NBSP + "567.89");
+    }
+
+    void kwotaNaTekstStaly_data()
+    {
+        QTest::addColumn<qint64>("x");
+        QTest::addColumn<int>("miejsc");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("rate with comma") << 43215LL << 4 << QChar(',') << "4,3215";
+        QTest::newRow("amount with dot, no grouping") << 12345678900LL << 2 << QChar('.') << "1234567.89";
+        QTest::newRow("tiny negative") << -5LL << 4 << QChar('.') << "-0.0005";
+        QTest::newRow("no decimals") << 0LL << 0 << QChar('.') << "0";
+    }
+    void kwotaNaTekstStaly()
+    {
+        QFETCH(qint64, x);
+        QFETCH(int, miejsc);
+        QFETCH(QChar, separator);
+        QFETCH(QString, tekst);
+        QCOMPARE(KwotaNaTekstStaly(x, miejsc, separator), tekst);
+    }
+
+    void tekstNaKwote_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<bool>("dobry");
+        QTest::addColumn<qint64>("wynik");
+        QTest::newRow("plain") << "1234.5" << QChar('.') << true << 12345000LL;
+        QTest::newRow("blanks and sign") << "  -0.0001 " << QChar('.') << true << -1LL;
+        QTest::newRow("plus sign") << "+12" << QChar('.') << true << 120000LL;
+        QTest::newRow("no whole part") << ".5" << QChar('.') << true << 5000LL;
+        QTest::newRow("no decimals after the separator") << "5." << QChar('.') << true << 50000LL;
+        QTest::newRow("comma separator") << "4,3215" << QChar(',') << true << 43215LL;
+        QTest::newRow("zeros past the fourth decimal") << "1.234500" << QChar('.') << true << 12345LL;
+        QTest::newRow("largest") << "922337203685477.5807" << QChar('.') << true << Max;
+        QTest::newRow("smallest") << "-922337203685477.5808" << QChar('.') << true << Min;
+        QTest::newRow("five decimals") << "1.23456" << QChar('.') << false << 0LL;
+        QTest::newRow("wrong separator") << "1,5" << QChar('.') << false << 0LL;
+        QTest::newRow("thousands blank") << "1 234.5" << QChar('.') << false << 0LL;
+        QTest::newRow("two separators") << "1.2.3" << QChar('.') << false << 0LL;
+        QTest::newRow("exponent") << "1e3" << QChar('.') << false << 0LL;
+        QTest::newRow("sign only") << "-" << QChar('.') << false << 0LL;
+        QTest::newRow("separator only") << "." << QChar('.') << false << 0LL;
+        QTest::newRow("blank between sign and digits") << "- 5" << QChar('.') << false << 0LL;
+        QTest::newRow("empty") << "" << QChar('.') << false << 0LL;
+        QTest::newRow("just past the largest") << "922337203685477.5808" << QChar('.') << false << 0LL;
+        QTest::newRow("far too large") << "99999999999999999999999" << QChar('.') << false << 0LL;
+        QTest::newRow("non-ASCII digits") << QString::fromUtf16(u"\uFF11\uFF12") << QChar('.') << false << 0LL;
+    }
+    void tekstNaKwote()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(QChar, separator);
+        QFETCH(bool, dobry);
+        QFETCH(qint64, wynik);
+        Money m = 777;
+        QCOMPARE(TekstNaKwoteDokladnie(tekst, separator, &m), dobry);
+        QCOMPARE(m, dobry ? wynik : 777);
+    }
+
+    // Past the fourth decimal the text is rounded exactly, ties to the even last digit.
+    void tekstNaKwoteCztery_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<qint64>("wynik");
+        QTest::newRow("tie to even up") << "1.23455" << 12346LL;
+        QTest::newRow("tie to even stays") << "1.23465" << 12346LL;
+        QTest::newRow("past the tie") << "1.234651" << 12347LL;
+        QTest::newRow("below the tie") << "1.2346499999" << 12346LL;
+        QTest::newRow("negative tie") << "-1.23455" << -12346LL;
+        QTest::newRow("carry into the whole part") << "0.99995" << 10000LL;
+    }
+    void tekstNaKwoteCztery()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(qint64, wynik);
+        Money m = 0;
+        QVERIFY(TekstNaKwoteCztery(tekst, QChar('.'), &m));
+        QCOMPARE(m, wynik);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPieniadze)
+#include "tst_pieniadze.moc"

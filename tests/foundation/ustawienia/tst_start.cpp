@@ -1,0 +1,280 @@
+// The start of the global state: folders, refusals, the local database file, settings.
+#include "Uslugi/Komunikaty.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Ustawienia/Start.h"
+#include "Ustawienia/Ustawienia.h"
+#include "Wsparcie.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+class TestStart : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TymczasowyDom> dom;
+    QString prog;
+
+    void UstawProgram(const QString &wzgledny)
+    {
+        prog = dom->sciezka(wzgledny);
+        QDir().mkpath(prog);
+        ZrodloFolderuProgramu = [this] { return prog; };
+    }
+    QString WspolneDane() const { return dom->sciezka(".local/share/Brevant/Quorvex/Dane"); }
+
+private slots:
+    void init()
+    {
+        dom = std::make_unique<TymczasowyDom>();
+        UstawProgram("prog");
+        ZrodloGlebiKolorow = [] { return 32; };
+        UsunUkladKolumn = false;
+    }
+    void cleanup()
+    {
+        dom.reset();
+    }
+
+    void wersja()
+    {
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        const WersjaPlikuProgramu w = WersjaPliku();
+        QCOMPARE(WersjaProgramu, QString("ver.%1.%2").arg(w.major).arg(w.minor, 2, 10, QChar('0')));
+        QCOMPARE(WersjaPelna, QString("%1.%2.%3").arg(w.major).arg(w.minor, 2, 10, QChar('0')).arg(w.release, 2, 10, QChar('0')));
+        QCOMPARE(Rewizja, QString("%1").arg(w.release, 2, 10, QChar('0')));
+        QCOMPARE(NazwyRejestrow, QStringList({"sprzedaż", "zakupy", "rachunki walutowe"}));
+        QCOMPARE(NazwaDystrybutora, QString("Zakład Usług Informatycznych BREVANT"));
+    }
+
+    // First start on a clean machine: folders created, the template copied; the next start
+    // deletes the template. At the end both Config.ini files and Styl.txt are written.
+    void pierwszyStartZSzablonem()
+    {
+        QDir().mkpath(WspolneDane());
+        ZapiszPlik(prog + "/qx", "SZABLON BAZY");
+        ZapiszPlik(dom->sciezka("Brevant/Folder roboczy Quorvex/instupd.bat"), "x");
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(FolderDanych, WspolneDane());
+        QCOMPARE(FolderRoboczy, dom->sciezka("Brevant/Folder roboczy Quorvex"));
+        QCOMPARE(LokalizacjaBazy, FolderDanych);
+        QCOMPARE(FolderProgramu, prog + "/");
+        QVERIFY(QFileInfo(FolderRoboczy).isDir());
+        QVERIFY(!QFileInfo::exists(FolderRoboczy + "/instupd.bat"));
+        QCOMPARE(CzytajPlik(FolderDanych + "/qx.fdb"), QByteArray("SZABLON BAZY"));
+        QVERIFY(QFileInfo::exists(prog + "/qx"));
+        QVERIFY(k.komunikaty().isEmpty()); // service information only in service mode
+        FinalizacjaZmiennych();
+        QVERIFY(QFileInfo::exists(dom->sciezka(".local/share/Brevant/Quorvex/Config.ini")));
+        QVERIFY(QFileInfo::exists(FolderRoboczy + "/Config.ini"));
+        QCOMPARE(CzytajPlik(FolderRoboczy + "/Styl.txt").trimmed(), QByteArray("Iceberg Classico"));
+
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QVERIFY(!QFileInfo::exists(prog + "/qx"));
+        QCOMPARE(CzytajPlik(FolderDanych + "/qx.fdb"), QByteArray("SZABLON BAZY"));
+    }
+
+    void trybSerwisowyPokazujeInstalacje()
+    {
+        ZapiszPlik(prog + "/qx", "SZABLON");
+        ZapiszPlik(prog + "/Serwis.txt", "");
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QVERIFY(TrybSerwisowy);
+        // no common data folder yet: the data folder is "dane" in the program folder
+        QCOMPARE(FolderDanych, prog + "/dane");
+        QCOMPARE(k.komunikaty().size(), 1);
+        QCOMPARE(k.komunikaty().at(0).tekst, QString("Instalacja nowej bazy"));
+    }
+
+    void brakSzablonu()
+    {
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(k.komunikaty().size(), 1);
+        QCOMPARE(k.komunikaty().at(0).tekst, QString("Brak szablonu bazy. Proszę o kontakt z ZUI BREVANT."));
+        QCOMPARE(k.komunikaty().at(0).tytul, QString(" BŁĄD !"));
+        QCOMPARE(k.komunikaty().at(0).flagi, 16);
+        QVERIFY(!QFileInfo::exists(FolderDanych + "/qx.fdb"));
+    }
+
+    // A copy that fails half-way (the disk fills up) must never leave a truncated database
+    // that the next start would take for a good one.
+    void nieudanaKopiaNieZostawiaBazy()
+    {
+        QDir().mkpath(WspolneDane());
+        ZapiszPlik(prog + "/qx", QByteArray(256 * 1024, 'Q'));
+        SkryptowaneKomunikaty k;
+        struct rlimit przed;
+        getrlimit(RLIMIT_FSIZE, &przed);
+        auto sygnal = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = przed;
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const WynikStartu w = InicjalizacjaZmiennych({});
+        setrlimit(RLIMIT_FSIZE, &przed);
+        signal(SIGXFSZ, sygnal);
+        QCOMPARE(w, WynikStartu::Dalej);
+        QVERIFY(!QFileInfo::exists(WspolneDane() + "/qx.fdb"));
+        QVERIFY(QFileInfo::exists(prog + "/qx"));
+        QVERIFY(k.komunikaty().isEmpty());
+        // the next start copies the template whole
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(QFileInfo(WspolneDane() + "/qx.fdb").size(), qint64(256 * 1024));
+    }
+
+    void fnetPustaLiniaToTrybLokalny()
+    {
+        ZapiszPlik(prog + "/fnet.cfg", "    \r\nsyf\r\n");
+        ZapiszPlik(prog + "/erasemb.cfg", "usun.txt\r\n");
+        ZapiszPlik(prog + "/usun.txt", "x");
+        ZapiszPlik(prog + "/qx", "SZABLON");
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(LokalizacjaSieciowa, QString("    "));
+        QCOMPARE(LokalizacjaBazy, FolderDanych);
+        QVERIFY(QFileInfo::exists(prog + "/usun.txt"));
+        QVERIFY(QFileInfo::exists(FolderDanych + "/qx.fdb"));
+    }
+
+    // Network mode: the template is left alone; the files listed in erasemb.cfg go, read-only
+    // ones too; a line that would reach outside the program folder is skipped.
+    void trybSieciowy()
+    {
+        ZapiszPlik(prog + "/fnet.cfg", "127.0.0.1/30510:/srv/qx.fdb\r\n");
+        ZapiszPlik(prog + "/qx", "SZABLON");
+        ZapiszPlik(prog + "/a.dll", "x");
+        ZapiszPlik(prog + "/sub/b.txt", "x");
+        QFile(prog + "/sub/b.txt").setPermissions(QFileDevice::ReadOwner);
+        ZapiszPlik(dom->sciezka("poza.txt"), "x");
+        ZapiszPlik(dom->sciezka("bezwzgledny.txt"), "x");
+        // links inside the program folder that lead to files outside it
+        ZapiszPlik(dom->sciezka("obcy/w.txt"), "x");
+        QFile(dom->sciezka("obcy/w.txt")).setPermissions(QFileDevice::ReadOwner);
+        QVERIFY(QFile::link(dom->sciezka("obcy"), prog + "/lnk"));
+        QVERIFY(QFile::link(dom->sciezka("obcy/w.txt"), prog + "/w.lnk"));
+        ZapiszPlik(prog + "/erasemb.cfg",
+                   "a.dll\r\n\r\nsub\\b.txt\r\n../poza.txt\r\n" + dom->sciezka("bezwzgledny.txt").toUtf8()
+                       + "\r\nsub/../../poza.txt\r\nbrak.txt\r\nlnk/w.txt\r\nw.lnk\r\n");
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(LokalizacjaBazy, QString("127.0.0.1/30510:/srv/qx.fdb"));
+        QVERIFY(QFileInfo::exists(prog + "/qx"));
+        QVERIFY(!QFileInfo::exists(FolderDanych + "/qx.fdb"));
+        QVERIFY(!QFileInfo::exists(prog + "/a.dll"));
+        QVERIFY(!QFileInfo::exists(prog + "/sub/b.txt"));
+        QVERIFY(QFileInfo::exists(dom->sciezka("poza.txt")));
+        QVERIFY(QFileInfo::exists(dom->sciezka("bezwzgledny.txt")));
+        QVERIFY(QFileInfo::exists(dom->sciezka("obcy/w.txt")));
+        QCOMPARE(QFile(dom->sciezka("obcy/w.txt")).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
+        QVERIFY(k.komunikaty().isEmpty());
+    }
+
+    // Refusal from the distribution folder: the box, and nothing is written at the end.
+    void odmowaDystrybucja()
+    {
+        UstawProgram("Quorvex/Dystrybucja/bin");
+        QDir().mkpath(WspolneDane());
+        const QString wspolny = dom->sciezka(".local/share/Brevant/Quorvex/Config.ini");
+        ZapiszPlik(wspolny, "[Ustawienia]\r\nIDFirma=5\r\n");
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Odmowa);
+        QCOMPARE(k.komunikaty().size(), 1);
+        QCOMPARE(k.komunikaty().at(0).tekst, QString("Nie można uruchamiac programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"));
+        QCOMPARE(k.komunikaty().at(0).tytul, QString("UWAGA"));
+        QCOMPARE(k.komunikaty().at(0).flagi, 0);
+        FinalizacjaZmiennych();
+        QCOMPARE(CzytajPlik(wspolny), QByteArray("[Ustawienia]\r\nIDFirma=5\r\n"));
+        QVERIFY(!QFileInfo::exists(dom->sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
+        QVERIFY(!QFileInfo::exists(dom->sciezka("Brevant/Folder roboczy Quorvex/Styl.txt")));
+    }
+
+    void glebiaKolorow_data()
+    {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::addColumn<int>("glebia");
+        QTest::addColumn<bool>("odmowa");
+        QTest::newRow("4 bity") << QStringList() << 4 << true;
+        QTest::newRow("8 bitów") << QStringList() << 8 << false;
+        QTest::newRow("nc małymi") << QStringList({"nc"}) << 4 << false;
+        QTest::newRow("NC i drugi parametr") << QStringList({"NC", "x"}) << 1 << false;
+    }
+    void glebiaKolorow()
+    {
+        QFETCH(QStringList, argumenty);
+        QFETCH(int, glebia);
+        QFETCH(bool, odmowa);
+        ZrodloGlebiKolorow = [glebia] { return glebia; };
+        SkryptowaneKomunikaty k;
+        const QString przed = QDir::currentPath();
+        QDir::setCurrent(dom->sciezka());
+        const WynikStartu w = InicjalizacjaZmiennych(argumenty);
+        QDir::setCurrent(przed);
+        QCOMPARE(w == WynikStartu::Odmowa, odmowa);
+        if (odmowa) {
+            QCOMPARE(k.komunikaty().size(), 1);
+            QCOMPARE(k.komunikaty().at(0).tytul, QString("Nieprawidłowe ustawienie dla karty graficznej"));
+            QCOMPARE(k.komunikaty().at(0).flagi, 64);
+            QVERIFY(k.komunikaty().at(0).tekst.startsWith("Program może działać jedynie w trybie 256 kolorów (lub więcej).\r\n"));
+        } else if (!argumenty.isEmpty()) {
+            QCOMPARE(FolderRoboczy, argumenty.first());
+            QVERIFY(QFileInfo(dom->sciezka(argumenty.first())).isDir());
+        }
+    }
+
+    void ostrzezenieProgramFiles()
+    {
+        UstawProgram("Program Files/Quorvex");
+        ZapiszPlik(prog + "/qx", "SZABLON");
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(k.komunikaty().size(), 1);
+        QCOMPARE(k.komunikaty().at(0).tytul, QString(" OSTRZEŻENIE"));
+        QCOMPARE(k.komunikaty().at(0).flagi, 48);
+        QCOMPARE(k.komunikaty().at(0).tekst,
+                 "Prawdopodobnie program zainstalowany jest w niewłaściwym\r\nfolderze -> " + prog
+                     + "/\r\nMoże to w przyszłości skutkować nawet utratą danych !!!\r\n"
+                       "Zalecane jest przeniesienie programu do innego folderu\r\n"
+                       "poza \"Program Files\", np. -> C:\\Brevant\\Quorvex\r\n"
+                       "W razie wątpliwości proszę o kontakt z ZUI BREVANT.");
+        QVERIFY(FolderWInstalacjiProgramu("/usr/lib/quorvexia/dane"));
+        QVERIFY(FolderWInstalacjiProgramu("/opt/quorvexia/dane"));
+        QVERIFY(!FolderWInstalacjiProgramu(dom->sciezka("dane")));
+    }
+
+    // Settings that cannot be written at the end are named in one error box.
+    void bladZapisuUstawienNaKoncu()
+    {
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(k.komunikaty().size(), 1); // no template
+        FolderRoboczy = dom->sciezka("nie ma takiego");
+        FinalizacjaZmiennych();
+        QCOMPARE(k.komunikaty().size(), 2);
+        QCOMPARE(k.komunikaty().at(1).tytul, QString(" BŁĄD !"));
+        QCOMPARE(k.komunikaty().at(1).tekst, "Nie udało się zapisać ustawień programu:\r\n" + FolderRoboczy
+                                                 + "/Config.ini\r\n" + FolderRoboczy + "/Styl.txt");
+        QVERIFY(QFileInfo::exists(SciezkaConfigWspolny()));
+    }
+
+    void resetUkladuKolumn()
+    {
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        ZapiszPlik(FolderRoboczy + "/widok.ini", "[x]\r\n");
+        UsunUkladKolumn = true;
+        FinalizacjaZmiennych();
+        QVERIFY(!QFileInfo::exists(FolderRoboczy + "/widok.ini"));
+    }
+};
+
+QTEST_MAIN(TestStart)
+#include "tst_start.moc"

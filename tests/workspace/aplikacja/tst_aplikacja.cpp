@@ -1,0 +1,150 @@
+// The program's main block run in-process: style, about box, main window, settings at the end.
+#include "Aplikacja/Aplikacja.h"
+#include "Baza/Baza.h"
+#include "Main/Main.h"
+#include "Dialogi/Oprogram.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Ustawienia/Start.h"
+#include "Wsparcie.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QtTest>
+
+// Throws from its event handler, as a window's slot does when the database refuses a write.
+class Rzucajacy : public QObject
+{
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw BladBazy(QStringLiteral("violation of FOREIGN KEY constraint"));
+        return QObject::event(e);
+    }
+};
+
+class TestAplikacja : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // An error no window caught reaches the error box; the loop goes on.
+    void bladNieobsluzonyWPetli()
+    {
+        SkryptowaneKomunikaty k;
+        Rzucajacy r;
+        QCoreApplication::postEvent(&r, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QString("violation of FOREIGN KEY constraint"));
+        QCOMPARE(k.ostatni().tytul, QString(" BŁĄD !"));
+        bool dalej = false;
+        QTimer::singleShot(0, [&] { dalej = true; });
+        QTRY_VERIFY(dalej);
+    }
+
+    // A first start: the about box comes first, the main window follows; at the end both
+    // Config.ini files and Styl.txt are written. A saved style that no longer exists gives
+    // one error and the program runs (and ends) with "Iceberg Classico".
+    void pelnyStartIKoniec()
+    {
+        TymczasowyDom dom;
+        const QString prog = dom.sciezka("prog");
+        QDir().mkpath(prog);
+        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", prog + "/qx"));
+        ZrodloFolderuProgramu = [prog] { return prog; };
+        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        const QString roboczy = dom.sciezka("Brevant/Folder roboczy Quorvex");
+        ZapiszPlik(roboczy + "/Styl.txt", "Styl ktorego nie ma\r\n");
+
+        SkryptowaneKomunikaty k;
+        QStringList kolejnosc;
+        OdpowiadajNaOknaModalne([&](QWidget *okno) {
+            if (auto *o = qobject_cast<TAboutBox *>(okno)) {
+                kolejnosc << "about";
+                QVERIFY(!okno->findChildren<QWidget *>().isEmpty());
+                o->accept();
+            }
+        });
+        QTimer zamykanie;
+        QObject::connect(&zamykanie, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *m = qobject_cast<TfrmMain *>(w); m && m->isVisible() && !QApplication::activeModalWidget()) {
+                    kolejnosc << "main:" + m->windowTitle();
+                    m->close();
+                    zamykanie.stop();
+                }
+        });
+        zamykanie.start(50);
+
+        const int wynik = BlokGlowny(*qApp, {});
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(wynik, 0);
+        QCOMPARE(kolejnosc.size(), 2);
+        QCOMPARE(kolejnosc.at(0), QString("about"));
+        QVERIFY(kolejnosc.at(1).startsWith("main:Quorvexia "));
+
+        // the style error, then the close question (answered Yes)
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.komunikaty().at(0).tytul, QString(" BŁĄD !"));
+        QVERIFY(k.komunikaty().at(0).tekst.contains("Styl ktorego nie ma"));
+        QCOMPARE(k.komunikaty().at(1).tekst, QString("Czy na pewno opuścić program ?"));
+        QCOMPARE(StylProgramu, QString("Iceberg Classico"));
+        QVERIFY(CzytajPlik(roboczy + "/Styl.txt").startsWith("Iceberg Classico"));
+        QVERIFY(QFileInfo::exists(roboczy + "/Config.ini"));
+        QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Config.ini")));
+        QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
+        QCOMPARE(QApplication::applicationDisplayName(), QString("Quorvexia"));
+        // the database was opened, brought up to date and closed
+        const QByteArray log = CzytajPlik(dom.sciezka(".local/share/Brevant/Quorvex/Dane/Proglog.txt"));
+        QVERIFY(log.contains("otwarcie bazy danych"));
+        QVERIFY(log.contains("zamkni\xea" "cie bazy danych"));
+    }
+
+    // Without the template the database cannot open: the missing-template error, then the
+    // connection message; no main window, and the settings read are still written back.
+    void brakBazyKonczyProgram()
+    {
+        TymczasowyDom dom;
+        const QString prog = dom.sciezka("prog");
+        QDir().mkpath(prog);
+        ZrodloFolderuProgramu = [prog] { return prog; };
+        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        SkryptowaneKomunikaty k;
+        bool oknoGlowne = false;
+        OdpowiadajNaOknaModalne([&](QWidget *okno) {
+            if (auto *o = qobject_cast<TAboutBox *>(okno))
+                o->accept();
+        });
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<TfrmMain *>(w)) {
+                    oknoGlowne = true;
+                    w->close();
+                }
+        });
+        zegar.start(50);
+        const int wynik = BlokGlowny(*qApp, {});
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(wynik, 0);
+        QVERIFY(!oknoGlowne);
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.komunikaty().at(0).tekst, QString("Brak szablonu bazy. Proszę o kontakt z ZUI BREVANT."));
+        QCOMPARE(k.komunikaty().at(1).tekst,
+                 "Połączenie z bazą (" + dom.sciezka(".local/share/Brevant/Quorvex/Dane") + "\\qx.fdb) zakończone niepowodzeniem.");
+        QVERIFY(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TAplikacja aplikacja(argc, argv);
+    TestAplikacja test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_aplikacja.moc"
