@@ -81,6 +81,7 @@ TfrmMain::TfrmMain(QWidget *rodzic) : QMainWindow(rodzic)
     UtworzAkcje();
     UtworzMenu();
     UtworzPanele();
+    PolaczPolecenia();
     FormCreate();
 }
 

@@ -147,6 +147,8 @@ public:
     bool TrwaPolecenie() const { return m_polecenia > 0; }
     // Connects a command's handler to its action, run as a Polecenie.
     void Obsluz(QAction *akcja, const std::function<void()> &obsluga);
+    // Connects every subject's commands (the Polacz... of each Main_<subject>.cpp).
+    void PolaczPolecenia();
 
     // The action of a name ("actZaksieguj"), nullptr when there is none.
     QAction *Akcja(const QString &nazwa) const;
@@ -243,6 +245,67 @@ public:
     QAction *miWyjscie = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QMenu *PopupMenu2 = nullptr;
+
+public:
+    // ==== rate tables and the rate-table window (Main_Kursy.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczKursy();
+    // ==== end of kursy ====
+
+    // ==== account operations: editor, add, edit, delete, move, search, descriptions (Main_Operacje.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczOperacje();
+    // ==== end of operacje ====
+
+    // ==== posting and unposting, one by one and in bulk (Main_Ksiegowanie.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczKsiegowanie();
+    // ==== end of ksiegowanie ====
+
+    // ==== register documents: editor, deletion, PLN correction, move, groups, sums, re-currency (Main_Dokumenty.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczDokumenty();
+    // ==== end of dokumenty ====
+
+    // ==== settlements of documents and operations, prepayments (Main_Rozliczenia.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczRozliczenia();
+    // ==== end of rozliczenia ====
+
+    // ==== register reports and account statements (Main_Raporty.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczRaporty();
+    // ==== end of raporty ====
+
+    // ==== transfers between own accounts, corrections, PLN balance, historical rates (Main_Przelewy.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczPrzelewy();
+    // ==== end of przelewy ====
+
+    // ==== MT940 and JPK_FA imports (Main_Importy.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczImporty();
+    // ==== end of importy ====
+
+    // ==== XLS exports (Main_Eksporty.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczEksporty();
+    // ==== end of eksporty ====
+
+    // ==== backup, restore, copy and load of the database (Main_Archiwizacja.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczArchiwizacja();
+    // ==== end of archiwizacja ====
+
+    // ==== settings, start-up password, styles (Main_Ustawienia.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczUstawienia();
+    // ==== end of ustawienia ====
+
+    // ==== the help menu, the maker's services, the grid texts (Main_Pomoc.cpp) ====
+    // Connects this subject's commands; called once at construction.
+    void PolaczPomoc();
+    // ==== end of pomoc ====
 
 signals:
     // A view was reloaded by a database event (0/1 register, 2 account).

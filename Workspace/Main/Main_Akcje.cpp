@@ -373,6 +373,23 @@ TfrmMain::Polecenie::~Polecenie()
         m_okno->KoniecPolecenia();
 }
 
+void TfrmMain::PolaczPolecenia()
+{
+    // the commands of each subject, connected in their own units
+    PolaczKursy();
+    PolaczOperacje();
+    PolaczKsiegowanie();
+    PolaczDokumenty();
+    PolaczRozliczenia();
+    PolaczRaporty();
+    PolaczPrzelewy();
+    PolaczImporty();
+    PolaczEksporty();
+    PolaczArchiwizacja();
+    PolaczUstawienia();
+    PolaczPomoc();
+}
+
 void TfrmMain::Obsluz(QAction *akcja, const std::function<void()> &obsluga)
 {
     connect(akcja, &QAction::triggered, this, [this, obsluga] {

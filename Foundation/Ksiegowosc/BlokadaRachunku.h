@@ -1,0 +1,64 @@
+#pragma once
+// Writing to a currency account from several workstations.
+//
+// Every unit of work that changes an account's operations (a new operation, an edit, a move
+// within a day, a posting, an unposting, a transfer's deposits, a correction, an import) runs
+// in one transaction that first takes the account's lock:
+//
+//     SELECT IDRACHUNKIWAL FROM RACHUNKIWAL WHERE IDRACHUNKIWAL = :ID WITH LOCK
+//
+// and then re-reads inside that transaction whatever it checks (posted flags, the soft lock,
+// the neighbouring operations, the last posted date), never trusting a view loaded earlier.
+// A second workstation that wants the same account waits for the first one's commit. Writes
+// over a value read earlier are guarded (UPDATE ... WHERE <column> = :value read) and must
+// change exactly one row; when another workstation got there first, the unit throws
+// KonfliktStanowisk and the caller's transaction rolls back: nothing is written.
+#include "Baza/Baza.h"
+
+#include <functional>
+
+// A change refused because another workstation changed the same data in the meantime. One
+// Polish message for every such case.
+class KonfliktStanowisk : public BladBazy
+{
+public:
+    // idRachunek: the operation concerned (0: the account as a whole).
+    explicit KonfliktStanowisk(int idRachunek = 0, const BladBazy *przyczyna = nullptr);
+    int idRachunek() const { return m_idRachunek; }
+
+private:
+    int m_idRachunek;
+};
+
+// The message of KonfliktStanowisk.
+QString TekstKonfliktuStanowisk(int idRachunek);
+
+// How long a unit of work waits for another workstation's lock on the account (seconds).
+inline constexpr int CzasOczekiwaniaNaRachunek = 20;
+
+// Takes the account's lock in the transaction. Throws KonfliktStanowisk when another
+// workstation changed the account's row after this transaction began, or held the lock
+// longer than CzasOczekiwaniaNaRachunek; BladBazy when there is no such account.
+void ZablokujRachunek(Transakcja &tr, int idRachunkiWal);
+
+// The options of a transaction that writes to accounts: snapshot, waiting on locks for at
+// most CzasOczekiwaniaNaRachunek seconds.
+OpcjeTransakcji OpcjeZapisuRachunku();
+
+// Runs `praca` in a new transaction of `baza` (the data module's connection when nullptr) that
+// first takes the account's lock, and commits it once `praca` returns. Any exception rolls
+// everything back and passes on (a database conflict as KonfliktStanowisk). When the lock
+// itself cannot be taken because another workstation committed a change of the account after
+// this transaction began, the attempt starts again in a fresh transaction (nothing has been
+// written yet), a few times, before KonfliktStanowisk is thrown.
+void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr);
+
+// After a guarded UPDATE or DELETE of one operation: throws KonfliktStanowisk unless exactly
+// one row changed.
+void WymagajJednegoWiersza(Zapytanie &q, int idRachunek);
+
+// True for Firebird's lock and update conflicts (deadlock, update conflict, lock time-out).
+bool JestKonfliktemBlokady(const BladBazy &b);
+
+// Runs a statement; a lock or update conflict becomes KonfliktStanowisk for the operation.
+void WykonajStrzezone(Zapytanie &q, int idRachunek);

@@ -1,0 +1,44 @@
+#pragma once
+// The desktop around the program: opening a file or an address, printing a file, and the file
+// dialogs. Every call goes through one replaceable handler, as the message boxes do, so a test
+// records the calls and answers the dialogs itself.
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// What a file dialog shows and proposes.
+struct ParametryDialoguPliku
+{
+    QString tytul;               // the dialog's caption
+    QString filtr;               // e.g. "Pliki PDF (*.pdf)"; several separated by ";;"
+    QString folder;              // the folder it opens in (empty: the working folder)
+    QString nazwa;               // the proposed file name (save) or the selected one (open)
+    QString rozszerzenie;        // the default extension without the dot ("pdf"), added when missing
+    bool pytajONadpisanie = true; // save: ask before replacing an existing file
+};
+
+struct ObslugaPowloki
+{
+    std::function<bool(const QUrl &adres)> Otworz;        // the address already checked
+    std::function<bool(const QString &plik)> Drukuj;      // an existing file
+    std::function<QString(const ParametryDialoguPliku &)> PlikDoZapisu;   // empty: cancelled
+    std::function<QString(const ParametryDialoguPliku &)> PlikDoOtwarcia; // empty: cancelled
+};
+// Installs the handlers and returns the previous ones; an empty member means the real desktop.
+ObslugaPowloki UstawObslugePowloki(ObslugaPowloki obsluga);
+
+// True for the kinds of address the program opens: file, http, https, mailto.
+bool AdresDozwolony(const QUrl &adres);
+// Opens the address in the desktop (the system's program for a file, the browser, the mail
+// program). Any other kind of address is refused: false, nothing opened.
+bool OtworzAdres(const QUrl &adres);
+// Opens a local file; false when it does not exist or the desktop cannot open it.
+bool OtworzPlik(const QString &sciezka);
+// Prints a file on the default printer: a PDF through lp, any other document through
+// LibreOffice (soffice --headless -p), started with an argument list, never a shell line.
+bool DrukujPlik(const QString &sciezka);
+
+// The file dialogs; the chosen path or an empty text when the user cancelled.
+QString WybierzPlikDoZapisu(const ParametryDialoguPliku &p);
+QString WybierzPlikDoOtwarcia(const ParametryDialoguPliku &p);
