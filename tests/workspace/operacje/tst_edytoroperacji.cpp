@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -149,11 +150,13 @@ private slots:
         TfrmEditRachunek o;
         o.Wypelnij(d, false);
         QVERIFY(!o.cbNieobliczaj->isEnabled());
+        o.rxceDebet->clear();
         Wpisz(o.rxceDebet, QStringLiteral("100"));
         QVERIFY(!o.rxceCredit->isEnabled());
         QVERIFY(!o.btnOK->isEnabled()); // no contractor yet
         o.rxceDebet->clear();
         QVERIFY(o.rxceCredit->isEnabled());
+        o.rxceCredit->clear();
         Wpisz(o.rxceCredit, QStringLiteral("-25,5"));
         QCOMPARE(o.rxceCredit->Wartosc(), 255000); // the minus is not taken
         QVERIFY(!o.rxceDebet->isEnabled());
