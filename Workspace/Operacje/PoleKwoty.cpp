@@ -39,6 +39,13 @@ void PoleKwoty::UstawWartosc(Money wartosc)
     setText(t);
 }
 
+void PoleKwoty::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    // typing replaces the amount shown, however the field was entered
+    QMetaObject::invokeMethod(this, &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
 void PoleKwoty::focusOutEvent(QFocusEvent *e)
 {
     const Money m = Wartosc();

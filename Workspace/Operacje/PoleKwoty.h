@@ -19,6 +19,7 @@ signals:
     void zmienionoWartosc();
 
 protected:
+    void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 
 private:
