@@ -399,11 +399,8 @@ bool TfrmEditRachunek::eventFilter(QObject *obiekt, QEvent *zdarzenie)
         return false;
     }
     if (obiekt == cbOpis->lineEdit() && k && k->key() == Qt::Key_F2) {
-        const QString numer = NumerRozliczanegoDokumentu.trimmed();
-        if (!numer.isEmpty()) {
-            cbOpis->setEditText((cbOpis->currentText() + numer).left(50));
-            NieDodawajOpisuDoSlownika = true;
-        }
+        cbOpis->setEditText((cbOpis->currentText() + NumerRozliczanegoDokumentu.trimmed()).left(50));
+        NieDodawajOpisuDoSlownika = true;
         return true;
     }
     return QDialog::eventFilter(obiekt, zdarzenie);

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
@@ -176,6 +177,33 @@ private slots:
                                                    "inny właśnie edytuje ją na innym stanowisku."));
         // the other workstation's lock stays
         QCOMPARE(Liczba(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE ZALOKOWANY = 'Z'")), 1);
+    }
+
+    // An imported operation of the unspecified contractor proposes the last contractor used,
+    // or none (OK stays off until one is chosen).
+    void nieokreslonyKontrahent()
+    {
+        SkryptowaneKomunikaty k;
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET IDKONTRAHENT = 1, KWOTADOROZLICZ = 0 WHERE IDRACHUNEK = 12"));
+        TfrmMain &o = Okno();
+        QVERIFY(o.PrzejdzDoOperacji(12));
+        QStringList kontrahenci;
+        QList<bool> ok;
+        NaKazdeOkno([&](QWidget *w) {
+            auto *e = qobject_cast<TfrmEditRachunek *>(w);
+            QVERIFY(e);
+            kontrahenci << e->edtKontrahent->text();
+            ok << e->btnOK->isEnabled();
+            e->reject();
+        });
+        o.defIDKontrahent = 0;
+        o.actPoprawOperacje->trigger();
+        o.defIDKontrahent = 50;
+        o.actPoprawOperacje->trigger();
+        QCOMPARE(kontrahenci, (QStringList{QString(), QStringLiteral("ĄBC Handel")}));
+        QCOMPARE(ok, (QList<bool>{false, true}));
+        QCOMPARE(Liczba(dane->baza(), QStringLiteral("SELECT IDKONTRAHENT FROM RACHUNEK WHERE IDRACHUNEK = 12")), 1);
+        QCOMPARE(Liczba(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE ZALOKOWANY = 'Z'")), 0);
     }
 
     // 300.00 settled: lowering the withdrawal to 200.00 is withdrawn with the viewer; raising it
