@@ -48,6 +48,8 @@ INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SA
 INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER, DATA, DEBET, CREDIT, SALDO,
   DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, DATAPRZELI, ZAKSIEGOWANY, DOIDRACHUNEK, KWOTADOROZLICZ, OPIS)
   VALUES (11, 5, 7, 50, 698582, 'W1', '2024-01-10', 100, 0, 100, 0, 0, 4, 1, '2024-01-09', 'Y', 0, 0, 'pierwsza');
+INSERT INTO TABELA (IDTABELA, DATA, NUMER, IDRODZAJETABEL) VALUES (50, '2024-02-01', '022/A/NBP/2024', 30);
+INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (1, 4.2787, 10000, 698582, 50);
 SET GENERATOR "G$_IDRACHUNEK" TO 100;
 )";
 
@@ -201,6 +203,27 @@ private slots:
         QCOMPARE(o.result(), int(QDialog::Accepted));
         QCOMPARE(o.Dane().JEDNOSTKA, 10000);
         QVERIFY(!QFile::exists(PlikOpisowOperacji()));
+    }
+
+    // "Wprowadź kurs" takes the table's number, rate and unit, also a unit of 10000.
+    void wprowadzKurs()
+    {
+        SkryptowaneKomunikaty k;
+        DaneOperacji d = Nowa(QDate(2024, 2, 2));
+        d.KURS = 0;
+        d.IDRODZAJETABEL = 30;
+        TfrmEditRachunek o;
+        o.Wypelnij(d, false);
+        QCOMPARE(o.dtpDataPrzeli->date(), QDate(2024, 2, 1));
+        QVERIFY(o.bbtnWprowadzKurs->isEnabled());
+        QVERIFY(!o.btnOK->isEnabled());
+        QTest::mouseClick(o.bbtnWprowadzKurs, Qt::LeftButton);
+        QCOMPARE(k.ile(), 0);
+        QCOMPARE(o.edtNumerTabeli->text(), QStringLiteral("022/A/NBP/2024"));
+        QCOMPARE(o.rxceKurs->Wartosc(), 42787);
+        QCOMPARE(o.cbJednostka->currentText(), QStringLiteral("10000"));
+        QVERIFY(o.btnOK->isEnabled());
+        QCOMPARE(o.Dane().JEDNOSTKA, 10000);
     }
 
     // F2 in the description appends the document's number and keeps it out of the dictionary;
