@@ -13,7 +13,6 @@
 #include "Operacje/EditRachunek_Wex.h"
 #include "Operacje/OpisyOperacji.h"
 #include "Operacje/PoleKwoty.h"
-#include "Slowniki/Kontrahent_Wex.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Zmienne.h"
 #include "Wsparcie.h"
@@ -164,6 +163,7 @@ private slots:
         QVERIFY(!o.rxceDebet->isEnabled());
         QVERIFY(o.cbNieobliczaj->isEnabled());
         // the contractor through its chooser (F2 in the field)
+        const OknaEdytoraOperacji poprzednie = OknaEdytoraOperacji_;
         OknaEdytoraOperacji_.WybierzKontrahenta = [] { return 50; };
         QTest::keyClick(o.edtKontrahent, Qt::Key_F2);
         QCOMPARE(o.edtKontrahent->text(), QStringLiteral("ĄBC Handel"));
@@ -176,7 +176,7 @@ private slots:
         OknaEdytoraOperacji_.WybierzRodzajTabeli = [] { return 0; };
         QTest::keyClick(o.edtRodzajeTabel, Qt::Key_F2); // a cancelled F2 empties it
         QCOMPARE(o.IDRodzajeTabel, 0);
-        OknaEdytoraOperacji_ = {[] { return PokazKontrahentow(true); }, [] { return 0; }};
+        OknaEdytoraOperacji_ = poprzednie;
     }
 
     // A stored unit of 10000 comes back untouched; a posted operation edits only label,
