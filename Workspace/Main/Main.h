@@ -255,6 +255,17 @@ public:
     // ==== account operations: editor, add, edit, delete, move, search, descriptions (Main_Operacje.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczOperacje();
+    // The soft edit lock of an operation, committed at once: true locks it only where no other
+    // workstation holds it (false: refused), false releases it.
+    bool UstawZalokowanieOperacji(bool zalokuj, int idRachunek);
+    void actDodajOperacjeExecute();
+    void actPoprawOperacjeExecute();
+    void actKasujOperacjeExecute();
+    void actPrzesunUPExecute();
+    void actSzukajExecute();
+    void actOpisyExecute();
+    // The search phrase prompt (a test sets its own): false when cancelled.
+    std::function<bool(QString &fraza)> PodajSzukanaFraze;
     // ==== end of operacje ====
 
     // ==== posting and unposting, one by one and in bulk (Main_Ksiegowanie.cpp) ====
