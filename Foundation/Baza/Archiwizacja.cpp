@@ -148,7 +148,7 @@ bool SprawdzPlikBazy(const QString &plik, QString *blad)
         b.Polacz(plik);
         Transakcja t(b, OpcjeTransakcji::TylkoOdczyt());
         Zapytanie q(t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN"
-                                      " ('REJESTR', 'RACHUNEK', 'FIRMA', 'KONTRAHENT', 'WALUTA')"));
+                                      " ('REJESTR', 'ROZLICZENIE', 'FIRMA', 'KONTRAHENT', 'WALUTA')"));
         q.Otworz();
         const int tabel = q.Int(0);
         q.Zamknij();

@@ -250,6 +250,14 @@ bool ArkuszXLS::Pusta(int wiersz, int kolumna, const StylKomorkiXLS &styl)
 
 QByteArray ArkuszXLS::Skoroszyt() const
 {
+    QByteArray wynik;
+    for (const QByteArray &c : Czesci())
+        wynik += c;
+    return wynik;
+}
+
+QList<QByteArray> ArkuszXLS::Czesci() const
+{
     QByteArray g;
     Rekord(g, rBOF, BOF(0x0005));
     {
@@ -398,15 +406,16 @@ QByteArray ArkuszXLS::Skoroszyt() const
         U16(d, 15);
         Rekord(a, rROW, d);
     }
-    a += m_komorki;
+    QByteArray koniec;
     {
         QByteArray d;
         for (unsigned v : {0x06B6u, 0u, 0u, 0x40u, 0u, 0u, 0u, 0u, 0u})
             U16(d, v);
-        Rekord(a, rWINDOW2, d);
+        Rekord(koniec, rWINDOW2, d);
     }
-    Rekord(a, rEOF, {});
-    return g;
+    Rekord(koniec, rEOF, {});
+    // the cell records are shared, not copied
+    return {g, m_komorki, koniec};
 }
 
 QByteArray ArkuszXLS::Plik() const { return Kontener(Skoroszyt()); }
@@ -414,7 +423,7 @@ QByteArray ArkuszXLS::Plik() const { return Kontener(Skoroszyt()); }
 bool ArkuszXLS::Zapisz(const QString &sciezka, QString *blad) const
 {
     QSaveFile plik(sciezka);
-    if (!plik.open(QIODevice::WriteOnly) || !ZapiszKontener(plik, Skoroszyt()) || !plik.commit()) {
+    if (!plik.open(QIODevice::WriteOnly) || !ZapiszKontener(plik, Czesci()) || !plik.commit()) {
         if (blad)
             *blad = QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
         return false;

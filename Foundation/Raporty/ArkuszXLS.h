@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -82,9 +83,11 @@ public:
     // Compound file (OLE2) of one stream "Workbook"; a stream shorter than 4096 bytes is
     // padded with zeros, so the container needs no mini stream.
     static QByteArray Kontener(const QByteArray &strumien);
-    static bool ZapiszKontener(QIODevice &cel, const QByteArray &strumien);
+    // The same written to a device, the stream given in consecutive parts.
+    static bool ZapiszKontener(QIODevice &cel, const QList<QByteArray> &strumien);
 
 private:
+    QList<QByteArray> Czesci() const;
     int IndeksXF(const StylKomorkiXLS &styl);
     int IndeksCzcionki(int wysokosc);
     bool Miejsce(int wiersz, int kolumna);

@@ -52,9 +52,12 @@ QByteArray Wpis(const QString &nazwa, int typ, uint32_t lewy, uint32_t prawy, ui
 
 } // namespace
 
-bool ArkuszXLS::ZapiszKontener(QIODevice &cel, const QByteArray &strumien)
+bool ArkuszXLS::ZapiszKontener(QIODevice &cel, const QList<QByteArray> &strumien)
 {
-    const qint64 rozmiar = std::max<qint64>(strumien.size(), 4096);
+    qint64 dlugosc = 0;
+    for (const QByteArray &c : strumien)
+        dlugosc += c.size();
+    const qint64 rozmiar = std::max<qint64>(dlugosc, 4096);
     const uint32_t n = uint32_t((rozmiar + Sektor - 1) / Sektor); // sectors of the stream
     uint32_t f = 1, d = 0;                                         // table and extension sectors
     while (n + 1 + f + d > f * WpisowWSektorze) {
@@ -85,9 +88,12 @@ bool ArkuszXLS::ZapiszKontener(QIODevice &cel, const QByteArray &strumien)
         U32(naglowek, i < f ? pierwszaTablica + i : Wolny);
 
     auto pisz = [&cel](const QByteArray &b) { return cel.write(b) == b.size(); };
-    if (!pisz(naglowek) || !pisz(strumien))
+    if (!pisz(naglowek))
         return false;
-    const qint64 dopelnienie = qint64(n) * Sektor - strumien.size();
+    for (const QByteArray &c : strumien)
+        if (!pisz(c))
+            return false;
+    const qint64 dopelnienie = qint64(n) * Sektor - dlugosc;
     if (dopelnienie > 0 && !pisz(QByteArray(dopelnienie, '\0')))
         return false;
 
@@ -130,6 +136,6 @@ QByteArray ArkuszXLS::Kontener(const QByteArray &strumien)
     QByteArray wynik;
     QBuffer bufor(&wynik);
     bufor.open(QIODevice::WriteOnly);
-    ZapiszKontener(bufor, strumien);
+    ZapiszKontener(bufor, QList<QByteArray>{strumien});
     return wynik;
 }

@@ -384,6 +384,28 @@ private slots:
         QCOMPARE(pulpit.otwarte, QStringList{plik});
         QVERIFY(QFileInfo(plik).size() >= 4096 + 512 * 3);
     }
+
+    // A backup of an older version of the database opens at once: the restore reconnects the
+    // way the start does, with the schema upgrade.
+    void odtworzenieStarszejWersji()
+    {
+        const QString gbk = m_dom->sciezka(QStringLiteral("stara.gbk_qx"));
+        {
+            TestowaBaza szablon(TestowaBaza::Szablon);
+            ArchiwizujBaze(szablon.sciezka(), gbk);
+        }
+        TfrmMain &o = Okno();
+        Pulpit pulpit;
+        SkryptowaneKomunikaty k;
+        k.odpowiedz(6);
+        pulpit.doOtwarcia = gbk;
+        o.actDearchiwizacja->trigger();
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Dearchiwizacja zakończona !"));
+        QVERIFY(DataModule1->IBDatabase1.Polaczona());
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'RACHUNEK'")), 1);
+        QVERIFY(o.isVisible());
+        QVERIFY(o.NasluchujeZdarzen());
+    }
 };
 
 QTEST_MAIN(TestMainArchiwizacja)
