@@ -39,6 +39,9 @@ ParametryDialoguPliku DialogKopii(const QString &tytul)
 
 QString PlikBazy() { return DataModule1 ? DataModule1->IBDatabase1.Lokalizacja() : NazwaBazyDanych(LokalizacjaBazy); }
 
+// The four commands work on a local database file only (a server's file is out of reach).
+bool BazaLokalna() { return LokalizacjaSieciowa.trimmed().isEmpty() && Baza::JestLokalna(PlikBazy()); }
+
 // The hourglass for the time of a long step.
 class Klepsydra
 {
@@ -110,6 +113,8 @@ bool TfrmMain::PolaczBazePonownie()
 
 void TfrmMain::actArchiwizacjaExecute()
 {
+    if (!BazaLokalna())
+        return;
     const QString nazwa = NazwaArchiwum(Dzisiaj());
     const bool wymuszona = WymuszonaArchiwizacja;
     WymuszonaArchiwizacja = false;
@@ -165,6 +170,8 @@ void TfrmMain::actArchiwizacjaExecute()
 
 void TfrmMain::actDearchiwizacjaExecute()
 {
+    if (!BazaLokalna())
+        return;
     if (KomunikatPytanieNie(QStringLiteral("Uwaga: aktualne dane zostaną usunięte. Czy wykonać dearchiwizację ?"),
                             QStringLiteral(" PYTANIE"))
         != KomunikatIdTak)
@@ -225,6 +232,8 @@ void TfrmMain::actDearchiwizacjaExecute()
 
 void TfrmMain::actKopiujBazeExecute()
 {
+    if (!BazaLokalna())
+        return;
     ParametryDialoguPliku p = DialogKopii(QStringLiteral(" Zapisz plik kopii bazy danych"));
     p.nazwa = NazwaKopiiBazy(Dzisiaj());
     const QString plik = WybierzPlikDoZapisu(p);
@@ -261,6 +270,8 @@ void TfrmMain::actKopiujBazeExecute()
 
 void TfrmMain::actWczytajBazeExecute()
 {
+    if (!BazaLokalna())
+        return;
     if (KomunikatPytanieNie(QStringLiteral("Operacja spowoduje zastąpienie bieżących danych\r\ntymi, które są zawarte "
                                            "we wczytywanym pliku.\r\n\r\nCzy kontynuować ?"),
                             QStringLiteral("UWAGA !!"))

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace {
@@ -264,8 +266,46 @@ private slots:
             QCOMPARE(InnePolaczenia(tb.baza()), 1);
         }
         QCOMPARE(InnePolaczenia(tb.baza()), 0);
+
+        // another process of the program on the same file
+        QProcess drugi;
+        drugi.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--drugi-proces"), tb.sciezka()});
+        QVERIFY(drugi.waitForStarted());
+        QVERIFY2(drugi.waitForReadyRead(20000), drugi.readAllStandardError().constData());
+        QCOMPARE(drugi.readLine().trimmed(), QByteArray("gotowe"));
+        QCOMPARE(InnePolaczenia(tb.baza()), 1);
+        drugi.closeWriteChannel();
+        QVERIFY(drugi.waitForFinished(20000));
+        QCOMPARE(drugi.exitCode(), 0);
+        QCOMPARE(InnePolaczenia(tb.baza()), 0);
     }
 };
 
-QTEST_MAIN(TestArchiwizacja)
+// The second process: attached to the file until its input closes.
+static int DrugiProces(const QString &plik)
+{
+    try {
+        Baza b;
+        b.Polacz(plik);
+        std::fputs("gotowe\n", stdout);
+        std::fflush(stdout);
+        char bufor[16];
+        while (std::fread(bufor, 1, sizeof bufor, stdin) > 0) {
+        }
+        b.Rozlacz();
+    } catch (const BladBazy &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--drugi-proces") == 0)
+        return DrugiProces(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestArchiwizacja test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_archiwizacja.moc"
