@@ -117,7 +117,6 @@ void TfrmMain::actArchiwizacjaExecute()
         return;
     const QString nazwa = NazwaArchiwum(Dzisiaj());
     const bool wymuszona = WymuszonaArchiwizacja;
-    WymuszonaArchiwizacja = false;
     QString plik;
     if (wymuszona) {
         plik = PlikArchiwumWymuszonego(Dzisiaj());
