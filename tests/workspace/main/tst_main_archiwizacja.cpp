@@ -385,6 +385,31 @@ private slots:
         QVERIFY(QFileInfo(plik).size() >= 4096 + 512 * 3);
     }
 
+    // The documents export asks first; No writes nothing, Yes writes and opens the file.
+    void eksportDokumentow()
+    {
+        TrybPracy = rrSprzedaz;
+        m_okno = std::make_unique<TfrmMain>();
+        TfrmMain &o = *m_okno;
+        Pulpit pulpit;
+        SkryptowaneKomunikaty k;
+        const QString plik = FolderRoboczy + QStringLiteral("/EksportZestawRach.xls");
+        QFile::remove(plik);
+        k.odpowiedz(7);
+        o.actEksportRachunkowExecute();
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Czy wykonać eksport do arkusza kalkulacyjnego ?"));
+        QCOMPARE(k.ostatni().tytul, QStringLiteral(" PYTANIE"));
+        QCOMPARE(k.ostatni().flagi, 292);
+        QVERIFY(!QFileInfo::exists(plik));
+        QVERIFY(pulpit.otwarte.isEmpty());
+        k.odpowiedz(6);
+        o.actEksportRachunkowExecute();
+        QCOMPARE(k.ile(), 2);
+        QVERIFY(QFileInfo::exists(plik));
+        QCOMPARE(pulpit.otwarte, QStringList{plik});
+    }
+
     // A backup of an older version of the database opens at once: the restore reconnects the
     // way the start does, with the schema upgrade.
     void odtworzenieStarszejWersji()
