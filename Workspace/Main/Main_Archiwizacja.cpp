@@ -90,9 +90,13 @@ bool TfrmMain::BazaBezInnychPolaczen()
 {
     if (!DataModule1 || !DataModule1->IBDatabase1.Polaczona())
         return true;
-    if (InnePolaczenia(DataModule1->IBDatabase1) == 0)
-        return true;
-    KomunikatBlad(KomunikatInnychPolaczen(), QStringLiteral(" BŁĄD !"), 16);
+    try {
+        if (InnePolaczenia(DataModule1->IBDatabase1) == 0)
+            return true;
+        KomunikatBlad(KomunikatInnychPolaczen(), QStringLiteral(" BŁĄD !"), 16);
+    } catch (const BladBazy &e) {
+        KomunikatBlad(e.komunikat(), QStringLiteral(" BŁĄD !"), 16);
+    }
     return false;
 }
 
