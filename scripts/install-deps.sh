@@ -11,6 +11,7 @@ PACKAGES=(
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libcurl4-openssl-dev libzip-dev libssl-dev openssl
   libreoffice-writer-nogui
+  libreoffice-calc-nogui
   python3 python3-xlrd
   xvfb xauth
 )

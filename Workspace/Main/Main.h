@@ -301,11 +301,32 @@ public:
     // ==== XLS exports (Main_Eksporty.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczEksporty();
+    // The posted operations of the account view within the range the user gives (proposed
+    // from EksportDataOd/EksportDataDo, which keep the choice) to EksportZestawRach.xls.
+    void actEksportOperacjiExecute();
+    // Every document of the register view, after the question, to EksportZestawRach.xls.
+    void actEksportRachunkowExecute();
     // ==== end of eksporty ====
 
     // ==== backup, restore, copy and load of the database (Main_Archiwizacja.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczArchiwizacja();
+    // Backup of the database (no dialog when WymuszonaArchiwizacja), restore, copy to a file
+    // and load from a copy. Copy and load end the program when done; a failure of any of them
+    // leaves the database as it was and the program running.
+    void actArchiwizacjaExecute();
+    void actDearchiwizacjaExecute();
+    void actKopiujBazeExecute();
+    void actWczytajBazeExecute();
+    // Memo1 over the window with the given lines / one line more / hidden again.
+    void PokazDziennikOperacji(const QStringList &wiersze);
+    void DopiszDoDziennikaOperacji(const QString &wiersz);
+    void UkryjDziennikOperacji();
+    // Refuses (message, false) while other attachments work on the database.
+    bool BazaBezInnychPolaczen();
+    // Opens the database again the way the start does (schema upgrade included), reopens the
+    // views and registers the event listeners again; false when the database cannot be opened.
+    bool PolaczBazePonownie();
     // ==== end of archiwizacja ====
 
     // ==== settings, start-up password, styles (Main_Ustawienia.cpp) ====

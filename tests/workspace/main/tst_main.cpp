@@ -676,7 +676,9 @@ private slots:
         k.wyczysc();
         k.odpowiedz(KomunikatIdTak);
         QVERIFY(o3.close());
-        QCOMPARE(k.ile(), 1);
+        // the forced backup ran and reported
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Archiwizacja zakończona !"));
         QCOMPARE(archiwizacja3.count(), 1);
         QVERIFY(WymuszonaArchiwizacja);
 
