@@ -184,7 +184,15 @@ private slots:
         QVERIFY(!e.bbtnOK->isEnabled());
         e.rxceKurs->setText(QStringLiteral("3,9512"));
         QVERIFY(e.bbtnOK->isEnabled());
-        e.UstawWalute(0);
+        // "Lista" closed without a choice clears the currency
+        OdpowiadajNaOknaModalne([](QWidget *okno) {
+            if (auto *l = qobject_cast<OknoSlownika *>(okno))
+                l->actWyjscie->trigger();
+        });
+        e.bbtnListaWaluta->click();
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(e.IDWaluta, 0);
+        QCOMPARE(e.edtWaluta->text(), QString());
         QVERIFY(!e.bbtnOK->isEnabled());
 
         OdpowiadajNaOknaModalne(Raz<TfrmEditKurs>([](TfrmEditKurs *e) {
