@@ -21,9 +21,10 @@ EdycjaKwoty::EdycjaKwoty(int miejsc, QWidget *rodzic) : QLineEdit(rodzic), m_mie
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::textChanged, this, &EdycjaKwoty::zmiana);
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        const Money x = Wartosc();
-        if (OdczytTekstu() != x || !text().isEmpty())
-            UstawWartosc(x);
+        // a value typed beyond a bound becomes the bound; a value given and not typed over stays
+        if (m_ustawiona && text() == m_tekstUstawiony && Przytnij(m_wartoscUstawiona) == m_wartoscUstawiona)
+            return;
+        UstawWartosc(Wartosc());
     });
 }
 
@@ -65,12 +66,18 @@ Money EdycjaKwoty::Przytnij(Money x) const
 
 Money EdycjaKwoty::Wartosc() const
 {
+    // a value given to the field and not typed over is kept exactly, also past the decimals shown
+    if (m_ustawiona && text() == m_tekstUstawiony)
+        return Przytnij(m_wartoscUstawiona);
     return Przytnij(OdczytTekstu());
 }
 
 void EdycjaKwoty::UstawWartosc(Money x)
 {
-    setText(KwotaNaTekstStaly(Zaokraglij(m_miejsc, x), m_miejsc, SeparatorDziesietny()));
+    m_tekstUstawiony = KwotaNaTekstStaly(Zaokraglij(m_miejsc, x), m_miejsc, SeparatorDziesietny());
+    m_wartoscUstawiona = x;
+    m_ustawiona = true;
+    setText(m_tekstUstawiony);
 }
 
 void UstawJednostke(QComboBox *pole, int jednostka)

@@ -10,7 +10,8 @@ class QDateEdit;
 
 // An amount or a rate typed exactly: digits, one decimal separator ("," or "." are both taken
 // as the system's), at most `miejsc` decimals, a minus sign only when the lower bound is below
-// 0. The value is read by the exact parser; an empty field is 0. With bounds set, a value
+// 0. The value is read by the exact parser; an empty field is 0. A value given by UstawWartosc
+// is kept exactly (also past the decimals shown) until the user types over it. With bounds set, a value
 // typed beyond a bound is taken as that bound when the field is left (and by Wartosc()).
 class EdycjaKwoty : public QLineEdit
 {
@@ -35,6 +36,9 @@ private:
     Money OdczytTekstu() const;
     int m_miejsc;
     bool m_zakres = false;
+    bool m_ustawiona = false;
+    QString m_tekstUstawiony;
+    Money m_wartoscUstawiona = 0;
     bool m_ujemne = false;
     Money m_min = 0, m_max = 0;
 };

@@ -9,6 +9,7 @@
 #include "SkryptowaneKomunikaty.h"
 #include "Slowniki/Kontrahent_Wex.h"
 #include "Ustawienia/Zmienne.h"
+#include "Uslugi/Pieniadze.h"
 #include "Wsparcie.h"
 
 #include <QAction>
@@ -139,6 +140,15 @@ private slots:
         QCOMPARE(e.rxceKurs->text(), QStringLiteral("4,1"));
         e.rxceKurs->setText(QStringLiteral("-4,1"));
         QVERIFY(!e.bbtnOK->isEnabled());
+
+        // an amount of four decimals is shown with two and kept exactly while not typed over
+        TfrmEditRozliczenie d;
+        o.kwota = 123456;
+        Otworz(d, o);
+        QCOMPARE(d.rxceKwota->text(), QStringLiteral("12") + SeparatorDziesietny() + QStringLiteral("35"));
+        QCOMPARE(d.rxceKwota->Wartosc(), Money(123456));
+        QTest::keyClick(d.rxceKwota, Qt::Key_Backspace);
+        QCOMPARE(d.rxceKwota->Wartosc(), Money(123000));
     }
 
     // The lookup: the rate and its unit (also 10000); no table: the number cleared, the rate
