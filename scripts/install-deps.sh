@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  libcurl4-openssl-dev libzip-dev
+  libcurl4-openssl-dev libzip-dev libssl-dev openssl
   libreoffice-writer-nogui
   python3 python3-xlrd
   xvfb xauth

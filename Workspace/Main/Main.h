@@ -307,6 +307,15 @@ public:
     // ==== the help menu, the maker's services, the grid texts (Main_Pomoc.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczPomoc();
+    void miCiagleWprowadzanieClick();
+    void mmPodrecznikClick();
+    void mmStronaInternetowaBREVANTClick();
+    void mmZamowienieProgramuClick();
+    void mmProblemyzDrukowaniemClick();
+    void mmPorzadkowanieKolumnClick();
+    void mmPobranieNowejClick();
+    void miZdalneWsparcieClick();
+    void ZamawianieAktualizacji1Click();
     // ==== end of pomoc ====
 
 signals:
