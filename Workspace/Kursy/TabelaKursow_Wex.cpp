@@ -71,6 +71,7 @@ TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setFont(QFont(QStringLiteral("Monospace")));
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
     const int szerokosci[] = {177, 54, 58, 149};
     for (int k = 0; k < 4; ++k)
         StringGrid1->setColumnWidth(k, szerokosci[k]);

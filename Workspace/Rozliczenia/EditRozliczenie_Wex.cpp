@@ -119,6 +119,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     g->addWidget(new QLabel(QStringLiteral("Numer tabeli kursów"), this), w, 0);
     g->addWidget(edtNumerTabeli, w++, 1, 1, 3);
     g->addWidget(cbOperacja, w++, 0, 1, 4);
+    g->setColumnStretch(1, 1);
     auto *przyciski = new QHBoxLayout;
     przyciski->addStretch(1);
     przyciski->addWidget(bbtnOK);
