@@ -250,6 +250,8 @@ public:
     // ==== rate tables and the rate-table window (Main_Kursy.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczKursy();
+    void actRodzajeTabelExecute();
+    void Pokaztabelekursow1Click();
     // ==== end of kursy ====
 
     // ==== account operations: editor, add, edit, delete, move, search, descriptions (Main_Operacje.cpp) ====
