@@ -6,6 +6,7 @@
 #include "Main/Main.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Uslugi/Powloka.h"
+#include "Kursy/RodzajeTabel_Wex.h"
 #include "Ustawienia/FormatkaTestowa_Wex.h"
 #include "Ustawienia/Pass_Wex.h"
 #include "Ustawienia/Start.h"
@@ -207,6 +208,37 @@ private slots:
             QCOMPARE(PoIluDniachPrzypominacArchiwizacje, 3);
             QCOMPARE(CzasWymuszaniaArchiwizacji, 30);
         }
+    }
+
+    // A kind chosen with "Lista" stays even when the dialog is then cancelled; a cancelled
+    // chooser changes nothing.
+    void rodzajTabeliZListy()
+    {
+        MT940IDRodzajeTabel = 30;
+        JPKFAIDRodzajeTabel = 30;
+        MT940PobierzKursWaluty = true;
+        JPKFAPobierzKursWaluty = true;
+        int doWybrania = 28;
+        OdpowiadajNaOknaModalne([&](QWidget *okno) {
+            if (auto *r = qobject_cast<TfrmRodzajeTabel *>(okno)) {
+                if (doWybrania && r->ZnajdzId(doWybrania))
+                    r->actWybierz->trigger();
+                else
+                    r->actWyjscie->trigger();
+            }
+        });
+        TfrmUstawHaslo o;
+        QCOMPARE(o.edtRodzajeTabel->text(), QString("NBP - tabela A kursy średnie"));
+        o.bbtnListaRodzajTabeli->click();
+        QCOMPARE(o.edtRodzajeTabel->text(), QString("NBP - tabela C kursy kupna"));
+        doWybrania = 29;
+        o.bbtnListaRodzajTabeliJPKFA->click();
+        doWybrania = 0;
+        o.bbtnListaRodzajTabeli->click();
+        o.reject();
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(MT940IDRodzajeTabel, 28);
+        QCOMPARE(JPKFAIDRodzajeTabel, 29);
     }
 
     // The LibreOffice path comes through the file dialog.
