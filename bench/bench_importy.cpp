@@ -87,7 +87,7 @@ void Dokumenty()
     tr.Commit();
 }
 
-QByteArray PlikMT940(int ile)
+QByteArray TrescMT940(int ile)
 {
     QString t = QStringLiteral(":20:BENCH\r\n:25:/PL61109010140000071219812874\r\n:28C:1\r\n:60F:C250101EUR0,00\r\n");
     const QDate od(2025, 1, 2);
@@ -179,9 +179,9 @@ int main(int argc, char **argv)
         {
             QFile f(plikMT);
             f.open(QIODevice::WriteOnly);
-            f.write(PlikMT940(ile));
+            f.write(TrescMT940(ile));
         }
-        const PlikMT940 odczyt = CzytajMT940(PlikMT940(ile), QStringLiteral("EUR"));
+        const PlikMT940 odczyt = CzytajMT940(TrescMT940(ile), QStringLiteral("EUR"));
         QElapsedTimer t;
         t.start();
         {

@@ -51,12 +51,6 @@ public:
             m_okno->setValue(zrobione);
         };
     }
-    // The messages of the import show without the hourglass and above the progress.
-    void Ukryj()
-    {
-        m_okno->hide();
-    }
-
 private:
     std::unique_ptr<QProgressDialog> m_okno;
 };
