@@ -25,17 +25,28 @@ const QString BrakTabeli = QStringLiteral("brak, wyliczone z wartości VAT");
 
 QString Pole(const ElementJPK &e, const QString &nazwa)
 {
-    return e.pola.value(nazwa);
+    return e.Pole(nazwa);
 }
 
 bool Jest(const ElementJPK &e, const QString &nazwa)
 {
-    return e.pola.contains(nazwa);
+    return e.Jest(nazwa);
 }
 
+// "YYYY-MM-DD" (blanks around allowed); false for anything else or a day that does not exist.
 bool CzytajDate(const QString &tekst, QDate &data)
 {
-    data = QDate::fromString(tekst.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const QString t = tekst.trimmed();
+    data = QDate();
+    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-')
+        return false;
+    int c[8], j = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+        c[j++] = t[i].unicode() - u'0';
+    }
+    data = QDate(c[0] * 1000 + c[1] * 100 + c[2] * 10 + c[3], c[4] * 10 + c[5], c[6] * 10 + c[7]);
     return data.isValid();
 }
 
@@ -67,7 +78,8 @@ class Import
 public:
     Import(Transakcja &tr, int tryb, int idFirma) : tr(tr), tryb(tryb), idFirma(idFirma) {}
 
-    void Przygotuj()
+    // `od`, `do_`: the first and the last invoice date of the file (invalid: no invoice).
+    void Przygotuj(const QDate &od, const QDate &do_)
     {
         ins = std::make_unique<Zapytanie>(tr, QStringLiteral(
             "INSERT INTO REJESTR (STATUS, IDFIRMA, NUMER, DATA, TERMINPLATNOSCI, DATAPRZELI, NETTO, ROZLICZONE, "
@@ -80,10 +92,16 @@ public:
         kursQ = std::make_unique<Zapytanie>(tr, QStringLiteral(
             "SELECT T.NUMER, K.KURS, K.JEDNOSTKA FROM TABELA T LEFT JOIN KURS K ON K.IDTABELA = T.IDTABELA "
             "AND K.IDWALUTA = :WALUTA WHERE T.IDRODZAJETABEL = :RODZAJ AND T.DATA = :DATA"));
-        // the numbers of the sales register as this transaction sees them; the documents of
-        // this run join them as they are written
-        Zapytanie q(tr, QStringLiteral("SELECT NUMER FROM REJESTR WHERE IDFIRMA = :F AND STATUS = 0"));
+        // the numbers of the sales documents dated within the file's invoice dates, as this
+        // transaction sees them; the documents of this run join them as they are written, so a
+        // number is looked up exactly as a query in this transaction would find it
+        if (!od.isValid())
+            return;
+        Zapytanie q(tr, QStringLiteral("SELECT NUMER FROM REJESTR WHERE DATA BETWEEN :OD AND :DO AND IDFIRMA = :F "
+                                       "AND STATUS = 0"));
         q.UstawInt(QStringLiteral("F"), idFirma);
+        q.UstawDate(QStringLiteral("OD"), od);
+        q.UstawDate(QStringLiteral("DO"), do_);
         q.Otworz();
         for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
             numery.insert(q.Tekst(0).trimmed());
@@ -194,10 +212,15 @@ void Import::Faktura(const ElementJPK &f)
     }
 
     // sums; the rate's denominator is the VAT of the rates that have their PLN counterpart
+    static const QList<QStringList> NazwyKwot = [] {
+        QList<QStringList> l;
+        for (int n = 1; n <= 7; ++n)
+            l.append({QStringLiteral("P_13_%1").arg(n), QStringLiteral("P_14_%1").arg(n),
+                      QStringLiteral("P_14_%1W").arg(n)});
+        return l;
+    }();
     Money netto = 0, vat = 0, vatPLN = 0, vatZPLN = 0;
-    for (int n = 1; n <= 7; ++n) {
-        const QString nazwy[3] = {QStringLiteral("P_13_%1").arg(n), QStringLiteral("P_14_%1").arg(n),
-                                  QStringLiteral("P_14_%1W").arg(n)};
+    for (const QStringList &nazwy : NazwyKwot) {
         Money kwoty[3] = {0, 0, 0};
         for (int i = 0; i < 3; ++i) {
             if (!Jest(f, nazwy[i]))
@@ -272,7 +295,7 @@ void Import::Faktura(const ElementJPK &f)
     if (!importowac)
         return;
 
-    // a number already in the sales register
+    // a number already among the sales documents of the file's invoice dates (or written now)
     const QString numerDokumentu = numer.trimmed().left(SzerokoscNumeru).trimmed();
     if (numery.contains(numerDokumentu)) {
         const QString pytanie = QStringLiteral("Dokument o numerze ") + numer
@@ -326,6 +349,22 @@ void Import::Faktura(const ElementJPK &f)
 
 } // namespace
 
+bool ElementJPK::Jest(QStringView pole) const
+{
+    for (const auto &p : pola)
+        if (p.first == pole)
+            return true;
+    return false;
+}
+
+QString ElementJPK::Pole(QStringView pole) const
+{
+    for (const auto &p : pola)
+        if (p.first == pole)
+            return p.second;
+    return {};
+}
+
 bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad)
 {
     elementy.clear();
@@ -342,14 +381,21 @@ bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad
         if (t == QXmlStreamReader::StartElement) {
             ++glebokosc;
             if (glebokosc == 2) {
+                // only the header and the invoices are read; other parts are passed over
+                if (r.name() != QLatin1String("Faktura") && r.name() != QLatin1String("Naglowek")) {
+                    elementy.append(ElementJPK{r.name().toString(), {}});
+                    r.skipCurrentElement();
+                    --glebokosc;
+                    continue;
+                }
                 elementy.append(ElementJPK{r.name().toString(), {}});
                 biezacy = &elementy.last();
             } else if (glebokosc == 3 && biezacy) {
                 const QString nazwa = r.name().toString();
                 const QString tekst = r.readElementText(QXmlStreamReader::IncludeChildElements);
                 --glebokosc; // readElementText consumed the end element
-                if (!tekst.trimmed().isEmpty() && !biezacy->pola.contains(nazwa))
-                    biezacy->pola.insert(nazwa, tekst);
+                if (!tekst.trimmed().isEmpty() && !biezacy->Jest(nazwa))
+                    biezacy->pola.append({nazwa, tekst});
             }
         } else if (t == QXmlStreamReader::EndElement) {
             if (glebokosc == 2)
@@ -389,7 +435,17 @@ WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &data
     try {
         Transakcja tr(baza ? *baza : BazaDanych());
         Import imp(tr, tryb, idFirma);
-        imp.Przygotuj();
+        QDate pierwsza, ostatnia;
+        for (const ElementJPK &e : elementy) {
+            QDate d;
+            if (e.nazwa == QLatin1String("Faktura") && CzytajDate(e.Pole(u"P_1"), d)) {
+                if (!pierwsza.isValid() || d < pierwsza)
+                    pierwsza = d;
+                if (!ostatnia.isValid() || d > ostatnia)
+                    ostatnia = d;
+            }
+        }
+        imp.Przygotuj(pierwsza, ostatnia);
         QDate od = DataZerowa(), do_ = DataZerowa();
         const int miesiac = MiesiacDaty(dataWidoku);
         const int wszystkie = int(elementy.size());
@@ -399,10 +455,8 @@ WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &data
             const ElementJPK &e = elementy[i];
             if (e.nazwa == QLatin1String("Naglowek")) {
                 bool ok = true;
-                od = e.pola.contains(QStringLiteral("DataOd")) ? TekstNaDate(e.pola.value(QStringLiteral("DataOd")), &ok)
-                                                               : DataZerowa();
-                do_ = e.pola.contains(QStringLiteral("DataDo")) ? TekstNaDate(e.pola.value(QStringLiteral("DataDo")), &ok)
-                                                                : DataZerowa();
+                od = e.Jest(u"DataOd") ? TekstNaDate(e.Pole(u"DataOd"), &ok) : DataZerowa();
+                do_ = e.Jest(u"DataDo") ? TekstNaDate(e.Pole(u"DataDo"), &ok) : DataZerowa();
             }
             if (MiesiacDaty(od) != miesiac && MiesiacDaty(do_) != miesiac) {
                 KomunikatBlad(QStringLiteral("Zakres dat wybranego pliku JPK FA jest\r\nz poza wybranego miesiąca -> ")

@@ -8,12 +8,13 @@
 // documents and contractors of the whole file are written in ONE transaction committed at the
 // end; a database error leaves nothing written. An invoice that cannot be read whole (a bad
 // or missing date, a bad amount, an unknown currency, no buyer) is skipped with a message
-// naming it, and the import goes on with the next one.
+// naming it, and the import goes on with the next one. An invoice whose number (trimmed,
+// exactly) is already a sales document of the company dated within the file's invoice dates,
+// or was written earlier in the same run, asks before it is written again.
 #include "Importy/PostepImportu.h"
 #include "Uslugi/Typy.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -24,7 +25,9 @@ class Baza;
 struct ElementJPK
 {
     QString nazwa;
-    QHash<QString, QString> pola;
+    QList<std::pair<QString, QString>> pola;
+    bool Jest(QStringView pole) const;
+    QString Pole(QStringView pole) const; // empty when absent
 };
 
 // Reads the root's children of the file; false with `blad` set when the file is not readable

@@ -9,7 +9,6 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QProgressDialog>
@@ -20,13 +19,12 @@
 namespace {
 
 // The progress of an import in a window of its own (shown once the work takes longer than a
-// moment), with the hourglass while it runs.
+// moment), in place of the hourglass: the import's questions come up between its steps.
 class OknoPostepu
 {
 public:
     OknoPostepu(QWidget *rodzic, const QString &tytul)
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         m_okno = std::make_unique<QProgressDialog>(tytul, QString(), 0, 0, rodzic);
         m_okno->setWindowTitle(QStringLiteral("Import"));
         m_okno->setCancelButton(nullptr);
@@ -34,11 +32,6 @@ public:
         m_okno->setMinimumDuration(700);
         m_okno->setAutoClose(false);
         m_okno->setAutoReset(false);
-    }
-    ~OknoPostepu()
-    {
-        m_okno.reset();
-        QApplication::restoreOverrideCursor();
     }
     OknoPostepu(const OknoPostepu &) = delete;
     OknoPostepu &operator=(const OknoPostepu &) = delete;
