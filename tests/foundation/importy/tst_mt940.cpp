@@ -5,6 +5,7 @@
 #include "Ustawienia/Zmienne.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -268,6 +269,40 @@ private slots:
         QVERIFY(!t.wyciagi[0].maSaldoPoczatkowe);
         QVERIFY(t.wyciagi[0].walutaZgodna);
         QCOMPARE(t.wyciagi[0].wpisy.size(), 2);
+    }
+
+    // Random lines in the shapes of statement lines: no reader crashes, and what an entry
+    // reader accepts is always a valid date and a positive-or-zero amount.
+    void losoweWiersze()
+    {
+        QRandomGenerator los(940);
+        const QByteArray poczatki[] = {":61:", ":86:", ":25:", ":60F:", ":20:", "~32", "^20", "<27", "~33", ""};
+        const QByteArray znaki = "0123456789,CDRNcdr~^<>:/ \xFF\x8F\xA5\xB9";
+        QByteArray plik;
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray w = poczatki[los.bounded(int(std::size(poczatki)))];
+            const int dl = los.bounded(40);
+            for (int j = 0; j < dl; ++j)
+                w.append(znaki[los.bounded(int(znaki.size()))]);
+            plik += w + (los.bounded(3) ? "\n" : "\r\n");
+            QDate d, k;
+            QString z, t;
+            Money kw = -1;
+            const QString l = QString::fromLatin1(w);
+            if (MT940Operacja(l, k, d, z, kw)) {
+                QVERIFY(d.isValid() && k.isValid());
+                QVERIFY(kw >= 0);
+                QVERIFY(z == QLatin1String("C") || z == QLatin1String("D") || z.startsWith(u'R'));
+            }
+            MT940Kontrahent(l, t);
+            MT940KontrahentCd(l, t);
+            MT940TypOperacji(l, t);
+            MT940Tytul(l, t);
+        }
+        const PlikMT940 p = CzytajMT940(plik, QStringLiteral("EUR"));
+        for (const WyciagMT940 &w : p.wyciagi)
+            for (const WpisMT940 &e : w.wpisy)
+                QVERIFY(e.kontrahent.size() <= 35 && e.numer.size() <= 30 && e.opis.size() <= 50);
     }
 };
 
