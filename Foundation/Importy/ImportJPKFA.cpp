@@ -174,7 +174,8 @@ void Import::Faktura(const ElementJPK &f)
     if (kod.isEmpty() || kod == QLatin1String("PLN"))
         return;
     bool importowac = true;
-    const QString numer = Pole(f, QStringLiteral("P_2A"));
+    // texts as the WIN1250 columns hold them, before they are cut to their widths
+    const QString numer = DoWin1250(Pole(f, QStringLiteral("P_2A")));
     const int idWaluty = Waluta(kod);
     if (idWaluty <= 0) {
         Pomin(numer.trimmed(), QStringLiteral("waluta ") + kod + QStringLiteral(" nie występuje w słowniku walut."));
@@ -200,7 +201,7 @@ void Import::Faktura(const ElementJPK &f)
         return;
     }
     DomyslnaDataDokumentu = data;
-    const QString nazwaNabywcy = Pole(f, QStringLiteral("P_3A")).trimmed();
+    const QString nazwaNabywcy = DoWin1250(Pole(f, QStringLiteral("P_3A"))).trimmed();
     if (Jest(f, QStringLiteral("P_6"))) {
         if (!CzytajDate(Pole(f, QStringLiteral("P_6")), dataUslugi)) {
             Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data dostawy (P_6) \"") + Pole(f, QStringLiteral("P_6"))
@@ -247,7 +248,7 @@ void Import::Faktura(const ElementJPK &f)
     }
 
     // the buyer
-    const QString nip = Pole(f, QStringLiteral("P_5B")).trimmed();
+    const QString nip = DoWin1250(Pole(f, QStringLiteral("P_5B"))).trimmed();
     const PodzialNazwy podzial = PodzielNazwe(nazwaNabywcy);
     int idKontrahenta;
     if (!nip.isEmpty()) {

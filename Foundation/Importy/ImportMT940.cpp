@@ -45,18 +45,19 @@ bool JestPusty(const WyciagMT940 &w)
     return !w.maRachunek && !w.maSaldoPoczatkowe && w.wpisy.isEmpty() && w.nieczytelne.isEmpty();
 }
 
-// The details of one line, applied to the entry in the order the bank writes them.
+// The details of one line, applied to the entry in the order the bank writes them. Each text
+// is first brought to what the WIN1250 columns hold, then cut to its column.
 void Szczegoly(const QString &linia, WpisMT940 &wpis)
 {
     QString t;
     if (MT940Kontrahent(linia, t))
-        wpis.kontrahent = t.left(SzerokoscKontrahenta);
+        wpis.kontrahent = DoWin1250(t).left(SzerokoscKontrahenta);
     if (MT940KontrahentCd(linia, t))
-        wpis.kontrahent = (wpis.kontrahent.trimmed().left(SzerokoscKontrahenta) + t).left(SzerokoscKontrahenta);
+        wpis.kontrahent = (wpis.kontrahent.trimmed().left(SzerokoscKontrahenta) + DoWin1250(t)).left(SzerokoscKontrahenta);
     if (MT940TypOperacji(linia, t))
-        wpis.numer = t.left(SzerokoscNumeru);
+        wpis.numer = DoWin1250(t).left(SzerokoscNumeru);
     if (MT940Tytul(linia, t))
-        wpis.opis = t.left(SzerokoscOpisu);
+        wpis.opis = DoWin1250(t).left(SzerokoscOpisu);
 }
 
 struct Kurs

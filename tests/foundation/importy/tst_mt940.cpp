@@ -265,6 +265,14 @@ private slots:
         const PlikMT940 c = CzytajMT940(Plik("cp1250.sta"), QStringLiteral("EUR"));
         QCOMPARE(c.wyciagi[0].nieczytelne, QList<int>{9});
 
+        // characters WIN1250 lacks are mapped before the text is cut to its column
+        const PlikMT940 u = CzytajMT940(QStringLiteral(":20:X\n:61:2501030103C1,00N\n~32%1\n~20Ærø ☃\n")
+                                            .arg(QString(40, QChar(0x00E6)))
+                                            .toUtf8(),
+                                        QStringLiteral("EUR"));
+        QCOMPARE(u.wyciagi[0].wpisy[0].kontrahent, QString(35, QLatin1Char('?')).replace(QLatin1Char('?'), QStringLiteral("ae")).left(35));
+        QCOMPARE(u.wyciagi[0].wpisy[0].opis, U("AEro ?"));
+
         const PlikMT940 t = CzytajMT940(Plik("mbank_mt942.sta"), QStringLiteral("EUR"));
         QVERIFY(!t.wyciagi[0].maSaldoPoczatkowe);
         QVERIFY(t.wyciagi[0].walutaZgodna);
