@@ -28,7 +28,7 @@ TfrmImportJPKFA::TfrmImportJPKFA(QWidget *rodzic)
     Label1->setFont(Czcionka(QStringLiteral("Tahoma"), 16, true));
     Label1->setAlignment(Qt::AlignCenter);
     ukladPanelu->addWidget(Label1);
-    Label2 = new QLabel(TekstObjasnienia(), panel);
+    Label2 = new QLabel(TekstObjasnienia().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), panel);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(false);
     ukladPanelu->addWidget(Label2);
