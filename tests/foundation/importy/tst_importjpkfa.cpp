@@ -222,6 +222,25 @@ private slots:
         }
     }
 
+    // A rate derived beyond what a rate column holds: rate 0 with a warning, the document kept.
+    void kursPozaZakresem()
+    {
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath(QStringLiteral("jpk.xml"));
+        QVERIFY(ZapiszPlik(plik, QByteArray(
+            "<JPK><Naglowek><DataOd>2024-01-01</DataOd><DataDo>2024-01-31</DataDo></Naglowek>"
+            "<Faktura><KodWaluty>EUR</KodWaluty><P_1>2024-01-15</P_1><P_2A>FV/9</P_2A><P_5B>5252632498</P_5B>"
+            "<P_13_1>1.00</P_13_1><P_14_1>0.01</P_14_1><P_14_1W>99999.00</P_14_1W></Faktura></JPK>")));
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO KONTRAHENT (NAZWA1, NIP, IDFIRMA) VALUES ('K', '5252632498', 7)"));
+        SkryptowaneKomunikaty k;
+        ImportujJPKFA(plik, ImportNetto, QDate(2024, 1, 1), 7);
+        QCOMPARE(k.ile(), 2);
+        QVERIFY(k.komunikaty()[0].tekst.contains(QStringLiteral("kurs 0")));
+        const QList<Dokument> d = Dokumenty(dane->baza());
+        QCOMPARE(d.size(), 1);
+        QCOMPARE(d[0].kurs, Money(0));
+    }
+
     // A file outside the selected month: the message, nothing written.
     void innyMiesiac()
     {
