@@ -385,6 +385,7 @@ bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad
                 // only the header and the invoices are read; other parts are passed over
                 if (r.name() != QLatin1String("Faktura") && r.name() != QLatin1String("Naglowek")) {
                     elementy.append(ElementJPK{r.name().toString(), {}});
+                    biezacy = nullptr;
                     r.skipCurrentElement();
                     --glebokosc;
                     continue;
