@@ -298,6 +298,12 @@ public:
     // ==== MT940 and JPK_FA imports (Main_Importy.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczImporty();
+    // "Import z MT-940": the statement file into the current currency account, then the view
+    // reopened once on its last row.
+    void actImportMT940Execute();
+    // "Import z JPK FA": the options, the file, the foreign-currency invoices into the sales
+    // register, then the view reopened once.
+    void actJPKFAExecute();
     // ==== end of importy ====
 
     // ==== XLS exports (Main_Eksporty.cpp) ====
