@@ -10,6 +10,10 @@
 #include "Uslugi/Komunikaty.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -48,6 +52,31 @@ int Dziecko(int argc, char **argv)
     std::printf("KONIEC\n");
     std::fflush(stdout);
     return 0;
+}
+
+// The embedded engine of this test and its children: SuperClassic as the program runs it, with
+// the locks of a killed process given up after one second instead of ten (the lock manager's
+// scan for dead owners), so that the checks after each kill do not wait.
+void SilnikTestu(const QString &root)
+{
+    QString system;
+    for (const char *r : {"/usr/lib/x86_64-linux-gnu/firebird/3.0", "/usr/lib/firebird/3.0", "/opt/firebird"})
+        if (QFile::exists(QLatin1String(r) + QStringLiteral("/intl/libfbintl.so")))
+            system = QLatin1String(r);
+    if (system.isEmpty() || !QDir().mkpath(root + QStringLiteral("/intl")))
+        return;
+    QFile conf(root + QStringLiteral("/firebird.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return;
+    conf.write("ServerMode = SuperClassic\nDeadlockTimeout = 1\n");
+    conf.close();
+    for (const char *nazwa : {"plugins", "firebird.msg", "plugins.conf", "databases.conf"})
+        if (QFileInfo::exists(system + QLatin1Char('/') + QLatin1String(nazwa)))
+            QFile::link(system + QLatin1Char('/') + QLatin1String(nazwa), root + QLatin1Char('/') + QLatin1String(nazwa));
+    QFile::copy(system + QStringLiteral("/intl/libfbintl.so"), root + QStringLiteral("/intl/libfbintl.so"));
+    QFile::copy(QFileInfo(system + QStringLiteral("/intl/fbintl.conf")).canonicalFilePath(),
+                root + QStringLiteral("/intl/fbintl.conf"));
+    qputenv("FIREBIRD", QFile::encodeName(root));
 }
 
 } // namespace
@@ -133,6 +162,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("QX_KSIEGOWANIE_DZIECKO"))
         return Dziecko(argc, argv);
+    QTemporaryDir root;
+    if (qEnvironmentVariableIsEmpty("FIREBIRD"))
+        SilnikTestu(root.path());
     QApplication app(argc, argv);
     TestAwarii t;
     return QTest::qExec(&t, argc, argv);
