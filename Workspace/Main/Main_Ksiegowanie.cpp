@@ -1,6 +1,7 @@
 // The main window's commands of one subject: posting and unposting, one by one and in bulk.
 #include "Main/Main.h"
 
+#include "Aplikacja/Aplikacja.h"
 #include "Dialogi/Ify_Wex.h"
 #include "Dialogi/WyswietlRaport_Wex.h"
 #include "Ksiegowosc/Ksiegowanie.h"
@@ -109,7 +110,7 @@ void TfrmMain::actZaksiegujExecute()
     if (wiersz < 0)
         return;
     QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
-    ZaksiegujOperacje(widok, wiersz);
+    ZBledem([&] { ZaksiegujOperacje(widok, wiersz); });
     PrzeladujRachunek();
 }
 
@@ -119,7 +120,7 @@ void TfrmMain::actOdksiegujExecute()
     if (wiersz < 0)
         return;
     QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
-    OdksiegujOperacje(widok, wiersz);
+    ZBledem([&] { OdksiegujOperacje(widok, wiersz); });
     PrzeladujRachunek();
 }
 
@@ -192,9 +193,11 @@ void TfrmMain::actZaksiegujZbiorczoExecute()
     }
     koniec.LogOtwarty();
     PostepPrzebiegu postep(QStringLiteral("Księgowanie operacji..."), this);
-    ZaksiegujZbiorczo(widok, od, DataZaksiegowaniaDo, [&](int zrobione, int wszystkie) {
-        ostatni = od + zrobione - 1;
-        postep(zrobione, wszystkie);
+    ZBledem([&] {
+        ZaksiegujZbiorczo(widok, od, DataZaksiegowaniaDo, [&](int zrobione, int wszystkie) {
+            ostatni = od + zrobione - 1;
+            postep(zrobione, wszystkie);
+        });
     });
 }
 
@@ -214,8 +217,10 @@ void TfrmMain::actOdksiegujZbiorczoExecute()
             PrzejdzDoOperacji(widok.at(ostatni).IDRACHUNEK);
     });
     PostepPrzebiegu postep(QStringLiteral("Odksięgowanie operacji..."), this);
-    OdksiegujZbiorczo(widok, od, DataOdksiegowaniaDo, [&](int zrobione, int wszystkie) {
-        ostatni = od - zrobione + 1;
-        postep(zrobione, wszystkie);
+    ZBledem([&] {
+        OdksiegujZbiorczo(widok, od, DataOdksiegowaniaDo, [&](int zrobione, int wszystkie) {
+            ostatni = od - zrobione + 1;
+            postep(zrobione, wszystkie);
+        });
     });
 }
