@@ -382,6 +382,20 @@ void Aktualizacja::Uruchom()
 
     // 24
     DatyRozliczen();
+
+    // posting reads an account's neighbouring operations and its free layers through these
+    const QString indeksRachunku = QStringLiteral("Utworzono index w tabeli RACHUNEK");
+    Indeks("RACHUNEK_KOLEJNOSC",
+           R"(CREATE DESCENDING INDEX "RACHUNEK_KOLEJNOSC" ON "RACHUNEK"("IDRACHUNKIWAL", "ZAKSIEGOWANY", "DATA", "IDRACHUNEK"))",
+           indeksRachunku);
+    Indeks("RACHUNEK_WOLNE_WPLATY",
+           R"(CREATE INDEX "RACHUNEK_WOLNE_WPLATY" ON "RACHUNEK" COMPUTED BY )"
+           R"((IIF(ZAKSIEGOWANY='Y' AND DEBET>0 AND DEBET>DEBETROZLICZ, IDRACHUNKIWAL, NULL)))",
+           indeksRachunku);
+    Indeks("RACHUNEK_WOLNE_WYPLATY",
+           R"(CREATE INDEX "RACHUNEK_WOLNE_WYPLATY" ON "RACHUNEK" COMPUTED BY )"
+           R"((IIF(ZAKSIEGOWANY='Y' AND CREDIT>0 AND CREDIT>CREDITROZLICZ AND CREDITROZLICZ<>-1, IDRACHUNKIWAL, NULL)))",
+           indeksRachunku);
 }
 
 // Contractor 1 serves every company; documents 1 and 2 hold the prepayments not yet assigned.

@@ -6,6 +6,7 @@
 // ids and record versions of the view, then the rows that are new or changed.
 #include "Widoki/WidokiSQL.h"
 
+#include "Ksiegowosc/Ksiegowanie.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Ustawienia.h"
@@ -816,7 +817,7 @@ bool OdswiezRachunek(Transakcja &tr, const ParametryRachunku &p, QVector<WierszR
 
 bool SprawdzSpojnoscRachunku(int idRachunkiWal, const QVector<int> &operacjeWKolejnosci)
 {
-    Q_UNUSED(idRachunkiWal);
+    // the pass reads the account's rows itself, in the same order, under the account's lock
     Q_UNUSED(operacjeWKolejnosci);
-    return false;
+    return PrzeliczPokrycieRachunku(idRachunkiWal);
 }

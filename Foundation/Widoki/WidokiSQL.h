@@ -213,5 +213,6 @@ Q_DECLARE_TYPEINFO(WierszRachunku, Q_RELOCATABLE_TYPE);
 
 // Runs the consistency step over the given operations of the account, in the order given
 // (the account view's order). Returns true when it wrote anything (the view is then reloaded).
-// The per-operation step belongs to the posting engine; until it is linked in this does nothing.
+// The pass itself is the posting engine's (PrzeliczPokrycieRachunku): one transaction under the
+// account's lock.
 bool SprawdzSpojnoscRachunku(int idRachunkiWal, const QVector<int> &operacjeWKolejnosci);

@@ -273,6 +273,18 @@ public:
     // ==== posting and unposting, one by one and in bulk (Main_Ksiegowanie.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczKsiegowanie();
+    // The account view's rows as the posting engine checks them, in the grid's order.
+    QVector<struct PozycjaWidoku> PozycjeWidokuRachunku() const;
+    void actZaksiegujExecute();
+    void actOdksiegujExecute();
+    void actZaksiegujZbiorczoExecute();
+    void actOdksiegujZbiorczoExecute();
+    // Disables the account view's commands for the length of a bulk run (UstawDostepnoscAkcji
+    // enables them again).
+    void WylaczAkcjeOperacji();
+    // The date dialog of the bulk runs and the viewer of the rate-change log (tests replace them).
+    std::function<bool(bool ksiegowanie, QDate &limit, const QDate &biezaca)> OknoDatyZbiorczej;
+    std::function<void(const QString &plik)> PokazLogZmianyKursu;
     // ==== end of ksiegowanie ====
 
     // ==== register documents: editor, deletion, PLN correction, move, groups, sums, re-currency (Main_Dokumenty.cpp) ====

@@ -1,6 +1,226 @@
 // The main window's commands of one subject: posting and unposting, one by one and in bulk.
 #include "Main/Main.h"
 
+#include "Aplikacja/Aplikacja.h"
+#include "Dialogi/Ify_Wex.h"
+#include "Dialogi/WyswietlRaport_Wex.h"
+#include "Ksiegowosc/Ksiegowanie.h"
+#include "Ksiegowosc/Zapisy.h"
+#include "Main/ModelRachunku.h"
+#include "Operacje/OperacjeZbiorcze_Wex.h"
+#include "Uslugi/Komunikaty.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+// The end of a bulk run, whatever way it ends (also after an error box or an exception): the
+// rate-change log closed, the flag cleared, the view reloaded once, the commands enabled
+// again, and the end message or the log shown.
+class KoniecPrzebiegu
+{
+public:
+    KoniecPrzebiegu(TfrmMain &okno, bool ksiegowanie, std::function<void()> przeladuj)
+        : m_okno(okno), m_ksiegowanie(ksiegowanie), m_przeladuj(std::move(przeladuj))
+    {
+    }
+    void LogOtwarty() { m_logOtwarty = true; }
+    ~KoniecPrzebiegu()
+    {
+        try {
+            if (m_logOtwarty)
+                ZamknijLogZmianyKursu();
+        } catch (const BladPliku &b) {
+            KomunikatBlad(b.komunikat());
+        }
+        if (m_ksiegowanie)
+            LogZmianyKursuOtwarty = false;
+        try {
+            m_przeladuj();
+        } catch (...) {
+        }
+        m_okno.UstawDostepnoscAkcji();
+        if (m_ksiegowanie && m_logOtwarty && LogZmianyKursuNiepusty) {
+            if (m_okno.PokazLogZmianyKursu)
+                m_okno.PokazLogZmianyKursu(PlikLoguZmianyKursu());
+        } else {
+            KomunikatInformacja(m_ksiegowanie ? QStringLiteral("Księgowania zakończone.")
+                                              : QStringLiteral("Odksięgowania zakończone."),
+                                QStringLiteral(" INFORMACJA"));
+        }
+    }
+
+private:
+    TfrmMain &m_okno;
+    bool m_ksiegowanie;
+    bool m_logOtwarty = false;
+    std::function<void()> m_przeladuj;
+};
+
+} // namespace
+
 void TfrmMain::PolaczKsiegowanie()
 {
+    KsiegowanieUslugi.WyborOpcji = [](const QString &pytanie, const QString &tytul, const QString &odpowiedzi,
+                                      int rozmiar) { return WyborOpcji(pytanie, tytul, odpowiedzi, rozmiar); };
+    OknoDatyZbiorczej = [](bool ksiegowanie, QDate &limit, const QDate &biezaca) {
+        return PodajDateOperacjiZbiorczych(ksiegowanie, limit, biezaca);
+    };
+    PokazLogZmianyKursu = [](const QString &plik) {
+        PokazRaportTekstowy(plik, QString(), QStringLiteral("Operacje ze zmienionym kursem"), 900, 500,
+                            QStringLiteral("Courier New"), 12, QColor(255, 255, 213));
+    };
+    Obsluz(actZaksieguj, [this] { actZaksiegujExecute(); });
+    Obsluz(actOdksieguj, [this] { actOdksiegujExecute(); });
+    Obsluz(actZaksiegujZbiorczo, [this] { actZaksiegujZbiorczoExecute(); });
+    Obsluz(actOdksiegujZbiorczo, [this] { actOdksiegujZbiorczoExecute(); });
+}
+
+QVector<PozycjaWidoku> TfrmMain::PozycjeWidokuRachunku() const
+{
+    QVector<PozycjaWidoku> widok;
+    widok.reserve(dsRachunek->rowCount());
+    for (const WierszRachunku &w : dsRachunek->Wiersze()) {
+        PozycjaWidoku p;
+        p.IDRACHUNEK = w.IDRACHUNEK;
+        p.IDKONTRAHENT = w.IDKONTRAHENT;
+        p.DATA = w.DATA;
+        p.zaksiegowana = w.bZaksiegowany;
+        p.zalokowana = w.ZALOKOWANY == QLatin1String("Z");
+        p.DEBET = w.DEBET;
+        p.CREDIT = w.CREDIT;
+        p.SALDO = w.SALDO;
+        p.KURS = w.KURS;
+        p.JEDNOSTKA = w.JEDNOSTKA;
+        widok << p;
+    }
+    return widok;
+}
+
+void TfrmMain::actZaksiegujExecute()
+{
+    const int wiersz = BiezacyWierszRachunku();
+    if (wiersz < 0)
+        return;
+    QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
+    ZBledem([&] { ZaksiegujOperacje(widok, wiersz); });
+    PrzeladujRachunek();
+}
+
+void TfrmMain::actOdksiegujExecute()
+{
+    const int wiersz = BiezacyWierszRachunku();
+    if (wiersz < 0)
+        return;
+    QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
+    ZBledem([&] { OdksiegujOperacje(widok, wiersz); });
+    PrzeladujRachunek();
+}
+
+void TfrmMain::WylaczAkcjeOperacji()
+{
+    for (QAction *a : {actDodajOperacje, actKasujOperacje, actPoprawOperacje, actZaksieguj, actOdksieguj,
+                       actPrzeksiegowanie2, actZaksiegujZbiorczo, actOdksiegujZbiorczo, actSaldoPLN, actRozliczenia,
+                       actHistoryczne, actSzukaj, actPrzesunUP, actDrukujWyciag, actZmianaFirmy, actKorektaPLNRach,
+                       actEksportOperacji, actImportMT940})
+        if (a)
+            a->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{bbtnRachunkiWal, pnlRachunkiWal, cbRodzajDokumentu})
+        if (w)
+            w->setEnabled(false);
+}
+
+namespace {
+
+// The progress of a bulk run in place of the bare hourglass; it has no cancel button: the run
+// ends as it ends.
+class PostepPrzebiegu
+{
+public:
+    PostepPrzebiegu(const QString &tekst, QWidget *rodzic) : m_okno(tekst, QString(), 0, 0, rodzic)
+    {
+        m_okno.setWindowTitle(QStringLiteral(" INFORMACJA"));
+        m_okno.setCancelButton(nullptr);
+        m_okno.setWindowModality(Qt::WindowModal);
+        m_okno.setMinimumDuration(400);
+        m_okno.setAutoClose(false);
+        m_okno.setAutoReset(false);
+    }
+    void operator()(int zrobione, int wszystkie)
+    {
+        if (m_okno.maximum() != wszystkie)
+            m_okno.setMaximum(wszystkie);
+        m_okno.setValue(zrobione);
+        m_okno.setLabelText(m_okno.labelText().section(QLatin1Char('\n'), 0, 0) +
+                            QStringLiteral("\n%1 z %2").arg(zrobione).arg(wszystkie));
+    }
+
+private:
+    QProgressDialog m_okno;
+};
+
+} // namespace
+
+void TfrmMain::actZaksiegujZbiorczoExecute()
+{
+    const WierszRachunku *w = BiezacaOperacja();
+    if (!w || !OknoDatyZbiorczej || !OknoDatyZbiorczej(true, DataZaksiegowaniaDo, w->DATA))
+        return;
+    const int od = BiezacyWierszRachunku();
+    QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
+    int ostatni = od;
+
+    LogZmianyKursuOtwarty = true;
+    WylaczAkcjeOperacji();
+    LogZmianyKursuNiepusty = false;
+    KoniecPrzebiegu koniec(*this, true, [&] {
+        PrzeladujRachunek();
+        if (ostatni >= 0 && ostatni < widok.size())
+            PrzejdzDoOperacji(widok.at(ostatni).IDRACHUNEK);
+    });
+    try {
+        OtworzLogZmianyKursu();
+    } catch (const BladPliku &b) {
+        KomunikatBlad(b.komunikat());
+        return;
+    }
+    koniec.LogOtwarty();
+    PostepPrzebiegu postep(QStringLiteral("Księgowanie operacji..."), this);
+    ZBledem([&] {
+        ZaksiegujZbiorczo(widok, od, DataZaksiegowaniaDo, [&](int zrobione, int wszystkie) {
+            ostatni = od + zrobione - 1;
+            postep(zrobione, wszystkie);
+        });
+    });
+}
+
+void TfrmMain::actOdksiegujZbiorczoExecute()
+{
+    const WierszRachunku *w = BiezacaOperacja();
+    if (!w || !OknoDatyZbiorczej || !OknoDatyZbiorczej(false, DataOdksiegowaniaDo, w->DATA))
+        return;
+    const int od = BiezacyWierszRachunku();
+    QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
+    int ostatni = od;
+
+    WylaczAkcjeOperacji();
+    KoniecPrzebiegu koniec(*this, false, [&] {
+        PrzeladujRachunek();
+        if (ostatni >= 0 && ostatni < widok.size())
+            PrzejdzDoOperacji(widok.at(ostatni).IDRACHUNEK);
+    });
+    PostepPrzebiegu postep(QStringLiteral("Odksięgowanie operacji..."), this);
+    ZBledem([&] {
+        OdksiegujZbiorczo(widok, od, DataOdksiegowaniaDo, [&](int zrobione, int wszystkie) {
+            ostatni = od - zrobione + 1;
+            postep(zrobione, wszystkie);
+        });
+    });
 }

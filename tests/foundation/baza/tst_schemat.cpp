@@ -132,6 +132,8 @@ QStringList KomunikatyPelnejAktualizacji()
     k << roz << roz << roz << "Zmodyfikowano bazę danych ROZLICZENIE - dodano ODIDRACHUNEK"
       << "Zmodyfikowano bazę danych RACHUNEK - pole KwotaDoRozlicz";
     k << rej << "Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** ";
+    for (int i = 0; i < 3; ++i)
+        k << "Utworzono index w tabeli RACHUNEK";
     return k;
 }
 

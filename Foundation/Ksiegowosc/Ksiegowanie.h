@@ -1,0 +1,148 @@
+#pragma once
+// Posting and unposting of the operations of a currency account.
+//
+// Posting fixes one operation into the account's running balance and computes its FIFO and
+// average-rate differences; unposting takes it back. The operations of an account are posted
+// strictly in the order DATA, IDRACHUNEK from the first unposted one, and unposted strictly
+// backwards from the last posted one.
+//
+// The refusals are checked against the account view as the window showed it (a PozycjaWidoku
+// per row, in the view's order). The writes of one posting or one unposting then run in one
+// transaction that takes the account's lock (BlokadaRachunku.h), re-reads the operation, its
+// neighbours and the previous balance, and is committed once: the operation is either posted
+// whole or left untouched. When the database no longer agrees with the view (another
+// workstation posted, unposted, edited or inserted in the meantime) nothing is written and the
+// one conflict message is shown.
+//
+// Questions to the user (the rate change after a settlement, the rate of a transfer deposit)
+// are asked before the transaction, through the message boxes and the hooks of
+// UslugiKsiegowania; nothing waits for the user while the account is locked.
+#include "Uslugi/Typy.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class Transakcja;
+
+// One row of the account view, as the window showed it.
+struct PozycjaWidoku
+{
+    int IDRACHUNEK = 0;
+    int IDKONTRAHENT = 0;
+    QDate DATA;
+    bool zaksiegowana = false;  // ZAKSIEGOWANY = 'Y'
+    bool zalokowana = false;    // ZALOKOWANY = 'Z'
+    Money DEBET = 0;
+    Money CREDIT = 0;
+    Money SALDO = 0;
+    Money KURS = 0;
+    int JEDNOSTKA = 0;
+};
+
+// The operations of the account, fresh from the database, in the view's order.
+QVector<PozycjaWidoku> WczytajPozycjeWidoku(int idRachunkiWal);
+
+// Windows and later pieces the engine calls. An empty hook does nothing (a question hook
+// answers "no choice", a transfer hook succeeds).
+struct UslugiKsiegowania
+{
+    // The settlements made from the operation (number, id, the account's currency, withdrawal).
+    std::function<void(const QString &numer, int idRachunek, int idWaluta, bool wyplata)> PokazRozliczeniaOperacji;
+    // The choice dialog: question, caption, "#"-separated answers, font size -> 1.. or 0.
+    std::function<int(const QString &pytanie, const QString &tytul, const QString &odpowiedzi, int rozmiar)>
+        WyborOpcji;
+    // After a withdrawal marked as a transfer (DOIDRACHUNEK -1) was posted and committed: the
+    // deposit(s) on the target account, in a unit of work of their own. False: the posting
+    // stays, the result of the posting is false.
+    std::function<bool(int idRachunek)> WprowadzWplatePrzelewu;
+    // Inside the unposting's transaction of a withdrawal: deletes the unposted deposits made
+    // from it; false when a posted one had to stay (the unposting is still committed, its
+    // result is false).
+    std::function<bool(int idRachunek, Transakcja &tr)> SprawdzWplatePrzelewu;
+};
+extern UslugiKsiegowania KsiegowanieUslugi;
+
+// ---- the two commands ---------------------------------------------------------------------
+
+// Posts the operation of row `wiersz` of the view. A refusal shows its error box and returns
+// false with nothing written; so does a conflict with another workstation or a database
+// error (the transaction rolled back). On success the row is updated in `widok` (posted, its
+// balance and rate), so that a run over the following rows needs no reload.
+bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz);
+// Unposts the operation of row `wiersz`; the same contract.
+bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz);
+
+// Bulk posting from row `od` forwards: stops before the first operation dated after `limit`
+// and after the first posting that returns false. `postep` (may be empty) is told the number
+// of operations handled so far and the number the run may reach. Returns the number posted.
+int ZaksiegujZbiorczo(QVector<PozycjaWidoku> &widok, int od, const QDate &limit,
+                      const std::function<void(int, int)> &postep = {});
+// Bulk unposting from row `od` backwards down to the first row: stops before the first
+// operation dated before `limit` and after the first unposting that returns false.
+int OdksiegujZbiorczo(QVector<PozycjaWidoku> &widok, int od, const QDate &limit,
+                      const std::function<void(int, int)> &postep = {});
+
+// ---- the one-time consistency pass ----------------------------------------------------------
+
+// Recomputes CREDITROZLICZ of every operation of the account (written by an older version as
+// -1) and the coverage of each posted deposit with its historical rows, in the view's order,
+// in one transaction under the account's lock. True when anything was written.
+bool PrzeliczPokrycieRachunku(int idRachunkiWal);
+
+// ---- the steps (for the engine and its tests) -----------------------------------------------
+
+// The operation being posted or unposted, as read inside the transaction.
+struct OperacjaKsiegowana
+{
+    int IDRACHUNEK = 0, IDRACHUNKIWAL = 0, IDKONTRAHENT = 0, IDWALUTA = 0, JEDNOSTKA = 0, DOIDRACHUNEK = 0;
+    QString NUMER, ZAKSIEGOWANY, ZALOKOWANY, NIEOBLICZAJ;
+    QDate DATA;
+    Money DEBET = 0, CREDIT = 0, KURS = 0, KOREKTAPLN = 0, KWOTADOROZLICZ = 0, SALDO = 0, DEBETROZLICZ = 0,
+          CREDITROZLICZ = 0, ROZNICADODATNIA = 0, HISTORFIFO = 0, RAVG = 0, HISTORAVG = 0;
+    bool Zaksiegowana() const { return ZAKSIEGOWANY == QLatin1String("Y"); }
+    bool Zalokowana() const { return ZALOKOWANY == QLatin1String("Z"); }
+    bool BezRoznic() const { return NIEOBLICZAJ.trimmed() == QLatin1String("Y"); }
+};
+
+// Reads the operation; false when there is none.
+bool CzytajOperacje(int idRachunek, OperacjaKsiegowana &op, Transakcja &tr);
+// SALDO of the operation before it (the account's last posted one); 0 and `pierwsza` true when
+// there is none. `idPoprzedniej` receives its id (0 when none).
+Money SaldoPoprzedniejOperacji(const OperacjaKsiegowana &op, Transakcja &tr, bool &pierwsza, int &idPoprzedniej);
+// SALDO := the previous balance (the opening balance before the first operation) + DEBET - CREDIT.
+void PrzeliczSaldoOperacji(OperacjaKsiegowana &op, Transakcja &tr);
+void ZerujSaldoOperacji(OperacjaKsiegowana &op);
+// KWOTADOROZLICZ > 0 and a settlement was made from the operation at another rate.
+bool KursZmienionyPoRozliczeniu(const OperacjaKsiegowana &op, Transakcja &tr);
+void ZaksiegujWyplateFIFO(OperacjaKsiegowana &op, Transakcja &tr);
+void ZaksiegujWplateFIFO(OperacjaKsiegowana &op, Transakcja &tr);
+void ZaksiegujWyplateAVG(OperacjaKsiegowana &op, Transakcja &tr);
+void CofnijFIFOWyplaty(OperacjaKsiegowana &op, Transakcja &tr);
+void CofnijFIFOWplaty(OperacjaKsiegowana &op, Transakcja &tr);
+void CofnijAVGWyplaty(OperacjaKsiegowana &op);
+
+// The average rate of the account's posted deposits, for a withdrawal of unit `jednostka`:
+// each deposit valued at its own rate per its own unit (deposits with a unit of 0 or less are
+// left out), the PLN total divided by their amount, times `jednostka`, rounded to 4 decimals;
+// 0 when no deposit counts. Exact (128-bit products).
+Money KursSredniRachunku(int idRachunkiWal, int jednostka, Transakcja &tr);
+
+// The rate of a transfer deposit: what the user chose before the posting.
+struct WyborKursuPrzelewu
+{
+    bool dotyczy = false;      // a transfer deposit without a rate
+    bool wybrano = false;      // a rate was chosen (KURS, JEDNOSTKA below)
+    Money KURS = 0;
+    int JEDNOSTKA = 1;
+    Money zrodloAVG = 0, zrodloFIFO = 0;  // the source withdrawal's rates as shown
+    QString komunikatPo;       // the error box to show after the posting committed
+};
+// Asks for the rate of a transfer deposit (DOIDRACHUNEK > 0, KURS 0) from its source
+// withdrawal's stored historical rates.
+WyborKursuPrzelewu WybierzKursPrzelewu(const OperacjaKsiegowana &op);
+
+// The line of the rate-change log for the operation (82 characters).
+QString WierszLoguZmianyKursu(const OperacjaKsiegowana &op);

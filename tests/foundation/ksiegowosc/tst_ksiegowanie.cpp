@@ -1,0 +1,561 @@
+// Posting and unposting of account operations: the refusals in their order, the balance, the
+// FIFO and average-rate differences and historical rates, a transfer deposit's rate, a posting
+// that fails part-way, a stale view, the bulk runs, the rate-change log, the consistency pass,
+// and an account posted and unposted back to its first state.
+#include "Baza/Baza.h"
+#include "Baza/DM.h"
+#include "DaneTestowe.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
+#include "Baza/Schemat.h"
+#include "Ksiegowosc/Ksiegowanie.h"
+#include "Ksiegowosc/Rachunki.h"
+#include "Uslugi/Pieniadze.h"
+#include "Ksiegowosc/Zapisy.h"
+#include "RachunekTestowy.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Uslugi/Cp1250.h"
+#include "Uslugi/Narzedzia.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QDate D0(2024, 3, 1);
+
+struct Stan
+{
+    QString Z;
+    Money SALDO = 0, DR = 0, CR = 0, RD = 0, HF = 0, RAVG = 0, HA = 0, KURS = 0;
+    int J = 0;
+    int historia = 0;
+};
+
+Stan Czytaj(int id)
+{
+    Stan s;
+    Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, QStringLiteral("SELECT ZAKSIEGOWANY, SALDO, DEBETROZLICZ, CREDITROZLICZ, ROZNICADODATNIA, "
+                                   "HISTORFIFO, RAVG, HISTORAVG, KURS, JEDNOSTKA, (SELECT COUNT(*) FROM HISTORYCZNE h "
+                                   "WHERE h.IDRACHUNEK=r.IDRACHUNEK) FROM RACHUNEK r WHERE IDRACHUNEK=:ID"));
+    q.UstawInt(QStringLiteral("ID"), id);
+    q.Otworz();
+    s.Z = q.Tekst(0);
+    s.SALDO = q.Kwota(1);
+    s.DR = q.Kwota(2);
+    s.CR = q.Kwota(3);
+    s.RD = q.Kwota(4);
+    s.HF = q.Kwota(5);
+    s.RAVG = q.Kwota(6);
+    s.HA = q.Kwota(7);
+    s.KURS = q.Kwota(8);
+    s.J = q.Int(9);
+    s.historia = q.Int(10);
+    tr.Commit();
+    return s;
+}
+
+NowaOperacja Wplata(int dzien, const char *kwota, const char *kurs, int jednostka = 1)
+{
+    NowaOperacja o;
+    o.data = D0.addDays(dzien);
+    o.debet = Kw(kwota);
+    o.kurs = Kw(kurs);
+    o.jednostka = jednostka;
+    return o;
+}
+
+NowaOperacja Wyplata(int dzien, const char *kwota, const char *kurs, int jednostka = 1)
+{
+    NowaOperacja o = Wplata(dzien, "0", kurs, jednostka);
+    o.credit = Kw(kwota);
+    return o;
+}
+
+int Wiersz(const QVector<PozycjaWidoku> &w, int id)
+{
+    for (int i = 0; i < w.size(); ++i)
+        if (w.at(i).IDRACHUNEK == id)
+            return i;
+    return -1;
+}
+
+// Posts (or unposts) the operation on a fresh view of its account.
+bool Zaksieguj(int konto, int id)
+{
+    QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
+    return ZaksiegujOperacje(w, Wiersz(w, id));
+}
+bool Odksieguj(int konto, int id)
+{
+    QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
+    return OdksiegujOperacje(w, Wiersz(w, id));
+}
+
+} // namespace
+
+class TestKsiegowania : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DaneTestowe> dane;
+    std::unique_ptr<SkryptowaneKomunikaty> komunikaty;
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        dane = std::make_unique<DaneTestowe>();
+        DodajFirmeTestowa();
+        komunikaty = std::make_unique<SkryptowaneKomunikaty>();
+        DozwoloneSaldoUjemne = false;
+        LogZmianyKursuOtwarty = false;
+        LogZmianyKursuNiepusty = false;
+        KsiegowanieUslugi = {};
+    }
+    void cleanup()
+    {
+        KsiegowanieUslugi = {};
+        DozwoloneSaldoUjemne = false;
+        komunikaty.reset();
+        dane.reset();
+    }
+
+    // Two layers consumed by one withdrawal: cost, difference, historical rate and rows, the
+    // average rate; unposting gives everything back.
+    void fifoIAvgIOdksiegowanie()
+    {
+        const int k = DodajKontoTestowe();
+        const int w1 = DodajOperacjeTestowa(k, Wplata(0, "60", "4.0000"));
+        const int w2 = DodajOperacjeTestowa(k, Wplata(1, "80", "4.2000"));
+        const int p = DodajOperacjeTestowa(k, Wyplata(2, "100", "4.5000"));
+        const QStringList przed = ObrazRachunku(k);
+        QVERIFY(Zaksieguj(k, w1));
+        QVERIFY(Zaksieguj(k, w2));
+        QVERIFY(Zaksieguj(k, p));
+        QCOMPARE(komunikaty->ile(), 0);
+        const Stan s = Czytaj(p);
+        QCOMPARE(s.Z, QStringLiteral("Y"));
+        QCOMPARE(s.SALDO, Kw("40"));
+        QCOMPARE(s.CR, Kw("100"));            // covered by the balance
+        QCOMPARE(s.DR, 0);
+        QCOMPARE(s.RD, Kw("42.00"));          // 450.00 - (240.00 + 168.00)
+        QCOMPARE(s.HF, Kw("4.0800"));
+        QCOMPARE(s.historia, 2);
+        QCOMPARE(s.HA, Kw("4.1143"));         // 576 / 140
+        QCOMPARE(s.RAVG, Kw("38.57"));        // (4.5 - 4.1143) x 100
+        QCOMPARE(Czytaj(w1).DR, Kw("60"));
+        QCOMPARE(Czytaj(w2).DR, Kw("40"));
+        QCOMPARE(Czytaj(w2).SALDO, Kw("140"));
+
+        // unposting out of order is refused; backwards it restores the first state exactly
+        QVERIFY(!Odksieguj(k, w2));
+        QCOMPARE(komunikaty->ostatni().tekst,
+                 QStringLiteral("Operacje muszą być odksięgowywane w odwrotnej kolejności, od ostatniej zaksięgowanej "
+                                "do pierwszej."));
+        QVERIFY(Odksieguj(k, p));
+        QVERIFY(Odksieguj(k, w2));
+        QVERIFY(Odksieguj(k, w1));
+        QCOMPARE(ObrazRachunku(k), przed);
+    }
+
+    // The refusals in their order, each with nothing written.
+    void odmowy_data()
+    {
+        QTest::addColumn<int>("przypadek");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("kurs 0, kontrahent 1") << 1 << QStringLiteral(
+            "Zaksięgowanie tej operacji jest teraz niemożliwe, ponieważ nie wprowadzono kursu waluty.");
+        QTest::newRow("jednostka 0") << 2 << QStringLiteral(
+            "Zaksięgowanie tej operacji jest teraz niemożliwe, ponieważ jednostka kursu waluty jest nieprawidłowa "
+            "(musi być większa od zera). Proszę poprawić kurs waluty w tej operacji.");
+        QTest::newRow("edytowana") << 3 << QStringLiteral(
+            "Zaksięgowanie tej operacji jest teraz niemożliwe, ponieważ ktoś inny właśnie edytuje ją na innym "
+            "stanowisku.");
+        QTest::newRow("zaksięgowana") << 4 << QStringLiteral("Ta operacja została już wcześniej zaksięgowana.");
+        QTest::newRow("kolejność") << 5 << QStringLiteral(
+            "Operacje muszą być księgowane w kolejności, od pierwszej niezaksięgowanej do ostatniej.");
+        QTest::newRow("saldo") << 6 << QStringLiteral(
+            "Księgowanie niemożliwe. Wartość wypłaty przekracza saldo rachunku.");
+    }
+    void odmowy()
+    {
+        QFETCH(int, przypadek);
+        QFETCH(QString, tekst);
+        const int k = DodajKontoTestowe(Kw("1000"));
+        NowaOperacja o = Wplata(0, "100", "4.0000");
+        if (przypadek == 1) {
+            o.kurs = 0;
+            o.kontrahent = KontrahentNieokreslony;
+        } else if (przypadek == 2) {
+            o.jednostka = 0;
+        } else if (przypadek == 6) {
+            o = Wyplata(0, "500", "4.0000"); // the opening balance does not count here
+        }
+        const int id = DodajOperacjeTestowa(k, o);
+        const int druga = DodajOperacjeTestowa(k, Wplata(1, "10", "4.0000"));
+        if (przypadek == 3)
+            UstawTekstOperacji(id, QStringLiteral("ZALOKOWANY"), QStringLiteral("Z"));
+        if (przypadek == 4)
+            QVERIFY(Zaksieguj(k, id));
+        const QStringList przed = ObrazRachunku(k);
+        komunikaty->wyczysc();
+        QVERIFY(!Zaksieguj(k, przypadek == 5 ? druga : id));
+        QCOMPARE(komunikaty->ile(), 1);
+        QCOMPARE(komunikaty->ostatni().tekst, tekst);
+        QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" BŁĄD !"));
+        QCOMPARE(ObrazRachunku(k), przed);
+    }
+
+    // The opening balance: the first withdrawal is refused unless a negative balance is
+    // allowed; then the balance covers it and no layer is found.
+    void saldoPoczatkoweIUjemne()
+    {
+        const int k = DodajKontoTestowe(Kw("1000"));
+        NowaOperacja o = Wyplata(0, "500", "4.0000");
+        o.korekta = Kw("1.2350");
+        const int p = DodajOperacjeTestowa(k, o);
+        QVERIFY(!Zaksieguj(k, p));
+        DozwoloneSaldoUjemne = true;
+        QVERIFY(Zaksieguj(k, p));
+        const Stan s = Czytaj(p);
+        QCOMPARE(s.SALDO, Kw("500"));
+        QCOMPARE(s.CR, Kw("500"));
+        QCOMPARE(s.DR, Kw("500"));
+        QCOMPARE(s.RD, Kw("1.24"));
+        QCOMPARE(s.HF, 0);
+        QCOMPARE(s.HA, 0); // no deposit posted: no average
+        QCOMPARE(s.RAVG, 0);
+    }
+
+    // A withdrawal equal to the balance passes, 0.0001 more is refused.
+    void wyplataRownaSaldu()
+    {
+        const int k = DodajKontoTestowe();
+        DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
+        const int p1 = DodajOperacjeTestowa(k, Wyplata(1, "100.0001", "4.0000"));
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QVERIFY(ZaksiegujOperacje(w, 0));
+        QVERIFY(!ZaksiegujOperacje(w, 1));
+        UstawKwoteOperacji(p1, QStringLiteral("CREDIT"), Kw("100"));
+        QVERIFY(Zaksieguj(k, p1));
+        QCOMPARE(Czytaj(p1).SALDO, 0);
+    }
+
+    // A deposit on a negative balance fills it and covers the uncovered withdrawal at its rate.
+    void wplataNaUjemnymSaldzie()
+    {
+        DozwoloneSaldoUjemne = true;
+        const int k = DodajKontoTestowe();
+        const int p = DodajOperacjeTestowa(k, Wyplata(0, "300", "4.5000"));
+        const int w = DodajOperacjeTestowa(k, Wplata(1, "500", "4.0000"));
+        QVERIFY(Zaksieguj(k, p));
+        QCOMPARE(Czytaj(p).DR, Kw("300"));
+        QCOMPARE(Czytaj(p).CR, 0);
+        QVERIFY(Zaksieguj(k, w));
+        const Stan s = Czytaj(w);
+        QCOMPARE(s.SALDO, Kw("200"));
+        QCOMPARE(s.DR, Kw("300"));
+        QCOMPARE(s.CR, Kw("200"));     // what it did not use
+        QCOMPARE(s.RD, Kw("150.00"));  // 1350.00 - 1200.00
+        QCOMPARE(s.HF, Kw("4.5000"));
+        QCOMPARE(s.historia, 1);
+        QCOMPARE(Czytaj(p).CR, Kw("300"));
+    }
+
+    // Rate 0 of another contractor is posted: the value is the correction alone; NIEOBLICZAJ
+    // keeps the rates and zeroes the differences.
+    void kursZeroINieObliczaj()
+    {
+        const int k = DodajKontoTestowe();
+        DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
+        NowaOperacja o = Wyplata(1, "50", "0");
+        o.korekta = Kw("2.5");
+        const int p = DodajOperacjeTestowa(k, o);
+        NowaOperacja n = Wyplata(2, "50", "4.4000");
+        n.nieObliczaj = QStringLiteral("Y");
+        const int p2 = DodajOperacjeTestowa(k, n);
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(10)), 3);
+        QCOMPARE(Czytaj(p).RD, Kw("-197.50")); // 2.50 - 200.00
+        const Stan s = Czytaj(p2);
+        QCOMPARE(s.HF, Kw("4.0000"));
+        QCOMPARE(s.HA, Kw("4.0000"));
+        QCOMPARE(s.RD, 0);
+        QCOMPARE(s.RAVG, 0);
+        QCOMPARE(s.historia, 1);
+    }
+
+    // The average rate takes each deposit's own unit; on equal units it is the plain average.
+    void kursSredniJednostki_data()
+    {
+        QTest::addColumn<int>("jednostkaDrugiej");
+        QTest::addColumn<QString>("kursDrugiej");
+        QTest::addColumn<QString>("avg");
+        QTest::newRow("100 i 100") << 100 << "1.0900" << "1.0862";  // (1.0823 + 1.0900) / 2
+        QTest::newRow("100 i 1") << 1 << "0.0108" << "1.0812";      // 1.08115 per 100
+    }
+    void kursSredniJednostki()
+    {
+        QFETCH(int, jednostkaDrugiej);
+        QFETCH(QString, kursDrugiej);
+        QFETCH(QString, avg);
+        const int k = DodajKontoTestowe();
+        DodajOperacjeTestowa(k, Wplata(0, "1000", "1.0823", 100));
+        DodajOperacjeTestowa(k, Wplata(1, "1000", kursDrugiej.toLatin1().constData(), jednostkaDrugiej));
+        const int p = DodajOperacjeTestowa(k, Wyplata(2, "500", "1.1000", 100));
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(5)), 3);
+        const Stan s = Czytaj(p);
+        QCOMPARE(s.HA, Kw(avg.toLatin1().constData()));
+        const Money roznica = Zaokraglij(2, (Kw("1.1000") - s.HA) * 500 / 100);
+        QCOMPARE(s.RAVG, roznica);
+    }
+
+    // A transfer deposit: without the source's rates it is posted at rate 0 with the warning;
+    // with a chosen FIFO rate it is valued at that rate when it covers an uncovered withdrawal.
+    void wplataPrzelewu()
+    {
+        DozwoloneSaldoUjemne = true;
+        const int zrodlo = DodajKontoTestowe();
+        const int wyplataZrodla = DodajOperacjeTestowa(zrodlo, Wyplata(0, "1000", "4.3000"));
+        const int k = DodajKontoTestowe();
+        const int p = DodajOperacjeTestowa(k, Wyplata(0, "1000", "4.5000"));
+        NowaOperacja o = Wplata(1, "1000", "0");
+        o.doIdRachunek = wyplataZrodla;
+        const int w = DodajOperacjeTestowa(k, o);
+        QVERIFY(Zaksieguj(k, p));
+
+        QString pytanie, odpowiedzi;
+        KsiegowanieUslugi.WyborOpcji = [&](const QString &t, const QString &, const QString &o, int) {
+            pytanie = t;
+            odpowiedzi = o;
+            return 1;
+        };
+        QVERIFY(Zaksieguj(k, w));
+        QCOMPARE(komunikaty->ile(), 1);
+        QVERIFY(komunikaty->ostatni().tekst.startsWith(QStringLiteral("UWAGA: nieustalony został kurs historyczny")));
+        QVERIFY(pytanie.isEmpty());
+        QCOMPARE(Czytaj(w).KURS, 0);
+        QVERIFY(Odksieguj(k, w));
+
+        // the source withdrawal's stored rates: FIFO 4.40 per one unit, AVG 4.30
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET HISTORFIFO=:p0, HISTORAVG=:p1, ZAKSIEGOWANY='Y' "
+                                             "WHERE IDRACHUNEK=:p2"),
+                {K(Kw("4.4")), K(Kw("4.3")), wyplataZrodla});
+        komunikaty->wyczysc();
+        QVERIFY(Zaksieguj(k, w));
+        QCOMPARE(komunikaty->ile(), 0);
+        QCOMPARE(pytanie, QStringLiteral("Wybierz kurs historyczny, z którym zaksięgowana będzie zaznaczona operacja"));
+        QCOMPARE(odpowiedzi, QStringLiteral("FIFO = 4,4000#AVG = 4,3000"));
+        const Stan s = Czytaj(w);
+        QCOMPARE(s.KURS, Kw("4.4"));
+        QCOMPARE(s.J, 1);
+        QCOMPARE(s.RD, Kw("100.00")); // 4500.00 - 4400.00, not 4500.00
+
+        // no choice: posted without a rate, with the warning
+        QVERIFY(Odksieguj(k, w));
+        UstawKwoteOperacji(w, QStringLiteral("KURS"), 0);
+        KsiegowanieUslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 0; };
+        QVERIFY(Zaksieguj(k, w));
+        QCOMPARE(komunikaty->ostatni().tekst,
+                 QStringLiteral("Operacja zaksięgowana bez kursu !!!\r\nZalecane odksięgowanie operacji."));
+        QCOMPARE(Czytaj(w).KURS, 0);
+    }
+
+    // A value the database cannot hold part-way (an average rate outside KURS after the FIFO
+    // walk wrote its marks and rows) rolls the whole posting back with a message naming it.
+    void bladWPolowieCofaWszystko()
+    {
+        const int k = DodajKontoTestowe();
+        const int w = DodajOperacjeTestowa(k, Wplata(0, "10", "2.0000"));
+        NowaOperacja o = Wyplata(1, "10", "1000.0000", 1000000);
+        o.numer = QStringLiteral("WYP/7");
+        const int p = DodajOperacjeTestowa(k, o);
+        QVERIFY(Zaksieguj(k, w));
+        const QStringList przed = ObrazRachunku(k);
+        QVERIFY(!Zaksieguj(k, p));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("WYP/7")));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("HISTORAVG")));
+        QCOMPARE(ObrazRachunku(k), przed);
+    }
+
+    // A view older than the database: the second posting of the same operation, and one after
+    // an operation inserted before it meanwhile, are the conflict, with nothing written.
+    void nieaktualnyWidok()
+    {
+        const int k = DodajKontoTestowe();
+        const int w1 = DodajOperacjeTestowa(k, Wplata(1, "100", "4.0000"));
+        const int p = DodajOperacjeTestowa(k, Wyplata(2, "50", "4.1000"));
+        QVector<PozycjaWidoku> a = WczytajPozycjeWidoku(k);
+        QVector<PozycjaWidoku> b = a;
+        QVERIFY(ZaksiegujOperacje(a, 0));
+        QVERIFY(ZaksiegujOperacje(a, 1));
+        const QStringList po = ObrazRachunku(k);
+        QVERIFY(!ZaksiegujOperacje(b, 0));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(w1));
+        QCOMPARE(ObrazRachunku(k), po);
+
+        // unposting on a view that does not show the later posting
+        QVector<PozycjaWidoku> c = WczytajPozycjeWidoku(k);
+        c[1].zaksiegowana = false;
+        QVERIFY(!OdksiegujOperacje(c, 0));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(w1));
+
+        // an unposted operation inserted before the last posted one
+        QVERIFY(Odksieguj(k, p));
+        const int wczesniej = DodajOperacjeTestowa(k, Wplata(0, "5", "4.0000"));
+        Q_UNUSED(wczesniej);
+        QVector<PozycjaWidoku> d = a;
+        d[1].zaksiegowana = false;
+        QVERIFY(!ZaksiegujOperacje(d, 1));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(p));
+        QCOMPARE(Czytaj(p).Z, QStringLiteral("N"));
+    }
+
+    // Bulk runs: the limit date, a stop at the first refusal, unposting down to a date.
+    void zbiorczo()
+    {
+        const int k = DodajKontoTestowe();
+        for (int i = 0; i < 5; ++i)
+            DodajOperacjeTestowa(k, Wplata(i, "10", "4.0000"));
+        DodajOperacjeTestowa(k, Wyplata(5, "100", "4.0000")); // over the balance
+        DodajOperacjeTestowa(k, Wplata(6, "10", "4.0000"));
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(-1)), 0);
+        QList<int> postep;
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(2), [&](int n, int) { postep << n; }), 3);
+        QCOMPARE(postep, (QList<int>{1, 2, 3}));
+        QCOMPARE(ZaksiegujZbiorczo(w, 3, D0.addDays(30)), 2);
+        QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Księgowanie niemożliwe. Wartość wypłaty przekracza saldo rachunku."));
+        QCOMPARE(ZaksiegujOperacje(w, 0), false); // a run on a posted row stops at once
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(30)), 0);
+        QCOMPARE(OdksiegujZbiorczo(w, 4, D0.addDays(10)), 0);
+        QCOMPARE(OdksiegujZbiorczo(w, 4, D0.addDays(2)), 3); // days 4, 3 and 2
+        QCOMPARE(ZaksiegowanyPoczatek(k), 2);
+    }
+
+    // A bulk posting that meets an operation settled at another rate writes its log line only
+    // after the posting committed; a single posting asks instead.
+    void zmianaKursu()
+    {
+        const int k = DodajKontoTestowe();
+        NowaOperacja o = Wplata(0, "1234.5", "4.1234");
+        o.kwotaDoRozlicz = Kw("100");
+        o.numer = QStringLiteral("WB/1");
+        const int w = DodajOperacjeTestowa(k, o);
+        NowaOperacja o2 = Wyplata(1, "5000", "4.1234");
+        o2.kwotaDoRozlicz = Kw("100");
+        const int p = DodajOperacjeTestowa(k, o2); // refused: over the balance
+        for (int id : {w, p})
+            Wykonaj(dane->baza(), QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, KWOTA, KURS, "
+                                                 "JEDNOSTKA, ODIDRACHUNEK) VALUES (GEN_ID(G$_IDROZLICZENIE, 1), 1, 100, "
+                                                 "4.0, 1, :p0)"),
+                    {id});
+        OtworzLogZmianyKursu();
+        LogZmianyKursuOtwarty = true;
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(v, 0, D0.addDays(5)), 1);
+        ZamknijLogZmianyKursu();
+        LogZmianyKursuOtwarty = false;
+        QVERIFY(LogZmianyKursuNiepusty);
+        const QStringList linie = ZCp1250(CzytajPlik(PlikLoguZmianyKursu())).split(QStringLiteral("\r\n"));
+        const QString wiersz = QStringLiteral("WB/1") + Spacje(26) + QStringLiteral(" 01.03.2024 ") + Spacje(7) +
+                               QStringLiteral("1\u00a0234,50") + Spacje(11) + QStringLiteral("0,00  ") +
+                               QStringLiteral("  4,1234");
+        QCOMPARE(wiersz.size(), 82);
+        QVERIFY2(linie.contains(wiersz), qPrintable(linie.join(QLatin1Char('\n'))));
+        QCOMPARE(linie.filter(QStringLiteral("01.03.2024")).size() + linie.filter(QStringLiteral("02.03.2024")).size(), 1);
+
+        // a single posting asks; Yes opens the settlements
+        QVERIFY(Odksieguj(k, w));
+        int pokazano = 0;
+        KsiegowanieUslugi.PokazRozliczeniaOperacji = [&](const QString &numer, int id, int, bool wyplata) {
+            QCOMPARE(numer, QStringLiteral("WB/1"));
+            QCOMPARE(id, w);
+            QVERIFY(!wyplata);
+            ++pokazano;
+        };
+        komunikaty->wyczysc();
+        komunikaty->odpowiedz(6);
+        QVERIFY(Zaksieguj(k, w));
+        QCOMPARE(pokazano, 1);
+        QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral("OSTRZEŻENIE !"));
+        QCOMPARE(komunikaty->ostatni().flagi, 36);
+    }
+
+    // The hooks of transfers: the completion after the commit, the check inside the unposting.
+    void hakiPrzelewow()
+    {
+        const int k = DodajKontoTestowe();
+        DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
+        NowaOperacja o = Wyplata(1, "40", "4.1000");
+        o.doIdRachunek = -1;
+        o.nieObliczaj = QStringLiteral("Y");
+        const int p = DodajOperacjeTestowa(k, o);
+        bool widzialZaksiegowana = false;
+        KsiegowanieUslugi.WprowadzWplatePrzelewu = [&](int id) {
+            widzialZaksiegowana = Czytaj(id).Z == QLatin1String("Y"); // committed before it runs
+            return false;
+        };
+        KsiegowanieUslugi.SprawdzWplatePrzelewu = [&](int id, Transakcja &tr) {
+            Zapytanie q(tr, QStringLiteral("UPDATE RACHUNEK SET OPIS='sprawdzono' WHERE IDRACHUNEK=:ID"));
+            q.UstawInt(QStringLiteral("ID"), id);
+            q.Wykonaj();
+            return false;
+        };
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(5)), 2);
+        QVERIFY(widzialZaksiegowana);
+        QVERIFY(!OdksiegujOperacje(w, 1));
+        QCOMPARE(Czytaj(p).Z, QStringLiteral("N"));
+        QCOMPARE(PoleOperacji(p, QStringLiteral("OPIS")), QStringLiteral("sprawdzono"));
+    }
+
+    // The consistency pass: every -1 computed, a deposit's historical rows written once.
+    void sprawdzenieSpojnosci()
+    {
+        DozwoloneSaldoUjemne = true;
+        const int k = DodajKontoTestowe();
+        const int p1 = DodajOperacjeTestowa(k, Wyplata(0, "30", "4.5000"));
+        const int w1 = DodajOperacjeTestowa(k, Wplata(1, "100", "4.0000"));
+        const int p2 = DodajOperacjeTestowa(k, Wyplata(2, "20", "4.2000"));
+        const int n = DodajOperacjeTestowa(k, Wplata(3, "10", "4.0000"));
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(v, 0, D0.addDays(2)), 3);
+        QCOMPARE(Czytaj(w1).historia, 1);
+        // rows of an older version: -1 everywhere
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET CREDITROZLICZ=-1 WHERE IDRACHUNKIWAL=:p0"), {k});
+        QVERIFY(PrzeliczPokrycieRachunku(k));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE CREDITROZLICZ=-1")), 0);
+        QCOMPARE(Czytaj(p1).CR, Kw("30"));  // covered by the deposit
+        QCOMPARE(Czytaj(w1).CR, Kw("70"));
+        QCOMPARE(Czytaj(p2).CR, Kw("20"));  // covered by the balance it left
+        QCOMPARE(Czytaj(n).CR, 0);
+        QCOMPARE(Czytaj(w1).historia, 1);   // not doubled
+        PrzeliczPokrycieRachunku(k);        // a second pass rewrites, never adds
+        QCOMPARE(Czytaj(w1).historia, 1);
+        QCOMPARE(Czytaj(p1).CR, Kw("30"));
+        QCOMPARE(SprawdzWersjeStanowisk(k), 0);
+    }
+
+    // Units 1, 100 and 10000 with four-decimal rates, posted and unposted back to the start:
+    // the account ends byte for byte as it began.
+    void dokladnoscTamIZPowrotem()
+    {
+        const int k = DodajKontoTestowe();
+        DodajOperacjeLosowe(k, 120, 15, D0, {1, 100, 10000});
+        const QStringList przed = ObrazRachunku(k);
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addYears(1)), 120);
+        QCOMPARE(komunikaty->ile(), 0);
+        QVERIFY(ObrazRachunku(k) != przed);
+        QCOMPARE(OdksiegujZbiorczo(w, 119, D0.addYears(-1)), 120);
+        QCOMPARE(komunikaty->ile(), 0);
+        QCOMPARE(ObrazRachunku(k), przed);
+    }
+};
+
+QTEST_MAIN(TestKsiegowania)
+#include "tst_ksiegowanie.moc"

@@ -1,0 +1,200 @@
+// The main window's posting commands: one operation posted and unposted, bulk posting with the
+// rate-change log, bulk unposting, the end steps of a run that met an error, the date dialog.
+#include "Baza/DM.h"
+#include "DaneTestowe.h"
+#include "Ksiegowosc/Ksiegowanie.h"
+#include "Main/Main.h"
+#include "Main/ModelRachunku.h"
+#include "Operacje/OperacjeZbiorcze_Wex.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Ustawienia/Zmienne.h"
+#include "Wsparcie.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void Operacja(Baza &b, int id, const QDate &data, qint64 debet, qint64 credit, qint64 kurs, int doId = 0,
+              qint64 doRozliczenia = 0)
+{
+    Wykonaj(b,
+            QStringLiteral("INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER,"
+                           " DATA, DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, DATAPRZELI,"
+                           " ROZNICADODATNIA, RAVG, HISTORAVG, HISTORFIFO, ZAKSIEGOWANY, NIEOBLICZAJ, DOIDRACHUNEK,"
+                           " KOREKTAPLN, KWOTADOROZLICZ) VALUES (:p0, 1, 1, 10, 698582, :p1, :p2, :p3, :p4, 0, 0, 0,"
+                           " :p5, 1, :p2, 0, 0, 0, 0, 'N', 'N', :p6, 0, :p7)"),
+            {id, QStringLiteral("OP %1").arg(id), data, K(debet), K(credit), K(kurs), doId, K(doRozliczenia)});
+}
+
+int Zaksiegowane(Baza &b) { return Policz(b, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE ZAKSIEGOWANY='Y'")); }
+
+} // namespace
+
+class TestMainKsiegowanie : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TymczasowyDom> m_dom;
+    std::unique_ptr<TestowaBaza> m_baza;
+    std::unique_ptr<TfrmMain> m_okno;
+    std::unique_ptr<SkryptowaneKomunikaty> m_komunikaty;
+    QStringList m_logi;
+
+    Baza &b() { return m_baza->baza(); }
+
+    TfrmMain &Okno()
+    {
+        TrybPracy = rrRachunki;
+        m_okno = std::make_unique<TfrmMain>();
+        TfrmMain &o = *m_okno;
+        o.Dzisiaj = [] { return QDate(2024, 3, 20); };
+        o.OknoDatyZbiorczej = [](bool ksiegowanie, QDate &limit, const QDate &) {
+            limit = ksiegowanie ? QDate(2024, 12, 31) : QDate(2024, 1, 1);
+            return true;
+        };
+        o.PokazLogZmianyKursu = [this](const QString &plik) { m_logi << plik; };
+        return o;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        m_dom = std::make_unique<TymczasowyDom>();
+        UstawGlobalneProgramu(*m_dom);
+        LokalizacjaSieciowa.clear();
+        IDFirma = 1;
+        IDRachunkiWal218 = 1;
+        m_baza = std::make_unique<TestowaBaza>();
+        LokalizacjaBazy = m_baza->sciezka();
+        QVERIFY(UtworzDataModule());
+        Wykonaj(b(), QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Firma A')"));
+        Wykonaj(b(), QStringLiteral("INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (10, 'Kowalski', 1)"));
+        Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
+                                    " SALDOPOCZ, METODA, JEDNOSTKAPOCZ, KURSPOCZ) VALUES (1, 1, 698582, 'Bank X', '1',"
+                                    " '2024-01-01', 0, 0, 1, 0)"));
+        Operacja(b(), 100, QDate(2024, 3, 1), 1000000, 0, 40000);
+        Operacja(b(), 101, QDate(2024, 3, 5), 0, 300000, 45000, -1);
+        Operacja(b(), 102, QDate(2024, 3, 10), 500000, 0, 42000, 0, 100000);
+        Wykonaj(b(), QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, KWOTA, KURS, JEDNOSTKA,"
+                                    " ODIDRACHUNEK) VALUES (50, 1, 10, 4.1, 1, 102)"));
+    }
+
+    void init()
+    {
+        m_komunikaty = std::make_unique<SkryptowaneKomunikaty>();
+        m_logi.clear();
+        KsiegowanieUslugi.WprowadzWplatePrzelewu = nullptr;
+    }
+
+    void cleanup()
+    {
+        m_okno.reset();
+        m_komunikaty.reset();
+        KsiegowanieUslugi.WprowadzWplatePrzelewu = nullptr;
+    }
+
+    void cleanupTestCase()
+    {
+        m_okno.reset();
+        ZwolnijDataModule();
+        m_baza.reset();
+        m_dom.reset();
+    }
+
+    // One operation posted and unposted from the grid; the view shows the result.
+    void jednaOperacja()
+    {
+        TfrmMain &o = Okno();
+        QCOMPARE(o.dsRachunek->rowCount(), 3);
+        QVERIFY(o.PrzejdzDoOperacji(100));
+        QVERIFY(o.actZaksieguj->isEnabled());
+        o.actZaksieguj->trigger();
+        QCOMPARE(m_komunikaty->ile(), 0);
+        QCOMPARE(Zaksiegowane(b()), 1);
+        QVERIFY(o.BiezacaOperacja()->bZaksiegowany);
+        QCOMPARE(o.BiezacaOperacja()->SALDO, 1000000);
+
+        // the next one out of order is refused with its message
+        QVERIFY(o.PrzejdzDoOperacji(102));
+        o.actZaksieguj->trigger();
+        QCOMPARE(m_komunikaty->ostatni().tekst,
+                 QStringLiteral("Operacje muszą być księgowane w kolejności, od pierwszej niezaksięgowanej do ostatniej."));
+        QVERIFY(o.PrzejdzDoOperacji(100));
+        o.actOdksieguj->trigger();
+        QCOMPARE(Zaksiegowane(b()), 0);
+        QVERIFY(!o.BiezacaOperacja()->bZaksiegowany);
+    }
+
+    // A bulk posting to the end: the operation settled at another rate goes to the log, which is
+    // shown instead of the end message; bulk unposting back to the start ends with its message.
+    void zbiorczoZLogiem()
+    {
+        TfrmMain &o = Okno();
+        QVERIFY(o.PrzejdzDoOperacji(100));
+        o.actZaksiegujZbiorczo->trigger();
+        QCOMPARE(Zaksiegowane(b()), 3);
+        QCOMPARE(m_komunikaty->ile(), 0);
+        QCOMPARE(m_logi.size(), 1);
+        QVERIFY(QFileInfo(m_logi.first()).fileName() == QStringLiteral("ZmianaKursuLog.txt"));
+        QVERIFY(!LogZmianyKursuOtwarty);
+        QCOMPARE(o.BiezacaOperacja()->IDRACHUNEK, 102);
+        QVERIFY(o.BiezacaOperacja()->bZaksiegowany);
+        QVERIFY(o.actOdksieguj->isEnabled());
+        QVERIFY(o.cbRodzajDokumentu->isEnabled());
+
+        o.actOdksiegujZbiorczo->trigger();
+        QCOMPARE(Zaksiegowane(b()), 0);
+        QCOMPARE(m_komunikaty->ostatni().tekst, QStringLiteral("Odksięgowania zakończone."));
+        QCOMPARE(o.DataOdksiegowaniaDo, QDate(2024, 1, 1));
+    }
+
+    // An error part-way: the run stops there, the flag is cleared, the commands come back and
+    // the end message follows the error box.
+    void bladWPrzebiegu()
+    {
+        KsiegowanieUslugi.WprowadzWplatePrzelewu = [](int) -> bool { throw std::runtime_error("awaria"); };
+        TfrmMain &o = Okno();
+        QVERIFY(o.PrzejdzDoOperacji(100));
+        o.actZaksiegujZbiorczo->trigger();
+        QCOMPARE(Zaksiegowane(b()), 2);
+        QVERIFY(!LogZmianyKursuOtwarty);
+        QVERIFY(m_komunikaty->ile() >= 2);
+        QCOMPARE(m_komunikaty->ostatni().tekst, QStringLiteral("Księgowania zakończone."));
+        QVERIFY(o.actZaksieguj->isEnabled());
+        QVERIFY(o.actZaksiegujZbiorczo->isEnabled());
+        KsiegowanieUslugi.WprowadzWplatePrzelewu = nullptr;
+        QVERIFY(o.PrzejdzDoOperacji(101));
+        o.actOdksiegujZbiorczo->trigger();
+        QCOMPARE(Zaksiegowane(b()), 0);
+    }
+
+    // The date dialog: captions, label and the one-year bound of each direction.
+    void oknoDaty()
+    {
+        const QDate d(2024, 3, 10);
+        TfrmOperacjeZbiorcze k(true, QDate(2024, 3, 20), d);
+        QCOMPARE(k.windowTitle(), QStringLiteral("Księgowanie zbiorcze (maks. 1 rok)"));
+        QCOMPARE(k.lblKomunikat->text(),
+                 QStringLiteral("Zbiorcze zaksięgowanie wszystkich operacji zaczynając od bieżącej pozycji aż do dnia:"));
+        QCOMPARE(k.dtpData->date(), QDate(2024, 3, 20));
+        QCOMPARE(k.dtpData->maximumDate(), d.addDays(365));
+        TfrmOperacjeZbiorcze o(false, QDate(2024, 3, 1), d);
+        QCOMPARE(o.windowTitle(), QStringLiteral("Odksięgowanie zbiorcze (maks. 1 rok)"));
+        QCOMPARE(o.lblKomunikat->text(),
+                 QStringLiteral("Zbiorcze odksięgowanie wszystkich operacji od bieżącej pozycji, wstecz aż do dnia:"));
+        QCOMPARE(o.dtpData->minimumDate(), d.addDays(-365));
+    }
+};
+
+QTEST_MAIN(TestMainKsiegowanie)
+#include "tst_main_ksiegowanie.moc"
