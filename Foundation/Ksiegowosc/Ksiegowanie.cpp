@@ -657,6 +657,8 @@ bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
     });
     if (!zapisano)
         return false;
+    if (KsiegowanieUslugi.PoOdksiegowaniu)
+        KsiegowanieUslugi.PoOdksiegowaniu();
     PozycjaWidoku &pw = widok[wiersz];
     pw.zaksiegowana = false;
     pw.SALDO = 0;

@@ -62,6 +62,8 @@ struct UslugiKsiegowania
     // from it; false when a posted one had to stay (the unposting is still committed, its
     // result is false).
     std::function<bool(int idRachunek, Transakcja &tr)> SprawdzWplatePrzelewu;
+    // After an unposting was committed: shows what the check above left to tell the user.
+    std::function<void()> PoOdksiegowaniu;
 };
 extern UslugiKsiegowania KsiegowanieUslugi;
 

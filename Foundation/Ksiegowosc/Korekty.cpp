@@ -1,0 +1,59 @@
+#include "Ksiegowosc/Korekty.h"
+
+#include "Ksiegowosc/BlokadaRachunku.h"
+#include "Ksiegowosc/Operacje.h"
+#include "Ksiegowosc/Zapisy.h"
+
+QString TekstKorektaZalokowana()
+{
+    return QStringLiteral("Poprawianie tej operacji jest teraz niemożliwe, ponieważ ktoś inny właśnie edytuje ją na "
+                          "innym stanowisku.");
+}
+
+QString TekstKorektaZaksiegowana()
+{
+    return QStringLiteral("Poprawianie tej operacji jest teraz niemożliwe, ponieważ jest już zaksięgowana.");
+}
+
+void UstawKorektePLNOperacji(int idRachunek, Money kwota, Baza *baza)
+{
+    StanOperacji przed;
+    if (!CzytajOperacje(idRachunek, przed, nullptr, baza))
+        throw KonfliktStanowisk(idRachunek);
+    WykonajNaRachunku(
+        przed.IDRACHUNKIWAL,
+        [&](Transakcja &tr) {
+            StanOperacji op;
+            if (!CzytajOperacje(idRachunek, op, &tr))
+                throw KonfliktStanowisk(idRachunek);
+            if (op.zalokowana)
+                throw OdmowaZapisu(TekstKorektaZalokowana());
+            if (op.zaksiegowana)
+                throw OdmowaZapisu(TekstKorektaZaksiegowana());
+            Zapytanie q(tr, QStringLiteral("UPDATE RACHUNEK SET KOREKTAPLN = :K WHERE IDRACHUNEK = :ID AND "
+                                           "ZAKSIEGOWANY IS DISTINCT FROM 'Y' AND ZALOKOWANY IS DISTINCT FROM 'Z'"));
+            q.UstawKwote(QStringLiteral("K"), kwota);
+            q.UstawInt(QStringLiteral("ID"), idRachunek);
+            WykonajStrzezone(q, idRachunek);
+            WymagajJednegoWiersza(q, idRachunek);
+        },
+        baza);
+}
+
+void UstawRozliczenieFIFORecznie(int idRachunek, bool debet, Money wartosc, Baza *baza)
+{
+    StanOperacji przed;
+    if (!CzytajOperacje(idRachunek, przed, nullptr, baza))
+        throw KonfliktStanowisk(idRachunek);
+    WykonajNaRachunku(
+        przed.IDRACHUNKIWAL,
+        [&](Transakcja &tr) {
+            Zapytanie q(tr, debet ? QStringLiteral("UPDATE RACHUNEK SET DEBETROZLICZ = :K WHERE IDRACHUNEK = :ID")
+                                  : QStringLiteral("UPDATE RACHUNEK SET CREDITROZLICZ = :K WHERE IDRACHUNEK = :ID"));
+            q.UstawKwote(QStringLiteral("K"), wartosc);
+            q.UstawInt(QStringLiteral("ID"), idRachunek);
+            WykonajStrzezone(q, idRachunek);
+            WymagajJednegoWiersza(q, idRachunek);
+        },
+        baza);
+}
