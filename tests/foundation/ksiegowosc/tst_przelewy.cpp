@@ -1,0 +1,437 @@
+// Transfers between own accounts: the three rate choices on an account of three layers, the
+// earlier deposits replaced or refused, the target's date, a transfer without historical rates,
+// a split with an uncovered rest, a failure in the middle of the split deposits, the unposting
+// check; the PLN correction and the hand FIFO amounts.
+#include "Baza/Baza.h"
+#include "DaneTestowe.h"
+#include "Ksiegowosc/Korekty.h"
+#include "Ksiegowosc/Ksiegowanie.h"
+#include "Ksiegowosc/Operacje.h"
+#include "Ksiegowosc/Przelewy.h"
+#include "Ksiegowosc/Rachunki.h"
+#include "Ksiegowosc/Zapisy.h"
+#include "RachunekTestowy.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Uslugi/Pieniadze.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QDate D0(2024, 3, 1);
+
+NowaOperacja Wplata(int dzien, const char *kwota, const char *kurs, int jednostka = 1)
+{
+    NowaOperacja o;
+    o.data = D0.addDays(dzien);
+    o.debet = Kw(kwota);
+    o.kurs = Kw(kurs);
+    o.jednostka = jednostka;
+    return o;
+}
+
+NowaOperacja WyplataPrzelewu(int dzien, const char *kwota)
+{
+    NowaOperacja o;
+    o.data = D0.addDays(dzien);
+    o.credit = Kw(kwota);
+    o.nieObliczaj = QStringLiteral("Y");
+    o.doIdRachunek = -1;
+    o.numer = QStringLiteral("PRZ/1");
+    return o;
+}
+
+int Wiersz(const QVector<PozycjaWidoku> &w, int id)
+{
+    for (int i = 0; i < w.size(); ++i)
+        if (w.at(i).IDRACHUNEK == id)
+            return i;
+    return -1;
+}
+
+bool Zaksieguj(int konto, int id)
+{
+    QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
+    return ZaksiegujOperacje(w, Wiersz(w, id));
+}
+bool Odksieguj(int konto, int id)
+{
+    QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
+    return OdksiegujOperacje(w, Wiersz(w, id));
+}
+
+// The deposits of a transfer: "DEBET KURS JEDNOSTKA NUMERTABELI DATA DATAPRZELI ZAKSIEGOWANY" each.
+QStringList Wplaty(Baza &b, int idWyplaty)
+{
+    QStringList w;
+    Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, QStringLiteral("SELECT DEBET, CREDIT, KURS, JEDNOSTKA, NUMERTABELI, DATA, DATAPRZELI, ZAKSIEGOWANY, "
+                                   "OPIS, NIEOBLICZAJ, NUMER, IDKONTRAHENT FROM RACHUNEK WHERE DOIDRACHUNEK = :ID "
+                                   "ORDER BY IDRACHUNEK"));
+    q.UstawInt(QStringLiteral("ID"), idWyplaty);
+    for (q.Otworz(); !q.Eof(); q.Nastepny())
+        w << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12")
+                 .arg(KwotaNaTekstStaly(q.Kwota(0), 2, '.'), KwotaNaTekstStaly(q.Kwota(1), 2, '.'),
+                      KwotaNaTekstStaly(q.Kwota(2), 4, '.'), QString::number(q.Int(3)), q.Tekst(4).trimmed(),
+                      q.Data(5).toString(Qt::ISODate), q.Data(6).toString(Qt::ISODate), q.Tekst(7))
+                 .arg(q.Tekst(8).trimmed(), q.Tekst(9), q.Tekst(10).trimmed(), QString::number(q.Int(11)));
+    tr.Commit();
+    return w;
+}
+
+// The PLN value of the transfer's deposits at their own rates.
+Money WartoscWplat(Baza &b, int idWyplaty)
+{
+    Money suma = 0;
+    Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, QStringLiteral("SELECT DEBET, KURS, JEDNOSTKA FROM RACHUNEK WHERE DOIDRACHUNEK = :ID"));
+    q.UstawInt(QStringLiteral("ID"), idWyplaty);
+    for (q.Otworz(); !q.Eof(); q.Nastepny())
+        suma += WartoscPLN(q.Kwota(0), q.Kwota(1), q.Int(2));
+    tr.Commit();
+    return suma;
+}
+
+QList<int> IdsWplat(Baza &b, int idWyplaty)
+{
+    QList<int> ids;
+    Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, QStringLiteral("SELECT IDRACHUNEK FROM RACHUNEK WHERE DOIDRACHUNEK = :ID ORDER BY IDRACHUNEK"));
+    q.UstawInt(QStringLiteral("ID"), idWyplaty);
+    for (q.Otworz(); !q.Eof(); q.Nastepny())
+        ids << q.Int(0);
+    tr.Commit();
+    return ids;
+}
+
+} // namespace
+
+class TestPrzelewow : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DaneTestowe> dane;
+    std::unique_ptr<SkryptowaneKomunikaty> komunikaty;
+    int zrodlo = 0, cel = 0, wyplata = 0;
+    int wybor = 0;
+    QList<int> wybierane;   // the chooser's answers in turn (then the last one again)
+    int wybieranoRachunek = 0;
+
+    // Account `zrodlo` with three deposit layers (one of them per 100 units), posted, and the
+    // transfer withdrawal of 1000 after them; an empty account `cel`.
+    void TrzyWarstwy()
+    {
+        zrodlo = DodajKontoTestowe();
+        cel = DodajKontoTestowe();
+        const int w1 = DodajOperacjeTestowa(zrodlo, Wplata(0, "400", "4.2000"));
+        const int w2 = DodajOperacjeTestowa(zrodlo, Wplata(1, "300", "430.0000", 100));
+        const int w3 = DodajOperacjeTestowa(zrodlo, Wplata(2, "500", "4.4000"));
+        const QStringList tabele{QStringLiteral("NBP/A"), QStringLiteral("NBP/B"), QStringLiteral("NBP/C")};
+        const QList<int> ids{w1, w2, w3};
+        for (int i = 0; i < 3; ++i) {
+            Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET NUMERTABELI = :p0 WHERE IDRACHUNEK = :p1"),
+                    {tabele.at(i), ids.at(i)});
+            QVERIFY(Zaksieguj(zrodlo, ids.at(i)));
+        }
+        wyplata = DodajOperacjeTestowa(zrodlo, WyplataPrzelewu(3, "1000"));
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        dane = std::make_unique<DaneTestowe>();
+        DodajFirmeTestowa();
+        komunikaty = std::make_unique<SkryptowaneKomunikaty>();
+        DozwoloneSaldoUjemne = false;
+        KsiegowanieUslugi = {};
+        KsiegowanieUslugi.WprowadzWplatePrzelewu = [](int id) { return WprowadzWplatePrzelewu(id); };
+        KsiegowanieUslugi.SprawdzWplatePrzelewu = [](int id, Transakcja &tr) { return SprawdzWplatePrzelewu(id, tr); };
+        KsiegowanieUslugi.PoOdksiegowaniu = [] { PokazOstrzezeniePrzelewu(); };
+        KsiegowanieUslugi.WyborOpcji = [this](const QString &, const QString &, const QString &, int) { return wybor; };
+        wybierane.clear();
+        wybieranoRachunek = 0;
+        PrzelewyUslugi.WybierzRachunekDocelowy = [this](int idWaluta) {
+            if (idWaluta != EuroTestowe)
+                return 0;
+            const int i = std::min(wybieranoRachunek++, int(wybierane.size()) - 1);
+            return i < 0 ? cel : wybierane.at(i);
+        };
+    }
+    void cleanup()
+    {
+        KsiegowanieUslugi = {};
+        PrzelewyUslugi = {};
+        DozwoloneSaldoUjemne = false;
+        komunikaty.reset();
+        dane.reset();
+    }
+
+    // 1000 EUR over layers 400 @ 4.20, 300 @ 430.00/100, 500 @ 4.40 (300 of it consumed):
+    // cost 1680.00 + 1290.00 + 1320.00 = 4290.00, FIFO 4.2900; the average rate
+    // (1680 + 1290 + 2200) / 1200 = 4.308333 -> 4.3083.
+    void trzyWyboryKursu_data()
+    {
+        QTest::addColumn<int>("odpowiedz");
+        QTest::addColumn<QStringList>("wplaty");
+        QTest::addColumn<QString>("wartosc");
+        const QString reszta = QStringLiteral("przelew z innego rachunku własnego N PRZ/1 2");
+        const auto w = [&](const char *debet, const char *kurs, int j, const QString &tabela) {
+            return QStringLiteral("%1 0.00 %2 %3 %4 2024-03-04 2024-03-04 N ").arg(debet, kurs).arg(j).arg(tabela) +
+                   reszta;
+        };
+        QTest::newRow("rozbicie FIFO") << 1
+                                       << QStringList{w("400.00", "4.2000", 1, "NBP/A"), w("300.00", "430.0000", 100, "NBP/B"),
+                                                      w("300.00", "4.4000", 1, "NBP/C")}
+                                       << "4290.00";
+        QTest::newRow("kurs FIFO") << 2 << QStringList{w("1000.00", "4.2900", 1, "kurs historyczny")} << "4290.00";
+        QTest::newRow("kurs AVG") << 3 << QStringList{w("1000.00", "4.3083", 1, "kurs historyczny")} << "4308.30";
+    }
+    void trzyWyboryKursu()
+    {
+        QFETCH(int, odpowiedz);
+        QFETCH(QStringList, wplaty);
+        QFETCH(QString, wartosc);
+        TrzyWarstwy();
+        wybor = odpowiedz;
+        wybierane = {zrodlo, cel}; // the same account first: refused, the chooser opens again
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        QCOMPARE(wybieranoRachunek, 2);
+        QCOMPARE(komunikaty->ile(), 2);
+        QCOMPARE(komunikaty->komunikaty().at(0).tekst,
+                 QStringLiteral("Przelew na TEN SAM rachunek jest niemożliwy.\r\nProszę wybrać inny."));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstPrzelewWykonany());
+
+        QCOMPARE(Wplaty(dane->baza(), wyplata), wplaty);
+        QCOMPARE(KwotaNaTekstStaly(WartoscWplat(dane->baza(), wyplata), 2, '.'), wartosc);
+
+        // the deposits are posted on the target at the rates they carry
+        for (int id : IdsWplat(dane->baza(), wyplata))
+            QVERIFY(Zaksieguj(cel, id));
+        const QString saldo = PoleOperacji(IdsWplat(dane->baza(), wyplata).constLast(), QStringLiteral("SALDO"));
+        QCOMPARE(saldo.toDouble(), 1000.0);
+    }
+
+    // Posting the withdrawal again replaces unposted earlier deposits; unposting it deletes them
+    // in its own transaction; a posted one is kept with the warnings, both ways.
+    void wczesniejszeWplaty()
+    {
+        TrzyWarstwy();
+        wybor = 2;
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const QList<int> pierwsze = IdsWplat(dane->baza(), wyplata);
+        QCOMPARE(pierwsze.size(), 1);
+
+        // completing again (the posting hook run anew): the old deposit gives way to three
+        wybor = 1;
+        QVERIFY(WprowadzWplatePrzelewu(wyplata));
+        const QList<int> drugie = IdsWplat(dane->baza(), wyplata);
+        QCOMPARE(drugie.size(), 3);
+        QVERIFY(!drugie.contains(pierwsze.first()));
+
+        // unposting deletes the unposted deposits with it
+        QVERIFY(Odksieguj(zrodlo, wyplata));
+        QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+
+        // one posted deposit: unposting the withdrawal goes through, the deposits stay, false
+        wybor = 2;
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const int wplata = IdsWplat(dane->baza(), wyplata).first();
+        QVERIFY(Zaksieguj(cel, wplata));
+        komunikaty->wyczysc();
+        QVERIFY(!Odksieguj(zrodlo, wyplata));
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("N"));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
+        QCOMPARE(komunikaty->ile(), 1);
+        QVERIFY(komunikaty->ostatni().tekst.startsWith(
+            QStringLiteral("Z tą operacją związana jest ZAKSIĘGOWANA już wpłata na rachunek: EUR -> ")));
+        QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
+
+        // posting it again: the withdrawal stays posted, the completion refuses, a bulk run stops
+        komunikaty->wyczysc();
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(zrodlo);
+        QCOMPARE(ZaksiegujZbiorczo(v, Wiersz(v, wyplata), D0.addDays(30)), 1);
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
+        QVERIFY(komunikaty->ostatni().tekst.startsWith(
+            QStringLiteral("Dla tego przelewu JEST JUŻ zaksięgowana odnośna wpłata\r\nna rachunku EUR -> ")));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
+    }
+
+    // An unposted deposit that already settles documents is neither replaced nor deleted.
+    void wplataRozliczonaZostaje()
+    {
+        TrzyWarstwy();
+        wybor = 2;
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const int wplata = IdsWplat(dane->baza(), wyplata).first();
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET KWOTADOROZLICZ = 100 WHERE IDRACHUNEK=:p0"), {wplata});
+        komunikaty->wyczysc();
+        QVERIFY(!WprowadzWplatePrzelewu(wyplata));
+        QVERIFY(komunikaty->ostatni().tekst.startsWith(TekstWplataRozliczona()));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
+
+        komunikaty->wyczysc();
+        QVERIFY(!Odksieguj(zrodlo, wyplata));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
+        QVERIFY(komunikaty->ostatni().tekst.contains(TekstWplataRozliczona()));
+    }
+
+    // A failure while the third split deposit is written leaves the earlier deposit as it was
+    // and no new one.
+    void awariaWsrodWplat()
+    {
+        TrzyWarstwy();
+        wybor = 2;
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const QStringList przed = Wplaty(dane->baza(), wyplata);
+        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_AWARIA 'awaria testowa'"));
+        Wykonaj(dane->baza(), QStringLiteral("CREATE TRIGGER T_AWARIA FOR RACHUNEK BEFORE INSERT AS BEGIN "
+                                             "IF (NEW.DOIDRACHUNEK > 0 AND NEW.DEBET = 300 AND NEW.KURS = 4.4) THEN "
+                                             "EXCEPTION E_AWARIA; END"));
+        wybor = 1;
+        komunikaty->wyczysc();
+        QVERIFY(!WprowadzWplatePrzelewu(wyplata));
+        QCOMPARE(Wplaty(dane->baza(), wyplata), przed);
+        QVERIFY(komunikaty->ostatni().tekst.startsWith(QStringLiteral("Przelew na drugi rachunek NIE został wykonany.")));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL=%1").arg(cel)), 1);
+    }
+
+    // The refusals of the completion; the withdrawal stays posted each time, nothing is made.
+    void odmowy()
+    {
+        TrzyWarstwy();
+        // the target has a posting on the withdrawal's day
+        const int inna = DodajOperacjeTestowa(cel, Wplata(3, "10", "4.0000"));
+        QVERIFY(Zaksieguj(cel, inna));
+        wybor = 2;
+        komunikaty->wyczysc();
+        QVERIFY(!Zaksieguj(zrodlo, wyplata));
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
+        QVERIFY(komunikaty->ostatni().tekst.startsWith(
+            QStringLiteral("Nie można wykonać automatycznego przelewu\r\nna rachunek EUR -> ")));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("ponieważ dnia 04.03.2024 (lub później)")));
+        QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+
+        // no target chosen; no choice of rate
+        struct Przypadek
+        {
+            int rachunek, odpowiedz;
+            QString tekst;
+        };
+        for (const Przypadek &p : {Przypadek{0, 2, QStringLiteral("Nie wybrano żadnego rachunku docelowego.")},
+                                   Przypadek{-1, 0, QStringLiteral("Nie dokonano wyboru rachunku.\r\nOperacja "
+                                                                   "zaksięgowana, ale przelew\r\nna drugie konto NIE "
+                                                                   "został wykonany.\r\nZalecane odksięgowanie operacji.")}}) {
+            const int trzeci = DodajKontoTestowe();
+            wybierane = {p.rachunek < 0 ? trzeci : p.rachunek};
+            wybieranoRachunek = 0;
+            wybor = p.odpowiedz;
+            komunikaty->wyczysc();
+            QVERIFY(!WprowadzWplatePrzelewu(wyplata));
+            QCOMPARE(komunikaty->ostatni().tekst, p.tekst);
+            QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+        }
+    }
+
+    // Without a posted deposit both historical rates are 0: no deposit, false.
+    void brakKursowHistorycznych()
+    {
+        DozwoloneSaldoUjemne = true;
+        zrodlo = DodajKontoTestowe();
+        cel = DodajKontoTestowe();
+        wyplata = DodajOperacjeTestowa(zrodlo, WyplataPrzelewu(0, "100"));
+        wybor = 1;
+        QVERIFY(!Zaksieguj(zrodlo, wyplata));
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
+        QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("UWAGA BŁĄD: nieustalony kurs historyczny dla tej operacji."));
+        QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+    }
+
+    // A split whose withdrawal found FIFO layers for 600 of 1000: the 600 are transferred and
+    // the message names the 400 that were not.
+    void rozbicieZReszta()
+    {
+        DozwoloneSaldoUjemne = true;
+        zrodlo = DodajKontoTestowe();
+        cel = DodajKontoTestowe();
+        const int w1 = DodajOperacjeTestowa(zrodlo, Wplata(0, "600", "4.0000"));
+        QVERIFY(Zaksieguj(zrodlo, w1));
+        wyplata = DodajOperacjeTestowa(zrodlo, WyplataPrzelewu(1, "1000"));
+        wybor = 1;
+        komunikaty->wyczysc();
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata).size(), 1);
+        QCOMPARE(WartoscWplat(dane->baza(), wyplata), Kw("2400"));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstPrzelewCzesciowy(Kw("400"), QStringLiteral("EUR")));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("Kwota 400,00 EUR")));
+        QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
+    }
+
+    // The transfer withdrawal as entered: its columns, the date rule inside the transaction.
+    void wyplataPrzelewu()
+    {
+        zrodlo = DodajKontoTestowe();
+        const int w = DodajOperacjeTestowa(zrodlo, Wplata(5, "100", "4.0000"));
+        QVERIFY(Zaksieguj(zrodlo, w));
+        DodajWlasciciela(QStringLiteral("Firma"), {}, {}, {}, {}, {}, {}, {}, {}, FirmaTestowa);
+        DaneWyplatyPrzelewu d;
+        d.NUMER = QStringLiteral("P1");
+        d.DATA = D0.addDays(5);
+        d.KWOTA = Kw("50");
+        d.OPIS = QStringLiteral("przelew na inny rachunek własny");
+        d.IDWALUTA = EuroTestowe;
+        d.IDKONTRAHENT = FirmaTestowa + 900000000;
+        try {
+            DodajWyplatePrzelewu(FirmaTestowa, zrodlo, d);
+            QFAIL("a date on the last posted day was accepted");
+        } catch (const OdmowaZapisu &o) {
+            QCOMPARE(o.komunikat(), TekstDatyZaksiegowanej(d.DATA));
+        }
+        d.DATA = D0.addDays(6);
+        const int id = DodajWyplatePrzelewu(FirmaTestowa, zrodlo, d);
+        StanOperacji s;
+        QVERIFY(CzytajOperacje(id, s));
+        QCOMPARE(s.DOIDRACHUNEK, -1);
+        QCOMPARE(s.dane.NIEOBLICZAJ, QStringLiteral("Y"));
+        QCOMPARE(s.dane.CREDIT, Kw("50"));
+        QCOMPARE(s.dane.DEBET, 0);
+        QCOMPARE(s.dane.KURS, 0);
+        QCOMPARE(s.dane.JEDNOSTKA, 1);
+        QCOMPARE(s.dane.NUMERTABELI, QStringLiteral("kurs historyczny"));
+        QCOMPARE(s.dane.DATAPRZELI, d.DATA);
+        QCOMPARE(s.dane.IDKONTRAHENT, FirmaTestowa + 900000000);
+        QCOMPARE(s.dane.IDRODZAJETABEL, 0);
+    }
+
+    // The PLN correction: refused on a posted or locked operation, stored on an unposted one.
+    void korektaPLN()
+    {
+        zrodlo = DodajKontoTestowe();
+        const int zaks = DodajOperacjeTestowa(zrodlo, Wplata(0, "100", "4.0000"));
+        QVERIFY(Zaksieguj(zrodlo, zaks));
+        const int zalok = DodajOperacjeTestowa(zrodlo, Wplata(1, "100", "4.0000"));
+        QVERIFY(UstawZalokowanieOperacji(true, zalok));
+        const int wolna = DodajOperacjeTestowa(zrodlo, Wplata(2, "100", "4.0000"));
+        for (const auto &[id, tekst] : {std::pair{zaks, TekstKorektaZaksiegowana()}, std::pair{zalok, TekstKorektaZalokowana()}}) {
+            try {
+                UstawKorektePLNOperacji(id, Kw("1.25"));
+                QFAIL("refusal expected");
+            } catch (const OdmowaZapisu &o) {
+                QCOMPARE(o.komunikat(), tekst);
+            }
+            QCOMPARE(KwotaOperacji(id, QStringLiteral("KOREKTAPLN")), 0);
+        }
+        UstawKorektePLNOperacji(wolna, Kw("-1.25"));
+        QCOMPARE(KwotaOperacji(wolna, QStringLiteral("KOREKTAPLN")), Kw("-1.25"));
+
+        UstawRozliczenieFIFORecznie(zaks, true, Kw("12.5"));
+        UstawRozliczenieFIFORecznie(zaks, false, Kw("-3"));
+        QCOMPARE(KwotaOperacji(zaks, QStringLiteral("DEBETROZLICZ")), Kw("12.5"));
+        QCOMPARE(KwotaOperacji(zaks, QStringLiteral("CREDITROZLICZ")), Kw("-3"));
+    }
+};
+
+QTEST_MAIN(TestPrzelewow)
+#include "tst_przelewy.moc"
