@@ -346,6 +346,12 @@ private:
     bool m_bof = true;
 };
 
+// Statement tracing (benchmarks): when set, called before every execution of a Zapytanie with
+// the text sent to the server, the bound input message as bytes (empty without parameters) and
+// whether it is a select. nullptr switches it off.
+using SledzenieInstrukcji = void (*)(const QByteArray &sql, const QByteArray &wejscie, bool select);
+void UstawSledzenieInstrukcji(SledzenieInstrukcji sledzenie);
+
 // Listens for database events (POST_EVENT names) on one attachment. Firebird delivers them
 // on its own thread; they are passed to the Qt main thread and emitted there, once per
 // committed transaction that posted them. The first delivery (the current counts) is not

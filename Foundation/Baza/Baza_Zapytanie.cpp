@@ -635,6 +635,12 @@ void Zapytanie::WyczyscParametry()
 // ---------------------------------------------------------------------------------------------
 // Execution
 
+namespace {
+SledzenieInstrukcji g_sledzenie = nullptr;
+}
+
+void UstawSledzenieInstrukcji(SledzenieInstrukcji sledzenie) { g_sledzenie = sledzenie; }
+
 void Zapytanie::Wykonaj(bool)
 {
     Zamknij();
@@ -645,6 +651,11 @@ void Zapytanie::Wykonaj(bool)
     ITransaction *tra = m_transakcja->Uchwyt();
     const bool we = !m_parametry.empty();
     const bool select = m_typInstrukcji == isc_info_sql_stmt_select || m_typInstrukcji == isc_info_sql_stmt_select_for_upd;
+    if (g_sledzenie)
+        g_sledzenie(m_sqlSerwera,
+                    we ? QByteArray(reinterpret_cast<const char *>(m_buforWe.data()), qsizetype(m_buforWe.size()))
+                       : QByteArray(),
+                    select);
     Status st;
     try {
         if (select) {

@@ -77,6 +77,9 @@ void SilnikTestu(const QString &root)
     QFile::copy(QFileInfo(system + QStringLiteral("/intl/fbintl.conf")).canonicalFilePath(),
                 root + QStringLiteral("/intl/fbintl.conf"));
     qputenv("FIREBIRD", QFile::encodeName(root));
+    // a lock table of the test's own processes only
+    if (QDir().mkpath(root + QStringLiteral("/lock")))
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(root + QStringLiteral("/lock")));
 }
 
 } // namespace
