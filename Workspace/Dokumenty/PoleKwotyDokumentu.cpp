@@ -9,11 +9,10 @@ PoleKwotyDokumentu::PoleKwotyDokumentu(int miejsca, QWidget *rodzic)
     : QLineEdit(rodzic), m_miejsca(miejsca)
 {
     setAlignment(Qt::AlignRight);
-    const QString sep = QRegularExpression::escape(QString(SeparatorDziesietny()));
-    // digits with blanks or no-break spaces between thousands, one separator, the decimals
+    // digits with blanks or no-break spaces between thousands, one decimal comma (or dot), the
+    // decimals
     setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[-+]?[0-9 \\x00A0]{0,18}((?:\\.|%1)[0-9]{0,%2})?$").arg(sep).arg(miejsca)),
-        this));
+        QRegularExpression(QStringLiteral("^[-+]?[0-9 \\x00A0]{0,18}([.,][0-9]{0,%1})?$").arg(miejsca)), this));
     connect(this, &QLineEdit::textChanged, this, &PoleKwotyDokumentu::ZmienionoWartosc);
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (Poprawna())
@@ -32,12 +31,13 @@ bool Czytaj(QString t, Money *x)
 {
     t.remove(QChar(0xA0));
     t.remove(QLatin1Char(' '));
-    t.replace(QLatin1Char('.'), SeparatorDziesietny());
+    // the text shown uses the locale's decimal point; a comma or a dot typed is taken the same
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
     if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+")) {
         *x = 0;
         return true;
     }
-    return TekstNaKwoteCztery(t, SeparatorDziesietny(), x);
+    return TekstNaKwoteCztery(t, QLatin1Char('.'), x);
 }
 } // namespace
 
