@@ -590,5 +590,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDokumentyOkna)
+// The workstation of a Polish accountant: the system's decimal separator is a comma.
+int main(int argc, char **argv)
+{
+    qputenv("LC_ALL", "pl_PL.UTF-8");
+    QApplication app(argc, argv);
+    TestDokumentyOkna t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_dokumenty_okna.moc"
