@@ -515,6 +515,9 @@ private slots:
         QFETCH(int, klawisz);
         QFETCH(QString, rejestru);
         QFETCH(QString, rachunku);
+        // the commands' own windows and questions are closed unanswered
+        SkryptowaneKomunikaty k;
+        OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
         TfrmMain &o = Okno(rrSprzedaz);
         QSignalSpy spyRejestru(o.Akcja(rejestru), &QAction::triggered);
         QSignalSpy spyRachunku(o.Akcja(rachunku), &QAction::triggered);
@@ -522,6 +525,8 @@ private slots:
         QTest::keyClick(o.dbgRejestr, Qt::Key(klawisz));
         QCOMPARE(spyRejestru.count(), 1);
         QCOMPARE(spyRachunku.count(), 0);
+        QApplication::setActiveWindow(&o);
+        QVERIFY(QTest::qWaitForWindowActive(&o));
         o.cbRodzajDokumentu->setCurrentIndex(rrRachunki);
         QVERIFY(o.dbgRachunek->hasFocus());
         QTest::keyClick(o.dbgRachunek, Qt::Key(klawisz));
