@@ -6,6 +6,8 @@
 #include "Uslugi/Pieniadze.h"
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace {
 

@@ -12,7 +12,7 @@ PoleKwotyDokumentu::PoleKwotyDokumentu(int miejsca, QWidget *rodzic)
     // digits with blanks or no-break spaces between thousands, one decimal comma (or dot), the
     // decimals
     setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[-+]?[0-9 \\x00A0]{0,18}([.,][0-9]{0,%1})?$").arg(miejsca)), this));
+        QRegularExpression(QStringLiteral("^[-+]?[0-9 \\x{00A0}]{0,24}([.,][0-9]{0,%1})?$").arg(miejsca)), this));
     connect(this, &QLineEdit::textChanged, this, &PoleKwotyDokumentu::ZmienionoWartosc);
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (Poprawna())

@@ -257,6 +257,13 @@ private slots:
         // a negative rate is no rate
         e.rxceKurs->setText(QStringLiteral("-4,3"));
         QVERIFY(!e.bbtnOK->isEnabled());
+        // a value shown with its thousands separators can be edited in place
+        e.rxceNetto->UstawWartosc(Z(1234567, 89));
+        e.rxceNetto->setFocus();
+        e.rxceNetto->end(false);
+        QTest::keyClick(e.rxceNetto, Qt::Key_Backspace);
+        QTest::keyClick(e.rxceNetto, Qt::Key_1);
+        QCOMPARE(e.rxceNetto->Wartosc(), Z(1234567, 81));
     }
 
     // Units other than 1 and 100 are shown and kept; the lookup sets the table's unit.
@@ -360,6 +367,28 @@ private slots:
             }, false)});
             o.actDodaj->trigger();
         }
+    }
+
+    // Continuous entry reopens the editor after each saved document until "Anuluj".
+    void ciagleWprowadzanie()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmMain &o = Okno();
+        CiagleWprowadzanieDokumentow = true;
+        o.defIDKontrahent = 10;
+        DomyslnaWalutaDokumentu = Euro;
+        const auto wypelnij = [](const QString &numer) {
+            return Edytor([numer](TfrmEditRejestr *e) {
+                e->edtNumer->setText(numer);
+                e->rxceNetto->setText(QStringLiteral("10"));
+                e->rxceKurs->setText(QStringLiteral("4,5"));
+            });
+        };
+        Kolejne kroki({wypelnij(QStringLiteral("C/1")), wypelnij(QStringLiteral("C/2")), Edytor({}, false)});
+        o.actDodaj->trigger();
+        QCOMPARE(kroki.obsluzone(), 3);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE NUMER STARTING WITH 'C/'")), 2);
+        QCOMPARE(o.dsRejestr->rowCount(), 2);
     }
 
     // ---- edit ---------------------------------------------------------------------------
