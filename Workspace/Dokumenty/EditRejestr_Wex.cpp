@@ -230,7 +230,7 @@ void TfrmEditRejestr::UstawDostepnoscOK()
 {
     const Money kurs = rxceKurs->Wartosc();
     bbtnOK->setEnabled(IDKontrahent != 0 && rxceNetto->Poprawna() && rxceNetto->Wartosc() != 0 &&
-                       rxceKurs->Poprawna() && kurs > 0 && kurs <= NajwiekszyKurs && IDWaluta != 0 &&
+                       rxceKurs->Poprawna() && kurs > 0 && kurs <= NajwiekszyKursDokumentu && IDWaluta != 0 &&
                        !edtNumer->text().isEmpty());
 }
 

@@ -31,7 +31,7 @@ extern WyboryEdytoraDokumentu WyboryDokumentu;
 bool EdytujDokument(DaneDokumentu &d, bool calyRok, bool nieZmieniacWaluty);
 
 // The largest rate the database holds (the KURS domain).
-inline constexpr Money NajwiekszyKurs = 2147483647;
+inline constexpr Money NajwiekszyKursDokumentu = 2147483647;
 
 class TfrmEditRejestr : public QDialog
 {
