@@ -45,6 +45,15 @@ private slots:
         QTest::newRow("1/3 to 2 decimals") << 2 << 10000LL << 3LL << 3300LL;
         QTest::newRow("2/3 to 4 decimals") << 4 << 20000LL << 3LL << 6667LL;
         QTest::newRow("zero denominator") << 2 << 12345LL << 0LL << 0LL;
+        // an exact half at the fourth decimal settles by the parity of the whole scaled value
+        QTest::newRow("2.49995, n = 0: 2.5000 then 3") << 0 << 249995LL << 10LL << 30000LL;
+        QTest::newRow("-2.49995, n = 0") << 0 << -249995LL << 10LL << -30000LL;
+        QTest::newRow("0.49995, n = 0: 0.5000 then 1") << 0 << 49995LL << 10LL << 10000LL;
+        QTest::newRow("-0.49995, n = 0") << 0 << -49995LL << 10LL << -10000LL;
+        QTest::newRow("2.49985, n = 0: 2.4998 then 2") << 0 << 249985LL << 10LL << 20000LL;
+        QTest::newRow("-2.49995, n = -2") << -2 << -249995LL << 10LL << -30000LL;
+        QTest::newRow("0.0049995, n = 2: 0.5000 then 0.01") << 2 << 49995LL << 1000LL << 100LL;
+        QTest::newRow("0.0049985, n = 2: 0.4998 then 0") << 2 << 49985LL << 1000LL << 0LL;
     }
     void zaokraglijIloraz()
     {
