@@ -108,6 +108,13 @@ QString ZCp1250(const QByteArray &bajty) { return Dekoduj(bajty, cp1250::Cp1250N
 
 QString ZIso88592(const QByteArray &bajty) { return Dekoduj(bajty, cp1250::Iso88592NaUnicode); }
 
+QString ZPlikuAnsi(const QByteArray &bajty)
+{
+    if (bajty.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bajty.constData() + 3, bajty.size() - 3);
+    return ZCp1250(bajty);
+}
+
 bool MiesciSieWCp1250(const QString &tekst)
 {
     const KodyCp1250 &kody = Kody();
