@@ -111,8 +111,8 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 
     PokazOProgramie();
 
+    // the name only: a display name would be appended to every window's caption
     QApplication::setApplicationName(QStringLiteral("Quorvexia"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvexia"));
 
     int wynik = 0;
     if (!g_zakonczenieNaSygnal && UtworzDataModule()) {
