@@ -204,9 +204,7 @@ Money WartoscPLN(Money kwota, Money kurs, int jednostka)
 
 QString KwotaNaTekst(Money x, int miejsc, bool separatorTysiecy)
 {
-    const QString punkt = QLocale().decimalPoint();
-    const QChar separator = punkt.isEmpty() ? QLatin1Char(',') : punkt.at(0);
-    return Tekst(x, miejsc, separator, separatorTysiecy ? QChar(0x00A0) : QChar());
+    return Tekst(x, miejsc, SeparatorDziesietny(), separatorTysiecy ? QChar(0x00A0) : QChar());
 }
 
 QString KwotaNaTekstStaly(Money x, int miejsc, QChar separator) { return Tekst(x, miejsc, separator, QChar()); }
@@ -223,6 +221,10 @@ bool TekstNaKwoteCztery(const QString &tekst, QChar separator, Money *wynik)
 
 QChar SeparatorDziesietny()
 {
-    const QString punkt = QLocale::system().decimalPoint();
-    return punkt.isEmpty() ? QLatin1Char('.') : punkt.at(0);
+    // taken once: the program's own default locale (Polish) never changes it
+    static const QChar separator = [] {
+        const QString punkt = QLocale::system().decimalPoint();
+        return punkt.size() == 1 ? punkt.at(0) : QLatin1Char('.');
+    }();
+    return separator;
 }

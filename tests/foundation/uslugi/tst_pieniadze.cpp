@@ -187,16 +187,26 @@ private slots:
         QFETCH(int, miejsc);
         QFETCH(bool, tysiace);
         QFETCH(QString, tekst);
-        QCOMPARE(KwotaNaTekst(x, miejsc, tysiace), tekst);
+        QCOMPARE(KwotaNaTekst(x, miejsc, tysiace), QString(tekst).replace(',', SeparatorDziesietny()));
     }
 
-    // The decimal separator follows the locale, the thousands separator stays a no-break space.
-    void kwotaNaTekstInnaLokalizacja()
+    // The decimal separator is the system's whatever the program's default locale (Polish,
+    // set by the main block), so what is shown reads back with it; the thousands separator
+    // stays a no-break space.
+    void separatorSystemu()
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        const QString t = KwotaNaTekst(12345678900LL);
+        const QString systemu = QLocale::system().decimalPoint();
+        QCOMPARE(QString(SeparatorDziesietny()), systemu);
+        QCOMPARE(systemu, qEnvironmentVariable("LC_ALL").startsWith("pl_PL") ? "," : systemu);
+        for (const QLocale &l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Polish, QLocale::Poland)}) {
+            QLocale::setDefault(l);
+            const QString t = KwotaNaTekst(-12345678900LL);
+            QCOMPARE(t, "-1" + NBSP + "234" + NBSP + "567" + systemu + "89");
+            Money m = 0;
+            QVERIFY(TekstNaKwoteDokladnie(QString(t).remove(NBSP), SeparatorDziesietny(), &m));
+            QCOMPARE(m, -12345678900LL);
+        }
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        QCOMPARE(t, "1" + NBSP + "234" + NBSP + "567.89");
     }
 
     void kwotaNaTekstStaly_data()
