@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace {
@@ -85,6 +86,12 @@ void TfrmMain::FormShow()
                 UslugiOkna.ZakonczProgram();
             return;
         }
+        // the right password: only now the company's data is read and shown
+        m_czekaNaHaslo = false;
+        centralWidget()->show();
+        statusBar()->show();
+        OtworzBiezacyWidok();
+        UstawUkladWidoku();
     }
     ZarejestrujZdarzenia();
     (RodzajWidoku() == rrRachunki ? dbgRachunek : dbgRejestr)->setFocus();
