@@ -206,6 +206,10 @@ void TfrmMain::UtworzKontrolki()
     u->addWidget(pnlRachunkiWal, 1);
     u->addWidget(bbtnRachunkiWal);
     u->addStretch();
+    // the account controls appear with the account view only: side by side with the register
+    // controls they would widen the window for good
+    pnlRachunkiWal->hide();
+    bbtnRachunkiWal->hide();
     uklad->addWidget(pasek);
 
     m_stos = new QStackedWidget(srodek);

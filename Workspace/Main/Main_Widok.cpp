@@ -263,6 +263,8 @@ void TfrmMain::UstawBiezacyWiersz(QTableView *siatka, int wiersz)
 
 void TfrmMain::UstawUkladWidoku()
 {
+    // a view's controls never change the window's size
+    const QSize rozmiar = size();
     ZBledem([this] {
         WybranyRodzajDokumentu = RodzajWidoku();
         UstawStylKalendarza();
@@ -281,6 +283,8 @@ void TfrmMain::UstawUkladWidoku()
     });
     UstawSkroty();
     UstawDostepnoscAkcji();
+    if (isVisible() && size() != rozmiar && !isMaximized() && !isFullScreen())
+        resize(rozmiar.expandedTo(minimumSizeHint()));
 }
 
 void TfrmMain::UstawUkladRachunku()

@@ -305,6 +305,8 @@ void TfrmMain::bbtnRachunkiWalClick()
 
 void TfrmMain::cbRodzajDokumentuChange()
 {
+    if (m_czekaNaHaslo)
+        return; // nothing is opened before the start-up password
     OtworzBiezacyWidok();
     UstawUkladWidoku();
     const QDate d = dtpData->date();
