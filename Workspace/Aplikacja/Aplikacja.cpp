@@ -96,6 +96,12 @@ void PolskieTeksty(QApplication &aplikacja)
 
 } // namespace
 
+void UstawNazweProgramu()
+{
+    // the name only: a display name would be appended to every window's caption
+    QApplication::setApplicationName(QStringLiteral("Quorvexia"));
+}
+
 int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 {
     PolskieTeksty(aplikacja);
@@ -111,8 +117,7 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 
     PokazOProgramie();
 
-    // the name only: a display name would be appended to every window's caption
-    QApplication::setApplicationName(QStringLiteral("Quorvexia"));
+    UstawNazweProgramu();
 
     int wynik = 0;
     if (!g_zakonczenieNaSygnal && UtworzDataModule()) {
