@@ -211,7 +211,8 @@ private slots:
     // Switching between the account view and the registers never changes the window's size.
     void rozmiarOknaStaly()
     {
-        TfrmMain &o = Okno(rrRachunki);
+        TfrmMain &o = Okno(rrRachunki, false);
+        QVERIFY(QTest::qWaitForWindowExposed(&o));
         QTest::qWait(50);
         const QSize rozmiar = o.size();
         QCOMPARE(rozmiar.width(), 1180);
