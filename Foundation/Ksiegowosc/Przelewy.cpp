@@ -347,3 +347,30 @@ void PokazOstrzezeniePrzelewu()
     g_ostrzezenieOdksiegowania.clear();
     KomunikatOstrzezenie(tekst);
 }
+
+QVector<WierszHistoryczny> WierszeHistoryczne(int idRachunek)
+{
+    QVector<WierszHistoryczny> wiersze;
+    Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, QStringLiteral("SELECT IDRACHUNEK, IDWALUTA, NUMER, DATA, DEBET, KURS, JEDNOSTKA, NUMERTABELI, "
+                                   "DATAPRZELI, OPIS FROM HISTORYCZNE WHERE IDRACHUNEK = :ID ORDER BY DATA, "
+                                   "IDHISTORYCZNE"));
+    q.UstawInt(QStringLiteral("ID"), idRachunek);
+    for (q.Otworz(); !q.Eof(); q.Nastepny()) {
+        WierszHistoryczny w;
+        w.IDRACHUNEK = q.Int(0);
+        w.IDWALUTA = q.Int(1);
+        w.NUMER = q.Tekst(2).trimmed();
+        w.DATA = q.Data(3);
+        w.DEBET = q.Kwota(4);
+        w.KURS = q.Kwota(5);
+        w.JEDNOSTKA = q.Int(6);
+        w.NUMERTABELI = q.Tekst(7).trimmed();
+        w.DATAPRZELI = q.Data(8);
+        w.OPIS = q.Tekst(9).trimmed();
+        wiersze.append(w);
+    }
+    q.Zamknij();
+    tr.Commit();
+    return wiersze;
+}

@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -72,3 +73,10 @@ QString TekstPrzelewWykonany();
 QString TekstPrzelewCzesciowy(Money reszta, const QString &kodWaluty);
 // The delete action's warning about a deposit that already settles documents.
 QString TekstWplataRozliczona();
+
+// ---- historical rates of a posted operation ---------------------------------------------------
+
+// The HISTORYCZNE rows of the operation by DATA (then by their id), read in a read-only
+// transaction of their own.
+struct WierszHistoryczny;
+QVector<WierszHistoryczny> WierszeHistoryczne(int idRachunek);

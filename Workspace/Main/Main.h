@@ -319,6 +319,27 @@ public:
     // ==== transfers between own accounts, corrections, PLN balance, historical rates (Main_Przelewy.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczPrzelewy();
+    // "Przelew na drugi rachunek własny": the transfer withdrawal, completed when it is posted.
+    void actPrzeksiegowanie2Execute();
+    // The completion of the posted transfer withdrawal (the posting's hook): the context checks,
+    // then the target, the rate and the deposits; false when no deposit was made.
+    bool WprowadzWplatePrzelewu(int idRachunek);
+    void actSaldoPLNExecute();
+    void actSumaOperacjiNiezaksExecute();
+    void actKorektaPLNRachExecute();
+    void actDelokowanieExecute();
+    void actKorektaFifoDebetExecute();
+    void actKorektaFifoCreditExecute();
+    void actSaldoFIFOKontrolaExecute();
+    void actHistoryczneExecute();
+    // The windows these commands open (tests replace them): the transfer editor, the service
+    // input box (title, prompt, in/out text), the PLN correction and the historical rates.
+    std::function<bool(QString &numer, QDate &data, Money &kwota, QString &opis, int &idWaluta, int &idKontrahent)>
+        OknoPrzelewu;
+    std::function<bool(const QString &tytul, const QString &etykieta, QString &tekst)> PodajTekstSerwisowy;
+    std::function<bool(Money &kwota)> OknoKorektyPLN;
+    std::function<void(int idRachunek, const QString &numer, int idWaluta, const QString &nazwaRachunku, Money avg)>
+        OknoKursowHistorycznych;
     // ==== end of przelewy ====
 
     // ==== MT940 and JPK_FA imports (Main_Importy.cpp) ====

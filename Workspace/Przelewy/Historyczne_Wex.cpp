@@ -1,0 +1,161 @@
+#include "Przelewy/Historyczne_Wex.h"
+
+#include "Dialogi/PytanieWydruk_Wex.h"
+#include "Dialogi/WspolneDialogi.h"
+#include "Ksiegowosc/Przelewy.h"
+#include "Siatki/NaglowekSiatki.h"
+#include "Uslugi/Pieniadze.h"
+#include "Uslugi/Wyszukiwanie.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+std::function<void(TfrmHistoryczne &, const QString &, const QString &)> DrukKursowHistorycznych;
+
+namespace {
+
+const QString TytulAVG = QStringLiteral("Kurs historyczny średnioważony: ");
+
+enum Kolumna { kNumer, kData, kDebet, kKurs, kDataPrzeli, kNumerTabeli, kOpis, LiczbaKolumn };
+
+// ",0.00;(,0.00); ": a negative amount in parentheses, zero blank.
+QString KwotaFormat(Money x)
+{
+    if (x == 0)
+        return QString();
+    if (x < 0)
+        return QLatin1Char('(') + KwotaNaTekst(-x, 2, true) + QLatin1Char(')');
+    return KwotaNaTekst(x, 2, true);
+}
+
+QStandardItem *Komorka(const QString &tekst, Qt::Alignment wyrownanie = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *k = new QStandardItem(tekst);
+    k->setEditable(false);
+    k->setTextAlignment(wyrownanie);
+    return k;
+}
+
+} // namespace
+
+TfrmHistoryczne::TfrmHistoryczne(QWidget *rodzic) : QDialog(rodzic)
+{
+    setObjectName(QStringLiteral("frmHistoryczne"));
+    setWindowTitle(QStringLiteral("Kursy historyczne FIFO i AVG"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setMinimumSize(690, 200);
+    resize(900, 360);
+
+    auto *uklad = new QVBoxLayout(this);
+    ibqHistoryczne = new QStandardItemModel(0, LiczbaKolumn, this);
+    ibqHistoryczne->setHorizontalHeaderLabels({QStringLiteral("Oznaczenie operacji"), QStringLiteral("Data"),
+                                               QStringLiteral("Wartość rozliczona\nmetodą FIFO"),
+                                               QStringLiteral("Kurs\ndla FIFO"), QStringLiteral("Data kursu"),
+                                               QStringLiteral("Numer tabeli kursów"), QStringLiteral("Opis")});
+    dbgHistoryczne = new QTableView(this);
+    dbgHistoryczne->setObjectName(QStringLiteral("dbgHistoryczne"));
+    auto *naglowek = new NaglowekSiatki(dbgHistoryczne);
+    naglowek->UstawKolorGradientu(QColor(254, 205, 160));
+    dbgHistoryczne->setHorizontalHeader(naglowek);
+    dbgHistoryczne->setModel(ibqHistoryczne);
+    dbgHistoryczne->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgHistoryczne->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgHistoryczne->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgHistoryczne->verticalHeader()->hide();
+    QPalette p = dbgHistoryczne->palette();
+    p.setColor(QPalette::Base, QColor(202, 206, 255));
+    dbgHistoryczne->setPalette(p);
+    const int szerokosci[LiczbaKolumn] = {144, 74, 120, 70, 90, 179, 200};
+    for (int k = 0; k < LiczbaKolumn; ++k)
+        dbgHistoryczne->setColumnWidth(k, szerokosci[k]);
+    dbgHistoryczne->horizontalHeader()->setStretchLastSection(true);
+    uklad->addWidget(dbgHistoryczne, 1);
+
+    auto *dol = new QHBoxLayout;
+    pnlKursAVG = new QLabel(TytulAVG, this);
+    pnlKursAVG->setObjectName(QStringLiteral("pnlKursAVG"));
+    pnlKursAVG->setFrameShape(QFrame::Panel);
+    pnlKursAVG->setFrameShadow(QFrame::Sunken);
+    QFont f = pnlKursAVG->font();
+    f.setBold(true);
+    pnlKursAVG->setFont(f);
+    dol->addWidget(pnlKursAVG, 1);
+    btnDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
+    btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
+    btnDrukuj->setAutoDefault(false);
+    btnWyjscie = new QPushButton(QStringLiteral("Wyjście"), this);
+    btnWyjscie->setObjectName(QStringLiteral("btnWyjscie"));
+    btnWyjscie->setAutoDefault(false);
+    dol->addWidget(btnDrukuj);
+    dol->addWidget(btnWyjscie);
+    uklad->addLayout(dol);
+
+    connect(btnDrukuj, &QPushButton::clicked, this, [this] { actDrukujExecute(); });
+    connect(btnWyjscie, &QPushButton::clicked, this, [this] { actWyjscieExecute(); });
+}
+
+void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWaluta, const QString &nazwaRachunku,
+                                Money kursAVG)
+{
+    IDRachunek = idRachunek;
+    IDWaluta = idWaluta;
+    NazwaRachunku = nazwaRachunku;
+    setWindowTitle(QStringLiteral("Kursy historyczne dla: ") + numer);
+    pnlKursAVG->setText(TytulAVG + KwotaNaTekst(kursAVG, 4, true));
+    ibqHistoryczne->setHeaderData(kKurs, Qt::Horizontal,
+                                  QStringLiteral("Kurs ") + KodWalutyWgID(idWaluta) + QStringLiteral("\r\ndla FIFO"));
+
+    Wiersze = WierszeHistoryczne(idRachunek);
+    ibqHistoryczne->setRowCount(0);
+    for (const WierszHistoryczny &w : Wiersze) {
+        ibqHistoryczne->appendRow({Komorka(w.NUMER), Komorka(w.DATA.toString(QStringLiteral("dd.MM.yyyy")), Qt::AlignCenter),
+                                   Komorka(KwotaFormat(w.DEBET), Qt::AlignRight | Qt::AlignVCenter),
+                                   Komorka(KwotaNaTekst(w.KURS, 4, false), Qt::AlignRight | Qt::AlignVCenter),
+                                   Komorka(w.DATAPRZELI.toString(QStringLiteral("dd.MM.yyyy")), Qt::AlignCenter), Komorka(w.NUMERTABELI),
+                                   Komorka(w.OPIS)});
+    }
+    if (!Wiersze.isEmpty())
+        dbgHistoryczne->selectRow(0);
+    pnlKursAVG->setVisible(kursAVG != 0);
+}
+
+QString TfrmHistoryczne::TekstKursuAVG() const
+{
+    return pnlKursAVG->isHidden() ? QString() : pnlKursAVG->text();
+}
+
+void TfrmHistoryczne::actDrukujExecute()
+{
+    if (!PytanieOWydruk(QStringLiteral("Czy drukować zestawienie ?"), WydrukBezposredni, WydrukDoPDF))
+        return;
+    DrukujKursyHistoryczne(QStringLiteral("zestawkursowhistorycznych.rtf"), QStringLiteral("KursyHistoryczne.rtf"));
+}
+
+void TfrmHistoryczne::DrukujKursyHistoryczne(const QString &szablon, const QString &wynik)
+{
+    const int wiersz = dbgHistoryczne->currentIndex().row();
+    if (DrukKursowHistorycznych)
+        DrukKursowHistorycznych(*this, szablon, wynik);
+    if (wiersz >= 0 && wiersz < ibqHistoryczne->rowCount())
+        dbgHistoryczne->selectRow(wiersz);
+}
+
+void TfrmHistoryczne::actWyjscieExecute()
+{
+    reject();
+}
+
+void PokazKursyHistoryczne(int idRachunek, const QString &numer, int idWaluta, const QString &nazwaRachunku,
+                           Money kursAVG)
+{
+    TfrmHistoryczne okno(OknoWlasciciela());
+    okno.Przygotuj(idRachunek, numer, idWaluta, nazwaRachunku, kursAVG);
+    okno.exec();
+}
