@@ -54,7 +54,10 @@ class TestMainKsiegowanie : public QObject
     TfrmMain &Okno()
     {
         TrybPracy = rrRachunki;
+        // the window connects the transfer completion; these tests keep the one they set
+        const auto przelew = KsiegowanieUslugi.WprowadzWplatePrzelewu;
         m_okno = std::make_unique<TfrmMain>();
+        KsiegowanieUslugi.WprowadzWplatePrzelewu = przelew;
         TfrmMain &o = *m_okno;
         o.Dzisiaj = [] { return QDate(2024, 3, 20); };
         o.OknoDatyZbiorczej = [](bool ksiegowanie, QDate &limit, const QDate &) {
