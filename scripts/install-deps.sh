@@ -13,7 +13,7 @@ PACKAGES=(
   libreoffice-writer-nogui
   libreoffice-calc-nogui
   python3 python3-xlrd
-  xvfb xauth
+  xvfb xauth x11-utils
   locales
 )
 
