@@ -298,6 +298,24 @@ private slots:
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL=%1").arg(cel)), 1);
     }
 
+    // The deposits are deleted in the unposting's own transaction: an unposting that fails
+    // after the check keeps them.
+    void odksiegowanieNieudaneZostawiaWplaty()
+    {
+        TrzyWarstwy();
+        wybor = 1;
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const QList<int> wplaty = IdsWplat(dane->baza(), wyplata);
+        QCOMPARE(wplaty.size(), 3);
+        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_AWARIA 'awaria testowa'"));
+        Wykonaj(dane->baza(), QStringLiteral("CREATE TRIGGER T_AWARIA FOR RACHUNEK BEFORE UPDATE AS BEGIN "
+                                             "IF (OLD.DOIDRACHUNEK = -1 AND NEW.ZAKSIEGOWANY = 'N') THEN "
+                                             "EXCEPTION E_AWARIA; END"));
+        QVERIFY(!Odksieguj(zrodlo, wyplata));
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata), wplaty);
+    }
+
     // The refusals of the completion; the withdrawal stays posted each time, nothing is made.
     void odmowy()
     {
