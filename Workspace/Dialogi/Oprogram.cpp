@@ -1,9 +1,9 @@
 #include "Dialogi/Oprogram.h"
 
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -109,17 +109,17 @@ void TAboutBox::FirmaDblClick()
 
 void TAboutBox::Label3Click()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + DomenaWitryny));
+    OtworzAdres(QUrl(QStringLiteral("http://") + DomenaWitryny));
 }
 
 void TAboutBox::bbtnZamowienieClick()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + DomenaWitryny + QStringLiteral("/kontakt.htm")));
+    OtworzAdres(QUrl(QStringLiteral("http://") + DomenaWitryny + QStringLiteral("/kontakt.htm")));
 }
 
 void TAboutBox::bbtnCoNowegoClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FolderProgramu + QStringLiteral("Aktualizacje.pdf")));
+    OtworzPlik(FolderProgramu + QStringLiteral("Aktualizacje.pdf"));
     QFile::remove(FolderProgramu + QStringLiteral("conowego"));
 }
 
