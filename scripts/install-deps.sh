@@ -12,7 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev
   libreoffice-writer-nogui libreoffice-calc-nogui fonts-liberation2
   python3 python3-xlrd
-  poppler-utils zip openssl python3-pyftpdlib python3-openssl
+  poppler-utils zip openssl
   xvfb xauth
 )
 
