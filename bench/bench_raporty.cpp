@@ -100,6 +100,7 @@ int main(int argc, char **argv)
         f.write(wynikFiller);
         f.close();
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        LimitCzasuKonwersjiMs = 30 * 60 * 1000; // measure, do not give up
         for (int r = 0; r < 2; ++r) {
             QElapsedTimer c;
             c.start();

@@ -17,7 +17,24 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-int LimitCzasuKonwersjiMs = 120000;
+#include <csignal>
+#include <unistd.h>
+
+int LimitCzasuKonwersjiMs = 600000;
+
+void WlasnaGrupaProcesow(QProcess &p)
+{
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
+}
+
+void ZabijGrupeProcesow(QProcess &p)
+{
+    const qint64 pid = p.processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+    p.kill();
+    p.waitForFinished(10000);
+}
 
 QString KomunikatWyjatkuPdf(const std::exception &e)
 {
@@ -81,6 +98,7 @@ void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const Q
         profil = tymczasowy.filePath(QStringLiteral("profil"));
 
     QProcess p;
+    WlasnaGrupaProcesow(p);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setWorkingDirectory(tymczasowy.path());
@@ -91,8 +109,7 @@ void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const Q
     if (!p.waitForStarted(30000))
         throw EFailStartLibreOpen(QStringLiteral("Failed to start Libre/Open Office for conversion."));
     if (!p.waitForFinished(LimitCzasuKonwersjiMs)) {
-        p.kill();
-        p.waitForFinished(10000);
+        ZabijGrupeProcesow(p);
         throw EConversionErr(QStringLiteral("LibreOffice did not finish the conversion in time."));
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

@@ -17,6 +17,8 @@
 
 #include <stdexcept>
 
+class QProcess;
+
 // ---- exceptions of the converters ----------------------------------------------------------
 // The base of every converter failure; thrown as itself for failures without a class of their
 // own (a process that cannot be run, a JSON member without a text form).
@@ -54,8 +56,14 @@ QString KomunikatWyjatkuPdf(const std::exception &e);
 
 // ---- the PDF service ------------------------------------------------------------------------
 // The time limit of one conversion (LibreOffice or the embedded converter); past it the
-// process is killed and the conversion fails ("Błąd konwersji!").
-extern int LimitCzasuKonwersjiMs; // 120 000
+// process and every process it started are killed and the conversion fails ("Błąd konwersji!").
+// LibreOffice needs about 5 s per 1,000 table rows here.
+extern int LimitCzasuKonwersjiMs; // 600 000
+
+// Starts `p` as the leader of a process group of its own, so that ZabijGrupeProcesow ends it
+// together with its children (soffice runs its real work in a child process).
+void WlasnaGrupaProcesow(QProcess &p);
+void ZabijGrupeProcesow(QProcess &p);
 
 // The proposed file name: base + "_DD_MM_YYYY" of the day (the dialog adds ".pdf").
 QString ProponowanaNazwaPdf(const QString &nazwaBazowa, const QDate &dzien);

@@ -198,6 +198,7 @@ qint64 WykonajProgramKonsolowy(const QString &program, const QStringList &argume
                                int rozmiarBufora)
 {
     QProcess p;
+    WlasnaGrupaProcesow(p);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, argumenty);
     if (!p.waitForStarted(30000))
@@ -215,8 +216,7 @@ qint64 WykonajProgramKonsolowy(const QString &program, const QStringList &argume
         p.waitForReadyRead(50);
         odbierz();
         if (zegar.elapsed() > LimitCzasuKonwersjiMs) {
-            p.kill();
-            p.waitForFinished(10000);
+            ZabijGrupeProcesow(p);
             throw EConversionErr(QStringLiteral("The converter did not finish in time."));
         }
     }

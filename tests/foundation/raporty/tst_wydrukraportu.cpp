@@ -176,7 +176,8 @@ private slots:
         QTest::newRow("nic nie zapisuje") << QByteArray("exit 0\n");
         QTest::newRow("pusty plik") << QByteArray("while [ $# -gt 0 ]; do if [ \"$1\" = --outdir ]; then shift; : > \"$1/x.pdf\"; fi; shift; done\n");
         QTest::newRow("kod błędu") << QByteArray("exit 3\n");
-        QTest::newRow("przekroczony czas") << QByteArray("exec sleep 30\n");
+        // the real work in a child process, as soffice does: the child is ended too
+        QTest::newRow("przekroczony czas") << QByteArray("sleep 30 &\necho $! > \"$(dirname \"$0\")/dziecko.pid\"\nwait\n");
     }
     void nieudanaKonwersjaZostawiaStaryPdf()
     {
@@ -200,6 +201,13 @@ private slots:
         QVERIFY(QFile::exists(rtf));
         QCOMPARE(FolderPlikowPDF, dom->sciezka(QStringLiteral("pdf/")));
         QCOMPARE(QDir(dom->sciezka(QStringLiteral("pdf"))).entryList(QDir::Files), QStringList{QStringLiteral("Zestawienie.pdf")});
+
+        const QByteArray dziecko = CzytajPlik(dom->sciezka(QStringLiteral("dziecko.pid"))).trimmed();
+        if (!dziecko.isEmpty()) {
+            // gone, or at most a zombie waiting for its new parent
+            const QString stat = QStringLiteral("/proc/") + QString::fromLatin1(dziecko) + QStringLiteral("/stat");
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(stat) || CzytajPlik(stat).contains(") Z "), 5000);
+        }
     }
 
     // The service's other ends, with a stand-in LibreOffice that writes a PDF.
