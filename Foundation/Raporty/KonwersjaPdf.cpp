@@ -195,6 +195,7 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
     }
 
     bool zrobiony = false;
+    QString blad; // shown once the wait window is gone, so nothing covers the box
     {
         OknoCzekania czekaj(true);
         KursorOczekiwania kursor;
@@ -204,20 +205,22 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
                     KonwertujRtfNaPdfCli(plikRtf, cel);
                     zrobiony = true;
                 } else {
-                    KomunikatBlad(QStringLiteral("PDF nie został wykonany - brak niezbędnych bibliotek."));
+                    blad = QStringLiteral("PDF nie został wykonany - brak niezbędnych bibliotek.");
                 }
             } else {
                 KonwertujRtfNaPdfWL(plikRtf, cel);
                 zrobiony = true;
             }
         } catch (const std::exception &e) {
-            KomunikatBlad(KomunikatWyjatkuPdf(e));
+            blad = KomunikatWyjatkuPdf(e);
         } catch (...) {
-            KomunikatBlad(QStringLiteral("Błąd podczas tworzenia pliku PDF!"));
+            blad = QStringLiteral("Błąd podczas tworzenia pliku PDF!");
         }
         if (zrobiony && OpenPDF)
             OtworzPlik(cel);
     }
+    if (!blad.isEmpty())
+        KomunikatBlad(blad);
     if (zrobiony && !OpenPDF)
         KomunikatInformacja(QStringLiteral("Plik PDF został utworzony:\r\n") + info.fileName());
     FolderPlikowPDF = info.absolutePath() + QLatin1Char('/');

@@ -10,7 +10,7 @@ namespace {
 
 QLabel *UlozOkno(QWidget *okno, const QString &tekst)
 {
-    okno->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    okno->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     auto *ramka = new QFrame(okno);
     ramka->setFrameShape(QFrame::Box);
     ramka->setLineWidth(2);

@@ -6,10 +6,13 @@
 #include "Wsparcie.h"
 
 #include "Raporty/KonwersjaPdf.h"
+#include "Raporty/ProszeCzekac.h"
 #include "Raporty/WydrukRaportu.h"
 #include "Ustawienia/Zmienne.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -245,6 +248,25 @@ private slots:
         QCOMPARE(komunikaty.ile(), 1);
         QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Plik PDF został utworzony:\r\nWynik.pdf"));
         QCOMPARE(komunikaty.ostatni().flagi, 64);
+
+        // while it works the wait window stands; nothing of it is left afterwards
+        OpenPDF = true;
+        QString napis;
+        ObslugaPowloki o;
+        o.PlikDoZapisu = [&](const ParametryDialoguPliku &) { return cel; };
+        o.Otworz = [&](const QUrl &) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *c = qobject_cast<TfrmProszeCzekacPDF *>(w); c && c->isVisible())
+                    napis = c->Label1->text();
+            return true;
+        };
+        const ObslugaPowloki poprzednia = UstawObslugePowloki(o);
+        QVERIFY(UtworzPDF(QStringLiteral("Zestawienie"), rtf));
+        UstawObslugePowloki(poprzednia);
+        QCOMPARE(napis, QStringLiteral("Proszę czekać\nTworzenie pliku PDF"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TfrmProszeCzekacPDF *>(w));
     }
 
     // Without the PDF flag the output goes to the print seam or the open seam; a missing
