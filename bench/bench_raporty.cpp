@@ -1,6 +1,8 @@
 // Report benchmark: filling a 10,000-row report with the template filler against writing the
 // same bytes by hand (one QByteArray append per row), then converting that report to PDF with
-// LibreOffice. Run by hand: bench_raporty [rows] [--bez-pdf]
+// LibreOffice. Run by hand: bench_raporty [rows] [--bez-pdf] [--osobne-wiersze]
+// --osobne-wiersze ends each row with a tiny paragraph, so every row is a table of its own:
+// LibreOffice lays one table out in time growing with the square of its rows.
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/SzablonRtf.h"
 
@@ -21,6 +23,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int wierszy = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 10000;
     const bool pdf = !args.contains(QStringLiteral("--bez-pdf"));
+    const bool osobne = args.contains(QStringLiteral("--osobne-wiersze"));
 
     const QByteArray naglowek = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
                                 "\\paperw16838\\paperh11906\\landscape\\lang1045\\f0\\fs16\r\n"
@@ -28,7 +31,7 @@ int main(int argc, char **argv)
     const QByteArray wierszA = "\\trowd\\trgaph70\\cellx1600\\cellx5200\\cellx6600\\cellx8200\\cellx9200\\cellx10400\\cellx12000\\cellx13600\r\n"
                                "\\pard\\intbl ";
     const QByteArray komorka = "\\cell ";
-    const QByteArray wierszZ = "\\cell\\row\r\n";
+    const QByteArray wierszZ = osobne ? QByteArray("\\cell\\row\r\n\\pard\\plain\\fs2\\par\r\n") : QByteArray("\\cell\\row\r\n");
     const QByteArray stopka = "\\pard Koniec\\par\r\n}";
     const char *pola[] = {"NUMER", "NAZWA1", "DATA", "NETTO", "KOD", "KURS", "WARTOSCPLN", "OPIS"};
     QByteArray szablon = naglowek + "<<WIERSZE>>" + wierszA;
@@ -86,7 +89,8 @@ int main(int argc, char **argv)
             najlepszyReczny = b;
         wynikReczny = w;
     }
-    std::printf("rows: %d, output %lld bytes, same bytes: %s\n", wierszy, (long long)wynikFiller.size(),
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::printf("rows: %d%s, output %lld bytes, same bytes: %s\n", wierszy, osobne ? " (a table per row)" : "", (long long)wynikFiller.size(),
                 wynikFiller == wynikReczny ? "yes" : "NO");
     std::printf("filler:          %8.2f ms (best of %d)\n", najlepszyFiller / 1e6, powtorzen);
     std::printf("append per row:  %8.2f ms (best of %d)\n", najlepszyReczny / 1e6, powtorzen);
