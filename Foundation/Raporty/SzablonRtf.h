@@ -13,7 +13,7 @@
 //                               markers themselves vanish. Put it around one table row
 //                               (`\trowd ... \row`). At most one block, not nested.
 //   LibreOffice lays one long table out slowly, in time growing with the square of its rows
-//   (here 2,000 rows 13 s, 4,000 rows 70 s, 10,000 rows over 15 minutes); a block that ends its
+//   (here 2,000 rows 13 s, 4,000 rows 70 s, 10,000 rows 13 minutes); a block that ends its
 //   row with a tiny paragraph (`\row \pard\plain\fs2\par`) makes every row a table of its
 //   own and converts far faster (4,000 rows 10 s, 10,000 rows 91 s). Templates of reports that
 //   may run long should do so.
