@@ -1,4 +1,5 @@
 #include "Aplikacja/Aplikacja.h"
+#include "Zewnetrzne/Producent.h"
 
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
@@ -125,5 +126,7 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
     }
 
     FinalizacjaZmiennych();
+    // an update downloaded in this run starts only now
+    UruchomZaplanowanaAktualizacje();
     return wynik;
 }

@@ -1,7 +1,8 @@
 #include "Dialogi/Oprogram.h"
+#include "Uslugi/Powloka.h"
+#include "Zewnetrzne/Producent.h"
 
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QEvent>
@@ -109,12 +110,12 @@ void TAboutBox::FirmaDblClick()
 
 void TAboutBox::Label3Click()
 {
-    OtworzAdres(QUrl(QStringLiteral("http://") + DomenaWitryny));
+    OtworzAdres(QUrl(StronaProducenta()));
 }
 
 void TAboutBox::bbtnZamowienieClick()
 {
-    OtworzAdres(QUrl(QStringLiteral("http://") + DomenaWitryny + QStringLiteral("/kontakt.htm")));
+    OtworzAdres(QUrl(StronaProducenta(StronaKontaktu)));
 }
 
 void TAboutBox::bbtnCoNowegoClick()

@@ -1,4 +1,5 @@
 #include "Dialogi/WyswietlRaport_Wex.h"
+#include "Uslugi/Powloka.h"
 
 #include "Dialogi/CzytnikRtf.h"
 #include "Dialogi/WspolneDialogi.h"

@@ -146,7 +146,10 @@ void TfrmMain::OtworzRachunek()
     const int poprzedni = dsRachunek->rowCount() > 0 ? IdBiezacejOperacji() : m_ukrytaOperacja;
     m_ukrytaOperacja = 0;
     m_wierszeUkrytegoRachunku = 0;
-    const ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN};
+    ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN};
+    // the search mode keeps its phrase over every reload
+    if (TrybSzukania())
+        p.szukanaFraza = m_parametryRachunku.szukanaFraza;
     m_oczekujeRachunek = false;
     Klepsydra klepsydra;
     if (!ibtRachunek) {

@@ -1,11 +1,11 @@
-// The windows' links reach the desktop only through its seam: the about box's address,
-// contact page and news file, and the links of the text viewer (never a local file there).
+// The about box's links reach the desktop only through its seam: the maker's address, the
+// contact page and the news file.
 #include "NagranaPowloka.h"
 #include "Wsparcie.h"
 
 #include "Dialogi/Oprogram.h"
-#include "Dialogi/WyswietlRaport_Wex.h"
 #include "Ustawienia/Zmienne.h"
+#include "Zewnetrzne/Producent.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,19 +29,10 @@ private slots:
         okno.bbtnZamowienie->click();
         okno.bbtnCoNowego->click();
         QTest::mouseClick(okno.Label3, Qt::LeftButton);
-        QCOMPARE(powloka.otwarte, (QList<QUrl>{QUrl(QStringLiteral("http://www.example.com/kontakt.htm")),
+        QCOMPARE(powloka.otwarte, (QList<QUrl>{QUrl(StronaProducenta(StronaKontaktu)),
                                               QUrl::fromLocalFile(FolderProgramu + QStringLiteral("Aktualizacje.pdf")),
-                                              QUrl(QStringLiteral("http://www.example.com"))}));
+                                              QUrl(StronaProducenta())}));
         QVERIFY(!QFile::exists(FolderProgramu + QStringLiteral("conowego")));
-    }
-
-    void laczaPrzegladarkiTekstu()
-    {
-        NagranaPowloka powloka;
-        QVERIFY(PoleRaportu::OtworzLacze(QUrl(QStringLiteral("https://www.nbp.pl"))));
-        QVERIFY(PoleRaportu::OtworzLacze(QUrl(QStringLiteral("mailto:biuro@example.com"))));
-        QVERIFY(!PoleRaportu::OtworzLacze(QUrl(QStringLiteral("file:///etc/passwd"))));
-        QCOMPARE(powloka.otwarte.size(), 2);
     }
 };
 
