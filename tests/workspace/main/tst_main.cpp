@@ -519,9 +519,6 @@ private slots:
         SkryptowaneKomunikaty k;
         OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
         TfrmMain &o = Okno(rrSprzedaz);
-        // the commands' own windows and questions are answered (cancelled)
-        SkryptowaneKomunikaty k;
-        OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
         QSignalSpy spyRejestru(o.Akcja(rejestru), &QAction::triggered);
         QSignalSpy spyRachunku(o.Akcja(rachunku), &QAction::triggered);
         o.dbgRejestr->setFocus();
