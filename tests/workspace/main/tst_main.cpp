@@ -516,6 +516,9 @@ private slots:
         QFETCH(QString, rejestru);
         QFETCH(QString, rachunku);
         TfrmMain &o = Okno(rrSprzedaz);
+        // the commands' own windows and questions are answered (cancelled)
+        SkryptowaneKomunikaty k;
+        OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
         QSignalSpy spyRejestru(o.Akcja(rejestru), &QAction::triggered);
         QSignalSpy spyRachunku(o.Akcja(rachunku), &QAction::triggered);
         o.dbgRejestr->setFocus();
