@@ -3,6 +3,7 @@
 #include "Dialogi/PytanieWydruk_Wex.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Ksiegowosc/Przelewy.h"
+#include "Raporty/WydrukRaportu.h"
 #include "Siatki/NaglowekSiatki.h"
 #include "Uslugi/Pieniadze.h"
 #include "Uslugi/Wyszukiwanie.h"
@@ -16,8 +17,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-
-std::function<void(TfrmHistoryczne &, const QString &, const QString &)> DrukKursowHistorycznych;
 
 namespace {
 
@@ -141,8 +140,25 @@ void TfrmHistoryczne::actDrukujExecute()
 void TfrmHistoryczne::DrukujKursyHistoryczne(const QString &szablon, const QString &wynik)
 {
     const int wiersz = dbgHistoryczne->currentIndex().row();
-    if (DrukKursowHistorycznych)
-        DrukKursowHistorycznych(*this, szablon, wynik);
+    using W = WartoscRaportu;
+    RaportRtf r;
+    r.szablon = szablon;
+    r.plikWynikowy = wynik;
+    r.nazwaPdf = QStringLiteral("KursyHistoryczne");
+    r.zmienne = ZmienneFirmy();
+    r.zmienne.insert(QStringLiteral("WALUTA"), W::Tekst(KodWalutyWgID(IDWaluta)));
+    r.zmienne.insert(QStringLiteral("RACHUNEK"), W::Tekst(NazwaRachunku));
+    r.zmienne.insert(QStringLiteral("KURSAVG"), W::Tekst(TekstKursuAVG()));
+    r.zmienne.insert(QStringLiteral("TYTUL"), W::Tekst(windowTitle()));
+    TabelaRaportu t({QStringLiteral("IDRACHUNEK"), QStringLiteral("IDWALUTA"), QStringLiteral("NUMER"),
+                     QStringLiteral("DATA"), QStringLiteral("DEBET"), QStringLiteral("KURS"), QStringLiteral("JEDNOSTKA"),
+                     QStringLiteral("DATAPRZELI"), QStringLiteral("NUMERTABELI"), QStringLiteral("OPIS")});
+    for (const WierszHistoryczny &h : Wiersze)
+        t.DodajWiersz({W::Liczba(h.IDRACHUNEK), W::Liczba(h.IDWALUTA), W::Tekst(h.NUMER), W::Data(h.DATA),
+                       W::Kwota(h.DEBET), W::Kurs(h.KURS), W::Liczba(h.JEDNOSTKA), W::Data(h.DATAPRZELI),
+                       W::Tekst(h.NUMERTABELI), W::Tekst(h.OPIS)});
+    r.zbior = &t;
+    WykonajRaport(r);
     if (wiersz >= 0 && wiersz < ibqHistoryczne->rowCount())
         dbgHistoryczne->selectRow(wiersz);
 }

@@ -8,8 +8,6 @@
 #include <QDialog>
 #include <QVector>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 class QStandardItemModel;
@@ -26,8 +24,10 @@ public:
 
     void actDrukujExecute();
     void actWyjscieExecute();
-    // Fills the template `szablon` into `wynik` with the window's variables and rows, and
-    // outputs it; the grid returns to its row afterwards.
+    // Fills the template `szablon` (in the program folder) into `wynik` (in the reports
+    // folder, written through a temporary file) with the company's data, the date, WALUTA,
+    // RACHUNEK, KURSAVG, TYTUL and the rows by their column names, then opens, prints or makes
+    // a PDF of it by WydrukBezposredni / WydrukDoPDF; the grid returns to its row afterwards.
     void DrukujKursyHistoryczne(const QString &szablon, const QString &wynik);
 
     // The report's variables (besides the company's and the date) as the window holds them.
@@ -48,7 +48,3 @@ public:
 // Creates the window, shows it modally and frees it.
 void PokazKursyHistoryczne(int idRachunek, const QString &numer, int idWaluta, const QString &nazwaRachunku,
                            Money kursAVG);
-
-// The print of the window (set by the report unit; empty: "Drukuj" does nothing).
-extern std::function<void(TfrmHistoryczne &okno, const QString &szablon, const QString &wynik)>
-    DrukKursowHistorycznych;

@@ -12,6 +12,8 @@
 #include "Operacje/PoleKwoty.h"
 #include "Przelewy/EditPrzeksiegowanie_Wex.h"
 #include "Przelewy/Historyczne_Wex.h"
+#include "NagranaPowloka.h"
+#include "Raporty/WydrukRaportu.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
@@ -19,6 +21,8 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +170,45 @@ private slots:
         QCOMPARE(pusty.ibqHistoryczne->rowCount(), 0);
         QVERIFY(pusty.pnlKursAVG->isHidden());
         QVERIFY(pusty.TekstKursuAVG().isEmpty());
+    }
+
+    // The print: the template filled into the reports folder and opened; the company's name
+    // with RTF's special characters and Polish letters is escaped; without an average rate
+    // KURSAVG is empty.
+    void wydruk()
+    {
+        NagranaPowloka powloka;
+        const QString folder = FolderProgramu, nazwa = FirmaNazwa1;
+        FolderProgramu = m_dom->sciezka(QStringLiteral("program/"));
+        QDir().mkpath(FolderProgramu);
+        QFile::remove(FolderProgramu + QStringLiteral("zestawkursowhistorycznych.rtf"));
+        QVERIFY(QFile::copy(QStringLiteral(QX_SOURCE_DIR "/Resources/raporty/zestawkursowhistorycznych.rtf"),
+                            FolderProgramu + QStringLiteral("zestawkursowhistorycznych.rtf")));
+        FirmaNazwa1 = QStringLiteral("Zakład A{B}\\C Żółć");
+        WydrukBezposredni = false;
+        WydrukDoPDF = false;
+        const auto drukuj = [&](int id, Money avg) {
+            TfrmHistoryczne h;
+            h.Przygotuj(id, QStringLiteral("OP %1").arg(id), 698582, QStringLiteral("EUR -> Bank PL1"), avg);
+            h.DrukujKursyHistoryczne(QStringLiteral("zestawkursowhistorycznych.rtf"),
+                                     QStringLiteral("KursyHistoryczne.rtf"));
+            QFile f(SciezkaWydruku(QStringLiteral("KursyHistoryczne.rtf")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray rtf = drukuj(102, Kwota("4.0667"));
+        QCOMPARE(powloka.otwarte.size(), 1);
+        QVERIFY(rtf.contains("Zak\\'b3ad A\\{B\\}\\\\C \\'af\\'f3\\'b3\\'e6"));
+        QVERIFY(rtf.contains("Kursy historyczne dla: OP 102"));
+        QVERIFY(rtf.contains("OP 100") && rtf.contains("TAB/101"));
+        QVERIFY(rtf.contains("redniowa\\'bfony: 4"));
+        QVERIFY(!rtf.contains("<<"));
+        QCOMPARE(rtf.count("\\row"), 3); // the header and two rows
+
+        const QByteArray pusty = drukuj(100, 0);
+        QCOMPARE(pusty.count("\\row"), 1);
+        QVERIFY(!pusty.contains("redniowa"));
+        FolderProgramu = folder;
+        FirmaNazwa1 = nazwa;
     }
 
     // The PLN balance: left 30 of the deposit at 4.20 = 126.00; a disagreement is corrected
