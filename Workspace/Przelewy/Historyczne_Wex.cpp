@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString TytulAVG = QStringLiteral("Kurs historyczny średnioważony: ");
@@ -50,7 +52,7 @@ TfrmHistoryczne::TfrmHistoryczne(QWidget *rodzic) : QDialog(rodzic)
     setWindowTitle(QStringLiteral("Kursy historyczne FIFO i AVG"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setMinimumSize(690, 200);
-    resize(900, 360);
+    resize(1000, 360);
 
     auto *uklad = new QVBoxLayout(this);
     ibqHistoryczne = new QStandardItemModel(0, LiczbaKolumn, this);
@@ -119,6 +121,12 @@ void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWalu
                                    Komorka(KwotaNaTekst(w.KURS, 4, false), Qt::AlignRight | Qt::AlignVCenter),
                                    Komorka(w.DATAPRZELI.toString(QStringLiteral("dd.MM.yyyy")), Qt::AlignCenter), Komorka(w.NUMERTABELI),
                                    Komorka(w.OPIS)});
+    }
+    // the designed widths, widened where this desktop's fonts need more
+    const int szerokosci[LiczbaKolumn - 1] = {144, 74, 120, 70, 90, 179};
+    for (int k = 0; k < LiczbaKolumn - 1; ++k) {
+        dbgHistoryczne->resizeColumnToContents(k);
+        dbgHistoryczne->setColumnWidth(k, std::max(szerokosci[k], dbgHistoryczne->columnWidth(k)));
     }
     if (!Wiersze.isEmpty())
         dbgHistoryczne->selectRow(0);
