@@ -84,27 +84,21 @@ bool TaSamaOperacja(const OperacjaKsiegowana &a, const OperacjaKsiegowana &b)
 // The view's row against the database's.
 bool ZgodnyZWidokiem(const PozycjaWidoku &w, const OperacjaKsiegowana &op)
 {
-    return w.IDRACHUNEK == op.IDRACHUNEK && w.zaksiegowana == op.Zaksiegowana() && w.zalokowana == op.Zalokowana() &&
+    return w.IDRACHUNEK == op.IDRACHUNEK && w.IDRACHUNKIWAL == op.IDRACHUNKIWAL && w.zaksiegowana == op.Zaksiegowana() && w.zalokowana == op.Zalokowana() &&
            w.KURS == op.KURS && w.JEDNOSTKA == op.JEDNOSTKA && w.DEBET == op.DEBET && w.CREDIT == op.CREDIT &&
-           w.IDKONTRAHENT == op.IDKONTRAHENT && w.DATA == op.DATA;
+           w.IDKONTRAHENT == op.IDKONTRAHENT && w.DATA == op.DATA && w.KWOTADOROZLICZ == op.KWOTADOROZLICZ &&
+           w.DOIDRACHUNEK == op.DOIDRACHUNEK;
 }
 
-// Reads the operation in a read-only transaction of its own.
-bool CzytajOperacjeOsobno(int idRachunek, OperacjaKsiegowana &op)
-{
-    Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
-    const bool jest = CzytajOperacje(idRachunek, op, tr);
-    tr.Commit();
-    return jest;
-}
 
 // An unposted operation before it, or a posted one after it, in the order DATA, IDRACHUNEK.
 bool JestNiezaksiegowanaPrzed(const OperacjaKsiegowana &op, Transakcja &tr)
 {
+    // the index of the posting order reads only the unposted rows of that day and before
     Zapytanie q(tr, QStringLiteral(
                         "SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
                         "((ZAKSIEGOWANY='N' AND DATA<=:D) OR (ZAKSIEGOWANY IS NULL AND DATA<=:D)) AND "
-                        "(DATA<:D OR IDRACHUNEK<:ID)"));
+                        "(DATA<:D OR IDRACHUNEK<:ID) PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC, RACHUNEK_KOLEJNOSC))"));
     q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
     q.UstawDate(QStringLiteral("D"), op.DATA);
     q.UstawInt(QStringLiteral("ID"), op.IDRACHUNEK);
@@ -117,7 +111,8 @@ bool JestNiezaksiegowanaPrzed(const OperacjaKsiegowana &op, Transakcja &tr)
 bool JestZaksiegowanaPo(const OperacjaKsiegowana &op, Transakcja &tr)
 {
     Zapytanie q(tr, QStringLiteral("SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-                                   "ZAKSIEGOWANY='Y' AND DATA>=:D AND (DATA>:D OR IDRACHUNEK>:ID)"));
+                                   "ZAKSIEGOWANY='Y' AND DATA>=:D AND (DATA>:D OR IDRACHUNEK>:ID) "
+                                   "PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC))"));
     q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
     q.UstawDate(QStringLiteral("D"), op.DATA);
     q.UstawInt(QStringLiteral("ID"), op.IDRACHUNEK);
@@ -226,8 +221,8 @@ QVector<PozycjaWidoku> WczytajPozycjeWidoku(int idRachunkiWal)
     QVector<PozycjaWidoku> w;
     Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
     Zapytanie q(tr, QStringLiteral("SELECT IDRACHUNEK, IDKONTRAHENT, DATA, ZAKSIEGOWANY, ZALOKOWANY, DEBET, CREDIT, "
-                                   "SALDO, KURS, JEDNOSTKA FROM RACHUNEK WHERE IDRACHUNKIWAL=:K "
-                                   "ORDER BY DATA, IDRACHUNEK"));
+                                   "SALDO, KURS, JEDNOSTKA, KWOTADOROZLICZ, DOIDRACHUNEK FROM RACHUNEK "
+                                   "WHERE IDRACHUNKIWAL=:K ORDER BY DATA, IDRACHUNEK"));
     q.UstawInt(QStringLiteral("K"), idRachunkiWal);
     for (q.Otworz(); !q.Eof(); q.Nastepny()) {
         PozycjaWidoku p;
@@ -241,6 +236,9 @@ QVector<PozycjaWidoku> WczytajPozycjeWidoku(int idRachunkiWal)
         p.SALDO = q.Kwota(7);
         p.KURS = q.Kwota(8);
         p.JEDNOSTKA = q.Int(9);
+        p.KWOTADOROZLICZ = q.Kwota(10);
+        p.DOIDRACHUNEK = q.Int(11);
+        p.IDRACHUNKIWAL = idRachunkiWal;
         w << p;
     }
     q.Zamknij();
@@ -289,6 +287,7 @@ Money SaldoPoprzedniejOperacji(const OperacjaKsiegowana &op, Transakcja &tr, boo
     // the order of a descending index (IDRACHUNKIWAL, ZAKSIEGOWANY, DATA, IDRACHUNEK): one row read
     Zapytanie q(tr, QStringLiteral("SELECT FIRST 1 IDRACHUNEK, SALDO FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
                                    "ZAKSIEGOWANY='Y' AND DATA<=:D AND (DATA<:D OR IDRACHUNEK<:ID) "
+                                   "PLAN (RACHUNEK ORDER RACHUNEK_KOLEJNOSC) "
                                    "ORDER BY IDRACHUNKIWAL DESC, ZAKSIEGOWANY DESC, DATA DESC, IDRACHUNEK DESC"));
     q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
     q.UstawDate(QStringLiteral("D"), op.DATA);
@@ -301,14 +300,22 @@ Money SaldoPoprzedniejOperacji(const OperacjaKsiegowana &op, Transakcja &tr, boo
     return saldo;
 }
 
+namespace {
+
+void PrzeliczSaldo(OperacjaKsiegowana &op, Transakcja &tr, bool pierwsza, Money saldoPoprzedniej)
+{
+    const Money baza = pierwsza ? SaldoPoczatkowe(op.IDRACHUNKIWAL, &tr) : saldoPoprzedniej;
+    op.SALDO = baza + op.DEBET - op.CREDIT;
+}
+
+} // namespace
+
 void PrzeliczSaldoOperacji(OperacjaKsiegowana &op, Transakcja &tr)
 {
     bool pierwsza = false;
     int idPoprzedniej = 0;
-    Money baza = SaldoPoprzedniejOperacji(op, tr, pierwsza, idPoprzedniej);
-    if (pierwsza)
-        baza = SaldoPoczatkowe(op.IDRACHUNKIWAL, &tr);
-    op.SALDO = baza + op.DEBET - op.CREDIT;
+    const Money saldo = SaldoPoprzedniejOperacji(op, tr, pierwsza, idPoprzedniej);
+    PrzeliczSaldo(op, tr, pierwsza, saldo);
 }
 
 void ZerujSaldoOperacji(OperacjaKsiegowana &op) { op.SALDO = 0; }
@@ -509,21 +516,18 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
     if (!DozwoloneSaldoUjemne && w.DEBET <= 0 && w.CREDIT > saldoPoprzedniej)
         return Odmow(TekstSaldo);
 
-    OperacjaKsiegowana przed;
-    try {
-        if (!CzytajOperacjeOsobno(w.IDRACHUNEK, przed) || !ZgodnyZWidokiem(w, przed))
-            return Konflikt(w.IDRACHUNEK);
-    } catch (const BladBazy &b) {
-        return Odmow(b.komunikat());
-    }
-
-    // the questions, before anything is locked
+    // the questions, before anything is locked (only an operation settled with documents or a
+    // transfer deposit without a rate may bring one)
     bool wpiszLog = false;
     WyborKursuPrzelewu kursPrzelewu;
-    try {
+    OperacjaKsiegowana przed;
+    const bool pytania = w.KWOTADOROZLICZ > 0 || (w.DOIDRACHUNEK > 0 && w.KURS == 0);
+    if (pytania) try {
         bool zmieniony = false;
         {
             Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+            if (!CzytajOperacje(w.IDRACHUNEK, przed, tr) || !ZgodnyZWidokiem(w, przed))
+                return Konflikt(w.IDRACHUNEK);
             zmieniony = KursZmienionyPoRozliczeniu(przed, tr);
             tr.Commit();
         }
@@ -541,9 +545,11 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
         return Odmow(b.komunikat());
     }
 
+    const int konto = w.IDRACHUNKIWAL;
     OperacjaKsiegowana op;
-    const bool zapisano = Wykonaj(przed.IDRACHUNKIWAL, [&](Transakcja &tr) {
-        if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || !TaSamaOperacja(op, przed))
+    const bool zapisano = Wykonaj(konto, [&](Transakcja &tr) {
+        if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || op.IDRACHUNKIWAL != konto || !ZgodnyZWidokiem(w, op) ||
+            (pytania && !TaSamaOperacja(op, przed)))
             throw KonfliktStanowisk(w.IDRACHUNEK);
         if (op.Zalokowana())
             throw Odmowa(TekstEdytowanaKsieg);
@@ -569,7 +575,7 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
         if (op.CREDITROZLICZ < 0)
             op.CREDITROZLICZ = 0; // computed from now on
 
-        PrzeliczSaldoOperacji(op, tr);
+        PrzeliczSaldo(op, tr, pierwsza, saldo);
         // the part settled against the previous balance
         if (op.DEBET > 0) {
             const Money p = op.SALDO - op.DEBET;
@@ -625,19 +631,14 @@ bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
     if (wiersz + 1 < widok.size() && widok.at(wiersz + 1).zaksiegowana)
         return Odmow(TekstKolejnoscOdksieg);
 
-    OperacjaKsiegowana przed;
-    try {
-        if (!CzytajOperacjeOsobno(w.IDRACHUNEK, przed) || !ZgodnyZWidokiem(w, przed) || przed.SALDO != w.SALDO)
-            return Konflikt(w.IDRACHUNEK);
-    } catch (const BladBazy &b) {
-        return Odmow(b.komunikat());
-    }
+    const int konto = w.IDRACHUNKIWAL;
 
     bool wynik = true;
-    const bool zapisano = Wykonaj(przed.IDRACHUNKIWAL, [&](Transakcja &tr) {
+    const bool zapisano = Wykonaj(konto, [&](Transakcja &tr) {
         wynik = true;
         OperacjaKsiegowana op;
-        if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || !TaSamaOperacja(op, przed))
+        if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || op.IDRACHUNKIWAL != konto || !ZgodnyZWidokiem(w, op) ||
+            op.SALDO != w.SALDO)
             throw KonfliktStanowisk(w.IDRACHUNEK);
         if (op.Zalokowana())
             throw Odmowa(TekstEdytowanaOdksieg);
