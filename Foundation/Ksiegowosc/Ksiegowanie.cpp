@@ -149,21 +149,138 @@ void ZapiszOperacje(const OperacjaKsiegowana &op, bool ksiegowanie, Transakcja &
     WymagajJednegoWiersza(q, op.IDRACHUNEK);
 }
 
+// The sums of the average rate of one account, kept between postings of this process: per
+// unit the sum of amount x rate and the sum of amounts of the posted deposits. They hold while
+// nobody else has written to the account since this process's last posting or unposting on it:
+// every such unit of work locks the account's row, so the row's record version, read in the
+// snapshot before the lock, is then the transaction that last updated the sums.
+struct SumyAVG
+{
+    QString baza;
+    int konto = 0;
+    qint64 wersja = -1;                         // the transaction of the last update; -1 none
+    std::vector<std::pair<qint64, __int128>> iloczyny; // unit -> sum of amount x rate
+    __int128 suma = 0;
+    bool wazne = false;                         // filled in the current transaction
+};
+SumyAVG g_sumy;
+
+// The version of the account's row before this transaction locks it, and this transaction.
+struct WersjaRachunku
+{
+    qint64 przed = -1, biezaca = -1;
+};
+WersjaRachunku g_wersja;
+
+void DodajDoSum(SumyAVG &s, qint64 jednostka, Money debet, Money kurs, int znak)
+{
+    auto g = std::find_if(s.iloczyny.begin(), s.iloczyny.end(), [&](const auto &x) { return x.first == jednostka; });
+    if (g == s.iloczyny.end()) {
+        s.iloczyny.push_back({jednostka, 0});
+        g = s.iloczyny.end() - 1;
+    }
+    g->second += znak * (__int128(debet) * kurs);
+    s.suma += znak * __int128(debet);
+}
+
+// As WykonajNaRachunku, reading the account row's record version before taking the lock.
+void WykonajZWersja(int idRachunkiWal, const std::function<void(Transakcja &)> &praca)
+{
+    Baza &b = BazaDanych();
+    constexpr int Proby = 5;
+    for (int proba = 1;; ++proba) {
+        Transakcja tr(b, OpcjeZapisuRachunku());
+        try {
+            Zapytanie w(tr, QStringLiteral("SELECT RDB$RECORD_VERSION, CURRENT_TRANSACTION FROM RACHUNKIWAL "
+                                           "WHERE IDRACHUNKIWAL=:K"));
+            w.UstawInt(QStringLiteral("K"), idRachunkiWal);
+            w.Otworz();
+            g_wersja.przed = w.Eof() ? -1 : w.Int64(0);
+            g_wersja.biezaca = w.Eof() ? -1 : w.Int64(1);
+            w.Zamknij();
+            ZablokujRachunek(tr, idRachunkiWal);
+        } catch (const KonfliktStanowisk &) {
+            tr.Rollback();
+            if (proba < Proby)
+                continue;
+            throw;
+        }
+        try {
+            praca(tr);
+            tr.Commit();
+        } catch (const KonfliktStanowisk &) {
+            tr.Rollback();
+            throw;
+        } catch (const BladBazy &e) {
+            tr.Rollback();
+            if (JestKonfliktemBlokady(e))
+                throw KonfliktStanowisk(0, &e);
+            throw;
+        } catch (...) {
+            tr.Rollback();
+            throw;
+        }
+        return;
+    }
+}
+
 // Runs a unit of work on the account; a refusal, conflict or database error is shown and gives
 // false (everything rolled back).
 bool Wykonaj(int idRachunkiWal, const std::function<void(Transakcja &)> &praca)
 {
+    // the sums of the average rate hold only for a committed unit of work
+    g_sumy.wazne = false;
+    const auto praca2 = [&](Transakcja &tr) {
+        g_sumy.wazne = false;
+        praca(tr);
+    };
     try {
-        WykonajNaRachunku(idRachunkiWal, praca);
+        WykonajZWersja(idRachunkiWal, praca2);
+        if (g_sumy.wazne)
+            g_sumy.wersja = g_wersja.biezaca;
+        else if (g_sumy.konto == idRachunkiWal)
+            g_sumy.wersja = -1;
         return true;
     } catch (const Odmowa &o) {
+        g_sumy.wersja = -1;
         KomunikatBlad(o.komunikat());
     } catch (const KonfliktStanowisk &k) {
+        g_sumy.wersja = -1;
         KomunikatBlad(k.komunikat());
     } catch (const BladBazy &b) {
+        g_sumy.wersja = -1;
         KomunikatBlad(b.komunikat());
+    } catch (...) {
+        g_sumy.wersja = -1;
+        throw;
     }
     return false;
+}
+
+// The sums of the account's posted deposits in this transaction: kept ones when nobody wrote
+// to the account since, else read afresh.
+SumyAVG &SumyRachunku(int idRachunkiWal, Transakcja &tr)
+{
+    const QString baza = tr.baza().Lokalizacja();
+    if (g_sumy.wazne && g_sumy.konto == idRachunkiWal && g_sumy.baza == baza)
+        return g_sumy;
+    if (g_sumy.konto == idRachunkiWal && g_sumy.baza == baza && g_sumy.wersja >= 0 &&
+        g_sumy.wersja == g_wersja.przed) {
+        g_sumy.wazne = true;
+        return g_sumy;
+    }
+    g_sumy = SumyAVG();
+    g_sumy.baza = baza;
+    g_sumy.konto = idRachunkiWal;
+    // per unit and rate the sum of the amounts (an exact NUMERIC sum); the products in 128 bits
+    Zapytanie q(tr, QStringLiteral("SELECT JEDNOSTKA, KURS, SUM(DEBET) FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
+                                   "ZAKSIEGOWANY='Y' AND DEBET>0 AND JEDNOSTKA>0 GROUP BY JEDNOSTKA, KURS"));
+    q.UstawInt(QStringLiteral("K"), idRachunkiWal);
+    for (q.Otworz(); !q.Eof(); q.Nastepny())
+        DodajDoSum(g_sumy, q.Int(0), q.Kwota(2), q.Kwota(1), 1);
+    q.Zamknij();
+    g_sumy.wazne = true;
+    return g_sumy;
 }
 
 bool Odmow(const QString &tekst)
@@ -363,38 +480,17 @@ void ZaksiegujWplateFIFO(OperacjaKsiegowana &op, Transakcja &tr)
 
 Money KursSredniRachunku(int idRachunkiWal, int jednostka, Transakcja &tr)
 {
-    // per unit and rate the sum of the amounts (an exact NUMERIC sum); the products in 128 bits
-    Zapytanie q(tr, QStringLiteral("SELECT JEDNOSTKA, KURS, SUM(DEBET) FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-                                   "ZAKSIEGOWANY='Y' AND DEBET>0 AND JEDNOSTKA>0 GROUP BY JEDNOSTKA, KURS"));
-    q.UstawInt(QStringLiteral("K"), idRachunkiWal);
-    struct Grupa
-    {
-        qint64 jednostka;
-        __int128 iloczyn; // sum of amount x rate (Money x Money)
-    };
-    std::vector<Grupa> grupy;
-    __int128 suma = 0;
-    __int128 wspolna = 1; // the least common multiple of the units
-    for (q.Otworz(); !q.Eof(); q.Nastepny()) {
-        const qint64 j = q.Int(0);
-        const Money debet = q.Kwota(2);
-        suma += debet;
-        auto g = std::find_if(grupy.begin(), grupy.end(), [j](const Grupa &x) { return x.jednostka == j; });
-        if (g == grupy.end()) {
-            grupy.push_back({j, 0});
-            g = grupy.end() - 1;
-            wspolna = wspolna / Nwd(wspolna, j) * j;
-        }
-        g->iloczyn += __int128(debet) * q.Kwota(1);
-    }
-    q.Zamknij();
-    if (suma == 0)
+    const SumyAVG &sumy = SumyRachunku(idRachunkiWal, tr);
+    if (sumy.suma == 0)
         return 0;
+    __int128 wspolna = 1; // the least common multiple of the units
+    for (const auto &g : sumy.iloczyny)
+        wspolna = wspolna / Nwd(wspolna, g.first) * g.first;
     __int128 licznik = 0;
-    for (const Grupa &g : grupy)
-        licznik += g.iloczyn * (wspolna / g.jednostka);
+    for (const auto &g : sumy.iloczyny)
+        licznik += g.second * (wspolna / g.first);
     // (sum amount x rate / unit) / (sum amount) per one unit, times the withdrawal's unit
-    return ZaokraglijIloraz(4, licznik * jednostka, suma * wspolna);
+    return ZaokraglijIloraz(4, licznik * jednostka, sumy.suma * wspolna);
 }
 
 void ZaksiegujWyplateAVG(OperacjaKsiegowana &op, Transakcja &tr)
@@ -590,7 +686,10 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
         ZaksiegujWplateFIFO(op, tr);
         ZaksiegujWyplateAVG(op, tr);
         op.ZAKSIEGOWANY = QStringLiteral("Y");
+        SumyAVG *sumy = op.DEBET > 0 && op.JEDNOSTKA > 0 ? &SumyRachunku(op.IDRACHUNKIWAL, tr) : nullptr;
         ZapiszOperacje(op, true, tr);
+        if (sumy)
+            DodajDoSum(*sumy, op.JEDNOSTKA, op.DEBET, op.KURS, 1);
     });
     if (!zapisano)
         return false;
@@ -654,7 +753,10 @@ bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
             wynik = KsiegowanieUslugi.SprawdzWplatePrzelewu(op.IDRACHUNEK, tr);
         UsunHistoryczne(op.IDRACHUNEK, &tr);
         op.ZAKSIEGOWANY = QStringLiteral("N");
+        SumyAVG *sumy = op.DEBET > 0 && op.JEDNOSTKA > 0 ? &SumyRachunku(op.IDRACHUNKIWAL, tr) : nullptr;
         ZapiszOperacje(op, false, tr);
+        if (sumy)
+            DodajDoSum(*sumy, op.JEDNOSTKA, op.DEBET, op.KURS, -1);
     });
     if (!zapisano)
         return false;
