@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -129,13 +130,26 @@ void DodajOperacje(int konto, int ile, bool zaksiegowane, unsigned ziarno = 1)
 struct Instrukcja
 {
     QByteArray sql, wejscie;
+    IMessageMetadata *uklad = nullptr;
     bool select = false;
 };
 std::vector<Instrukcja> g_zapis;
 
-void Zapisz(const QByteArray &sql, const QByteArray &wejscie, bool select)
+// time from one statement to the next, by statement text (where a posting spends its time)
+QHash<QByteArray, qint64> g_czasy;
+QElapsedTimer g_zegar;
+QByteArray g_poprzednia;
+
+void Zapisz(const QByteArray &sql, const QByteArray &wejscie, IMessageMetadata *uklad, bool select)
 {
-    g_zapis.push_back({sql, wejscie, select});
+    if (!g_zegar.isValid())
+        g_zegar.start();
+    g_czasy[g_poprzednia] += g_zegar.nsecsElapsed();
+    g_zegar.restart();
+    g_poprzednia = sql;
+    if (uklad)
+        uklad->addRef();
+    g_zapis.push_back({sql, wejscie, uklad, select});
 }
 
 // Replays the recorded statements on `plik`, one transaction per operation (`granice`: the
@@ -172,13 +186,13 @@ qint64 Odtworz(const QString &plik, const std::vector<size_t> &granice)
             Przygotowana &p = it.value();
             void *we = in.wejscie.isEmpty() ? nullptr : const_cast<char *>(in.wejscie.constData());
             if (in.select) {
-                IResultSet *rs = p.stmt->openCursor(st, tra, we ? p.we : nullptr, we, p.wy, 0);
+                IResultSet *rs = p.stmt->openCursor(st, tra, we ? in.uklad : nullptr, we, p.wy, 0);
                 while (rs->fetchNext(st, p.bufor.data()) == IStatus::RESULT_OK) {
                 }
                 rs->close(st);
             } else {
                 const bool wy = p.wy->getCount(st) > 0;
-                p.stmt->execute(st, tra, we ? p.we : nullptr, we, wy ? p.wy : nullptr, wy ? p.bufor.data() : nullptr);
+                p.stmt->execute(st, tra, we ? in.uklad : nullptr, we, wy ? p.wy : nullptr, wy ? p.bufor.data() : nullptr);
             }
         }
         tr.Commit();
@@ -218,6 +232,7 @@ double Srednia(const std::vector<qint64> &ns, size_t od, size_t ile)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IONBF, 0);
     const QStringList a = app.arguments();
     const int ile = a.size() > 1 ? std::max(2000, a[1].toInt()) : 10000;
     const int duze = a.size() > 2 ? std::max(1000, a[2].toInt()) : 100000;
@@ -270,8 +285,30 @@ int main(int argc, char **argv)
                         ms, double(ms) / std::max(1, zaksiegowano));
             std::printf("   first thousand %.3f ms/op, last thousand %.3f ms/op, ratio %.2f\n", pierwsze, ostatnie,
                         ostatnie / pierwsze);
+            if (qEnvironmentVariableIsSet("QX_BENCH_PLANY")) {
+                Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+                QSet<QByteArray> widziane;
+                for (const Instrukcja &in : g_zapis) {
+                    if (widziane.contains(in.sql))
+                        continue;
+                    widziane.insert(in.sql);
+                    IStatement *stmt = BazaDanych().Polaczenie()->prepare(BazaWewn::StatusWatku(), tr.Uchwyt(), 0,
+                                                                          in.sql.constData(), 3, 0);
+                    std::printf("   %s\n   %s\n", in.sql.left(120).constData(),
+                                stmt->getPlan(BazaWewn::StatusWatku(), false));
+                    stmt->free(BazaWewn::StatusWatku());
+                }
+            }
             std::printf("   statements issued: %zu (%.1f per operation)\n", g_zapis.size(),
                         double(g_zapis.size()) / std::max(1, zaksiegowano));
+            if (qEnvironmentVariableIsSet("QX_BENCH_PROFIL")) {
+                std::vector<std::pair<qint64, QByteArray>> p;
+                for (auto it = g_czasy.constBegin(); it != g_czasy.constEnd(); ++it)
+                    p.push_back({it.value(), it.key()});
+                std::sort(p.rbegin(), p.rend());
+                for (size_t i = 0; i < p.size() && i < 8; ++i)
+                    std::printf("   %8lld ms after %s\n", p[i].first / 1000000, p[i].second.left(150).constData());
+            }
             Rozlacz();
 
             // 2. the same statements replayed
@@ -279,6 +316,9 @@ int main(int argc, char **argv)
             std::printf("2. replay of the same statements through the Firebird API, one transaction per operation: "
                         "%lld ms; the run took %.2fx of it\n",
                         replay, double(ms) / double(std::max<qint64>(1, replay)));
+            for (Instrukcja &in : g_zapis)
+                if (in.uklad)
+                    in.uklad->release();
             g_zapis.clear();
             Polacz(plik);
         }
@@ -309,9 +349,18 @@ int main(int argc, char **argv)
             QVector<WierszRachunku> wiersze = WczytajRachunek(widokTr, p);
             QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(k);
             QElapsedTimer t;
+            g_czasy.clear();
+            g_poprzednia.clear();
+            g_zegar.invalidate();
+            UstawSledzenieInstrukcji(&Zapisz);
             t.start();
             const bool ok = ZaksiegujOperacje(widok, int(widok.size()) - 1);
             const qint64 ksiegowanie = t.restart();
+            UstawSledzenieInstrukcji(nullptr);
+            Zapisz("koniec", {}, nullptr, false);
+            if (qEnvironmentVariableIsSet("QX_BENCH_PROFIL"))
+                for (auto it = g_czasy.constBegin(); it != g_czasy.constEnd(); ++it)
+                    std::printf("   %8.3f ms after %s\n", double(it.value()) / 1e6, it.key().left(150).constData());
             OdswiezRachunek(widokTr, p, wiersze);
             const qint64 odswiezenie = t.restart();
             wiersze = WczytajRachunek(widokTr, p);
@@ -323,6 +372,9 @@ int main(int argc, char **argv)
         Rozlacz();
     } catch (const BladBazy &b) {
         std::fprintf(stderr, "bench_ksiegowanie: %s\n", qPrintable(b.komunikat()));
+        return 1;
+    } catch (const FbException &e) {
+        std::fprintf(stderr, "bench_ksiegowanie: %s\n", qPrintable(BazaWewn::Blad(e.getStatus()).komunikat()));
         return 1;
     }
     return 0;

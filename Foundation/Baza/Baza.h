@@ -347,9 +347,11 @@ private:
 };
 
 // Statement tracing (benchmarks): when set, called before every execution of a Zapytanie with
-// the text sent to the server, the bound input message as bytes (empty without parameters) and
-// whether it is a select. nullptr switches it off.
-using SledzenieInstrukcji = void (*)(const QByteArray &sql, const QByteArray &wejscie, bool select);
+// the text sent to the server, the bound input message as bytes (empty without parameters), its
+// layout (nullptr without parameters; addRef() it to keep it) and whether it is a select.
+// nullptr switches it off.
+using SledzenieInstrukcji = void (*)(const QByteArray &sql, const QByteArray &wejscie,
+                                     Firebird::IMessageMetadata *uklad, bool select);
 void UstawSledzenieInstrukcji(SledzenieInstrukcji sledzenie);
 
 // Listens for database events (POST_EVENT names) on one attachment. Firebird delivers them

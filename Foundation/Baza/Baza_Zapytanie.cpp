@@ -655,7 +655,7 @@ void Zapytanie::Wykonaj(bool)
         g_sledzenie(m_sqlSerwera,
                     we ? QByteArray(reinterpret_cast<const char *>(m_buforWe.data()), qsizetype(m_buforWe.size()))
                        : QByteArray(),
-                    select);
+                    we ? m_metaWe : nullptr, select);
     Status st;
     try {
         if (select) {

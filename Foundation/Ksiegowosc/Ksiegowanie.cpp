@@ -84,27 +84,21 @@ bool TaSamaOperacja(const OperacjaKsiegowana &a, const OperacjaKsiegowana &b)
 // The view's row against the database's.
 bool ZgodnyZWidokiem(const PozycjaWidoku &w, const OperacjaKsiegowana &op)
 {
-    return w.IDRACHUNEK == op.IDRACHUNEK && w.zaksiegowana == op.Zaksiegowana() && w.zalokowana == op.Zalokowana() &&
+    return w.IDRACHUNEK == op.IDRACHUNEK && w.IDRACHUNKIWAL == op.IDRACHUNKIWAL && w.zaksiegowana == op.Zaksiegowana() && w.zalokowana == op.Zalokowana() &&
            w.KURS == op.KURS && w.JEDNOSTKA == op.JEDNOSTKA && w.DEBET == op.DEBET && w.CREDIT == op.CREDIT &&
-           w.IDKONTRAHENT == op.IDKONTRAHENT && w.DATA == op.DATA;
+           w.IDKONTRAHENT == op.IDKONTRAHENT && w.DATA == op.DATA && w.KWOTADOROZLICZ == op.KWOTADOROZLICZ &&
+           w.DOIDRACHUNEK == op.DOIDRACHUNEK;
 }
 
-// Reads the operation in a read-only transaction of its own.
-bool CzytajOperacjeOsobno(int idRachunek, OperacjaKsiegowana &op)
-{
-    Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
-    const bool jest = CzytajOperacje(idRachunek, op, tr);
-    tr.Commit();
-    return jest;
-}
 
 // An unposted operation before it, or a posted one after it, in the order DATA, IDRACHUNEK.
 bool JestNiezaksiegowanaPrzed(const OperacjaKsiegowana &op, Transakcja &tr)
 {
+    // the index of the posting order reads only the unposted rows of that day and before
     Zapytanie q(tr, QStringLiteral(
                         "SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
                         "((ZAKSIEGOWANY='N' AND DATA<=:D) OR (ZAKSIEGOWANY IS NULL AND DATA<=:D)) AND "
-                        "(DATA<:D OR IDRACHUNEK<:ID)"));
+                        "(DATA<:D OR IDRACHUNEK<:ID) PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC, RACHUNEK_KOLEJNOSC))"));
     q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
     q.UstawDate(QStringLiteral("D"), op.DATA);
     q.UstawInt(QStringLiteral("ID"), op.IDRACHUNEK);
@@ -117,7 +111,8 @@ bool JestNiezaksiegowanaPrzed(const OperacjaKsiegowana &op, Transakcja &tr)
 bool JestZaksiegowanaPo(const OperacjaKsiegowana &op, Transakcja &tr)
 {
     Zapytanie q(tr, QStringLiteral("SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-                                   "ZAKSIEGOWANY='Y' AND DATA>=:D AND (DATA>:D OR IDRACHUNEK>:ID)"));
+                                   "ZAKSIEGOWANY='Y' AND DATA>=:D AND (DATA>:D OR IDRACHUNEK>:ID) "
+                                   "PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC))"));
     q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
     q.UstawDate(QStringLiteral("D"), op.DATA);
     q.UstawInt(QStringLiteral("ID"), op.IDRACHUNEK);
@@ -154,21 +149,138 @@ void ZapiszOperacje(const OperacjaKsiegowana &op, bool ksiegowanie, Transakcja &
     WymagajJednegoWiersza(q, op.IDRACHUNEK);
 }
 
+// The sums of the average rate of one account, kept between postings of this process: per
+// unit the sum of amount x rate and the sum of amounts of the posted deposits. They hold while
+// nobody else has written to the account since this process's last posting or unposting on it:
+// every such unit of work locks the account's row, so the row's record version, read in the
+// snapshot before the lock, is then the transaction that last updated the sums.
+struct SumyAVG
+{
+    QString baza;
+    int konto = 0;
+    qint64 wersja = -1;                         // the transaction of the last update; -1 none
+    std::vector<std::pair<qint64, __int128>> iloczyny; // unit -> sum of amount x rate
+    __int128 suma = 0;
+    bool wazne = false;                         // filled in the current transaction
+};
+SumyAVG g_sumy;
+
+// The version of the account's row before this transaction locks it, and this transaction.
+struct WersjaRachunku
+{
+    qint64 przed = -1, biezaca = -1;
+};
+WersjaRachunku g_wersja;
+
+void DodajDoSum(SumyAVG &s, qint64 jednostka, Money debet, Money kurs, int znak)
+{
+    auto g = std::find_if(s.iloczyny.begin(), s.iloczyny.end(), [&](const auto &x) { return x.first == jednostka; });
+    if (g == s.iloczyny.end()) {
+        s.iloczyny.push_back({jednostka, 0});
+        g = s.iloczyny.end() - 1;
+    }
+    g->second += znak * (__int128(debet) * kurs);
+    s.suma += znak * __int128(debet);
+}
+
+// As WykonajNaRachunku, reading the account row's record version before taking the lock.
+void WykonajZWersja(int idRachunkiWal, const std::function<void(Transakcja &)> &praca)
+{
+    Baza &b = BazaDanych();
+    constexpr int Proby = 5;
+    for (int proba = 1;; ++proba) {
+        Transakcja tr(b, OpcjeZapisuRachunku());
+        try {
+            Zapytanie w(tr, QStringLiteral("SELECT RDB$RECORD_VERSION, CURRENT_TRANSACTION FROM RACHUNKIWAL "
+                                           "WHERE IDRACHUNKIWAL=:K"));
+            w.UstawInt(QStringLiteral("K"), idRachunkiWal);
+            w.Otworz();
+            g_wersja.przed = w.Eof() ? -1 : w.Int64(0);
+            g_wersja.biezaca = w.Eof() ? -1 : w.Int64(1);
+            w.Zamknij();
+            ZablokujRachunek(tr, idRachunkiWal);
+        } catch (const KonfliktStanowisk &) {
+            tr.Rollback();
+            if (proba < Proby)
+                continue;
+            throw;
+        }
+        try {
+            praca(tr);
+            tr.Commit();
+        } catch (const KonfliktStanowisk &) {
+            tr.Rollback();
+            throw;
+        } catch (const BladBazy &e) {
+            tr.Rollback();
+            if (JestKonfliktemBlokady(e))
+                throw KonfliktStanowisk(0, &e);
+            throw;
+        } catch (...) {
+            tr.Rollback();
+            throw;
+        }
+        return;
+    }
+}
+
 // Runs a unit of work on the account; a refusal, conflict or database error is shown and gives
 // false (everything rolled back).
 bool Wykonaj(int idRachunkiWal, const std::function<void(Transakcja &)> &praca)
 {
+    // the sums of the average rate hold only for a committed unit of work
+    g_sumy.wazne = false;
+    const auto praca2 = [&](Transakcja &tr) {
+        g_sumy.wazne = false;
+        praca(tr);
+    };
     try {
-        WykonajNaRachunku(idRachunkiWal, praca);
+        WykonajZWersja(idRachunkiWal, praca2);
+        if (g_sumy.wazne)
+            g_sumy.wersja = g_wersja.biezaca;
+        else if (g_sumy.konto == idRachunkiWal)
+            g_sumy.wersja = -1;
         return true;
     } catch (const Odmowa &o) {
+        g_sumy.wersja = -1;
         KomunikatBlad(o.komunikat());
     } catch (const KonfliktStanowisk &k) {
+        g_sumy.wersja = -1;
         KomunikatBlad(k.komunikat());
     } catch (const BladBazy &b) {
+        g_sumy.wersja = -1;
         KomunikatBlad(b.komunikat());
+    } catch (...) {
+        g_sumy.wersja = -1;
+        throw;
     }
     return false;
+}
+
+// The sums of the account's posted deposits in this transaction: kept ones when nobody wrote
+// to the account since, else read afresh.
+SumyAVG &SumyRachunku(int idRachunkiWal, Transakcja &tr)
+{
+    const QString baza = tr.baza().Lokalizacja();
+    if (g_sumy.wazne && g_sumy.konto == idRachunkiWal && g_sumy.baza == baza)
+        return g_sumy;
+    if (g_sumy.konto == idRachunkiWal && g_sumy.baza == baza && g_sumy.wersja >= 0 &&
+        g_sumy.wersja == g_wersja.przed) {
+        g_sumy.wazne = true;
+        return g_sumy;
+    }
+    g_sumy = SumyAVG();
+    g_sumy.baza = baza;
+    g_sumy.konto = idRachunkiWal;
+    // per unit and rate the sum of the amounts (an exact NUMERIC sum); the products in 128 bits
+    Zapytanie q(tr, QStringLiteral("SELECT JEDNOSTKA, KURS, SUM(DEBET) FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
+                                   "ZAKSIEGOWANY='Y' AND DEBET>0 AND JEDNOSTKA>0 GROUP BY JEDNOSTKA, KURS"));
+    q.UstawInt(QStringLiteral("K"), idRachunkiWal);
+    for (q.Otworz(); !q.Eof(); q.Nastepny())
+        DodajDoSum(g_sumy, q.Int(0), q.Kwota(2), q.Kwota(1), 1);
+    q.Zamknij();
+    g_sumy.wazne = true;
+    return g_sumy;
 }
 
 bool Odmow(const QString &tekst)
@@ -226,8 +338,8 @@ QVector<PozycjaWidoku> WczytajPozycjeWidoku(int idRachunkiWal)
     QVector<PozycjaWidoku> w;
     Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
     Zapytanie q(tr, QStringLiteral("SELECT IDRACHUNEK, IDKONTRAHENT, DATA, ZAKSIEGOWANY, ZALOKOWANY, DEBET, CREDIT, "
-                                   "SALDO, KURS, JEDNOSTKA FROM RACHUNEK WHERE IDRACHUNKIWAL=:K "
-                                   "ORDER BY DATA, IDRACHUNEK"));
+                                   "SALDO, KURS, JEDNOSTKA, KWOTADOROZLICZ, DOIDRACHUNEK FROM RACHUNEK "
+                                   "WHERE IDRACHUNKIWAL=:K ORDER BY DATA, IDRACHUNEK"));
     q.UstawInt(QStringLiteral("K"), idRachunkiWal);
     for (q.Otworz(); !q.Eof(); q.Nastepny()) {
         PozycjaWidoku p;
@@ -241,6 +353,9 @@ QVector<PozycjaWidoku> WczytajPozycjeWidoku(int idRachunkiWal)
         p.SALDO = q.Kwota(7);
         p.KURS = q.Kwota(8);
         p.JEDNOSTKA = q.Int(9);
+        p.KWOTADOROZLICZ = q.Kwota(10);
+        p.DOIDRACHUNEK = q.Int(11);
+        p.IDRACHUNKIWAL = idRachunkiWal;
         w << p;
     }
     q.Zamknij();
@@ -289,6 +404,7 @@ Money SaldoPoprzedniejOperacji(const OperacjaKsiegowana &op, Transakcja &tr, boo
     // the order of a descending index (IDRACHUNKIWAL, ZAKSIEGOWANY, DATA, IDRACHUNEK): one row read
     Zapytanie q(tr, QStringLiteral("SELECT FIRST 1 IDRACHUNEK, SALDO FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
                                    "ZAKSIEGOWANY='Y' AND DATA<=:D AND (DATA<:D OR IDRACHUNEK<:ID) "
+                                   "PLAN (RACHUNEK ORDER RACHUNEK_KOLEJNOSC) "
                                    "ORDER BY IDRACHUNKIWAL DESC, ZAKSIEGOWANY DESC, DATA DESC, IDRACHUNEK DESC"));
     q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
     q.UstawDate(QStringLiteral("D"), op.DATA);
@@ -301,14 +417,22 @@ Money SaldoPoprzedniejOperacji(const OperacjaKsiegowana &op, Transakcja &tr, boo
     return saldo;
 }
 
+namespace {
+
+void PrzeliczSaldo(OperacjaKsiegowana &op, Transakcja &tr, bool pierwsza, Money saldoPoprzedniej)
+{
+    const Money baza = pierwsza ? SaldoPoczatkowe(op.IDRACHUNKIWAL, &tr) : saldoPoprzedniej;
+    op.SALDO = baza + op.DEBET - op.CREDIT;
+}
+
+} // namespace
+
 void PrzeliczSaldoOperacji(OperacjaKsiegowana &op, Transakcja &tr)
 {
     bool pierwsza = false;
     int idPoprzedniej = 0;
-    Money baza = SaldoPoprzedniejOperacji(op, tr, pierwsza, idPoprzedniej);
-    if (pierwsza)
-        baza = SaldoPoczatkowe(op.IDRACHUNKIWAL, &tr);
-    op.SALDO = baza + op.DEBET - op.CREDIT;
+    const Money saldo = SaldoPoprzedniejOperacji(op, tr, pierwsza, idPoprzedniej);
+    PrzeliczSaldo(op, tr, pierwsza, saldo);
 }
 
 void ZerujSaldoOperacji(OperacjaKsiegowana &op) { op.SALDO = 0; }
@@ -356,38 +480,17 @@ void ZaksiegujWplateFIFO(OperacjaKsiegowana &op, Transakcja &tr)
 
 Money KursSredniRachunku(int idRachunkiWal, int jednostka, Transakcja &tr)
 {
-    // per unit and rate the sum of the amounts (an exact NUMERIC sum); the products in 128 bits
-    Zapytanie q(tr, QStringLiteral("SELECT JEDNOSTKA, KURS, SUM(DEBET) FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-                                   "ZAKSIEGOWANY='Y' AND DEBET>0 AND JEDNOSTKA>0 GROUP BY JEDNOSTKA, KURS"));
-    q.UstawInt(QStringLiteral("K"), idRachunkiWal);
-    struct Grupa
-    {
-        qint64 jednostka;
-        __int128 iloczyn; // sum of amount x rate (Money x Money)
-    };
-    std::vector<Grupa> grupy;
-    __int128 suma = 0;
-    __int128 wspolna = 1; // the least common multiple of the units
-    for (q.Otworz(); !q.Eof(); q.Nastepny()) {
-        const qint64 j = q.Int(0);
-        const Money debet = q.Kwota(2);
-        suma += debet;
-        auto g = std::find_if(grupy.begin(), grupy.end(), [j](const Grupa &x) { return x.jednostka == j; });
-        if (g == grupy.end()) {
-            grupy.push_back({j, 0});
-            g = grupy.end() - 1;
-            wspolna = wspolna / Nwd(wspolna, j) * j;
-        }
-        g->iloczyn += __int128(debet) * q.Kwota(1);
-    }
-    q.Zamknij();
-    if (suma == 0)
+    const SumyAVG &sumy = SumyRachunku(idRachunkiWal, tr);
+    if (sumy.suma == 0)
         return 0;
+    __int128 wspolna = 1; // the least common multiple of the units
+    for (const auto &g : sumy.iloczyny)
+        wspolna = wspolna / Nwd(wspolna, g.first) * g.first;
     __int128 licznik = 0;
-    for (const Grupa &g : grupy)
-        licznik += g.iloczyn * (wspolna / g.jednostka);
+    for (const auto &g : sumy.iloczyny)
+        licznik += g.second * (wspolna / g.first);
     // (sum amount x rate / unit) / (sum amount) per one unit, times the withdrawal's unit
-    return ZaokraglijIloraz(4, licznik * jednostka, suma * wspolna);
+    return ZaokraglijIloraz(4, licznik * jednostka, sumy.suma * wspolna);
 }
 
 void ZaksiegujWyplateAVG(OperacjaKsiegowana &op, Transakcja &tr)
@@ -509,21 +612,18 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
     if (!DozwoloneSaldoUjemne && w.DEBET <= 0 && w.CREDIT > saldoPoprzedniej)
         return Odmow(TekstSaldo);
 
-    OperacjaKsiegowana przed;
-    try {
-        if (!CzytajOperacjeOsobno(w.IDRACHUNEK, przed) || !ZgodnyZWidokiem(w, przed))
-            return Konflikt(w.IDRACHUNEK);
-    } catch (const BladBazy &b) {
-        return Odmow(b.komunikat());
-    }
-
-    // the questions, before anything is locked
+    // the questions, before anything is locked (only an operation settled with documents or a
+    // transfer deposit without a rate may bring one)
     bool wpiszLog = false;
     WyborKursuPrzelewu kursPrzelewu;
-    try {
+    OperacjaKsiegowana przed;
+    const bool pytania = w.KWOTADOROZLICZ > 0 || (w.DOIDRACHUNEK > 0 && w.KURS == 0);
+    if (pytania) try {
         bool zmieniony = false;
         {
             Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+            if (!CzytajOperacje(w.IDRACHUNEK, przed, tr) || !ZgodnyZWidokiem(w, przed))
+                return Konflikt(w.IDRACHUNEK);
             zmieniony = KursZmienionyPoRozliczeniu(przed, tr);
             tr.Commit();
         }
@@ -541,9 +641,11 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
         return Odmow(b.komunikat());
     }
 
+    const int konto = w.IDRACHUNKIWAL;
     OperacjaKsiegowana op;
-    const bool zapisano = Wykonaj(przed.IDRACHUNKIWAL, [&](Transakcja &tr) {
-        if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || !TaSamaOperacja(op, przed))
+    const bool zapisano = Wykonaj(konto, [&](Transakcja &tr) {
+        if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || op.IDRACHUNKIWAL != konto || !ZgodnyZWidokiem(w, op) ||
+            (pytania && !TaSamaOperacja(op, przed)))
             throw KonfliktStanowisk(w.IDRACHUNEK);
         if (op.Zalokowana())
             throw Odmowa(TekstEdytowanaKsieg);
@@ -569,7 +671,7 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
         if (op.CREDITROZLICZ < 0)
             op.CREDITROZLICZ = 0; // computed from now on
 
-        PrzeliczSaldoOperacji(op, tr);
+        PrzeliczSaldo(op, tr, pierwsza, saldo);
         // the part settled against the previous balance
         if (op.DEBET > 0) {
             const Money p = op.SALDO - op.DEBET;
@@ -584,7 +686,10 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
         ZaksiegujWplateFIFO(op, tr);
         ZaksiegujWyplateAVG(op, tr);
         op.ZAKSIEGOWANY = QStringLiteral("Y");
+        SumyAVG *sumy = op.DEBET > 0 && op.JEDNOSTKA > 0 ? &SumyRachunku(op.IDRACHUNKIWAL, tr) : nullptr;
         ZapiszOperacje(op, true, tr);
+        if (sumy)
+            DodajDoSum(*sumy, op.JEDNOSTKA, op.DEBET, op.KURS, 1);
     });
     if (!zapisano)
         return false;
@@ -625,19 +730,14 @@ bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
     if (wiersz + 1 < widok.size() && widok.at(wiersz + 1).zaksiegowana)
         return Odmow(TekstKolejnoscOdksieg);
 
-    OperacjaKsiegowana przed;
-    try {
-        if (!CzytajOperacjeOsobno(w.IDRACHUNEK, przed) || !ZgodnyZWidokiem(w, przed) || przed.SALDO != w.SALDO)
-            return Konflikt(w.IDRACHUNEK);
-    } catch (const BladBazy &b) {
-        return Odmow(b.komunikat());
-    }
+    const int konto = w.IDRACHUNKIWAL;
 
     bool wynik = true;
-    const bool zapisano = Wykonaj(przed.IDRACHUNKIWAL, [&](Transakcja &tr) {
+    const bool zapisano = Wykonaj(konto, [&](Transakcja &tr) {
         wynik = true;
         OperacjaKsiegowana op;
-        if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || !TaSamaOperacja(op, przed))
+        if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || op.IDRACHUNKIWAL != konto || !ZgodnyZWidokiem(w, op) ||
+            op.SALDO != w.SALDO)
             throw KonfliktStanowisk(w.IDRACHUNEK);
         if (op.Zalokowana())
             throw Odmowa(TekstEdytowanaOdksieg);
@@ -653,7 +753,10 @@ bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
             wynik = KsiegowanieUslugi.SprawdzWplatePrzelewu(op.IDRACHUNEK, tr);
         UsunHistoryczne(op.IDRACHUNEK, &tr);
         op.ZAKSIEGOWANY = QStringLiteral("N");
+        SumyAVG *sumy = op.DEBET > 0 && op.JEDNOSTKA > 0 ? &SumyRachunku(op.IDRACHUNKIWAL, tr) : nullptr;
         ZapiszOperacje(op, false, tr);
+        if (sumy)
+            DodajDoSum(*sumy, op.JEDNOSTKA, op.DEBET, op.KURS, -1);
     });
     if (!zapisano)
         return false;

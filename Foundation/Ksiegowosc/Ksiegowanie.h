@@ -31,6 +31,7 @@ class Transakcja;
 struct PozycjaWidoku
 {
     int IDRACHUNEK = 0;
+    int IDRACHUNKIWAL = 0;
     int IDKONTRAHENT = 0;
     QDate DATA;
     bool zaksiegowana = false;  // ZAKSIEGOWANY = 'Y'
@@ -40,6 +41,8 @@ struct PozycjaWidoku
     Money SALDO = 0;
     Money KURS = 0;
     int JEDNOSTKA = 0;
+    Money KWOTADOROZLICZ = 0;
+    int DOIDRACHUNEK = 0;
 };
 
 // The operations of the account, fresh from the database, in the view's order.

@@ -32,13 +32,14 @@ const Strona Wyplaty{"CREDIT", "CREDITROZLICZ", true};
 enum { kId, kKwota, kRozliczone, kKurs, kJednostka, kKorekta, kWaluta, kNumer, kData, kNumerTabeli, kDataPrzeli, kOpis };
 
 // Posted layers with a free part, oldest first. The condition of a free layer is written as one
-// expression, IIF(<free>, IDRACHUNKIWAL, NULL) = account, so that an expression index of the same
-// expression (RACHUNEK_WOLNE_WPLATY, RACHUNEK_WOLNE_WYPLATY) can give the walk only the free layers
-// of a long account; without such an index the account's foreign-key index serves.
+// expression, IIF(<free>, IDRACHUNKIWAL, NULL) = account, so that the expression index of the same
+// expression (RACHUNEK_WOLNE_WPLATY, RACHUNEK_WOLNE_WYPLATY) gives the walk only the free layers
+// of a long account; the account is compared as IDRACHUNKIWAL+0 so that the optimizer does not
+// add the foreign-key index, which would read every row of the account.
 QString SqlWolnych(const Strona &s)
 {
     return QStringLiteral("SELECT IDRACHUNEK, %1, %2, KURS, JEDNOSTKA, KOREKTAPLN, IDWALUTA, NUMER, DATA, NUMERTABELI, "
-                          "DATAPRZELI, OPIS FROM RACHUNEK WHERE IDRACHUNKIWAL=:IDRACHUNKIWAL AND "
+                          "DATAPRZELI, OPIS FROM RACHUNEK WHERE IDRACHUNKIWAL+0=:IDRACHUNKIWAL AND "
                           "IIF(ZAKSIEGOWANY='Y' AND %1>0 AND %1>%2%3, IDRACHUNKIWAL, NULL)=:IDRACHUNKIWAL "
                           "ORDER BY DATA, IDRACHUNEK")
         .arg(QLatin1String(s.kwota), QLatin1String(s.rozliczone),

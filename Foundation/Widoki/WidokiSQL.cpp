@@ -7,6 +7,7 @@
 #include "Widoki/WidokiSQL.h"
 
 #include "Ksiegowosc/Ksiegowanie.h"
+#include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Ustawienia.h"
@@ -817,7 +818,13 @@ bool OdswiezRachunek(Transakcja &tr, const ParametryRachunku &p, QVector<WierszR
 
 bool SprawdzSpojnoscRachunku(int idRachunkiWal, const QVector<int> &operacjeWKolejnosci)
 {
-    // the pass reads the account's rows itself, in the same order, under the account's lock
+    // the pass reads the account's rows itself, in the same order, under the account's lock; a
+    // conflict with another workstation or an error leaves everything as it was
     Q_UNUSED(operacjeWKolejnosci);
-    return PrzeliczPokrycieRachunku(idRachunkiWal);
+    try {
+        return PrzeliczPokrycieRachunku(idRachunkiWal);
+    } catch (const BladBazy &b) {
+        KomunikatBlad(b.komunikat());
+        return false;
+    }
 }

@@ -90,6 +90,7 @@ QVector<PozycjaWidoku> TfrmMain::PozycjeWidokuRachunku() const
     for (const WierszRachunku &w : dsRachunek->Wiersze()) {
         PozycjaWidoku p;
         p.IDRACHUNEK = w.IDRACHUNEK;
+        p.IDRACHUNKIWAL = w.IDRACHUNKIWAL;
         p.IDKONTRAHENT = w.IDKONTRAHENT;
         p.DATA = w.DATA;
         p.zaksiegowana = w.bZaksiegowany;
@@ -99,6 +100,8 @@ QVector<PozycjaWidoku> TfrmMain::PozycjeWidokuRachunku() const
         p.SALDO = w.SALDO;
         p.KURS = w.KURS;
         p.JEDNOSTKA = w.JEDNOSTKA;
+        p.KWOTADOROZLICZ = w.KWOTADOROZLICZ;
+        p.DOIDRACHUNEK = w.DOIDRACHUNEK;
         widok << p;
     }
     return widok;

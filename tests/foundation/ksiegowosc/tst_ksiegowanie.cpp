@@ -313,6 +313,32 @@ private slots:
         QCOMPARE(s.RAVG, roznica);
     }
 
+    // The sums behind the average rate are kept between postings only while nobody else wrote
+    // to the account: a change made by another workstation under the account's lock is seen.
+    void kursSredniPoZmianieNaInnymStanowisku()
+    {
+        const int k = DodajKontoTestowe();
+        const int w1 = DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
+        const int p1 = DodajOperacjeTestowa(k, Wyplata(1, "10", "4.5000"));
+        const int p2 = DodajOperacjeTestowa(k, Wyplata(2, "10", "4.5000"));
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QVERIFY(ZaksiegujOperacje(w, 0));
+        QVERIFY(ZaksiegujOperacje(w, 1));
+        QCOMPARE(Czytaj(p1).HA, Kw("4.0000"));
+        Baza druga;
+        druga.Polacz(dane->sciezka());
+        WykonajNaRachunku(
+            k,
+            [&](Transakcja &tr) {
+                Zapytanie q(tr, QStringLiteral("UPDATE RACHUNEK SET KURS=4.2 WHERE IDRACHUNEK=:ID"));
+                q.UstawInt(QStringLiteral("ID"), w1);
+                q.Wykonaj();
+            },
+            &druga);
+        QVERIFY(ZaksiegujOperacje(w, 2));
+        QCOMPARE(Czytaj(p2).HA, Kw("4.2000"));
+    }
+
     // A transfer deposit: without the source's rates it is posted at rate 0 with the warning;
     // with a chosen FIFO rate it is valued at that rate when it covers an uncovered withdrawal.
     void wplataPrzelewu()

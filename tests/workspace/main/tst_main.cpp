@@ -3,6 +3,7 @@
 // running while events arrive, the company change, the enabling of the commands and their
 // keys, the close question and the backup reminder.
 #include "Baza/DM.h"
+#include "Ksiegowosc/Ksiegowanie.h"
 #include "Ustawienia/DziennikProgramu.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
@@ -536,6 +537,9 @@ private slots:
 
     void ksiegowanieZSiatki()
     {
+        // the commands now post and unpost: their refusals are answered here, and the one
+        // posting they make is taken back at the end
+        SkryptowaneKomunikaty komunikaty;
         TfrmMain &o = Okno(rrRachunki);
         SkryptowaneKomunikaty k;
         OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
@@ -565,6 +569,11 @@ private slots:
         o.cbRodzajDokumentu->setCurrentIndex(rrSprzedaz);
         QTest::keyClick(o.dbgRejestr, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(zaksieguj.count(), 2);
+
+        QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(1);
+        for (int i = 0; i < widok.size(); ++i)
+            if (widok.at(i).IDRACHUNEK == 102 && widok.at(i).zaksiegowana)
+                QVERIFY(OdksiegujOperacje(widok, i));
     }
 
     void menuIPanele()
