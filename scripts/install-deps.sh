@@ -10,9 +10,9 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libcurl4-openssl-dev libzip-dev libssl-dev openssl
-  libreoffice-writer-nogui
-  libreoffice-calc-nogui
+  libreoffice-writer-nogui libreoffice-calc-nogui fonts-liberation2
   python3 python3-xlrd
+  poppler-utils zip openssl
   xvfb xauth
 )
 

@@ -3,6 +3,7 @@
 #include "Zewnetrzne/Producent.h"
 
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QEvent>

@@ -4,6 +4,7 @@
 #include "Dialogi/CzytnikRtf.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Powloka.h"
 #include "Ustawienia/Style.h"
 
 #include <QFile>
