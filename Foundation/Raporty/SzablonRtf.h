@@ -12,10 +12,11 @@
 //                               once per row of the dataset (none for an empty dataset); the
 //                               markers themselves vanish. Put it around one table row
 //                               (`\trowd ... \row`). At most one block, not nested.
-//   LibreOffice lays one table out in time growing with the square of its rows (2,000 rows
-//   13 s, 4,000 rows 70 s here); a block that ends its row with a tiny paragraph
-//   (`\row \pard\plain\fs2\par`) makes every row a table of its own and converts in linear
-//   time (4,000 rows 10 s). Templates of long reports should do so.
+//   LibreOffice lays one long table out slowly, in time growing with the square of its rows
+//   (here 2,000 rows 13 s, 4,000 rows 70 s, 10,000 rows 13 minutes); a block that ends its
+//   row with a tiny paragraph (`\row \pard\plain\fs2\par`) makes every row a table of its
+//   own and converts far faster (4,000 rows 10 s, 10,000 rows 91 s). Templates of reports that
+//   may run long should do so.
 //   A name is letters, digits, "_" and "." (the case counts; the report's own names are in
 //   capitals). A marker must stand in the file as written: split by RTF control words (as a
 //   word processor may do on saving) it is not a marker. Anything else between "<<" and ">>"
