@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 
 TDataModule1 *DataModule1 = nullptr;
 
@@ -223,27 +225,10 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         int jednostka = 0;
     };
 
-    // The documents, as the lookup source ibqRejestr gives them.
-    QHash<int, Dokument> dokumenty;
-    ibqRejestr.Zamknij();
-    ibqRejestr.Otworz();
-    for (bool jest = !ibqRejestr.Eof(); jest; jest = ibqRejestr.Nastepny()) {
-        const int id = ibqRejestr.Int("IDREJESTR");
-        if (dokumenty.contains(id))
-            continue; // the first row of a key counts, as in a lookup
-        Dokument d;
-        d.numer = ibqRejestr.Tekst("NUMER");
-        d.nazwa1 = ibqRejestr.Tekst("NAZWA1");
-        d.kod = ibqRejestr.Tekst("KOD");
-        d.nip = ibqRejestr.Tekst("NIP");
-        d.netto = ibqRejestr.Kwota("NETTO");
-        d.kurs = ibqRejestr.Kwota("KURS");
-        d.jednostka = ibqRejestr.Int("JEDNOSTKA");
-        dokumenty.insert(id, d);
-    }
-    ibqRejestr.Zamknij();
-
+    // The settlement rows first: only their documents are read afterwards.
     QList<WierszRozliczenia> wiersze;
+    QList<int> idy;
+    QSet<int> znane;
     ibqRozliczenie.Zamknij();
     ibqRozliczenie.Otworz();
     for (bool jest = !ibqRozliczenie.Eof(); jest; jest = ibqRozliczenie.Nastepny()) {
@@ -270,6 +255,43 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         w.IDGRUPA = q.Int(ostatnia("IDGRUPA"));
         w.DATAROZLICZENIA = q.Data("DATAROZLICZENIA");
         w.DATA = q.Data(ostatnia("DATA"));
+        if (!znane.contains(w.IDREJESTR)) {
+            znane.insert(w.IDREJESTR);
+            idy.append(w.IDREJESTR);
+        }
+        wiersze.append(w);
+    }
+    ibqRozliczenie.Zamknij();
+
+    // The documents of those rows, as the lookup source ibqRejestr gives them, a batch of ids
+    // per statement (the ids are integers of the rows just read).
+    QHash<int, Dokument> dokumenty;
+    constexpr int Paczka = 500;
+    for (int od = 0; od < idy.size(); od += Paczka) {
+        QStringList lista;
+        for (int i = od; i < qMin(od + Paczka, int(idy.size())); ++i)
+            lista.append(QString::number(idy.at(i)));
+        Zapytanie q(IBTransaction1, ibqRejestr.SQL() + QStringLiteral(" and rejestr.idrejestr in (") +
+                                         lista.join(QLatin1Char(',')) + QLatin1Char(')'));
+        q.Otworz();
+        for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
+            const int id = q.Int("IDREJESTR");
+            if (dokumenty.contains(id))
+                continue; // the first row of a key counts, as in a lookup
+            Dokument d;
+            d.numer = q.Tekst("NUMER");
+            d.nazwa1 = q.Tekst("NAZWA1");
+            d.kod = q.Tekst("KOD");
+            d.nip = q.Tekst("NIP");
+            d.netto = q.Kwota("NETTO");
+            d.kurs = q.Kwota("KURS");
+            d.jednostka = q.Int("JEDNOSTKA");
+            dokumenty.insert(id, d);
+        }
+        q.Zamknij();
+    }
+
+    for (WierszRozliczenia &w : wiersze) {
         const auto d = dokumenty.constFind(w.IDREJESTR);
         if (d != dokumenty.constEnd()) {
             w.NumerD = d->numer;
@@ -281,9 +303,7 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
             w.JednostkaD = d->jednostka;
         }
         ibqRozliczenieCalcFields(w);
-        wiersze.append(w);
     }
-    ibqRozliczenie.Zamknij();
     return wiersze;
 }
 
