@@ -127,7 +127,7 @@ ZmienneRaportu ZmienneZestawieniaAnalitycznego(const OpcjeZestawieniaAnalityczne
                       Data(o.od) + QStringLiteral(" do: ") + Data(o.do_)));
     z.insert(QStringLiteral("GRUPA"), W::Tekst(QStringLiteral("Grupa dokumentów: ") + o.grupa));
     QString rodzaj = NazwaRejestru(o.rejestr).toUpper();
-    rodzaj += o.idKontrahent > 0 ? QStringLiteral(" -> ") + NazwaKontrahenta(o.idKontrahent)
+    rodzaj += o.idKontrahent > 0 ? QStringLiteral(" -> ") + NazwaKontrahenta(o.idKontrahent).trimmed()
                                  : QStringLiteral(" -> Wszyscy kontrahenci");
     if (o.filtrRozliczenia == 1)
         rodzaj += QStringLiteral(" -> Całkowicie rozliczone");
@@ -290,7 +290,7 @@ QString TekstZakresuWyciagu(const OpcjeWyciagu &o)
     if (!o.filtrowanie)
         return t;
     if (o.idKontrahent > 0)
-        t += nl + QStringLiteral("Kontrahent: ") + NazwaKontrahenta(o.idKontrahent);
+        t += nl + QStringLiteral("Kontrahent: ") + NazwaKontrahenta(o.idKontrahent).trimmed();
     if (o.rodzajOperacji == QLatin1String("WPL"))
         t += nl + QStringLiteral("Tylko WPŁATY");
     else if (o.rodzajOperacji == QLatin1String("WYP"))
