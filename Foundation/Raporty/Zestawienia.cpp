@@ -60,7 +60,7 @@ QString TekstSumyUjemnej(Money suma)
 
 TabelaRaportu TabelaRejestru(const QVector<WierszRejestru> &wiersze)
 {
-    TabelaRaportu t({QStringLiteral("NUMER"), QStringLiteral("DATA"), QStringLiteral("DATAPRZELI"),
+    TabelaRaportu t({QStringLiteral("LP"), QStringLiteral("NUMER"), QStringLiteral("DATA"), QStringLiteral("DATAPRZELI"),
                      QStringLiteral("TERMINPLATNOSCI"), QStringLiteral("NAZWA1"), QStringLiteral("NIP"),
                      QStringLiteral("NETTO"), QStringLiteral("KOD"), QStringLiteral("KURS"), QStringLiteral("JEDNOSTKA"),
                      QStringLiteral("NUMERTABELI"), QStringLiteral("WartoscPLN"), QStringLiteral("ROZLICZONE"),
@@ -69,7 +69,7 @@ TabelaRaportu TabelaRejestru(const QVector<WierszRejestru> &wiersze)
                      QStringLiteral("DATYROZLICZ")});
     t.Zarezerwuj(int(wiersze.size()));
     for (const WierszRejestru &w : wiersze)
-        t.DodajWiersz({W::Tekst(w.NUMER.trimmed()), W::Data(w.DATA), W::Data(w.DATAPRZELI), W::Data(w.TERMINPLATNOSCI),
+        t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(w.NUMER.trimmed()), W::Data(w.DATA), W::Data(w.DATAPRZELI), W::Data(w.TERMINPLATNOSCI),
                        W::Tekst(w.NAZWA1.trimmed()), W::Tekst(w.NIP.trimmed()), W::Kwota(w.NETTO), W::Tekst(w.KOD.trimmed()),
                        W::Kurs(w.KURS), W::Liczba(w.JEDNOSTKA), W::Tekst(w.NUMERTABELI.trimmed()),
                        w.JestWartoscPLN ? W::Kwota(w.WartoscPLN) : W::Tekst(QString()), W::Kwota(w.ROZLICZONE),
@@ -139,7 +139,7 @@ ZmienneRaportu ZmienneZestawieniaAnalitycznego(const OpcjeZestawieniaAnalityczne
 
 TabelaRaportu TabelaRozliczen(const QList<WierszRozliczenia> &wiersze, SumyRoznic *sumy)
 {
-    TabelaRaportu t({QStringLiteral("NumerD"), QStringLiteral("Nazwa1"), QStringLiteral("Nip"), QStringLiteral("DATA"),
+    TabelaRaportu t({QStringLiteral("LP"), QStringLiteral("NumerD"), QStringLiteral("Nazwa1"), QStringLiteral("Nip"), QStringLiteral("DATA"),
                      QStringLiteral("Netto"), QStringLiteral("Kod"), QStringLiteral("KursD"), QStringLiteral("JednostkaD"),
                      QStringLiteral("DATAROZLICZENIA"), QStringLiteral("NUMER"), QStringLiteral("KWOTA"),
                      QStringLiteral("KURS"), QStringLiteral("JEDNOSTKA"), QStringLiteral("NUMERTABELI"),
@@ -148,7 +148,7 @@ TabelaRaportu TabelaRozliczen(const QList<WierszRozliczenia> &wiersze, SumyRozni
     t.Zarezerwuj(int(wiersze.size()));
     SumyRoznic s;
     for (const WierszRozliczenia &w : wiersze) {
-        t.DodajWiersz({W::Tekst(w.NumerD.trimmed()), W::Tekst(w.Nazwa1.trimmed()), W::Tekst(w.Nip.trimmed()),
+        t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(w.NumerD.trimmed()), W::Tekst(w.Nazwa1.trimmed()), W::Tekst(w.Nip.trimmed()),
                        W::Data(w.DATA), W::Kwota(w.Netto), W::Tekst(w.Kod.trimmed()), W::Kurs(w.KursD),
                        W::Liczba(w.JednostkaD), W::Data(w.DATAROZLICZENIA), W::Tekst(w.NUMER.trimmed()),
                        W::Kwota(w.KWOTA), W::Kurs(w.KURS), W::Liczba(w.JEDNOSTKA), W::Tekst(w.NUMERTABELI.trimmed()),
@@ -199,7 +199,7 @@ ZmienneRaportu ZmienneZestawieniaDokumentow(const OpcjeZestawieniaDokumentow &o)
 
 TabelaRaportu CzytajZestawienieDokumentow(Zapytanie &q)
 {
-    TabelaRaportu t({QStringLiteral("NUMER"), QStringLiteral("DATA"), QStringLiteral("TERMINPLATNOSCI"),
+    TabelaRaportu t({QStringLiteral("LP"), QStringLiteral("NUMER"), QStringLiteral("DATA"), QStringLiteral("TERMINPLATNOSCI"),
                      QStringLiteral("DATAPRZELI"), QStringLiteral("NAZWA1"), QStringLiteral("IDKONTRAHENT"),
                      QStringLiteral("KOD"), QStringLiteral("NETTO"), QStringLiteral("KURS"), QStringLiteral("JEDNOSTKA"),
                      QStringLiteral("NUMERTABELI"), QStringLiteral("ROZLICZONE"), QStringLiteral("POZOSTALO"),
@@ -215,7 +215,7 @@ TabelaRaportu CzytajZestawienieDokumentow(Zapytanie &q)
               rozl = q.IndeksKolumny(QStringLiteral("ROZLICZONE")), poz = q.IndeksKolumny(QStringLiteral("POZOSTALO")),
               dod = q.IndeksKolumny(QStringLiteral("ROZNICADODATNIA")), uj = q.IndeksKolumny(QStringLiteral("ROZNICAUJEMNA"));
     for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
-        t.DodajWiersz({W::Tekst(q.Tekst(numer).trimmed()), W::Data(q.Data(data)), W::Data(q.Data(termin)),
+        t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(q.Tekst(numer).trimmed()), W::Data(q.Data(data)), W::Data(q.Data(termin)),
                        W::Data(q.Data(przeli)), W::Tekst(q.Tekst(nazwa).trimmed()), W::Liczba(q.Int(kontr)),
                        W::Tekst(q.Tekst(kod).trimmed()), W::Kwota(q.Kwota(netto)), W::Kurs(q.Kwota(kurs)),
                        W::Liczba(q.Int(jedn)), W::Tekst(q.Tekst(nrTab).trimmed()), W::Kwota(q.Kwota(rozl)),
@@ -371,7 +371,7 @@ QVector<WierszRachunku> CzytajOperacjeZestawienia(Zapytanie &q, bool saldoPLN)
 TabelaRaportu TabelaOperacji(const QVector<WierszRachunku> &wiersze, bool roznicaFIFO, bool roznicaAVG,
                              SumyWyciagu *sumy)
 {
-    TabelaRaportu t({QStringLiteral("DATA"), QStringLiteral("NUMER"), QStringLiteral("NAZWA1"), QStringLiteral("OPIS"),
+    TabelaRaportu t({QStringLiteral("LP"), QStringLiteral("DATA"), QStringLiteral("NUMER"), QStringLiteral("NAZWA1"), QStringLiteral("OPIS"),
                      QStringLiteral("OpisNumer"), QStringLiteral("NUMERTABELI"), QStringLiteral("DATAPRZELI"),
                      QStringLiteral("DEBET"), QStringLiteral("CREDIT"), QStringLiteral("sDebet"), QStringLiteral("sCredit"),
                      QStringLiteral("KURS"), QStringLiteral("JEDNOSTKA"), QStringLiteral("WartoscPLN"),
@@ -383,7 +383,7 @@ TabelaRaportu TabelaOperacji(const QVector<WierszRachunku> &wiersze, bool roznic
     SumyWyciagu s;
     for (const WierszRachunku &w : wiersze) {
         const PolaDrukuRachunku d = PolaDruku(w, roznicaFIFO, roznicaAVG);
-        t.DodajWiersz({W::Data(w.DATA), W::Tekst(w.NUMER), W::Tekst(w.NAZWA1), W::Tekst(w.OPIS), W::Tekst(OpisNumer(w)),
+        t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Data(w.DATA), W::Tekst(w.NUMER), W::Tekst(w.NAZWA1), W::Tekst(w.OPIS), W::Tekst(OpisNumer(w)),
                        W::Tekst(w.NUMERTABELI), W::Data(w.DATAPRZELI), W::Kwota(w.DEBET), W::Kwota(w.CREDIT),
                        KwotaLubNic(w.DEBET), KwotaLubNic(w.CREDIT), W::Kurs(w.KURS), W::Liczba(w.JEDNOSTKA),
                        W::Kwota(w.WartoscPLN), W::Kwota(w.WartoscPLNWyplata), KwotaLubNic(w.WartoscPLN),

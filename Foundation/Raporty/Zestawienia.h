@@ -27,7 +27,7 @@ SumyRoznic SumujRoznice(const QVector<WierszRejestru> &wiersze);
 QString TekstSumyDodatniej(Money suma);
 QString TekstSumyUjemnej(Money suma);
 
-// The register view's rows. Fields: NUMER, DATA, DATAPRZELI, TERMINPLATNOSCI, NAZWA1, NIP,
+// The register view's rows. Fields: LP (the row's number from 1), NUMER, DATA, DATAPRZELI, TERMINPLATNOSCI, NAZWA1, NIP,
 // NETTO, KOD, KURS, JEDNOSTKA, NUMERTABELI, WartoscPLN (empty without a PLN value), ROZLICZONE,
 // sRozliczone, ROZNICADODATNIA, ROZNICAUJEMNA, sRoznicaDodatnia, sRoznicaUjemna, Grupa,
 // DATYROZLICZ.
@@ -56,7 +56,7 @@ void PrzygotujZestawienieAnalityczne(Zapytanie &q, const OpcjeZestawieniaAnality
                                      const QString &porzadek);
 // ZAKRESDAT, GRUPA, RODZAJ (the contractor's name read through NazwaKontrahenta).
 ZmienneRaportu ZmienneZestawieniaAnalitycznego(const OpcjeZestawieniaAnalitycznego &o);
-// The settlement rows. Fields: NumerD, Nazwa1, Nip, DATA, Netto, Kod, KursD, JednostkaD,
+// The settlement rows. Fields: LP, NumerD, Nazwa1, Nip, DATA, Netto, Kod, KursD, JednostkaD,
 // DATAROZLICZENIA, NUMER, KWOTA, KURS, JEDNOSTKA, NUMERTABELI, RoznicaDodatnia, RoznicaUjemna,
 // sRoznicaDodatnia, sRoznicaUjemna. The sums of the differences also go to `sumy`.
 TabelaRaportu TabelaRozliczen(const QList<WierszRozliczenia> &wiersze, SumyRoznic *sumy = nullptr);
@@ -73,7 +73,7 @@ void PrzygotujZestawienieDokumentow(Zapytanie &q, bool nierozliczone, const Opcj
                                     int idFirma, const QString &porzadek);
 // ZAKRESDAT and RODZAJ.
 ZmienneRaportu ZmienneZestawieniaDokumentow(const OpcjeZestawieniaDokumentow &o);
-// Runs the prepared statement and returns its rows. Fields: NUMER, DATA, TERMINPLATNOSCI,
+// Runs the prepared statement and returns its rows. Fields: LP, NUMER, DATA, TERMINPLATNOSCI,
 // DATAPRZELI, NAZWA1, IDKONTRAHENT, KOD, NETTO, KURS, JEDNOSTKA, NUMERTABELI, ROZLICZONE,
 // POZOSTALO, ROZNICADODATNIA, ROZNICAUJEMNA.
 TabelaRaportu CzytajZestawienieDokumentow(Zapytanie &q);
@@ -108,7 +108,7 @@ void PrzygotujZestawienieSald(Zapytanie &q, int idRachunkiWal, int idFirma);
 // derived values computed (the PLN-balance ones when `saldoPLN`).
 QVector<WierszRachunku> CzytajOperacjeZestawienia(Zapytanie &q, bool saldoPLN);
 
-// Operations for a statement. Fields: DATA, NUMER, NAZWA1, OPIS, OpisNumer, NUMERTABELI,
+// Operations for a statement. Fields: LP, DATA, NUMER, NAZWA1, OPIS, OpisNumer, NUMERTABELI,
 // DATAPRZELI, DEBET, CREDIT, sDebet, sCredit (empty at 0), KURS, JEDNOSTKA, WartoscPLN,
 // WartoscPLNWyplata, sWartoscPLN, sWartoscPLNWyplata (empty at 0), SALDO, sSaldo, Pozostalo,
 // RoznicaDrukPlus, RoznicaDrukMinus, sRoznicaDrukPlus, sRoznicaDrukMinus.
