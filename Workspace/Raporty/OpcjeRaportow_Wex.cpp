@@ -186,7 +186,7 @@ OpcjeZestawieniaAnalitycznego TfrmEditPelneZestawienie::Opcje() const
 void TfrmEditPelneZestawienie::bbtnListaKontrahentClick()
 {
     IDKontrahent = WybierzKontrahenta ? WybierzKontrahenta() : 0;
-    edtKontrahent->setText(IDKontrahent > 0 ? NazwaKontrahenta(IDKontrahent) : QString());
+    edtKontrahent->setText(IDKontrahent > 0 ? NazwaKontrahenta(IDKontrahent).trimmed() : QString());
 }
 
 bool TfrmEditPelneZestawienie::eventFilter(QObject *obiekt, QEvent *zdarzenie)
@@ -333,7 +333,7 @@ TfrmWyciagZestawienie::TfrmWyciagZestawienie(QWidget *rodzic)
 
 void TfrmWyciagZestawienie::PokazKontrahenta()
 {
-    const QString nazwa = IDKontrahent > 0 ? NazwaKontrahenta(IDKontrahent) : QString();
+    const QString nazwa = IDKontrahent > 0 ? NazwaKontrahenta(IDKontrahent).trimmed() : QString();
     edtKontrahent->setText(nazwa.trimmed().isEmpty() ? QStringLiteral("=== WSZYSCY ===") : nazwa);
 }
 
