@@ -263,16 +263,24 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
     }
     ibqRozliczenie.Zamknij();
 
-    // The documents of those rows, as the lookup source ibqRejestr gives them, a batch of ids
-    // per statement (the ids are integers of the rows just read).
+    // The documents of those rows with the columns the lookup source ibqRejestr gives, a batch
+    // of ids per statement (the ids are integers of the rows just read).
     QHash<int, Dokument> dokumenty;
     constexpr int Paczka = 500;
     for (int od = 0; od < idy.size(); od += Paczka) {
         QStringList lista;
         for (int i = od; i < qMin(od + Paczka, int(idy.size())); ++i)
             lista.append(QString::number(idy.at(i)));
-        Zapytanie q(IBTransaction1, ibqRejestr.SQL() + QStringLiteral(" and rejestr.idrejestr in (") +
-                                         lista.join(QLatin1Char(',')) + QLatin1Char(')'));
+        // the documents drive the join (by their key); a document without its contractor or
+        // currency row stays unfound, as in the lookup
+        Zapytanie q(IBTransaction1,
+                    QStringLiteral("select rejestr.idrejestr, rejestr.numer, rejestr.netto, rejestr.kurs, "
+                                   "rejestr.jednostka, waluta.kod, kontrahent.nazwa1, kontrahent.nip from rejestr "
+                                   "left join kontrahent on rejestr.idkontrahent=kontrahent.idkontrahent "
+                                   "left join waluta on rejestr.idwaluta=waluta.idwaluta where "
+                                   "kontrahent.idkontrahent is not null and waluta.idwaluta is not null and "
+                                   "rejestr.idrejestr in (") +
+                        lista.join(QLatin1Char(',')) + QLatin1Char(')'));
         q.Otworz();
         for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
             const int id = q.Int("IDREJESTR");
