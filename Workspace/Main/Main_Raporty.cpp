@@ -36,7 +36,7 @@ struct WydrukWyciagu
     ~WydrukWyciagu() { TrwaWydrukWyciagu = false; }
 };
 
-// The lookup transaction committed after a report read through it (not after a failure).
+// The lookup transaction committed after a report read through it (not when reading failed).
 void ZatwierdzOdczyt()
 {
     DataModule1->IBTransaction1.Commit();
@@ -144,8 +144,8 @@ void TfrmMain::actZestawienieAnalityczneExecute()
     r.zmienne.insert(QStringLiteral("SUMAUJEMNA"), WartoscRaportu::Tekst(TekstSumyUjemnej(sumy.ujemna)));
     r.zmienne.insert(QStringLiteral("LICZBA"), WartoscRaportu::Liczba(tabela.IleWierszy()));
     r.zbior = &tabela;
-    if (WykonajRaport(r))
-        ZatwierdzOdczyt();
+    WykonajRaport(r);
+    ZatwierdzOdczyt();
 }
 
 // ---- unsettled and all documents --------------------------------------------------------
@@ -189,8 +189,8 @@ void ZestawienieDokumentow(TfrmMain &okno, bool nierozliczone)
         r.zmienne.insert(it.key(), it.value());
     r.zmienne.insert(QStringLiteral("LICZBA"), WartoscRaportu::Liczba(tabela.IleWierszy()));
     r.zbior = &tabela;
-    if (WykonajRaport(r))
-        ZatwierdzOdczyt();
+    WykonajRaport(r);
+    ZatwierdzOdczyt();
 }
 
 } // namespace

@@ -20,7 +20,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -165,6 +167,39 @@ private slots:
         QVERIFY(!WydrukDoPDF && !WydrukBezposredni);
     }
 
+    // The month's summary to PDF through the real LibreOffice, then opened.
+    void zestawienieRejestruDoPdf()
+    {
+        SkryptowaneKomunikaty k;
+        NagranaPowloka powloka;
+        TfrmMain &o = Okno(rrSprzedaz);
+        EmbeddedPDF = false;
+        OpenPDF = true;
+        SOfficeFilePath = QStringLiteral("soffice");
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (!soffice.isEmpty())
+            SOfficeFilePath = soffice;
+        const QString cel = m_dom->sciezka(QStringLiteral("Zestawienie styczeń.pdf"));
+        powloka.odpowiedzZapisu = cel;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            if (auto *p = qobject_cast<TfrmPytanieWydruk *>(w))
+                p->bbtnPDF->click();
+        });
+        o.Akcja(QStringLiteral("actDrukuj"))->trigger();
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(k.ile(), 0);
+        QVERIFY(WydrukDoPDF);
+        QVERIFY(CzytajPlik(cel).startsWith("%PDF"));
+        QCOMPARE(powloka.otwarte, QList<QUrl>{QUrl::fromLocalFile(cel)});
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), cel, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString tekst = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY(tekst.contains(QStringLiteral("Zestawienie dokumentów - sprzedaż")));
+        QVERIFY(tekst.contains(QStringLiteral("+ 12,50 PLN")));
+        QVERIFY(tekst.contains(QStringLiteral("Kantor Żółw")));
+    }
+
     // The analytic dialog: proposals from the window, the check boxes excluding each other and
     // the choice proposed again; the report goes to the print seam.
     void zestawienieAnalityczne()
@@ -187,6 +222,14 @@ private slots:
             QVERIFY(d->rbRozliczen->isChecked());
             QVERIFY(d->rb0->isChecked());
             QCOMPARE(d->edtKontrahent->text(), QStringLiteral(" --- WSZYSCY ---"));
+            // the contractor only through the list (F2 or the button)
+            QTest::keyClick(d->edtKontrahent, Qt::Key_A);
+            QCOMPARE(k.ile(), 1);
+            QCOMPARE(k.ostatni().tekst, QStringLiteral("Dane w tym polu można wprowadzić tylko z pomocą przycisku LISTA (F2)."));
+            k.wyczysc();
+            d->WybierzKontrahenta = [] { return 11; };
+            QTest::keyClick(d->edtKontrahent, Qt::Key_F2);
+            QCOMPARE(d->edtKontrahent->text(), QStringLiteral("Nowak"));
             d->cbPDFPrinting->setChecked(true);
             d->cbDirectPrinting->setChecked(true);
             QVERIFY(!d->cbPDFPrinting->isChecked());
@@ -201,7 +244,9 @@ private slots:
         QVERIFY(WydrukBezposredni && !WydrukDoPDF);
         QVERIFY(ZestawienieWgDokumentow);
         QCOMPARE(powloka.drukowane, QList<QString>{QDir(FolderWydrukow).filePath(QStringLiteral("ZestawienieAnalityczne.rtf"))});
-        QVERIFY(Wynik(QStringLiteral("ZestawienieAnalityczne.rtf")).contains(QStringLiteral("Data od: 01.01.2024 do: 31.01.2024")));
+        const QString analit = Wynik(QStringLiteral("ZestawienieAnalityczne.rtf"));
+        QVERIFY(analit.contains(QStringLiteral("Data od: 01.01.2024 do: 31.01.2024")));
+        QVERIFY(analit.contains(QStringLiteral("SPRZEDA\\'af -> Nowak")));
 
         // the next report proposes the choice again; cancel writes nothing
         bool zaznaczone = false;
