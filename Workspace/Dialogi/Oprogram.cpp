@@ -3,7 +3,6 @@
 #include "Zewnetrzne/Producent.h"
 
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QEvent>

@@ -4,7 +4,6 @@
 #include "Dialogi/CzytnikRtf.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Uslugi/Cp1250.h"
-#include "Uslugi/Powloka.h"
 #include "Ustawienia/Style.h"
 
 #include <QFile>

@@ -525,6 +525,8 @@ private slots:
         QTest::keyClick(o.dbgRejestr, Qt::Key(klawisz));
         QCOMPARE(spyRejestru.count(), 1);
         QCOMPARE(spyRachunku.count(), 0);
+        QApplication::setActiveWindow(&o);
+        QVERIFY(QTest::qWaitForWindowActive(&o));
         o.cbRodzajDokumentu->setCurrentIndex(rrRachunki);
         QVERIFY(o.dbgRachunek->hasFocus());
         QTest::keyClick(o.dbgRachunek, Qt::Key(klawisz));
