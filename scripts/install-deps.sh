@@ -14,7 +14,7 @@ PACKAGES=(
   libreoffice-calc-nogui fonts-liberation2
   python3 python3-xlrd
   poppler-utils zip
-  xvfb xauth
+  xvfb xauth x11-utils
   locales
 )
 
