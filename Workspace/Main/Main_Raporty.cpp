@@ -106,7 +106,7 @@ void TfrmMain::actZestawienieAnalityczneExecute()
 {
     const OkresRejestru okres = ProponowanyOkres(dtpData, cbWidokRoczny);
     OpcjeZestawieniaAnalitycznego o;
-    o.rejestr = qMax(0, RodzajWidoku());
+    o.rejestr = qBound(0, RodzajWidoku(), 1);
     o.od = okres.pierwszy;
     o.do_ = okres.ostatni;
     o.grupa = cbGrupa->currentText();
@@ -156,7 +156,7 @@ void ZestawienieDokumentow(TfrmMain &okno, bool nierozliczone)
 {
     const OkresRejestru okres = ProponowanyOkres(okno.dtpData, okno.cbWidokRoczny);
     OpcjeZestawieniaDokumentow o;
-    o.rejestr = qMax(0, okno.RodzajWidoku());
+    o.rejestr = qBound(0, okno.RodzajWidoku(), 1);
     o.od = okres.pierwszy;
     o.do_ = okres.ostatni;
     bool pdf = WydrukDoPDF, bezposredni = WydrukBezposredni;
