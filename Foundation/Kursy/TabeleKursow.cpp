@@ -87,6 +87,33 @@ bool CzytajPlik(const QString &sciezka, QString *numer, QList<GrupaPliku> *grupy
     return true;
 }
 
+// The table of the kind for the day in the (active) transaction; 0 when there is none.
+int IdTabeli(Transakcja &tr, int idRodzajeTabel, const QDate &data)
+{
+    Zapytanie q(tr, QStringLiteral("SELECT IDTABELA FROM TABELA WHERE IDRODZAJETABEL=:IDRODZAJETABEL AND DATA=:DATA"));
+    q.UstawInt(QStringLiteral("IDRODZAJETABEL"), idRodzajeTabel);
+    q.UstawDate(QStringLiteral("DATA"), data);
+    q.Otworz();
+    const int id = q.Eof() ? 0 : q.Int(0);
+    q.Zamknij();
+    return id;
+}
+
+// The same looked up in a transaction of its own on the caller's transaction object, after
+// that one was rolled back; 0 also when the database cannot be read.
+int IdTabeliDnia(Transakcja &tr, int idRodzajeTabel, const QDate &data)
+{
+    int id = 0;
+    try {
+        tr.Start();
+        id = IdTabeli(tr, idRodzajeTabel, data);
+    } catch (const BladBazy &) {
+        id = 0;
+    }
+    Wycofaj(tr);
+    return id;
+}
+
 } // namespace
 
 QStringList RodzajeTabelNBP()
@@ -149,19 +176,13 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
     KomunikatSerwisowy(QStringLiteral("lokNumer ") + wynik.numer);
     try {
         tr.Start();
-        Zapytanie istnieje(tr, QStringLiteral("SELECT IDTABELA FROM TABELA WHERE IDRODZAJETABEL=:IDRODZAJETABEL "
-                                              "AND DATA=:DATA"));
-        istnieje.UstawInt(QStringLiteral("IDRODZAJETABEL"), idRodzajeTabel);
-        istnieje.UstawDate(QStringLiteral("DATA"), data);
-        istnieje.Otworz();
-        if (!istnieje.Eof()) {
-            wynik.idTabela = istnieje.Int(0);
+        const int istniejaca = IdTabeli(tr, idRodzajeTabel, data);
+        if (istniejaca > 0) {
+            wynik.idTabela = istniejaca;
             wynik.stan = WynikWczytaniaTabeli::JuzJest;
-            istnieje.Zamknij();
             Wycofaj(tr);
             return wynik;
         }
-        istnieje.Zamknij();
     } catch (const BladBazy &) {
         Wycofaj(tr);
         throw;
@@ -175,11 +196,17 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
         tabela.UstawInt(QStringLiteral("IDRODZAJETABEL"), idRodzajeTabel);
         tabela.Wykonaj();
         wynik.idTabela = tabela.Int(0);
-    } catch (const BladBazy &) {
-        // a table of this kind and day stored meanwhile, or a kind that is gone
+    } catch (const BladBazy &b) {
         Wycofaj(tr);
-        wynik.stan = WynikWczytaniaTabeli::JuzJest;
-        wynik.idTabela = 0;
+        // a table of this kind and day stored meanwhile by another workstation is "already
+        // there"; any other refusal is a failure with the database's reason
+        wynik.idTabela = IdTabeliDnia(tr, idRodzajeTabel, data);
+        if (wynik.idTabela > 0) {
+            wynik.stan = WynikWczytaniaTabeli::JuzJest;
+            return wynik;
+        }
+        wynik.stan = WynikWczytaniaTabeli::Blad;
+        wynik.blad = opisTabeli + b.komunikat();
         return wynik;
     }
 

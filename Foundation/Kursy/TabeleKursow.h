@@ -34,10 +34,9 @@ struct WynikWczytaniaTabeli
     enum Stan {
         Zapisana,        // the table and its rates are stored and committed
         BrakPliku,       // there is no transfer file: nothing done
-        JuzJest,         // the kind already has a table on that day (or the database refused
-                         // the table row): nothing written
-        Blad             // the file could not be read or a rate could not be written: nothing
-                         // written, `blad` says why (Polish)
+        JuzJest,         // the kind already has a table on that day: nothing written
+        Blad             // the file could not be read, or the table row or a rate could not be
+                         // written: nothing written, `blad` says why (Polish)
     };
     Stan stan = BrakPliku;
     int idTabela = 0;          // the stored table; with JuzJest the table already there
