@@ -21,7 +21,7 @@ constexpr Money NajwiekszyKurs = 2147483647;
 
 struct GrupaPliku
 {
-    QString nazwa, kod, kursTekst;
+    QString nazwa, kod, kursTekst, jednostkaTekst;
     int jednostka = 0;
     Money kurs = 0;
 };
@@ -63,6 +63,7 @@ bool CzytajPlik(const QString &sciezka, QString *numer, QList<GrupaPliku> *grupy
         GrupaPliku p;
         p.nazwa = wiersze.at(1 + 4 * g).trimmed();
         const QString jednostka = wiersze.at(2 + 4 * g).trimmed();
+        p.jednostkaTekst = jednostka;
         p.kod = wiersze.at(3 + 4 * g).trimmed();
         p.kursTekst = wiersze.at(4 + 4 * g).trimmed();
         bool ok = false;
@@ -157,8 +158,9 @@ QString SciezkaPlikuWalut()
     return QDir(FolderRoboczy).filePath(QStringLiteral("PlikWalut.txt"));
 }
 
-WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Transakcja &tr)
+WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Transakcja &tr, OknoWczytania okno)
 {
+    const bool oknoTabel = okno == OknoWczytania::Tabele;
     WynikWczytaniaTabeli wynik;
     const QString sciezka = SciezkaPlikuWalut();
     if (!QFile::exists(sciezka))
@@ -215,12 +217,17 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
         Zapytanie kurs(tr, QStringLiteral("INSERT INTO KURS (KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (:KURS, "
                                           ":JEDNOSTKA, :IDWALUTA, :IDTABELA)"));
         for (const GrupaPliku &g : std::as_const(grupy)) {
-            KomunikatSerwisowy(QStringLiteral("Nazwa waluty ") + g.nazwa + QStringLiteral("\r\nKurs ") + g.kursTekst);
+            if (oknoTabel)
+                KomunikatSerwisowy(g.nazwa + QStringLiteral("  ") + g.jednostkaTekst + QStringLiteral("   ") + g.kod +
+                                   QStringLiteral("   ") + g.kursTekst);
+            else
+                KomunikatSerwisowy(QStringLiteral("Nazwa waluty ") + g.nazwa + QStringLiteral("\r\nKurs ") + g.kursTekst);
             waluta.UstawTekst(QStringLiteral("KOD"), g.kod);
             waluta.Otworz();
             const int idWaluta = waluta.Eof() ? 0 : waluta.Int(0);
             waluta.Zamknij();
-            KomunikatSerwisowy(QStringLiteral("IDWaluta ") + QString::number(idWaluta));
+            if (!oknoTabel)
+                KomunikatSerwisowy(QStringLiteral("IDWaluta ") + QString::number(idWaluta));
             if (idWaluta < 1) {
                 ++wynik.pominieteKursy;
                 continue;
@@ -233,10 +240,12 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
             ++wynik.zapisaneKursy;
         }
         tr.Commit();
-        KomunikatSerwisowy(QStringLiteral("Commit"));
+        if (oknoTabel)
+            KomunikatSerwisowy(QStringLiteral("Commit"));
     } catch (const BladBazy &b) {
         Wycofaj(tr);
-        KomunikatSerwisowy(QStringLiteral("Rollback currency save"));
+        if (!oknoTabel)
+            KomunikatSerwisowy(QStringLiteral("Rollback currency save"));
         wynik.stan = WynikWczytaniaTabeli::Blad;
         wynik.idTabela = 0;
         wynik.zapisaneKursy = 0;

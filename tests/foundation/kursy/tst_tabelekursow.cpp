@@ -249,6 +249,33 @@ private slots:
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Czy przerwać pobieranie kursów ?"));
     }
 
+    // Service mode: each window's import shows its own information boxes, in order.
+    void komunikatySerwisowe()
+    {
+        const QStringList plik{"001/A/NBP/2025", "dolar amerykański", "1", "USD", "4,2345", "dukat", "1", "XTS", "1,0000"};
+        TrybSerwisowy = true;
+        SkryptowaneKomunikaty k;
+        Transakcja tr(DataModule1->IBDatabase1, {}, false);
+        ZapiszPlikWalut(plik);
+        QCOMPARE(WczytajPlikWalut(30, QDate(2025, 1, 2), tr).stan, WynikWczytaniaTabeli::Zapisana);
+        QStringList teksty;
+        for (const ZapisanyKomunikat &z : k.komunikaty())
+            teksty << z.tekst;
+        QCOMPARE(teksty, (QStringList{"lokNumer 001/A/NBP/2025", "Nazwa waluty dolar amerykański\r\nKurs 4,2345",
+                                      "IDWaluta 2", "Nazwa waluty dukat\r\nKurs 1,0000", "IDWaluta 0"}));
+
+        k.wyczysc();
+        ZapiszPlikWalut(plik);
+        QCOMPARE(WczytajPlikWalut(29, QDate(2025, 1, 2), tr, OknoWczytania::Tabele).stan,
+                 WynikWczytaniaTabeli::Zapisana);
+        teksty.clear();
+        for (const ZapisanyKomunikat &z : k.komunikaty())
+            teksty << z.tekst;
+        QCOMPARE(teksty, (QStringList{"lokNumer 001/A/NBP/2025", "dolar amerykański  1   USD   4,2345",
+                                      "dukat  1   XTS   1,0000", "Commit"}));
+        TrybSerwisowy = false;
+    }
+
     void usuniecieTabeliZKursami()
     {
         Wykonaj(dane->baza(), "INSERT INTO TABELA (IDTABELA, DATA, NUMER, IDRODZAJETABEL) VALUES (70, '2025-01-02', "
