@@ -278,6 +278,20 @@ public:
     // ==== register documents: editor, deletion, PLN correction, move, groups, sums, re-currency (Main_Dokumenty.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczDokumenty();
+    void actDodajExecute();
+    void actPoprawExecute();
+    void actKasujExecute();
+    void actKorektaPLNExecute();
+    void actMoveSprzedazZakupyExecute();
+    void actGrupChangeAllExecute();
+    void actZbiorczeUsuwanieFakturExecute();
+    void actSumaDokumentowExecute();
+    void actPrzewalutFaktExecute();
+    // True when the current document may be worked on (a row marked "Z" asks first).
+    bool PotwierdzDokumentZalokowany();
+    // Opens the settlement window of a document after a change of its rate, unit, value or PLN
+    // correction. Empty: the document is made current and actRozliczenie runs.
+    std::function<void(int idRejestr)> RozliczDokument;
     // ==== end of dokumenty ====
 
     // ==== settlements of documents and operations, prepayments (Main_Rozliczenia.cpp) ====

@@ -515,6 +515,9 @@ private slots:
         QFETCH(int, klawisz);
         QFETCH(QString, rejestru);
         QFETCH(QString, rachunku);
+        // the commands' own windows and questions are closed unanswered
+        SkryptowaneKomunikaty k;
+        OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
         TfrmMain &o = Okno(rrSprzedaz);
         // the commands' own windows and questions are answered (cancelled)
         SkryptowaneKomunikaty k;
@@ -525,6 +528,8 @@ private slots:
         QTest::keyClick(o.dbgRejestr, Qt::Key(klawisz));
         QCOMPARE(spyRejestru.count(), 1);
         QCOMPARE(spyRachunku.count(), 0);
+        QApplication::setActiveWindow(&o);
+        QVERIFY(QTest::qWaitForWindowActive(&o));
         o.cbRodzajDokumentu->setCurrentIndex(rrRachunki);
         QVERIFY(o.dbgRachunek->hasFocus());
         QTest::keyClick(o.dbgRachunek, Qt::Key(klawisz));
