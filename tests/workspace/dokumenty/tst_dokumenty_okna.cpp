@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -367,6 +368,106 @@ private slots:
             }, false)});
             o.actDodaj->trigger();
         }
+    }
+
+    // A new user with the keyboard alone: Ins, the number, Tab on to the value, the currency's
+    // "Lista" with Space, F2 on the kind, "Wprowadź kurs" with Space (the table of the previous
+    // working day), Enter; F5 and a new number; the PLN correction; the sums.
+    void tylkoKlawiatura()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmMain &o = Okno();
+        o.defIDKontrahent = 10;
+        o.show();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(QTest::qWaitForWindowActive(&o));
+        const auto klawisz = [](int key, const QString &tekst = {}) {
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY(f);
+            QTest::sendKeyEvent(QTest::Click, f, Qt::Key(key), tekst, Qt::NoModifier);
+        };
+        const auto tabDo = [&](QWidget *cel) {
+            for (int i = 0; i < 30 && QApplication::focusWidget() != cel; ++i)
+                klawisz(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), cel);
+        };
+        const auto pisz = [&](const QString &t) {
+            for (QChar c : t)
+                klawisz(Qt::Key_unknown, QString(c));
+        };
+        Kolejne kroki({[&](QWidget *w) {
+            auto *e = qobject_cast<TfrmEditRejestr *>(w);
+            QVERIFY(e);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->edtNumer));
+            pisz(QStringLiteral("FV/7/2024"));
+            tabDo(e->rxceNetto);
+            e->rxceNetto->selectAll();
+            pisz(QStringLiteral("2500,5"));
+            tabDo(e->bbtnListaWaluta);
+            m_wybor = Euro;
+            klawisz(Qt::Key_Space);
+            tabDo(e->edtRodzajeTabel);
+            m_wybor = 30;
+            klawisz(Qt::Key_F2);
+            tabDo(e->bbtnWprowadzKurs);
+            klawisz(Qt::Key_Space);
+            QCOMPARE(e->Dane().Kurs, Money(43000));
+            e->edtNumer->setFocus();
+            klawisz(Qt::Key_Return);
+        }});
+        QTest::keyClick(o.dbgRejestr, Qt::Key_Insert);
+        QTRY_COMPARE(kroki.obsluzone(), 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        const int id = o.IdBiezacegoDokumentu();
+        QCOMPARE(Pole(b(), QStringLiteral("NETTO"), id), QStringLiteral("2500.5000"));
+        QCOMPARE(Pole(b(), QStringLiteral("DATAPRZELI"), id), QStringLiteral("30.01.2024"));
+        QCOMPARE(o.BiezacyDokument()->WartoscPLN, Z(10752, 15)); // 2500.50 x 4.30
+        const auto aktywne = [&] {
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QApplication::setActiveWindow(&o);
+            QVERIFY(QTest::qWaitForWindowActive(&o));
+            o.dbgRejestr->setFocus();
+        };
+        aktywne();
+        {
+            Kolejne popraw({[&](QWidget *w) {
+                auto *e = qobject_cast<TfrmEditRejestr *>(w);
+                QVERIFY(e);
+                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->edtNumer));
+                e->edtNumer->selectAll();
+                pisz(QStringLiteral("FV/8/2024"));
+                klawisz(Qt::Key_Return);
+            }});
+            QTest::keyClick(o.dbgRejestr, Qt::Key_F5);
+            QTRY_COMPARE(popraw.obsluzone(), 1);
+        }
+        aktywne();
+        QCOMPARE(Pole(b(), QStringLiteral("NUMER"), id), QStringLiteral("FV/8/2024"));
+        {
+            Kolejne korekta({[&](QWidget *w) {
+                auto *d = qobject_cast<TfrmWartPLNKorekta *>(w);
+                QVERIFY(d);
+                d->rxceKorekta->setFocus();
+                d->rxceKorekta->selectAll();
+                pisz(QStringLiteral("0,05"));
+                klawisz(Qt::Key_Return);
+            }});
+            QTest::keyClick(o.dbgRejestr, Qt::Key_K, Qt::ControlModifier);
+            QTRY_COMPARE(korekta.obsluzone(), 1);
+        }
+        aktywne();
+        QCOMPARE(Pole(b(), QStringLiteral("KOREKTAPLN"), id), QStringLiteral("0.0500"));
+        QString suma;
+        {
+            Kolejne sumy({[&](QWidget *w) {
+                auto *s = qobject_cast<TfrmSumaDokumentow *>(w);
+                QVERIFY(s);
+                suma = s->rxceWartoscPLN->text();
+                klawisz(Qt::Key_Return);
+            }});
+            o.actSumaDokumentow->trigger();
+        }
+        QCOMPARE(suma, QStringLiteral("10") + QChar(0xA0) + QStringLiteral("752,20"));
     }
 
     // Continuous entry reopens the editor after each saved document until "Anuluj".
