@@ -515,9 +515,6 @@ private slots:
         QFETCH(int, klawisz);
         QFETCH(QString, rejestru);
         QFETCH(QString, rachunku);
-        // the commands' own windows and questions are closed unanswered
-        SkryptowaneKomunikaty k;
-        OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
         TfrmMain &o = Okno(rrSprzedaz);
         // the commands' own windows and questions are answered (cancelled)
         SkryptowaneKomunikaty k;
