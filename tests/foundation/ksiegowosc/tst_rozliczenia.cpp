@@ -84,7 +84,7 @@ Sumy SumyDokumentu(Baza &b, int id)
     return {q.Kwota(0), q.Kwota(1), q.Kwota(2), q.Tekst(3)};
 }
 
-DokumentRozliczen Dok100() { return {Z(4, 2500), 1, Z(1000), Z(0, 30), 0}; }
+DokumentRozliczen Dok100() { return {Z(4, 25), 1, Z(1000), Z(0, 30), 0}; }
 
 } // namespace
 
@@ -96,6 +96,7 @@ class TestRozliczenia : public QObject
     Baza &b() { return m_dane->baza(); }
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
     void init()
     {
         m_dane = std::make_unique<DaneTestowe>(Skrypt);
@@ -122,23 +123,23 @@ private slots:
         QTest::addColumn<QString>("sPlus");
         QTest::addColumn<QString>("sMinus");
         // 100.00 x 4.30 = 430.00 against 425.00
-        QTest::newRow("sprzedaż") << Z(100) << Z(4, 3000) << 1 << Z(0) << Z(4, 2500) << 1 << Z(100) << Z(0) << 0
+        QTest::newRow("sprzedaż") << Z(100) << Z(4, 30) << 1 << Z(0) << Z(4, 25) << 1 << Z(100) << Z(0) << 0
                                   << Z(430) << Z(5) << Z(0) << "+ 5,00" << "- 0,00";
-        QTest::newRow("zakup") << Z(100) << Z(4, 3000) << 1 << Z(0) << Z(4, 2500) << 1 << Z(100) << Z(0) << 1
+        QTest::newRow("zakup") << Z(100) << Z(4, 30) << 1 << Z(0) << Z(4, 25) << 1 << Z(100) << Z(0) << 1
                                << Z(430) << Z(0) << -Z(5) << "+ 0,00" << "- 5,00";
         // unit 0 of the row: PLN 0, the whole document side is the difference
-        QTest::newRow("jednostka 0") << Z(100) << Z(4, 3000) << 0 << Z(0, 5) << Z(4, 2500) << 1 << Z(100) << Z(0)
+        QTest::newRow("jednostka 0") << Z(100) << Z(4, 30) << 0 << Z(0, 5) << Z(4, 25) << 1 << Z(100) << Z(0)
                                      << 0 << Z(0) << Z(0) << -Z(425) << "+ 0,00" << "- 425,00";
         // document unit 0: document side 0 plus its correction share 100 x 0.30 / 100
-        QTest::newRow("jednostka dokumentu 0") << Z(100) << Z(4, 3000) << 1 << Z(0) << Z(4, 2500) << 0 << Z(100)
+        QTest::newRow("jednostka dokumentu 0") << Z(100) << Z(4, 30) << 1 << Z(0) << Z(4, 25) << 0 << Z(100)
                                                << Z(0, 30) << 0 << Z(430) << Z(429, 70) << Z(0) << "+ 429,70"
                                                << "- 0,00";
         // NETTO 0: no share of the correction
-        QTest::newRow("netto 0") << Z(100) << Z(4, 3000) << 1 << Z(0) << Z(4, 2500) << 1 << Z(0) << Z(0, 30) << 0
+        QTest::newRow("netto 0") << Z(100) << Z(4, 30) << 1 << Z(0) << Z(4, 25) << 1 << Z(0) << Z(0, 30) << 0
                                  << Z(430) << Z(5) << Z(0) << "+ 5,00" << "- 0,00";
         // 33.33 x 4.2 = 139.986 -> 139.99 + 0.05; doc 33.33 x 4.1 = 136.653 -> 136.65 + 33.33 x 0.10 / 300
         // = 0.01111 -> 136.66111 -> 136.6611; 140.04 - 136.6611 = 3.3789
-        QTest::newRow("udział korekty") << Z(33, 33) << Z(4, 2000) << 1 << Z(0, 5) << Z(4, 1000) << 1 << Z(300)
+        QTest::newRow("udział korekty") << Z(33, 33) << Z(4, 20) << 1 << Z(0, 5) << Z(4, 10) << 1 << Z(300)
                                         << Z(0, 10) << 0 << Z(140, 4) << qint64(33789) << Z(0) << "+ 3,38"
                                         << "- 0,00";
         // a share that ends in a half at the fifth decimal: 5 x 0.00001 / 1 ... 1.00 x 0.00005 -> tie to even
@@ -205,7 +206,7 @@ private slots:
         QCOMPARE(KwotaDoRozlicz(b(), 20), Z(383, 33));
         // a prepayment of 400.00 at 4.2400, used for the remaining 316.67:
         // 316.67 x 4.24 = 1342.6808 -> 1342.68; doc 1345.8475 -> 1345.85 + 0.095001 -> 1345.9450; -3.265
-        DaneRozliczenia p = Platnosc(Z(400), Z(4, 2400), QDate(2025, 3, 1));
+        DaneRozliczenia p = Platnosc(Z(400), Z(4, 24), QDate(2025, 3, 1));
         const int idP = DodajRozliczenie(RejestrPrzedplatSprzedazy, 7, p);
         UzyjPrzedplaty(idP, RejestrPrzedplatSprzedazy, Z(400), 100, Z(316, 67), true);
 
@@ -239,7 +240,7 @@ private slots:
             CzytajRozliczenia(TrybRozliczen::PrzedplatyDoWyboru, RejestrPrzedplatSprzedazy, 7, 50, Euro, {});
         QCOMPARE(reszta.size(), 1);
         QCOMPARE(reszta[0].KWOTA, Z(83, 33));
-        QCOMPARE(reszta[0].KURS, Z(4, 2400));
+        QCOMPARE(reszta[0].KURS, Z(4, 24));
         QCOMPARE(reszta[0].KOREKTAPLN, Z(0));
     }
 
@@ -265,7 +266,7 @@ private slots:
         Money dostepne = -1;
         std::thread pierwsze([&] {
             try {
-                DodajRozliczenieZOperacji(100, 7, Platnosc(Z(600), Z(4, 3), QDate(2025, 3, 12)), 20);
+                DodajRozliczenieZOperacji(100, 7, Platnosc(Z(600), Z(4, 30), QDate(2025, 3, 12)), 20);
             } catch (const OdmowaRozliczenia &o) {
                 blad = o.komunikat();
                 dostepne = o.Dostepne();
@@ -281,20 +282,20 @@ private slots:
         QCOMPARE(KwotaDoRozlicz(b(), 20), Z(600));
         QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM ROZLICZENIE WHERE ODIDRACHUNEK = 20")), 1);
         // what is left can still be used, exactly
-        DodajRozliczenieZOperacji(100, 7, Platnosc(Z(400), Z(4, 3), QDate(2025, 3, 12)), 20);
+        DodajRozliczenieZOperacji(100, 7, Platnosc(Z(400), Z(4, 30), QDate(2025, 3, 12)), 20);
         QCOMPARE(KwotaDoRozlicz(b(), 20), Z(1000));
         QVERIFY_THROWS_EXCEPTION(OdmowaRozliczenia,
-                                 DodajRozliczenieZOperacji(100, 7, Platnosc(Z(0, 1), Z(4, 3), QDate(2025, 3, 12)), 20));
+                                 DodajRozliczenieZOperacji(100, 7, Platnosc(Z(0, 1), Z(4, 30), QDate(2025, 3, 12)), 20));
         // an unposted operation is never used
         Operacja(b(), 21, Z(50), 0, "N", Z(0));
         QVERIFY_THROWS_EXCEPTION(OdmowaRozliczenia,
-                                 DodajRozliczenieZOperacji(100, 7, Platnosc(Z(10), Z(4, 3), QDate(2025, 3, 12)), 21));
+                                 DodajRozliczenieZOperacji(100, 7, Platnosc(Z(10), Z(4, 30), QDate(2025, 3, 12)), 21));
     }
 
     // The stored totals follow the database: a second workstation's settlement is in them.
     void sumyZDrugiegoStanowiska()
     {
-        DodajRozliczenie(100, 7, Platnosc(Z(100), Z(4, 3), QDate(2025, 3, 5)));
+        DodajRozliczenie(100, 7, Platnosc(Z(100), Z(4, 30), QDate(2025, 3, 5)));
         Baza drugie;
         drugie.Polacz(m_dane->sciezka());
         Wykonaj(drugie, QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, KWOTA, IDWALUTA, KURS, JEDNOSTKA,"
@@ -314,8 +315,8 @@ private slots:
     void usuniecie()
     {
         Operacja(b(), 20, Z(1000), 0, "Y", Z(0));
-        const int r1 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(300), Z(4, 3), QDate(2025, 3, 12)), 20);
-        const int r2 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(200), Z(4, 3), QDate(2025, 3, 13)), 20);
+        const int r1 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(300), Z(4, 30), QDate(2025, 3, 12)), 20);
+        const int r2 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(200), Z(4, 30), QDate(2025, 3, 13)), 20);
         WynikUsunieciaRozliczenia w = UsunRozliczenie(r1);
         QVERIFY(w.Usunieto);
         QCOMPARE(w.ODIDRACHUNEK, 20);
@@ -327,10 +328,10 @@ private slots:
         QCOMPARE(SumyDokumentu(b(), 100).rozliczone, Z(0));
         QVERIFY(!UsunRozliczenie(r2).Usunieto);
         // an operation-made settlement is never edited
-        const int r3 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(10), Z(4, 3), QDate(2025, 3, 13)), 20);
-        QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawRozliczenie(r3, Platnosc(Z(20), Z(4, 3), QDate(2025, 3, 13))));
-        const int r4 = DodajRozliczenie(100, 7, Platnosc(Z(10), Z(4, 3), QDate(2025, 3, 13)));
-        PoprawRozliczenie(r4, Platnosc(Z(20), Z(4, 3), QDate(2025, 3, 14)));
+        const int r3 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(10), Z(4, 30), QDate(2025, 3, 13)), 20);
+        QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawRozliczenie(r3, Platnosc(Z(20), Z(4, 30), QDate(2025, 3, 13))));
+        const int r4 = DodajRozliczenie(100, 7, Platnosc(Z(10), Z(4, 30), QDate(2025, 3, 13)));
+        PoprawRozliczenie(r4, Platnosc(Z(20), Z(4, 30), QDate(2025, 3, 14)));
         QCOMPARE(SumyDokumentu(b(), 100).rozliczone, Z(30));
     }
 
