@@ -257,6 +257,8 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
     }
     if (idRachunkiWal < 1)
         throw OdmowaRozliczenia(TekstWartosciOperacji(0, KodWalutyWgID(d.IDWaluta)), 0);
+    if (d.Kwota <= 0)
+        throw OdmowaRozliczenia(QStringLiteral("Z operacji bankowej można rozliczyć tylko kwotę większą od zera."));
 
     int id = 0;
     WykonajNaRachunku(idRachunkiWal, [&](Transakcja &tr) {
