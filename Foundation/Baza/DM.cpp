@@ -4,6 +4,7 @@
 #include "Ksiegowosc/Dokumenty.h"
 
 #include "Ustawienia/DziennikProgramu.h"
+#include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 #include "Baza/Schemat.h"
@@ -27,11 +28,11 @@ void Loguj(const QString &zdarzenie, const QString &drugi)
     }
 }
 
-QString Linia(QByteArray linia)
+QString Linia(QString linia)
 {
-    while (linia.endsWith('\n') || linia.endsWith('\r'))
+    while (linia.endsWith(QLatin1Char('\n')) || linia.endsWith(QLatin1Char('\r')))
         linia.chop(1);
-    return QString::fromUtf8(linia);
+    return linia;
 }
 
 } // namespace
@@ -62,11 +63,12 @@ DaneLogowania CzytajDaneLogowania(const QString &folderProgramu)
     QFile plik(sciezka + QStringLiteral("fnet.cfg"));
     if (!plik.open(QIODevice::ReadOnly))
         return dane;
-    plik.readLine(); // the location
-    if (!plik.atEnd())
-        dane.uzytkownik = Linia(plik.readLine()).trimmed();
-    if (!plik.atEnd())
-        dane.haslo = Linia(plik.readLine());
+    // cp1250 as a Windows workstation writes it; line 1 is the location
+    const QStringList linie = ZPlikuAnsi(plik.readAll()).split(QLatin1Char('\n'));
+    if (linie.size() > 1)
+        dane.uzytkownik = Linia(linie.at(1)).trimmed();
+    if (linie.size() > 2)
+        dane.haslo = Linia(linie.at(2));
     return dane;
 }
 

@@ -97,6 +97,12 @@ void PolskieTeksty(QApplication &aplikacja)
 
 } // namespace
 
+void UstawNazweProgramu()
+{
+    // the name only: a display name would be appended to every window's caption
+    QApplication::setApplicationName(QStringLiteral("Quorvexia"));
+}
+
 int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 {
     PolskieTeksty(aplikacja);
@@ -112,8 +118,7 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 
     PokazOProgramie();
 
-    QApplication::setApplicationName(QStringLiteral("Quorvexia"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvexia"));
+    UstawNazweProgramu();
 
     int wynik = 0;
     if (!g_zakonczenieNaSygnal && UtworzDataModule()) {

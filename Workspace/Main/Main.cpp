@@ -206,6 +206,10 @@ void TfrmMain::UtworzKontrolki()
     u->addWidget(pnlRachunkiWal, 1);
     u->addWidget(bbtnRachunkiWal);
     u->addStretch();
+    // the account controls appear with the account view only: side by side with the register
+    // controls they would widen the window for good
+    pnlRachunkiWal->hide();
+    bbtnRachunkiWal->hide();
     uklad->addWidget(pasek);
 
     m_stos = new QStackedWidget(srodek);
@@ -351,9 +355,15 @@ void TfrmMain::FormCreate()
         IDFirma = 0;
     }
 
-    // 6. the view
-    OtworzBiezacyWidok();
-    UstawUkladWidoku();
+    // 6. the view; with a start-up password nothing of the company is read or shown until the
+    // right password has been typed (FormShow opens it then)
+    m_czekaNaHaslo = Uhl;
+    centralWidget()->setVisible(!m_czekaNaHaslo);
+    statusBar()->setVisible(!m_czekaNaHaslo);
+    if (!m_czekaNaHaslo) {
+        OtworzBiezacyWidok();
+        UstawUkladWidoku();
+    }
 
     // 7. network mode: no backup, restore, copy or load of the database
     if (!LokalizacjaSieciowa.trimmed().isEmpty()) {

@@ -436,6 +436,7 @@ private:
     bool m_rachunekOtwarty = false;  // the account view has been opened
     bool m_pokazano = false;
     bool m_zamkniete = false;
+    bool m_czekaNaHaslo = false;     // the start-up password is still to be typed: no data shown
     int m_polecenia = 0;
     bool m_oczekujeRejestr = false;
     bool m_oczekujeRachunek = false;

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 
 // ---- first showing ----------------------------------------------------------------------
@@ -60,6 +61,12 @@ void TfrmMain::FormShow()
                 UslugiOkna.ZakonczProgram();
             return;
         }
+        // the right password: only now the company's data is read and shown
+        m_czekaNaHaslo = false;
+        centralWidget()->show();
+        statusBar()->show();
+        OtworzBiezacyWidok();
+        UstawUkladWidoku();
     }
     ZarejestrujZdarzenia();
     (RodzajWidoku() == rrRachunki ? dbgRachunek : dbgRejestr)->setFocus();
@@ -273,6 +280,8 @@ void TfrmMain::bbtnRachunkiWalClick()
 
 void TfrmMain::cbRodzajDokumentuChange()
 {
+    if (m_czekaNaHaslo)
+        return; // nothing is opened before the start-up password
     OtworzBiezacyWidok();
     UstawUkladWidoku();
     const QDate d = dtpData->date();

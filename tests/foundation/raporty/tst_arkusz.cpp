@@ -59,10 +59,15 @@ QJsonObject Xlrd(const QString &plik)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
-// The sheet as LibreOffice Calc shows it, converted to CSV (UTF-8) with its own profile.
+// The sheet as LibreOffice Calc shows it, converted to CSV (UTF-8) with its own profile, under
+// the C locale (the number formats below are written with its separators).
 QStringList CsvLibreOffice(const QString &plik, const QString &katalog)
 {
     QProcess p;
+    QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+    srodowisko.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    srodowisko.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(srodowisko);
     p.setWorkingDirectory(katalog);
     p.start(QStringLiteral("soffice"),
             {QStringLiteral("-env:UserInstallation=file://") + katalog + QStringLiteral("/profil"),
