@@ -81,6 +81,7 @@ class TestRozliczeniaOkna : public QObject
     // what the editor gives back on OK (the amount; 0 cancels)
     Money m_kwotaEdytora = 0;
     Money m_kursEdytora = Z(4, 30);
+    bool m_operacjaEdytora = false;
     WybranaOperacja m_operacja;
 
     Baza &b() { return m_baza->baza(); }
@@ -112,6 +113,7 @@ private slots:
         Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR > 2"));
         m_kwotaEdytora = 0;
         m_kursEdytora = Z(4, 30);
+        m_operacjaEdytora = false;
         OknaRozliczen &o = OknaRozliczen_();
         o.Edytuj = [this](QString &numer, int &, QDate &data, QDate &dataPrzeli, Money &kwota, int &, int &,
                           Money &kurs, int &jednostka, QString &, bool &operacja, bool, Money pozostalo, bool podglad,
@@ -128,7 +130,7 @@ private slots:
             }
             // the editor's bound: between 0 and a positive remaining amount
             kwota = pozostalo > 0 ? qMin(m_kwotaEdytora, pozostalo) : m_kwotaEdytora;
-            operacja = false;
+            operacja = m_operacjaEdytora;
             return true;
         };
         o.WybierzOperacje = [this](int, int, int, WybranaOperacja &op) {
@@ -231,6 +233,52 @@ private slots:
         okno.SumujRozniceRozliczen();
         QCOMPARE(okno.SumaDodatnia, Z(30));
         QCOMPARE(okno.DatyRozliczen(), QStringLiteral(" 20.01.2024 ; 20.01.2024"));
+    }
+
+    // A settlement added with the check box on offers its account operation: a purchase paid
+    // by a positive amount is a withdrawal linked to the settlement; deleting the settlement
+    // offers to delete the unposted operation too.
+    void operacjaPowiazana()
+    {
+        SkryptowaneKomunikaty k;
+        const int id = Dok(b(), QStringLiteral("FZ 1/2024"), Z(600), Z(4, 25), 1);
+        OknaRozliczen_().WybierzRachunek = [](int idWaluta) { return idWaluta == Euro ? 5 : 0; };
+        DaneOperacji edytowana;
+        OknaRozliczen_().EdytujOperacje = [&edytowana](DaneOperacji &d) {
+            d.OPIS = QStringLiteral("zapłata");
+            edytowana = d;
+            return true;
+        };
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, id, Euro, 30, QStringLiteral("FZ 1/2024"), Z(600), Z(4, 25), 1, 1, 0, 0);
+        m_kwotaEdytora = Z(250);
+        m_operacjaEdytora = true;
+        IDRachunkiWal218 = 0;
+        k.odpowiedz(6);
+        okno.actDodaj->trigger();
+        QVERIFY(RejestrujOperacje);
+        QCOMPARE(k.komunikaty().at(0).tekst, QStringLiteral("Czy wprowadzić operację wypłaty na rachunku walutowym ?"));
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Powiązana operacja na rachunku walutowym została wprowadzona."));
+        QCOMPARE(IDRachunkiWal218, 5);
+        QCOMPARE(edytowana.CREDIT, Z(250));
+        QCOMPARE(edytowana.DEBET, Z(0));
+        QCOMPARE(edytowana.NUMER, QStringLiteral("KP 1"));
+        const int idR = okno.BiezacyWiersz()->IDROZLICZENIE;
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDROZLICZENIE = %1 AND CREDIT = 250"
+                                            " AND IDRACHUNKIWAL = 5 AND ZAKSIEGOWANY = 'N'").arg(idR)),
+                 1);
+
+        k.wyczysc();
+        k.odpowiedz(6);
+        k.odpowiedz(6);
+        okno.actKasuj->trigger();
+        QCOMPARE(k.ile(), 3);
+        QCOMPARE(k.komunikaty().at(1).tekst,
+                 QStringLiteral("Z tym rozliczeniem związana jest operacja na rachunku walutowym, która nie jest jeszcze "
+                                "zaksięgowana. Czy również i ją usunąć ?"));
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Powiązana operacja na rachunku walutowym została usunięta."));
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDROZLICZENIE = %1").arg(idR)), 0);
+        QCOMPARE(okno.model->rowCount(), 0);
     }
 
     // A settlement another workstation adds while the window is open is in the stored totals.
