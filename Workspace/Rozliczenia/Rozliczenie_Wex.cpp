@@ -327,8 +327,8 @@ void TfrmRozliczenie::showEvent(QShowEvent *e)
             connect(IBEvents1.get(), &ZdarzeniaBazy::Zdarzenie, this, [this] {
                 const WierszListyRozliczen *w = BiezacyWiersz();
                 Odswiez(w ? w->IDROZLICZENIE : 0);
-                if (Dokumentowy())
-                    PokazSumyRozliczen();
+                PokazSumyRozliczen();
+                UstawDostepnoscRozliczen();
             });
         } catch (const BladBazy &) {
             // without the listener the list shows this workstation's changes only
