@@ -11,8 +11,9 @@ PACKAGES=(
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libcurl4-openssl-dev libzip-dev libssl-dev openssl
   libreoffice-writer-nogui
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui fonts-liberation2
   python3 python3-xlrd
+  poppler-utils zip
   xvfb xauth x11-utils
   locales
 )

@@ -4,6 +4,7 @@
 #include "Baza/DM.h"
 #include "Main/ModelRachunku.h"
 #include "Main/ModelRejestru.h"
+#include "Raporty/KonwersjaPdf.h"
 #include "Siatki/NaglowekSiatki.h"
 #include "Uslugi/Narzedzia.h"
 #include "Slowniki/Rachunkiwal_Wex.h"
@@ -34,6 +35,7 @@ UslugiGlownegoOkna UslugiOkna = [] {
     UslugiGlownegoOkna u;
     u.PokazRachunkiWalutowe = [] { return PokazRachunkiWalutowe(true, 0); };
     u.PokazFirmy = [] { return PokazFirmy(true); };
+    u.UstawDomyslnaSciezkeSOffice = [] { UstawDomyslnaSciezkeSOffice(); };
     u.ZakonczProgram = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     return u;
 }();
