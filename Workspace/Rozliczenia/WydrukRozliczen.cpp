@@ -1,10 +1,8 @@
 // The printed lists of settlements, on the report engine.
 #include "Rozliczenia/WydrukRozliczen.h"
 
-#include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 
-#if __has_include("Raporty/WydrukRaportu.h")
 #include "Raporty/WydrukRaportu.h"
 
 namespace {
@@ -72,17 +70,3 @@ void DrukujRozliczeniaOperacji(const QString &tytul, const QVector<WierszListyRo
     WykonajRaport(r);
 }
 
-#else
-
-// Without the report engine in this build the print says so.
-void DrukujRozliczenia(bool, const QString &, int, Money, Money, const QVector<WierszListyRozliczen> &)
-{
-    KomunikatInformacja(QStringLiteral("Wydruk zestawienia rozliczeń nie jest jeszcze dostępny."));
-}
-
-void DrukujRozliczeniaOperacji(const QString &, const QVector<WierszListyRozliczen> &)
-{
-    KomunikatInformacja(QStringLiteral("Wydruk zestawienia rozliczeń nie jest jeszcze dostępny."));
-}
-
-#endif

@@ -5,6 +5,7 @@
 // posted deposit until the register shows the exchange difference.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "NagranaPowloka.h"
 #include "Ksiegowosc/Rozliczenia.h"
 #include "Main/Main.h"
 #include "Rozliczenia/RozliczenieOdRachunek_Wex.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -279,6 +281,88 @@ private slots:
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Powiązana operacja na rachunku walutowym została usunięta."));
         QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDROZLICZENIE = %1").arg(idR)), 0);
         QCOMPARE(okno.model->rowCount(), 0);
+    }
+
+    // The three prints: the variables and every listed row in the output, which LibreOffice reads;
+    // the list returns to the row that was current.
+    void wydruki()
+    {
+        SkryptowaneKomunikaty k;
+        NagranaPowloka powloka;
+        TymczasowyKatalog wydruki;
+        FolderProgramu = QStringLiteral(QX_SOURCE_DIR "/Resources/raporty/");
+        FolderWydrukow = wydruki.sciezka();
+        FirmaNazwa1 = QStringLiteral("Firma A");
+        OknaRozliczen_().PytanieOWydruk = [](const QString &pytanie, bool &bezposredni, bool &pdf) {
+            bezposredni = false;
+            pdf = false;
+            return pytanie == QStringLiteral("Czy drukować zestawienie ?");
+        };
+        const int id = Dok(b(), QStringLiteral("FS 5/2024"), Z(600), Z(4, 25));
+        Wplata(b(), 20, Z(1000), Z(4, 30), Z(0));
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, id, Euro, 30, QStringLiteral("FS 5/2024"), Z(600), Z(4, 25), 1, 0, 0, 0);
+        m_kwotaEdytora = Z(100);
+        okno.actDodaj->trigger();
+        m_kursEdytora = Z(4, 20);
+        okno.actDodaj->trigger();
+        m_operacja = {QStringLiteral("WB 7"), QDate(2024, 1, 15), QDate(2024, 1, 14), Z(1000), 30, 1, Z(4, 30),
+                      QStringLiteral("9/A/NBP/2024"), 20};
+        m_kwotaEdytora = Z(500); // cut by the editor to the remaining 400.00
+        okno.actZOperacjiBankowej->trigger();
+        QCOMPARE(okno.model->rowCount(), 3);
+        okno.UstawBiezacy(1);
+        QVERIFY(okno.actDrukuj->isEnabled());
+        okno.actDrukuj->trigger();
+        QCOMPARE(okno.dbgRozliczenie->currentIndex().row(), 1);
+        QVERIFY2(k.ile() == 0, qPrintable(k.ile() ? k.ostatni().tekst : QString()));
+        QCOMPARE(powloka.otwarte.size(), 1);
+        const QString plik = QDir(FolderWydrukow).filePath(QStringLiteral("Rozliczenie.rtf"));
+        QCOMPARE(powloka.otwarte.at(0).toLocalFile(), plik);
+        QProcess soffice;
+        soffice.setWorkingDirectory(FolderWydrukow);
+        soffice.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                                  QStringLiteral("txt:Text"), plik});
+        QVERIFY(soffice.waitForFinished(120000));
+        const QString tekst = QString::fromUtf8(CzytajPlik(QDir(FolderWydrukow).filePath(QStringLiteral("Rozliczenie.txt"))));
+        QVERIFY2(tekst.contains(QStringLiteral("Rozliczenia dokumentu FS 5/2024")), qPrintable(tekst));
+        QVERIFY(tekst.contains(QStringLiteral("Firma A")));
+        QVERIFY(tekst.contains(QStringLiteral("Różnica (+)")));
+        // 100 x 4.30 and 400 x 4.30 against 4.25: +5.00 and +20.00; 100 x 4.20: -5.00
+        QVERIFY(tekst.contains(QStringLiteral("+ 25,00 PLN")));
+        QVERIFY(tekst.contains(QStringLiteral("- 5,00 PLN")));
+        QVERIFY(tekst.contains(QStringLiteral("WB 7")));
+        QVERIFY(tekst.contains(QStringLiteral("1\u00A0720,00")));
+        QVERIFY(!tekst.contains(QStringLiteral("<<")));
+
+        // the settlements of the deposit
+        TfrmRozliczenieOdRachunek lista(QStringLiteral("WB 7"), 20, Euro, 0);
+        lista.DrukujClick();
+        const QByteArray rtf = CzytajPlik(QDir(FolderWydrukow).filePath(QStringLiteral("RozliczenieOdOperacji.rtf")));
+        QVERIFY(rtf.contains("FS 5/2024 (10.01.2024)"));
+        QVERIFY(rtf.contains("Lista rozlicze\\'f1 wykonanych za pomoc\\'b9 operacji bankowej WB 7"));
+        QCOMPARE(powloka.otwarte.size(), 2);
+
+        // prepayments of the sales register
+        DaneRozliczenia p;
+        p.Numer = QStringLiteral("ZAL 9");
+        p.IDKontrahent = 10;
+        p.Data = QDate(2024, 1, 2);
+        p.IDWaluta = Euro;
+        p.Kurs = Z(4, 20);
+        p.Kwota = Z(75);
+        DodajRozliczenie(RejestrPrzedplatSprzedazy, 1, p);
+        TfrmRozliczenie przedplaty;
+        przedplaty.Ustaw(1, RejestrPrzedplatSprzedazy, 0, 0, QString(), 0, 0, 1, 0, 0, 0);
+        QCOMPARE(przedplaty.windowTitle(), QStringLiteral("Przedpłaty wszystkie"));
+        QVERIFY(!przedplaty.dbgRozliczenie->isColumnHidden(ModelRozliczen::kKontrahent));
+        QVERIFY(przedplaty.dbgRozliczenie->isColumnHidden(ModelRozliczen::kRoznicaDodatnia));
+        przedplaty.actDrukuj->trigger();
+        const QByteArray prz = CzytajPlik(QDir(FolderWydrukow).filePath(QStringLiteral("Przedplaty.rtf")));
+        QVERIFY(prz.contains("Sprzeda\\'bf"));
+        QVERIFY(prz.contains("ZAL 9"));
+        QVERIFY(prz.contains("Kowalski"));
+        QCOMPARE(k.ile(), 0);
     }
 
     // A settlement another workstation adds while the window is open is in the stored totals.
