@@ -139,8 +139,18 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "no operations\n");
             return ms;
         });
+        const double zapytanie = Najlepszy([] {
+            QElapsedTimer t;
+            t.start();
+            const auto o = OperacjeDoRozliczenia(5, 1, 0, FiltrOperacji::Kontrahent, 10, QString());
+            const double ms = Ms(t);
+            if (o.isEmpty())
+                std::fprintf(stderr, "no operations\n");
+            return ms;
+        });
         std::printf("all prepayments, %d rows: first screen %.1f ms\n", nPrzedplat, przedplaty);
         std::printf("chooser of operations, %d operations: first screen %.1f ms\n", nOperacji, wybor);
+        std::printf("  of which the chooser's query alone: %.1f ms\n", zapytanie);
     } catch (const BladBazy &b) {
         std::fprintf(stderr, "%s\n", qPrintable(b.komunikat()));
         return 1;
