@@ -8,6 +8,8 @@
 #include "NagranaPowloka.h"
 #include "Ksiegowosc/Rozliczenia.h"
 #include "Main/Main.h"
+#include "Operacje/HakiOperacji.h"
+#include "Slowniki/Kontrahent_Wex.h"
 #include "Rozliczenia/RozliczenieOdRachunek_Wex.h"
 #include "Rozliczenia/Rozliczenie_Wex.h"
 #include "Rozliczenia/WyborOperacjiDoRozlicz_Wex.h"
@@ -435,6 +437,53 @@ private slots:
         QCOMPARE(SumaRozliczen(RejestrPrzedplatSprzedazy), Z(30)); // -20.00 and the 50.00 left
     }
 
+    // "Rozlicz przedpłatą" in the main window: a prepayment of 150.00 used for a document of
+    // 100.00 is split and moved, the document's settlement window opens at once and the
+    // document stores its totals.
+    void glowneOknoPrzedplata()
+    {
+        SkryptowaneKomunikaty k; // every question answered with its default (Yes)
+        const int id = Dok(b(), QStringLiteral("FS 8/2024"), Z(100), Z(4, 25));
+        DaneRozliczenia p;
+        p.Numer = QStringLiteral("ZAL 8");
+        p.IDKontrahent = 10;
+        p.Data = QDate(2024, 1, 2);
+        p.IDWaluta = Euro;
+        p.Kurs = Z(4, 20);
+        p.Jednostka = 1;
+        p.Kwota = Z(150);
+        DodajRozliczenie(RejestrPrzedplatSprzedazy, 1, p);
+        TrybPracy = rrSprzedaz;
+        TfrmMain glowne;
+        glowne.dtpData->setDate(QDate(2024, 1, 31));
+        QVERIFY(glowne.PrzejdzDoDokumentu(id));
+        QList<TrybRozliczen> tryby;
+        OdpowiadajNaOknaModalne([&tryby](QWidget *w) {
+            // each window once: the prepayments are chosen from, the document's is closed
+            auto *r = qobject_cast<TfrmRozliczenie *>(w);
+            if (!r || (!tryby.isEmpty() && tryby.last() == r->Tryb))
+                return;
+            tryby << r->Tryb;
+            if (r->Tryb == TrybRozliczen::PrzedplatyDoWyboru) {
+                r->UstawBiezacy(0);
+                QTimer::singleShot(0, r->actWybierzPrzedplate, &QAction::trigger);
+            } else {
+                r->reject();
+            }
+        });
+        glowne.actRozliczPrzedplata->trigger();
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(tryby, (QList<TrybRozliczen>{TrybRozliczen::PrzedplatyDoWyboru, TrybRozliczen::Dokument}));
+        QVERIFY(glowne.PrzejdzDoDokumentu(id));
+        QCOMPARE(glowne.BiezacyDokument()->ROZLICZONE, Z(100));
+        QCOMPARE(glowne.BiezacyDokument()->ROZNICAUJEMNA, -Z(5)); // 420.00 - 425.00
+        QCOMPARE(SumaRozliczen(RejestrPrzedplatSprzedazy), Z(50));
+        // settled: the command says so
+        k.wyczysc();
+        glowne.actRozliczPrzedplata->trigger();
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Dokument FS 8/2024 jest już rozliczony."));
+    }
+
     // The chooser: the radio texts, the rows, the newest current, and the choice returns the
     // unassigned amount.
     void wyborOperacji()
@@ -505,6 +554,8 @@ private slots:
         QCOMPARE(d->ROZNICADODATNIA, Z(30)); // 2580.00 - 2550.00
         QCOMPARE(Uzyte(b(), 20), Z(600));
         QVERIFY(NumerRozliczanegoDokumentu.isEmpty());
+        QVERIFY(PokazPrzedplatyKontrahenta);
+        QVERIFY(PokazRozliczeniaOperacji);
 
         TfrmRozliczenieOdRachunek lista(QStringLiteral("WB 7"), 20, Euro, 0);
         QCOMPARE(lista.windowTitle(), QStringLiteral("Lista rozliczeń wykonanych za pomocą operacji bankowej WB 7"));
