@@ -114,6 +114,7 @@ private slots:
         RejestrujOperacje = false;
         Wykonaj(b(), QStringLiteral("DELETE FROM ROZLICZENIE"));
         Wykonaj(b(), QStringLiteral("DELETE FROM RACHUNEK"));
+        Wykonaj(b(), QStringLiteral("DELETE FROM RACHUNKIWAL WHERE IDRACHUNKIWAL > 5"));
         Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR > 2"));
         m_kwotaEdytora = 0;
         m_kursEdytora = Z(4, 30);
@@ -237,6 +238,43 @@ private slots:
         okno.SumujRozniceRozliczen();
         QCOMPARE(okno.SumaDodatnia, Z(30));
         QCOMPARE(okno.DatyRozliczen(), QStringLiteral(" 20.01.2024 ; 20.01.2024"));
+    }
+
+    // The account of "Dodaj z operacji bankowej": none in the currency, none chosen among
+    // several, or one of another currency chosen.
+    void rachunekOperacji()
+    {
+        SkryptowaneKomunikaty k;
+        const int id = Dok(b(), QStringLiteral("FS 4/2024"), Z(600), Z(4, 25));
+        int wybrany = 0;
+        OknaRozliczen_().WybierzRachunek = [&wybrany](int) { return wybrany; };
+        bool wybieranoOperacje = false;
+        OknaRozliczen_().WybierzOperacje = [&wybieranoOperacje](int, int, int, WybranaOperacja &) {
+            wybieranoOperacje = true;
+            return false;
+        };
+        TfrmRozliczenie okno;
+        // a document in US dollars: no account of that currency
+        okno.Ustaw(10, id, 2, 30, QStringLiteral("FS 4/2024"), Z(600), Z(4, 25), 1, 0, 0, 0);
+        okno.actZOperacjiBankowej->trigger();
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Brak rachunków w tej walucie"));
+
+        Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
+                                    " SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ) VALUES (6, 1, 698582, 'Bank', '2',"
+                                    " '2024-01-01', 0, 0, 0, 1)"));
+        Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
+                                    " SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ) VALUES (7, 1, 2, 'Bank', '3',"
+                                    " '2024-01-01', 0, 0, 0, 1)"));
+        okno.Ustaw(10, id, Euro, 30, QStringLiteral("FS 4/2024"), Z(600), Z(4, 25), 1, 0, 0, 0);
+        okno.actZOperacjiBankowej->trigger();
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie wybrano żadnego rachunku walutowego!"));
+        wybrany = 7;
+        okno.actZOperacjiBankowej->trigger();
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Wybrano rachunek z nieprawidłową walutą!"));
+        QVERIFY(!wybieranoOperacje);
+        wybrany = 6;
+        okno.actZOperacjiBankowej->trigger();
+        QVERIFY(wybieranoOperacje);
     }
 
     // A settlement added with the check box on offers its account operation: a purchase paid
