@@ -105,7 +105,13 @@ void TfrmMain::actRozliczPrzedplataExecute()
     UstawDostepnoscAkcji();
 }
 
-void TfrmMain::actPrzedplatyExecute() { PokazPrzedplaty(1, RodzajWidoku()); }
+void TfrmMain::actPrzedplatyExecute()
+{
+    // the prepayments of the register shown (the account view has none)
+    const int rodzaj = RodzajWidoku();
+    if (rodzaj == rrSprzedaz || rodzaj == rrZakupy)
+        PokazPrzedplaty(1, rodzaj);
+}
 
 void TfrmMain::actRozliczeniaExecute()
 {
