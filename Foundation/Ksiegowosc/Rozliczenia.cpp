@@ -299,19 +299,9 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
     return id;
 }
 
-void PoprawRozliczenie(int idRozliczenie, const DaneRozliczenia &d)
+void PoprawRozliczenie(int idRozliczenie, int idRejestr, const DaneRozliczenia &d)
 {
     WJednejTransakcji([&](Transakcja &tr) {
-        int idRejestr = 0;
-        {
-            Zapytanie q(tr, S("SELECT IDREJESTR FROM ROZLICZENIE WHERE IDROZLICZENIE = :ID"));
-            q.UstawInt(S("ID"), idRozliczenie);
-            q.Otworz();
-            if (q.Eof())
-                throw KonfliktDokumentu();
-            idRejestr = q.Int(0);
-            q.Zamknij();
-        }
         ZablokujJesliDokument(tr, idRejestr);
         Zapytanie u(tr, S("UPDATE ROZLICZENIE SET NUMER = :NUMER, IDKONTRAHENT = :IDKONTRAHENT,"
                           " DATAROZLICZENIA = :DATAROZLICZENIA, DATAPRZELI = :DATAPRZELI, KWOTA = :KWOTA,"
@@ -328,19 +318,9 @@ void PoprawRozliczenie(int idRozliczenie, const DaneRozliczenia &d)
     });
 }
 
-void UstawKorektePLNRozliczenia(int idRozliczenie, Money korekta)
+void UstawKorektePLNRozliczenia(int idRozliczenie, int idRejestr, Money korekta)
 {
     WJednejTransakcji([&](Transakcja &tr) {
-        int idRejestr = 0;
-        {
-            Zapytanie q(tr, S("SELECT IDREJESTR FROM ROZLICZENIE WHERE IDROZLICZENIE = :ID"));
-            q.UstawInt(S("ID"), idRozliczenie);
-            q.Otworz();
-            if (q.Eof())
-                throw KonfliktDokumentu();
-            idRejestr = q.Int(0);
-            q.Zamknij();
-        }
         ZablokujJesliDokument(tr, idRejestr);
         Zapytanie u(tr, S("UPDATE ROZLICZENIE SET KOREKTAPLN = :K WHERE IDROZLICZENIE = :ID AND IDREJESTR = :R"));
         u.UstawKwote(S("K"), korekta);

@@ -138,12 +138,13 @@ QString TekstWartosciOperacji(Money dostepne, const QString &kodWaluty);
 // written and OdmowaRozliczenia (with the amount left) is thrown. Returns the new id.
 int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia &d, int idRachunek);
 
-// Writes the editor's values over a settlement typed in by hand (a settlement taken from an
-// operation is never changed here: KonfliktDokumentu as for a row gone).
-void PoprawRozliczenie(int idRozliczenie, const DaneRozliczenia &d);
+// Writes the editor's values over a settlement typed in by hand of the register id (a settlement
+// taken from an operation, gone, or moved to another register meanwhile is never changed here:
+// KonfliktDokumentu).
+void PoprawRozliczenie(int idRozliczenie, int idRejestr, const DaneRozliczenia &d);
 
-// Stores the settlement's PLN correction.
-void UstawKorektePLNRozliczenia(int idRozliczenie, Money korekta);
+// Stores the PLN correction of a settlement of the register id (KonfliktDokumentu as above).
+void UstawKorektePLNRozliczenia(int idRozliczenie, int idRejestr, Money korekta);
 
 struct WynikUsunieciaRozliczenia
 {

@@ -493,7 +493,7 @@ void TfrmRozliczenie::actPoprawExecute()
                                  false, false))
         return;
     RejestrujOperacje = operacja;
-    PoprawRozliczenie(id, d);
+    PoprawRozliczenie(id, IDRejestr, d);
     Odswiez(id);
     PokazSumyRozliczen();
     IDKontrahent = d.IDKontrahent;
@@ -568,7 +568,7 @@ void TfrmRozliczenie::actKorektaPLNExecute()
     const int id = w->IDROZLICZENIE;
     if (!OknaRozliczen_().PodajKorekte(korekta))
         return;
-    UstawKorektePLNRozliczenia(id, korekta);
+    UstawKorektePLNRozliczenia(id, IDRejestr, korekta);
     Odswiez(id);
 }
 

@@ -200,7 +200,7 @@ private slots:
         QVERIFY(r1 > 0);
         // 250.00 x 4.1987 = 1049.675 -> 1049.68 + 0.05 = 1049.73; doc 1062.50 + 0.075 = 1062.575; -12.845
         const int r2 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(250), qint64(41987), QDate(2025, 3, 12)), 20);
-        UstawKorektePLNRozliczenia(r2, Z(0, 5));
+        UstawKorektePLNRozliczenia(r2, 100, Z(0, 5));
         // 133.33 x 4.2555 = 567.385815 -> 567.39; doc 566.6525 -> 566.65 + 0.039999 = 566.689999 -> 566.6900; +0.70
         DodajRozliczenieZOperacji(100, 7, Platnosc(Z(133, 33), qint64(42555), QDate(2025, 3, 19)), 20);
         QCOMPARE(KwotaDoRozlicz(b(), 20), Z(383, 33));
@@ -329,10 +329,16 @@ private slots:
         QVERIFY(!UsunRozliczenie(r2).Usunieto);
         // an operation-made settlement is never edited
         const int r3 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(10), Z(4, 30), QDate(2025, 3, 13)), 20);
-        QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawRozliczenie(r3, Platnosc(Z(20), Z(4, 30), QDate(2025, 3, 13))));
+        QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawRozliczenie(r3, 100, Platnosc(Z(20), Z(4, 30), QDate(2025, 3, 13))));
         const int r4 = DodajRozliczenie(100, 7, Platnosc(Z(10), Z(4, 30), QDate(2025, 3, 13)));
-        PoprawRozliczenie(r4, Platnosc(Z(20), Z(4, 30), QDate(2025, 3, 14)));
+        PoprawRozliczenie(r4, 100, Platnosc(Z(20), Z(4, 30), QDate(2025, 3, 14)));
         QCOMPARE(SumyDokumentu(b(), 100).rozliczone, Z(30));
+        // a prepayment moved to a document meanwhile is not changed from the prepayment window
+        const int p = DodajRozliczenie(RejestrPrzedplatSprzedazy, 7, Platnosc(Z(10), Z(4, 30), QDate(2025, 3, 13)));
+        Wykonaj(b(), QStringLiteral("UPDATE ROZLICZENIE SET IDREJESTR = 100 WHERE IDROZLICZENIE = :p0"), {p});
+        QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawRozliczenie(p, RejestrPrzedplatSprzedazy,
+                                                                      Platnosc(Z(99), Z(4, 30), QDate(2025, 3, 13))));
+        QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, UstawKorektePLNRozliczenia(p, RejestrPrzedplatSprzedazy, Z(1)));
     }
 
     // The use of a prepayment changes the row only as it was read: a second use of the same row
