@@ -394,7 +394,7 @@ WynikUsunieciaRozliczenia Usun(Transakcja &tr, int idRozliczenie, const OdczytRo
 
 } // namespace
 
-WynikUsunieciaRozliczenia UsunRozliczenie(int idRozliczenie)
+WynikUsunieciaRozliczenia UsunRozliczenie(int idRozliczenie, int idRejestr)
 {
     OdczytRozliczenia odczyt;
     {
@@ -404,6 +404,8 @@ WynikUsunieciaRozliczenia UsunRozliczenie(int idRozliczenie)
     }
     if (!odczyt.jest)
         return {};
+    if (odczyt.idRejestr != idRejestr)
+        throw KonfliktDokumentu();
     if (odczyt.odIdRachunek > 0 && odczyt.idRachunkiWal > 0) {
         WynikUsunieciaRozliczenia w;
         WykonajNaRachunku(odczyt.idRachunkiWal, [&](Transakcja &tr) { w = Usun(tr, idRozliczenie, odczyt); });

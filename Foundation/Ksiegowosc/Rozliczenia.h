@@ -151,9 +151,10 @@ struct WynikUsunieciaRozliczenia
     bool Usunieto = false;   // false: the row was already gone
     int ODIDRACHUNEK = 0;    // the operation it was taken from (its used part was lowered)
 };
-// Deletes the settlement and, when it was taken from an operation, lowers that operation's used
-// part by its amount (never below 0), in one transaction.
-WynikUsunieciaRozliczenia UsunRozliczenie(int idRozliczenie);
+// Deletes the settlement of the register id and, when it was taken from an operation, lowers
+// that operation's used part by its amount (never below 0), in one transaction. A row moved to
+// another register meanwhile is not deleted (KonfliktDokumentu).
+WynikUsunieciaRozliczenia UsunRozliczenie(int idRozliczenie, int idRejestr);
 
 // Uses the prepayment row (as read: register, amount) for the document `idDokumentu` whose
 // remaining amount was `pozostalo`. With `podziel` (|pozostalo| < |kwota|) a new prepayment row

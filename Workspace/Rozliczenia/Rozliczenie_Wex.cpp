@@ -526,7 +526,11 @@ void TfrmRozliczenie::actKasujExecute()
     const int wiersz = dbgRozliczenie->currentIndex().row();
     try {
         // the row and the used part of its operation go in one transaction
-        UsunRozliczenie(id);
+        UsunRozliczenie(id, IDRejestr);
+    } catch (const KonfliktDokumentu &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez(id);
+        return;
     } catch (const BladBazy &) {
         KomunikatBlad(QStringLiteral("Nie można usunąć tej pozycji !"));
         Odswiez(id);

@@ -317,16 +317,16 @@ private slots:
         Operacja(b(), 20, Z(1000), 0, "Y", Z(0));
         const int r1 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(300), Z(4, 30), QDate(2025, 3, 12)), 20);
         const int r2 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(200), Z(4, 30), QDate(2025, 3, 13)), 20);
-        WynikUsunieciaRozliczenia w = UsunRozliczenie(r1);
+        WynikUsunieciaRozliczenia w = UsunRozliczenie(r1, 100);
         QVERIFY(w.Usunieto);
         QCOMPARE(w.ODIDRACHUNEK, 20);
         QCOMPARE(KwotaDoRozlicz(b(), 20), Z(200));
         QCOMPARE(SumyDokumentu(b(), 100).rozliczone, Z(200));
         Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET KWOTADOROZLICZ = 50 WHERE IDRACHUNEK = 20"));
-        QVERIFY(UsunRozliczenie(r2).Usunieto);
+        QVERIFY(UsunRozliczenie(r2, 100).Usunieto);
         QCOMPARE(KwotaDoRozlicz(b(), 20), Z(0));
         QCOMPARE(SumyDokumentu(b(), 100).rozliczone, Z(0));
-        QVERIFY(!UsunRozliczenie(r2).Usunieto);
+        QVERIFY(!UsunRozliczenie(r2, 100).Usunieto);
         // an operation-made settlement is never edited
         const int r3 = DodajRozliczenieZOperacji(100, 7, Platnosc(Z(10), Z(4, 30), QDate(2025, 3, 13)), 20);
         QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawRozliczenie(r3, 100, Platnosc(Z(20), Z(4, 30), QDate(2025, 3, 13))));
@@ -339,6 +339,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawRozliczenie(p, RejestrPrzedplatSprzedazy,
                                                                       Platnosc(Z(99), Z(4, 30), QDate(2025, 3, 13))));
         QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, UstawKorektePLNRozliczenia(p, RejestrPrzedplatSprzedazy, Z(1)));
+        QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, UsunRozliczenie(p, RejestrPrzedplatSprzedazy));
+        QVERIFY(UsunRozliczenie(p, 100).Usunieto);
     }
 
     // The use of a prepayment changes the row only as it was read: a second use of the same row
