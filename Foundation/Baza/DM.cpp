@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 
 TDataModule1 *DataModule1 = nullptr;
 
@@ -118,7 +120,7 @@ TDataModule1::TDataModule1(QObject *rodzic)
                                     "rozliczenie.idrejestr,rozliczenie.datarozliczenia")),
       ibqRejestr(IBTransaction1,
                  QStringLiteral("select rejestr.idrejestr, rejestr.status, rejestr.numer, rejestr.data, "
-                                "rejestr.netto, rejestr.kurs, rejestr.jednostka, rejestr.idgrupa, rejestr.korektapln, waluta.kod, "
+                                "rejestr.netto, rejestr.kurs, rejestr.jednostka, rejestr.idgrupa, waluta.kod, "
                                 "kontrahent.nazwa1, kontrahent.nip from rejestr, kontrahent, waluta where "
                                 "rejestr.idkontrahent=kontrahent.idkontrahent and "
                                 "rejestr.idwaluta=waluta.idwaluta")),
@@ -224,28 +226,10 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         int jednostka = 0;
     };
 
-    // The documents, as the lookup source ibqRejestr gives them.
-    QHash<int, Dokument> dokumenty;
-    ibqRejestr.Zamknij();
-    ibqRejestr.Otworz();
-    for (bool jest = !ibqRejestr.Eof(); jest; jest = ibqRejestr.Nastepny()) {
-        const int id = ibqRejestr.Int("IDREJESTR");
-        if (dokumenty.contains(id))
-            continue; // the first row of a key counts, as in a lookup
-        Dokument d;
-        d.numer = ibqRejestr.Tekst("NUMER");
-        d.nazwa1 = ibqRejestr.Tekst("NAZWA1");
-        d.kod = ibqRejestr.Tekst("KOD");
-        d.nip = ibqRejestr.Tekst("NIP");
-        d.netto = ibqRejestr.Kwota("NETTO");
-        d.kurs = ibqRejestr.Kwota("KURS");
-        d.jednostka = ibqRejestr.Int("JEDNOSTKA");
-        d.korekta = ibqRejestr.Kwota("KOREKTAPLN");
-        dokumenty.insert(id, d);
-    }
-    ibqRejestr.Zamknij();
-
+    // The settlement rows first: only their documents are read afterwards.
     QList<WierszRozliczenia> wiersze;
+    QList<int> idy;
+    QSet<int> znane;
     ibqRozliczenie.Zamknij();
     ibqRozliczenie.Otworz();
     for (bool jest = !ibqRozliczenie.Eof(); jest; jest = ibqRozliczenie.Nastepny()) {
@@ -273,6 +257,52 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         w.IDGRUPA = q.Int(ostatnia("IDGRUPA"));
         w.DATAROZLICZENIA = q.Data("DATAROZLICZENIA");
         w.DATA = q.Data(ostatnia("DATA"));
+        if (!znane.contains(w.IDREJESTR)) {
+            znane.insert(w.IDREJESTR);
+            idy.append(w.IDREJESTR);
+        }
+        wiersze.append(w);
+    }
+    ibqRozliczenie.Zamknij();
+
+    // The documents of those rows with the columns the lookup source ibqRejestr gives, a batch
+    // of ids per statement (the ids are integers of the rows just read).
+    QHash<int, Dokument> dokumenty;
+    constexpr int Paczka = 500;
+    for (int od = 0; od < idy.size(); od += Paczka) {
+        QStringList lista;
+        for (int i = od; i < qMin(od + Paczka, int(idy.size())); ++i)
+            lista.append(QString::number(idy.at(i)));
+        // the documents drive the join (by their key); a document without its contractor or
+        // currency row stays unfound, as in the lookup
+        Zapytanie q(IBTransaction1,
+                    QStringLiteral("select rejestr.idrejestr, rejestr.numer, rejestr.netto, rejestr.kurs, "
+                                   "rejestr.jednostka, rejestr.korektapln, waluta.kod, kontrahent.nazwa1, kontrahent.nip from rejestr "
+                                   "left join kontrahent on rejestr.idkontrahent=kontrahent.idkontrahent "
+                                   "left join waluta on rejestr.idwaluta=waluta.idwaluta where "
+                                   "kontrahent.idkontrahent is not null and waluta.idwaluta is not null and "
+                                   "rejestr.idrejestr in (") +
+                        lista.join(QLatin1Char(',')) + QLatin1Char(')'));
+        q.Otworz();
+        for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
+            const int id = q.Int("IDREJESTR");
+            if (dokumenty.contains(id))
+                continue; // the first row of a key counts, as in a lookup
+            Dokument d;
+            d.numer = q.Tekst("NUMER");
+            d.nazwa1 = q.Tekst("NAZWA1");
+            d.kod = q.Tekst("KOD");
+            d.nip = q.Tekst("NIP");
+            d.netto = q.Kwota("NETTO");
+            d.kurs = q.Kwota("KURS");
+            d.jednostka = q.Int("JEDNOSTKA");
+            d.korekta = q.Kwota("KOREKTAPLN");
+            dokumenty.insert(id, d);
+        }
+        q.Zamknij();
+    }
+
+    for (WierszRozliczenia &w : wiersze) {
         const auto d = dokumenty.constFind(w.IDREJESTR);
         if (d != dokumenty.constEnd()) {
             w.NumerD = d->numer;
@@ -285,9 +315,7 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
             w.KorektaD = d->korekta;
         }
         ibqRozliczenieCalcFields(w);
-        wiersze.append(w);
     }
-    ibqRozliczenie.Zamknij();
     return wiersze;
 }
 

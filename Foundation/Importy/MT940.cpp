@@ -143,9 +143,12 @@ bool Uklad(const QString &t, qsizetype pozycjaZnaku, bool zDataOperacji, QDate &
     QString z;
     qsizetype start;
     if (m == u'R') {
+        // a reversal is RC or RD; an R before anything else gives no side
         if (pozycjaZnaku + 1 >= t.size())
             return false;
         z = t.mid(pozycjaZnaku, 2).toUpper();
+        if (z != QLatin1String("RC") && z != QLatin1String("RD"))
+            return false;
         start = pozycjaZnaku + 2;
     } else {
         z = QString(m);

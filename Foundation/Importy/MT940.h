@@ -24,12 +24,13 @@ bool MT940Rachunek(const QString &linia, QString &rachunek);
 bool MT940SprawdzWalute(const QString &linia, const QString &kodWaluty, bool &zgodna);
 
 // ":61:" entry line. The value date (YYMMDD) is followed by an optional entry date (MMDD), in
-// one of three layouts, then the mark (C, D, or a reversal RC / RD) and the amount (its whole
-// units are every digit between the mark and the first comma, its hundredths the two
-// characters after the comma). The entry date's year is the one (value year -1, 0 or +1) that
-// puts it nearest the value date. `dataKursu` is the working day before the entry date when
-// UstawDateWalutyMT940 is on, else the value date. Amounts of up to 14 whole digits are read
-// exactly. Clears MT940OperacjaDodana for every ":61:" line, readable or not.
+// one of three layouts, then the mark (C, D, or a reversal RC / RD; an R followed by anything
+// else makes the line unreadable) and the amount (its whole units are every digit between the
+// mark and the first comma, its hundredths the two characters after the comma). The entry
+// date's year is the one (value year -1, 0 or +1) that puts it nearest the value date.
+// `dataKursu` is the working day before the entry date when UstawDateWalutyMT940 is on, else
+// the value date. Amounts of up to 14 whole digits are read exactly. Clears
+// MT940OperacjaDodana for every ":61:" line, readable or not.
 bool MT940Operacja(const QString &linia, QDate &dataKursu, QDate &dataOperacji, QString &znak, Money &kwota);
 
 // Subfields of the details. The text of a subfield ends before the next subfield code on the

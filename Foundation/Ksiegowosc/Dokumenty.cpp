@@ -90,6 +90,14 @@ bool Czytaj(Transakcja &tr, int idRejestr, DaneDokumentu &d, Money *rozliczone, 
     return true;
 }
 
+bool TeSameDane(const DaneDokumentu &a, const DaneDokumentu &b)
+{
+    return a.Numer == b.Numer && a.Data == b.Data && a.TerminPlatnosci == b.TerminPlatnosci &&
+           a.DataPrzeli == b.DataPrzeli && a.Netto == b.Netto && a.IDKontrahent == b.IDKontrahent &&
+           a.IDWaluta == b.IDWaluta && a.IDRodzajeTabel == b.IDRodzajeTabel && a.Kurs == b.Kurs &&
+           a.Jednostka == b.Jednostka && a.NumerTabeli == b.NumerTabeli && a.IDGrupa == b.IDGrupa;
+}
+
 void UstawWartosci(Zapytanie &q, const DaneDokumentu &d)
 {
     q.UstawTekst(S("NUMER"), d.Numer.left(30));
@@ -231,12 +239,14 @@ int DodajDokument(int status, int idFirma, const DaneDokumentu &d, Transakcja &t
     return q.Int(0);
 }
 
-WynikPoprawyDokumentu PoprawDokument(int idRejestr, const DaneDokumentu &d)
+WynikPoprawyDokumentu PoprawDokument(int idRejestr, const DaneDokumentu &d, const DaneDokumentu *odczyt)
 {
     return WJednejTransakcji([&](Transakcja &tr) {
         ZablokujDokument(tr, idRejestr);
         DaneDokumentu stare;
         if (!Czytaj(tr, idRejestr, stare, nullptr, nullptr, nullptr))
+            throw KonfliktDokumentu();
+        if (odczyt && !TeSameDane(stare, *odczyt))
             throw KonfliktDokumentu();
         const bool rozliczenia = JestRozliczenie(tr, idRejestr);
         if (d.IDWaluta != stare.IDWaluta && rozliczenia)

@@ -116,8 +116,10 @@ struct WynikPoprawyDokumentu
 // Writes every editor value over the document, in one transaction of its own: the row is
 // locked, a change of currency is refused (OdmowaDokumentu with the editor's text) when any
 // settlement row of the document exists, and the settlement totals are recomputed when the
-// document has settlements. Throws KonfliktDokumentu when the document is gone.
-WynikPoprawyDokumentu PoprawDokument(int idRejestr, const DaneDokumentu &d);
+// document has settlements. Throws KonfliktDokumentu when the document is gone, or when
+// `odczyt` (the document as the editor read it when it opened) is given and the stored values
+// differ from it: another workstation changed the document meanwhile, and nothing is written.
+WynikPoprawyDokumentu PoprawDokument(int idRejestr, const DaneDokumentu &d, const DaneDokumentu *odczyt = nullptr);
 
 // Deletes the document in one transaction of its own, refused (OdmowaDokumentu with
 // TekstDokumentRozliczany) while any settlement row points at it. False when it was already

@@ -21,7 +21,7 @@ constexpr Money NajwiekszyKurs = 2147483647;
 
 struct GrupaPliku
 {
-    QString nazwa, kod, kursTekst;
+    QString nazwa, kod, kursTekst, jednostkaTekst;
     int jednostka = 0;
     Money kurs = 0;
 };
@@ -63,6 +63,7 @@ bool CzytajPlik(const QString &sciezka, QString *numer, QList<GrupaPliku> *grupy
         GrupaPliku p;
         p.nazwa = wiersze.at(1 + 4 * g).trimmed();
         const QString jednostka = wiersze.at(2 + 4 * g).trimmed();
+        p.jednostkaTekst = jednostka;
         p.kod = wiersze.at(3 + 4 * g).trimmed();
         p.kursTekst = wiersze.at(4 + 4 * g).trimmed();
         bool ok = false;
@@ -85,6 +86,33 @@ bool CzytajPlik(const QString &sciezka, QString *numer, QList<GrupaPliku> *grupy
         grupy->append(p);
     }
     return true;
+}
+
+// The table of the kind for the day in the (active) transaction; 0 when there is none.
+int IdTabeli(Transakcja &tr, int idRodzajeTabel, const QDate &data)
+{
+    Zapytanie q(tr, QStringLiteral("SELECT IDTABELA FROM TABELA WHERE IDRODZAJETABEL=:IDRODZAJETABEL AND DATA=:DATA"));
+    q.UstawInt(QStringLiteral("IDRODZAJETABEL"), idRodzajeTabel);
+    q.UstawDate(QStringLiteral("DATA"), data);
+    q.Otworz();
+    const int id = q.Eof() ? 0 : q.Int(0);
+    q.Zamknij();
+    return id;
+}
+
+// The same looked up in a transaction of its own on the caller's transaction object, after
+// that one was rolled back; 0 also when the database cannot be read.
+int IdTabeliDnia(Transakcja &tr, int idRodzajeTabel, const QDate &data)
+{
+    int id = 0;
+    try {
+        tr.Start();
+        id = IdTabeli(tr, idRodzajeTabel, data);
+    } catch (const BladBazy &) {
+        id = 0;
+    }
+    Wycofaj(tr);
+    return id;
 }
 
 } // namespace
@@ -130,8 +158,9 @@ QString SciezkaPlikuWalut()
     return QDir(FolderRoboczy).filePath(QStringLiteral("PlikWalut.txt"));
 }
 
-WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Transakcja &tr)
+WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Transakcja &tr, OknoWczytania okno)
 {
+    const bool oknoTabel = okno == OknoWczytania::Tabele;
     WynikWczytaniaTabeli wynik;
     const QString sciezka = SciezkaPlikuWalut();
     if (!QFile::exists(sciezka))
@@ -149,19 +178,13 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
     KomunikatSerwisowy(QStringLiteral("lokNumer ") + wynik.numer);
     try {
         tr.Start();
-        Zapytanie istnieje(tr, QStringLiteral("SELECT IDTABELA FROM TABELA WHERE IDRODZAJETABEL=:IDRODZAJETABEL "
-                                              "AND DATA=:DATA"));
-        istnieje.UstawInt(QStringLiteral("IDRODZAJETABEL"), idRodzajeTabel);
-        istnieje.UstawDate(QStringLiteral("DATA"), data);
-        istnieje.Otworz();
-        if (!istnieje.Eof()) {
-            wynik.idTabela = istnieje.Int(0);
+        const int istniejaca = IdTabeli(tr, idRodzajeTabel, data);
+        if (istniejaca > 0) {
+            wynik.idTabela = istniejaca;
             wynik.stan = WynikWczytaniaTabeli::JuzJest;
-            istnieje.Zamknij();
             Wycofaj(tr);
             return wynik;
         }
-        istnieje.Zamknij();
     } catch (const BladBazy &) {
         Wycofaj(tr);
         throw;
@@ -175,11 +198,17 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
         tabela.UstawInt(QStringLiteral("IDRODZAJETABEL"), idRodzajeTabel);
         tabela.Wykonaj();
         wynik.idTabela = tabela.Int(0);
-    } catch (const BladBazy &) {
-        // a table of this kind and day stored meanwhile, or a kind that is gone
+    } catch (const BladBazy &b) {
         Wycofaj(tr);
-        wynik.stan = WynikWczytaniaTabeli::JuzJest;
-        wynik.idTabela = 0;
+        // a table of this kind and day stored meanwhile by another workstation is "already
+        // there"; any other refusal is a failure with the database's reason
+        wynik.idTabela = IdTabeliDnia(tr, idRodzajeTabel, data);
+        if (wynik.idTabela > 0) {
+            wynik.stan = WynikWczytaniaTabeli::JuzJest;
+            return wynik;
+        }
+        wynik.stan = WynikWczytaniaTabeli::Blad;
+        wynik.blad = opisTabeli + b.komunikat();
         return wynik;
     }
 
@@ -188,12 +217,17 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
         Zapytanie kurs(tr, QStringLiteral("INSERT INTO KURS (KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (:KURS, "
                                           ":JEDNOSTKA, :IDWALUTA, :IDTABELA)"));
         for (const GrupaPliku &g : std::as_const(grupy)) {
-            KomunikatSerwisowy(QStringLiteral("Nazwa waluty ") + g.nazwa + QStringLiteral("\r\nKurs ") + g.kursTekst);
+            if (oknoTabel)
+                KomunikatSerwisowy(g.nazwa + QStringLiteral("  ") + g.jednostkaTekst + QStringLiteral("   ") + g.kod +
+                                   QStringLiteral("   ") + g.kursTekst);
+            else
+                KomunikatSerwisowy(QStringLiteral("Nazwa waluty ") + g.nazwa + QStringLiteral("\r\nKurs ") + g.kursTekst);
             waluta.UstawTekst(QStringLiteral("KOD"), g.kod);
             waluta.Otworz();
             const int idWaluta = waluta.Eof() ? 0 : waluta.Int(0);
             waluta.Zamknij();
-            KomunikatSerwisowy(QStringLiteral("IDWaluta ") + QString::number(idWaluta));
+            if (!oknoTabel)
+                KomunikatSerwisowy(QStringLiteral("IDWaluta ") + QString::number(idWaluta));
             if (idWaluta < 1) {
                 ++wynik.pominieteKursy;
                 continue;
@@ -206,10 +240,12 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
             ++wynik.zapisaneKursy;
         }
         tr.Commit();
-        KomunikatSerwisowy(QStringLiteral("Commit"));
+        if (oknoTabel)
+            KomunikatSerwisowy(QStringLiteral("Commit"));
     } catch (const BladBazy &b) {
         Wycofaj(tr);
-        KomunikatSerwisowy(QStringLiteral("Rollback currency save"));
+        if (!oknoTabel)
+            KomunikatSerwisowy(QStringLiteral("Rollback currency save"));
         wynik.stan = WynikWczytaniaTabeli::Blad;
         wynik.idTabela = 0;
         wynik.zapisaneKursy = 0;

@@ -34,10 +34,9 @@ struct WynikWczytaniaTabeli
     enum Stan {
         Zapisana,        // the table and its rates are stored and committed
         BrakPliku,       // there is no transfer file: nothing done
-        JuzJest,         // the kind already has a table on that day (or the database refused
-                         // the table row): nothing written
-        Blad             // the file could not be read or a rate could not be written: nothing
-                         // written, `blad` says why (Polish)
+        JuzJest,         // the kind already has a table on that day: nothing written
+        Blad             // the file could not be read, or the table row or a rate could not be
+                         // written: nothing written, `blad` says why (Polish)
     };
     Stan stan = BrakPliku;
     int idTabela = 0;          // the stored table; with JuzJest the table already there
@@ -53,9 +52,11 @@ struct WynikWczytaniaTabeli
 // skipped. Before anything is written every line is checked: a unit that is not a positive
 // integer, a rate that is not an exact decimal of at most four places, negative or outside the
 // KURS domain, or an incomplete group gives Blad. Zapisana commits the transaction; every other
-// outcome rolls it back. The transfer file is deleted in every case. Service mode shows its
-// information boxes.
-WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Transakcja &tr);
+// outcome rolls it back. The transfer file is deleted in every case. Service mode shows the
+// information boxes of the window that imports: the rate-table window's or the tables window's.
+enum class OknoWczytania { TabelaKursow, Tabele };
+WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Transakcja &tr,
+                                      OknoWczytania okno = OknoWczytania::TabelaKursow);
 
 // Deletes the table and all its rates in the caller's transaction and commits; on a database
 // error rolls back and returns false.

@@ -182,7 +182,7 @@ void TfrmTabela::actPobierzExecute()
     QFile::remove(SciezkaPlikuWalut());
     const QString kod = KodPobieraniaWgNazwy(m_nazwa);
     PobierzTabeleNBP(kod, data);
-    const WynikWczytaniaTabeli w = WczytajPlikWalut(IDRodzajeTabel, data, TransakcjaOkna());
+    const WynikWczytaniaTabeli w = WczytajPlikWalut(IDRodzajeTabel, data, TransakcjaOkna(), OknoWczytania::Tabele);
     if (w.stan == WynikWczytaniaTabeli::JuzJest)
         KomunikatBlad(QStringLiteral("Nie można pobrać tabeli kursów. Prawdopodobnie istnieje już tabela z taką "
                                      "datą. Aby wprowadzić tabelę ponownie, usuń najpierw poprzednią."));

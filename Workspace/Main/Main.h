@@ -306,6 +306,23 @@ public:
     // ==== register reports and account statements (Main_Raporty.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczRaporty();
+    // SumaDodatnia and SumaUjemna over every row of the register view.
+    void SumujRoznice();
+    // The register summary or the conversion list of the register view as shown, after the
+    // print question; the current row stays.
+    void DrukujRejestr(const QString &szablon, const QString &plikWynikowy);
+    void actDrukujExecute();
+    void actZestawieniePrzeliczenExecute();
+    void actZestawienieAnalityczneExecute();
+    void actZestawienieNierozliczonychExecute();
+    void actZestawienieWszystkichExecute();
+    // The account statement (options dialog) or, in the PLN-balance view, the open layers
+    // (print question), after the balance check of the account.
+    void actDrukujWyciagExecute();
+    // Both read the posted operations by a statement of their own; the view is reopened
+    // afterwards (also after an error) and returns to the same operation.
+    void DrukujWyciagRachunku(const QString &szablon, const QString &plikWynikowy, const QDate &od, const QDate &do_);
+    void DrukujZestawienieSald(const QString &szablon, const QString &plikWynikowy);
     // ==== end of raporty ====
 
     // ==== transfers between own accounts, corrections, PLN balance, historical rates (Main_Przelewy.cpp) ====

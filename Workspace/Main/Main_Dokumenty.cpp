@@ -131,6 +131,7 @@ void TfrmMain::actPoprawExecute()
     Money rozliczone = 0;
     if (!CzytajDokument(id, d, &rozliczone))
         throw KonfliktDokumentu();
+    const DaneDokumentu odczyt = d; // a change made meanwhile elsewhere is never written over
     if (!d.TerminPlatnosci.isValid())
         d.TerminPlatnosci = DomyslnyTerminPlatnosci;
     if (!d.DataPrzeli.isValid())
@@ -141,7 +142,7 @@ void TfrmMain::actPoprawExecute()
     }
     WynikPoprawyDokumentu wynik;
     try {
-        wynik = PoprawDokument(id, d);
+        wynik = PoprawDokument(id, d, &odczyt);
     } catch (const OdmowaDokumentu &o) {
         KomunikatBlad(o.komunikat());
         OtworzBiezacyWidok();

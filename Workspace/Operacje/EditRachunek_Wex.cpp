@@ -31,6 +31,9 @@ OknaEdytoraOperacji OknaEdytoraOperacji_{[] { return PokazKontrahentow(true); },
 
 namespace {
 
+// The largest rate the rate column holds (214 748,3647).
+constexpr Money NajwiekszyKursOperacji = 2147483647;
+
 const QString TekstTylkoLista = QStringLiteral("Dane w tym polu można wprowadzić tylko z pomocą przycisku LISTA (F2).");
 
 QDateEdit *NowaData(QWidget *rodzic, const char *nazwa)
@@ -255,7 +258,7 @@ void TfrmEditRachunek::UstawOK()
 {
     btnOK->setEnabled(!NieprawidlowaData && IDKontrahent != 0 &&
                       (rxceDebet->Wartosc() != 0 || rxceCredit->Wartosc() != 0) && rxceKurs->Wartosc() > 0 &&
-                      IDWaluta != 0);
+                      rxceKurs->Wartosc() <= NajwiekszyKursOperacji && IDWaluta != 0);
 }
 
 void TfrmEditRachunek::ZmianaKwot()

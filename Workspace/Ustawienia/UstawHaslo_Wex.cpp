@@ -67,6 +67,8 @@ TfrmUstawHaslo::TfrmUstawHaslo(QWidget *rodzic) : QDialog(rodzic)
 
     auto *glowny = new QVBoxLayout(this);
     TabbedNotebook1 = Nazwany(new QTabWidget(this), "TabbedNotebook1");
+    // every page's tab stays in sight: the dialog is as wide as its tabs need
+    TabbedNotebook1->setUsesScrollButtons(false);
     glowny->addWidget(TabbedNotebook1);
     QVBoxLayout *u = nullptr;
 

@@ -75,6 +75,12 @@ private slots:
                                   << qint64(0);
         QTest::newRow("15 digits") << ":61:2501030103C100000000000000,00N" << false << false << QDate() << QDate()
                                    << "" << qint64(0);
+        // an R that is not a reversal mark (RC, RD) is no side: the line is unreadable instead of
+        // a withdrawal whose amount lost the digit after the R
+        QTest::newRow("R before the amount") << ":61:2501030103R100,00N" << false << false << QDate() << QDate()
+                                             << "" << qint64(0);
+        QTest::newRow("R with a funds code") << ":61:2501030103RN15,00N" << false << false << QDate() << QDate()
+                                             << "" << qint64(0);
         QTest::newRow("another tag") << ":62F:C250103EUR1,00" << false << false << QDate() << QDate() << ""
                                      << qint64(0);
     }

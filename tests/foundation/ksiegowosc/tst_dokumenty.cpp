@@ -259,6 +259,31 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawDokument(id, d));
     }
 
+    // An edit never writes over a document that another workstation changed after the editor
+    // opened: a re-currency made meanwhile lowered the value, and the editor's old value would
+    // count the moved amount twice (once here, once in the new document).
+    void poprawaPoZmianieWMiedzyczasie()
+    {
+        const int id = Dok(b(), 0, QStringLiteral("FV/20"), QDate(2024, 1, 10), Z(1000), 43000);
+        const DaneDokumentu odczyt = Dane(b(), id);
+        ZlecaniePrzewalutowania z{id, Z(400), 43000, 1, Dolar, 40000, 1, QStringLiteral("T/1"), {}};
+        const int nowy = PrzewalutujDokument(z, 1);
+        DaneDokumentu d = odczyt;
+        d.Numer = QStringLiteral("FV/20a");
+        QVERIFY_THROWS_EXCEPTION(KonfliktDokumentu, PoprawDokument(id, d, &odczyt));
+        QCOMPARE(Czytaj(b(), id).netto, Z(600));
+        QCOMPARE(Czytaj(b(), id).numer, QStringLiteral("FV/20"));
+        QCOMPARE(Czytaj(b(), nowy).netto, Z(430));
+
+        // started again from what is stored now, the edit goes through
+        const DaneDokumentu teraz = Dane(b(), id);
+        d = teraz;
+        d.Numer = QStringLiteral("FV/20a");
+        PoprawDokument(id, d, &teraz);
+        QCOMPARE(Czytaj(b(), id).numer, QStringLiteral("FV/20a"));
+        QCOMPARE(Czytaj(b(), id).netto, Z(600));
+    }
+
     void usuwanie()
     {
         const int zero = Dok(b(), 0, QStringLiteral("FV/Z"), QDate(2024, 1, 5), Z(100), 42500);

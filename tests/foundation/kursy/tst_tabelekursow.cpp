@@ -215,6 +215,67 @@ private slots:
         QCOMPARE(WczytajPlikWalut(28, QDate(2025, 1, 2), tr).stan, WynikWczytaniaTabeli::BrakPliku);
     }
 
+    // A table row the database refuses for another reason than a table of that day (here a
+    // trigger of the test) is a failure with the database's reason, never "already stored":
+    // nothing written, no table id, the file gone.
+    void tabelaOdrzucona()
+    {
+        dane->baza().WykonajDDL(QStringLiteral("CREATE EXCEPTION QX_ODMOWA 'odmowa zapisu tabeli'"));
+        dane->baza().WykonajDDL(QStringLiteral("CREATE TRIGGER QX_ODMOWA_T FOR TABELA BEFORE INSERT AS BEGIN "
+                                               "IF (NEW.DATA = '2025-01-03') THEN EXCEPTION QX_ODMOWA; END"));
+        ZapiszPlikWalut({"002/A/NBP/2025", "dolar amerykański", "1", "USD", "4,2345"});
+        Transakcja tr(DataModule1->IBDatabase1, {}, false);
+        const WynikWczytaniaTabeli w = WczytajPlikWalut(30, QDate(2025, 1, 3), tr);
+        QCOMPARE(w.stan, WynikWczytaniaTabeli::Blad);
+        QCOMPARE(w.idTabela, 0);
+        QVERIFY2(w.blad.startsWith(QStringLiteral("Nie zapisano tabeli kursów z dnia 03.01.2025.\r\n")), qPrintable(w.blad));
+        QVERIFY2(w.blad.contains(QStringLiteral("odmowa zapisu tabeli")), qPrintable(w.blad));
+        QVERIFY(!tr.Aktywna());
+        QCOMPARE(Policz(dane->baza(), "SELECT COUNT(*) FROM TABELA"), 0);
+        QCOMPARE(Policz(dane->baza(), "SELECT COUNT(*) FROM KURS"), 0);
+        QVERIFY(!QFile::exists(SciezkaPlikuWalut()));
+
+        // in a range the refused day is a failed day: its error, then the stop question
+        const QDate dzien(2025, 1, 3);
+        serwer->ustaw(CelApi(dzien), 200, OdpowiedzApi(dzien, QStringLiteral("002/A/NBP/2025")), "application/xml");
+        SkryptowaneKomunikaty k;
+        k.odpowiedz(KomunikatIdOK);
+        k.odpowiedz(KomunikatIdNie);
+        const WynikZakresu z = PobierzZakresTabel(30, dzien, dzien, tr, {});
+        QCOMPARE(z.pobrane, QList<QDate>{});
+        QCOMPARE(z.nieudane, QList<QDate>{dzien});
+        QCOMPARE(k.ile(), 2);
+        QVERIFY(k.komunikaty().at(0).tekst.contains(QStringLiteral("odmowa zapisu tabeli")));
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Czy przerwać pobieranie kursów ?"));
+    }
+
+    // Service mode: each window's import shows its own information boxes, in order.
+    void komunikatySerwisowe()
+    {
+        const QStringList plik{"001/A/NBP/2025", "dolar amerykański", "1", "USD", "4,2345", "dukat", "1", "XTS", "1,0000"};
+        TrybSerwisowy = true;
+        SkryptowaneKomunikaty k;
+        Transakcja tr(DataModule1->IBDatabase1, {}, false);
+        ZapiszPlikWalut(plik);
+        QCOMPARE(WczytajPlikWalut(30, QDate(2025, 1, 2), tr).stan, WynikWczytaniaTabeli::Zapisana);
+        QStringList teksty;
+        for (const ZapisanyKomunikat &z : k.komunikaty())
+            teksty << z.tekst;
+        QCOMPARE(teksty, (QStringList{"lokNumer 001/A/NBP/2025", "Nazwa waluty dolar amerykański\r\nKurs 4,2345",
+                                      "IDWaluta 2", "Nazwa waluty dukat\r\nKurs 1,0000", "IDWaluta 0"}));
+
+        k.wyczysc();
+        ZapiszPlikWalut(plik);
+        QCOMPARE(WczytajPlikWalut(29, QDate(2025, 1, 2), tr, OknoWczytania::Tabele).stan,
+                 WynikWczytaniaTabeli::Zapisana);
+        teksty.clear();
+        for (const ZapisanyKomunikat &z : k.komunikaty())
+            teksty << z.tekst;
+        QCOMPARE(teksty, (QStringList{"lokNumer 001/A/NBP/2025", "dolar amerykański  1   USD   4,2345",
+                                      "dukat  1   XTS   1,0000", "Commit"}));
+        TrybSerwisowy = false;
+    }
+
     void usuniecieTabeliZKursami()
     {
         Wykonaj(dane->baza(), "INSERT INTO TABELA (IDTABELA, DATA, NUMER, IDRODZAJETABEL) VALUES (70, '2025-01-02', "

@@ -509,6 +509,21 @@ private slots:
         QCOMPARE(Pole(b(), QStringLiteral("JEDNOSTKA"), id), QStringLiteral("10"));
         QCOMPARE(Pole(b(), QStringLiteral("NUMER"), id), QStringLiteral("JPK/1a"));
         QVERIFY(CzytajPlik(FolderDanych + QStringLiteral("/Proglog.txt")).contains("poprawiono dokument JPK/1a"));
+
+        // another workstation lowers the value while the editor is open: OK writes nothing over it
+        QVERIFY(o.PrzejdzDoDokumentu(id));
+        const int komunikaty = k.ile();
+        {
+            Kolejne kroki({Edytor([this, id](TfrmEditRejestr *e) {
+                Wykonaj(b(), QStringLiteral("UPDATE REJESTR SET NETTO = 600 WHERE IDREJESTR = :p0"), {id});
+                e->edtNumer->setText(QStringLiteral("JPK/1b"));
+            })});
+            o.actPopraw->trigger();
+        }
+        QCOMPARE(k.ile(), komunikaty + 1);
+        QCOMPARE(k.ostatni().tekst, TekstKonfliktuDokumentu());
+        QCOMPARE(Pole(b(), QStringLiteral("NUMER"), id), QStringLiteral("JPK/1a"));
+        QCOMPARE(Pole(b(), QStringLiteral("NETTO"), id), QStringLiteral("600.0000"));
     }
 
     // A new rate or unit of a settled document opens its settlement window by id, also when a

@@ -170,6 +170,13 @@ private slots:
         QVERIFY(o.btnOK->isEnabled());
         o.rxceKurs->clear();
         QVERIFY(!o.btnOK->isEnabled());
+        // a rate the rate column cannot hold (the comma forgotten) keeps OK off, so the typed
+        // operation is never lost to the database's refusal after the editor closed
+        Wpisz(o.rxceKurs, QStringLiteral("4273000"));
+        QVERIFY(!o.btnOK->isEnabled());
+        o.rxceKurs->clear();
+        Wpisz(o.rxceKurs, QStringLiteral("214748,3647"));
+        QVERIFY(o.btnOK->isEnabled());
         // the kind's field takes nothing but its chooser
         QTest::keyClick(o.edtRodzajeTabel, Qt::Key_A);
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Dane w tym polu można wprowadzić tylko z pomocą przycisku LISTA (F2)."));

@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTabBar>
 #include <QtTest>
 
 namespace {
@@ -180,6 +181,12 @@ private slots:
             TfrmUstawHaslo o;
             QCOMPARE(Zakladki(o), QStringList({"Hasło", "Archiwizacja", "Pobieranie", "Inne", "Wygląd", "MT-940", "JPK", "PDF"}));
             QCOMPARE(o.windowTitle(), QString("Ustawienia programu"));
+            // every page's tab is in sight when the dialog opens (no page behind scroll arrows)
+            o.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&o));
+            QTabBar *zakladki = o.TabbedNotebook1->tabBar();
+            QVERIFY2(zakladki->tabRect(zakladki->count() - 1).right() < zakladki->width(),
+                     qPrintable(QStringLiteral("%1 / %2").arg(zakladki->tabRect(zakladki->count() - 1).right()).arg(zakladki->width())));
             QVERIFY(!o.feSOffice->isEnabled() && !o.lblSOffice->isEnabled());
             o.rbWordOffice->click();
             QVERIFY(o.feSOffice->isEnabled() && o.lblSOffice->isEnabled());
