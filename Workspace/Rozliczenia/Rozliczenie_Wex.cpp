@@ -70,11 +70,11 @@ ModelRozliczen::ModelRozliczen(QObject *rodzic)
               {QStringLiteral("KOD"), QString(), {}, 40},
               {QStringLiteral("KURS"), QStringLiteral("Kurs"), {}, 65, false, Qt::AlignRight},
               {QStringLiteral("WartoscPLN"), QStringLiteral("Kwota PLN"), {}, 95, false, Qt::AlignRight},
-              {QStringLiteral("sRoznicaDodatnia"), QStringLiteral("Różnica (+)"), {}, 85, false, Qt::AlignRight},
-              {QStringLiteral("sRoznicaUjemna"), QStringLiteral("Różnica (-)"), {}, 85, false, Qt::AlignRight},
+              {QStringLiteral("sRoznicaDodatnia"), QStringLiteral("Różnica (+)"), {}, 100, false, Qt::AlignRight},
+              {QStringLiteral("sRoznicaUjemna"), QStringLiteral("Różnica (-)"), {}, 100, false, Qt::AlignRight},
               {QStringLiteral("Kontrahent"), QStringLiteral("Kontrahent"), {}, 200},
               {QStringLiteral("NUMERTABELI"), QStringLiteral("Numer tabeli"), {}, 110},
-              {QStringLiteral("KOREKTAPLN"), QStringLiteral("Korekta PLN"), {}, 80, false, Qt::AlignRight},
+              {QStringLiteral("KOREKTAPLN"), QStringLiteral("Korekta PLN"), {}, 95, false, Qt::AlignRight},
           },
           rodzic)
 {

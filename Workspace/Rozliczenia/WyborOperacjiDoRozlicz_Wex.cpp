@@ -24,7 +24,7 @@ ModelOperacjiDoRozliczenia::ModelOperacjiDoRozliczenia(QObject *rodzic)
               {QStringLiteral("DATA"), QStringLiteral("Data\noperacji"), {}, 80},
               {QStringLiteral("Wartosc"), QStringLiteral("Całkowita"), QStringLiteral("Wartość"), 100, false,
                Qt::AlignRight},
-              {QStringLiteral("WartoscPozostala"), QStringLiteral("Nieprzypisana"), QStringLiteral("Wartość"), 100,
+              {QStringLiteral("WartoscPozostala"), QStringLiteral("Nieprzypisana"), QStringLiteral("Wartość"), 115,
                false, Qt::AlignRight, true},
               {QStringLiteral("NAZWA1"), QStringLiteral("Nazwa"), QStringLiteral("Kontrahent"), 180},
               {QStringLiteral("KONTRAH_MT"), QStringLiteral("Nazwa z MT 940"), QStringLiteral("Kontrahent"), 180},
