@@ -592,8 +592,23 @@ private slots:
         QCOMPARE(d->ROZNICADODATNIA, Z(30)); // 2580.00 - 2550.00
         QCOMPARE(Uzyte(b(), 20), Z(600));
         QVERIFY(NumerRozliczanegoDokumentu.isEmpty());
-        QVERIFY(PokazPrzedplatyKontrahenta);
         QVERIFY(PokazRozliczeniaOperacji);
+        // the contractor list's prepayments: that contractor's prepayments of the register
+        QVERIFY(PokazPrzedplatyKontrahenta);
+        QString tytul;
+        TrybRozliczen tryb = TrybRozliczen::Dokument;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            if (auto *r = qobject_cast<TfrmRozliczenie *>(w)) {
+                tytul = r->windowTitle();
+                tryb = r->Tryb;
+                r->reject();
+            }
+        });
+        WybranyRodzajDokumentu = 0;
+        PokazPrzedplatyKontrahenta(10);
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(tytul, QStringLiteral("Przedpłaty -> Kowalski "));
+        QCOMPARE(tryb, TrybRozliczen::PrzedplatyKontrahenta);
 
         TfrmRozliczenieOdRachunek lista(QStringLiteral("WB 7"), 20, Euro, 0);
         QCOMPARE(lista.windowTitle(), QStringLiteral("Lista rozliczeń wykonanych za pomocą operacji bankowej WB 7"));
