@@ -1,6 +1,8 @@
 // The data module: the database connection and the shared queries.
 #include "Baza/DM.h"
 
+#include "Ksiegowosc/Dokumenty.h"
+
 #include "Ustawienia/DziennikProgramu.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
@@ -73,17 +75,13 @@ DaneLogowania CzytajDaneLogowania(const QString &folderProgramu)
 }
 
 RoznicaRozliczenia ObliczRozniceRozliczenia(Money kwota, Money kurs, int jednostka, Money kursD, int jednostkaD,
-                                            int status)
+                                            int status, Money korekta, Money nettoD, Money korektaD)
 {
     RoznicaRozliczenia r;
-    // WartoscPLN gives 0 for a unit of 0.
-    const Money dokument = WartoscPLN(kwota, kursD, jednostkaD);
-    const Money zaplata = WartoscPLN(kwota, kurs, jednostka);
-    if (status == 0 || status == 1) {
-        const Money roznica = status == 0 ? zaplata - dokument : dokument - zaplata;
-        r.RoznicaDodatnia = roznica >= 0 ? roznica : 0;
-        r.RoznicaUjemna = roznica <= 0 ? roznica : 0;
-    }
+    const Money roznica =
+        RoznicaRozliczeniaDokumentu(kwota, kurs, jednostka, korekta, kursD, jednostkaD, nettoD, korektaD, status);
+    r.RoznicaDodatnia = roznica > 0 ? roznica : 0;
+    r.RoznicaUjemna = roznica < 0 ? roznica : 0;
     r.sRoznicaUjemna = QStringLiteral("- ") + KwotaNaTekst(-r.RoznicaUjemna, 2, true);
     r.sRoznicaDodatnia = QStringLiteral("+ ") + KwotaNaTekst(r.RoznicaDodatnia, 2, true);
     return r;
@@ -211,7 +209,8 @@ void TDataModule1::DataModuleDestroy()
 
 void TDataModule1::ibqRozliczenieCalcFields(WierszRozliczenia &w)
 {
-    const RoznicaRozliczenia r = ObliczRozniceRozliczenia(w.KWOTA, w.KURS, w.JEDNOSTKA, w.KursD, w.JednostkaD, w.STATUS);
+    const RoznicaRozliczenia r = ObliczRozniceRozliczenia(w.KWOTA, w.KURS, w.JEDNOSTKA, w.KursD, w.JednostkaD, w.STATUS,
+                                                          w.KOREKTAPLN, w.Netto, w.KorektaD);
     w.RoznicaDodatnia = r.RoznicaDodatnia;
     w.RoznicaUjemna = r.RoznicaUjemna;
     w.sRoznicaDodatnia = r.sRoznicaDodatnia;
@@ -223,7 +222,7 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
     struct Dokument
     {
         QString numer, nazwa1, kod, nip;
-        Money netto = 0, kurs = 0;
+        Money netto = 0, kurs = 0, korekta = 0;
         int jednostka = 0;
     };
 
@@ -245,6 +244,7 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         w.KURS = q.Kwota("KURS");
         w.JEDNOSTKA = q.Int("JEDNOSTKA");
         w.NUMERTABELI = q.Tekst("NUMERTABELI");
+        w.KOREKTAPLN = q.Kwota("KOREKTAPLN");
         // the REJESTR columns come after ROZLICZENIE's own IDFIRMA: take the last of a name
         const auto ostatnia = [&q](const char *nazwa) {
             for (int k = q.LiczbaKolumn() - 1; k >= 0; --k)
@@ -277,7 +277,7 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         // currency row stays unfound, as in the lookup
         Zapytanie q(IBTransaction1,
                     QStringLiteral("select rejestr.idrejestr, rejestr.numer, rejestr.netto, rejestr.kurs, "
-                                   "rejestr.jednostka, waluta.kod, kontrahent.nazwa1, kontrahent.nip from rejestr "
+                                   "rejestr.jednostka, rejestr.korektapln, waluta.kod, kontrahent.nazwa1, kontrahent.nip from rejestr "
                                    "left join kontrahent on rejestr.idkontrahent=kontrahent.idkontrahent "
                                    "left join waluta on rejestr.idwaluta=waluta.idwaluta where "
                                    "kontrahent.idkontrahent is not null and waluta.idwaluta is not null and "
@@ -296,6 +296,7 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
             d.netto = q.Kwota("NETTO");
             d.kurs = q.Kwota("KURS");
             d.jednostka = q.Int("JEDNOSTKA");
+            d.korekta = q.Kwota("KOREKTAPLN");
             dokumenty.insert(id, d);
         }
         q.Zamknij();
@@ -311,6 +312,7 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
             w.KursD = d->kurs;
             w.Nip = d->nip;
             w.JednostkaD = d->jednostka;
+            w.KorektaD = d->korekta;
         }
         ibqRozliczenieCalcFields(w);
     }

@@ -29,9 +29,10 @@ struct DaneLogowania
 };
 DaneLogowania CzytajDaneLogowania(const QString &folderProgramu);
 
-// The exchange difference of one settlement row (both PLN values exact, rounded to 2 decimals
-// with halves away from zero): sales (status 0) payment side - document side, purchases
-// (status 1) document side - payment side; any other status leaves both amounts 0. The texts
+// The exchange difference of one settlement row (RoznicaRozliczeniaDokumentu: the payment side
+// with the row's PLN correction, the document side with the row's share of the document's PLN
+// correction): sales (status 0) payment side - document side, purchases (status 1) document
+// side - payment side; any other status leaves both amounts 0. The texts
 // read "+ " and "- " followed by the amount with two decimals and thousands separators.
 struct RoznicaRozliczenia
 {
@@ -41,7 +42,7 @@ struct RoznicaRozliczenia
     QString sRoznicaUjemna;
 };
 RoznicaRozliczenia ObliczRozniceRozliczenia(Money kwota, Money kurs, int jednostka, Money kursD, int jednostkaD,
-                                            int status);
+                                            int status, Money korekta = 0, Money nettoD = 0, Money korektaD = 0);
 
 // One row of the settlement query ibqRozliczenie with the columns of its document (looked up
 // through ibqRejestr by IDREJESTR; empty when the document is not found there) and the
@@ -57,6 +58,7 @@ struct WierszRozliczenia
     Money KURS = 0;
     int JEDNOSTKA = 0;
     QString NUMERTABELI;
+    Money KOREKTAPLN = 0;
     // the document's columns
     QString NumerD;
     QString Nazwa1;
@@ -76,6 +78,7 @@ struct WierszRozliczenia
     QDate DATA;
     QString Nip;
     int JednostkaD = 0;
+    Money KorektaD = 0;
 };
 
 class TDataModule1 : public QObject

@@ -177,7 +177,7 @@ QString SprawdzKwotyOperacji(const DaneOperacji &d)
     return QString();
 }
 
-int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza)
+int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza, int idRozliczenie)
 {
     WymagajKwot(d);
     int id = 0;
@@ -185,7 +185,7 @@ int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *b
         idRachunkiWal,
         [&](Transakcja &tr) {
             WymagajDatyPoZaksiegowanych(tr, idRachunkiWal, d.DATA);
-            id = DodajOperacje(idFirma, idRachunkiWal, 0, d.NUMER, d.DATA, d.DATAPRZELI, d.CREDIT, d.DEBET, 0, 0, 0,
+            id = DodajOperacje(idFirma, idRachunkiWal, idRozliczenie, d.NUMER, d.DATA, d.DATAPRZELI, d.CREDIT, d.DEBET, 0, 0, 0,
                                d.IDKONTRAHENT, d.IDWALUTA, d.IDRODZAJETABEL, d.KURS, d.JEDNOSTKA, d.NUMERTABELI,
                                d.OPIS,
                                d.NIEOBLICZAJ == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"), 0,

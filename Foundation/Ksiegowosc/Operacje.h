@@ -74,8 +74,9 @@ QString SprawdzKwotyOperacji(const DaneOperacji &d);
 
 // A new unposted operation of the account (under the account's lock, with the last posted day
 // read again inside the transaction: a date on or before it is refused with
-// TekstDatyZaksiegowanej). Returns the new IDRACHUNEK.
-int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza = nullptr);
+// TekstDatyZaksiegowanej). Returns the new IDRACHUNEK. idRozliczenie links an operation made
+// for a settlement to that settlement (IDROZLICZENIE).
+int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza = nullptr, int idRozliczenie = 0);
 
 // Stores the edited values over the operation read when the editor opened (`odczyt`). The
 // update is guarded by the posted state and the record version of that reading: a row changed

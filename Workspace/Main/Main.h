@@ -309,6 +309,10 @@ public:
     // ==== settlements of documents and operations, prepayments (Main_Rozliczenia.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczRozliczenia();
+    void actRozliczenieExecute();
+    void actRozliczPrzedplataExecute();
+    void actPrzedplatyExecute();
+    void actRozliczeniaExecute();
     // ==== end of rozliczenia ====
 
     // ==== register reports and account statements (Main_Raporty.cpp) ====

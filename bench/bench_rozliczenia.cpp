@@ -1,0 +1,160 @@
+// Benchmark of the settlement windows on large data: the window of all prepayments over 10,000
+// prepayment rows and the chooser of operations over an account of 100,000 posted deposits,
+// each timed from the window's creation to its first painted screen (best of three).
+// Run by hand:
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_rozliczenia [prepayments] [operations] [template file]
+// The template file defaults to the built one (build/bin/qx).
+#include "Baza/DM.h"
+#include "Ksiegowosc/Zapisy.h"
+#include "Rozliczenia/Rozliczenie_Wex.h"
+#include "Rozliczenia/WyborOperacjiDoRozlicz_Wex.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double Ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+void Wykonaj(const char *sql)
+{
+    Transakcja tr(BazaDanych());
+    Zapytanie(tr, QString::fromLatin1(sql)).Wykonaj();
+    tr.Commit();
+}
+
+void Przedplaty(int n)
+{
+    Transakcja tr(BazaDanych());
+    Zapytanie q(tr, QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, NUMER, IDFIRMA, IDKONTRAHENT,"
+                                   " DATAROZLICZENIA, DATAPRZELI, KWOTA, IDWALUTA, KURS, JEDNOSTKA, NUMERTABELI,"
+                                   " KOREKTAPLN) VALUES (GEN_ID(G$_IDROZLICZENIE, 1), 1, :N, 1, :K, :D, :D, :KW, 698582,"
+                                   " 4.3, 1, '1/A/NBP/2024', 0)"));
+    for (int i = 0; i < n; ++i) {
+        q.UstawTekst(QStringLiteral("N"), QStringLiteral("ZAL/%1/2024").arg(i));
+        q.UstawInt(QStringLiteral("K"), 10 + i % 100);
+        q.UstawDate(QStringLiteral("D"), QDate(2024, 1, 1).addDays(i % 365));
+        q.UstawKwote(QStringLiteral("KW"), Money(100 + i) * SkalaKwoty);
+        q.Wykonaj();
+    }
+    tr.Commit();
+}
+
+void Operacje(int n)
+{
+    Transakcja tr(BazaDanych());
+    Zapytanie q(tr, QStringLiteral("INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA,"
+                                   " NUMER, DATA, DATAPRZELI, DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS,"
+                                   " JEDNOSTKA, ZAKSIEGOWANY, DOIDRACHUNEK, KWOTADOROZLICZ, KONTRAH_MT, OPIS) VALUES"
+                                   " (GEN_ID(G$_IDRACHUNEK, 1), 5, 1, 10, 698582, :N, :D, :D, :KW, 0, 0, 0, 0, 4.3, 1,"
+                                   " 'Y', 0, 0, 'KONTRAHENT Z WYCIAGU', 'wpłata')"));
+    for (int i = 0; i < n; ++i) {
+        q.UstawTekst(QStringLiteral("N"), QStringLiteral("WB/%1").arg(i));
+        q.UstawDate(QStringLiteral("D"), QDate(2015, 1, 1).addDays(i / 30));
+        q.UstawKwote(QStringLiteral("KW"), Money(1000 + i % 5000) * SkalaKwoty);
+        q.Wykonaj();
+    }
+    tr.Commit();
+}
+
+template <typename F>
+double Najlepszy(F &&f)
+{
+    double wynik = 1e300;
+    for (int r = 0; r < 3; ++r)
+        wynik = std::min(wynik, f());
+    return wynik;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int nPrzedplat = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int nOperacji = argc > 2 ? std::atoi(argv[2]) : 100000;
+    const QString szablon = argc > 3 ? QString::fromLocal8Bit(argv[3])
+                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/qx");
+    QTemporaryDir katalog;
+    const QString plik = katalog.path() + QStringLiteral("/qx.fdb");
+    if (!QFile::copy(szablon, plik)) {
+        std::fprintf(stderr, "no database template at %s\n", qPrintable(szablon));
+        return 1;
+    }
+    QFile(plik).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    UstawWartosciPoczatkowe();
+    FolderRoboczy = katalog.path();
+    FolderDanych = katalog.path();
+    LokalizacjaBazy = plik;
+    if (!UtworzDataModule())
+        return 1;
+    try {
+        Wykonaj("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Firma')");
+        Transakcja tr(BazaDanych());
+        Zapytanie k(tr, QStringLiteral("INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, IDFIRMA) VALUES (:ID, :N,"
+                                       " 'Sp. z o.o.', 1)"));
+        for (int i = 10; i < 110; ++i) {
+            k.UstawInt(QStringLiteral("ID"), i);
+            k.UstawTekst(QStringLiteral("N"), QStringLiteral("Kontrahent %1").arg(i));
+            k.Wykonaj();
+        }
+        tr.Commit();
+        Wykonaj("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA,"
+                " KURSPOCZ, JEDNOSTKAPOCZ) VALUES (5, 1, 698582, 'Bank', '1', '2014-01-01', 0, 0, 0, 1)");
+        IDFirma = 1;
+        Przedplaty(nPrzedplat);
+        Operacje(nOperacji);
+
+        const double przedplaty = Najlepszy([] {
+            QElapsedTimer t;
+            t.start();
+            TfrmRozliczenie okno;
+            okno.Ustaw(1, 1, 0, 0, QString(), 0, 0, 1, 0, 0, 0);
+            okno.show();
+            QApplication::processEvents();
+            okno.dbgRozliczenie->viewport()->repaint();
+            const double ms = Ms(t);
+            if (okno.model->rowCount() == 0)
+                std::fprintf(stderr, "no prepayment rows\n");
+            return ms;
+        });
+        const double wybor = Najlepszy([] {
+            QElapsedTimer t;
+            t.start();
+            TfrmWyborOperacjiDoRozlicz okno(5, 0, 10);
+            okno.show();
+            QApplication::processEvents();
+            okno.dbgRachunek->viewport()->repaint();
+            const double ms = Ms(t);
+            if (okno.model->rowCount() == 0)
+                std::fprintf(stderr, "no operations\n");
+            return ms;
+        });
+        const double zapytanie = Najlepszy([] {
+            QElapsedTimer t;
+            t.start();
+            const auto o = OperacjeDoRozliczenia(5, 1, 0, FiltrOperacji::Kontrahent, 10, QString());
+            const double ms = Ms(t);
+            if (o.isEmpty())
+                std::fprintf(stderr, "no operations\n");
+            return ms;
+        });
+        std::printf("all prepayments, %d rows: first screen %.1f ms\n", nPrzedplat, przedplaty);
+        std::printf("chooser of operations, %d operations: first screen %.1f ms\n", nOperacji, wybor);
+        std::printf("  of which the chooser's query alone: %.1f ms\n", zapytanie);
+    } catch (const BladBazy &b) {
+        std::fprintf(stderr, "%s\n", qPrintable(b.komunikat()));
+        return 1;
+    }
+    ZwolnijDataModule();
+    return 0;
+}
