@@ -285,6 +285,57 @@ private slots:
         QCOMPARE(k.ile(), 0);
         Zachowaj(QStringLiteral("Zestawienie.rtf"), QStringLiteral("zestawsaldopln.rtf"));
     }
+
+    // With PDF chosen every report proposes its own name with today's date; cancelling the
+    // save dialog makes nothing and opens nothing.
+    void nazwyPdf()
+    {
+        SkryptowaneKomunikaty k;
+        NagranaPowloka powloka;
+        const QString dzis = QDate::currentDate().toString(QStringLiteral("_dd_MM_yyyy"));
+        const auto sprawdz = [&](const QString &baza) {
+            QVERIFY2(!powloka.dialogi.isEmpty(), qPrintable(baza));
+            QCOMPARE(powloka.dialogi.last().nazwa, baza + dzis);
+            QCOMPARE(powloka.dialogi.last().tytul, QStringLiteral("Tworzenie pliku PDF"));
+            QVERIFY(powloka.otwarte.isEmpty() && powloka.drukowane.isEmpty());
+        };
+        TfrmMain &o = Okno(rrSprzedaz);
+        for (const char *akcja : {"actDrukuj", "actZestawieniePrzeliczen"}) {
+            OdpowiadajNaOknaModalne([](QWidget *w) {
+                if (auto *p = qobject_cast<TfrmPytanieWydruk *>(w))
+                    p->bbtnPDF->click();
+            });
+            o.Akcja(QLatin1String(akcja))->trigger();
+            ZatrzymajOdpowiadanie();
+            sprawdz(QStringLiteral("Zestawienie"));
+        }
+        WydrukDoPDF = true;
+        WydrukBezposredni = false;
+        OdpowiadajNaOknaModalne([](QWidget *w) {
+            if (auto *d = qobject_cast<TfrmEditPelneZestawienie *>(w))
+                d->bbtnOK->click();
+        });
+        o.Akcja(QStringLiteral("actZestawienieAnalityczne"))->trigger();
+        ZatrzymajOdpowiadanie();
+        sprawdz(QStringLiteral("ZestawienieAnalityczne"));
+        for (bool nierozl : {true, false}) {
+            OdpowiadajNaOknaModalne([](QWidget *w) {
+                if (auto *d = qobject_cast<TfrmEditNierozliczonych *>(w))
+                    d->bbtnOK->click();
+            });
+            o.Akcja(nierozl ? QStringLiteral("actZestawienieNierozliczonych") : QStringLiteral("actZestawienieWszystkich"))
+                ->trigger();
+            ZatrzymajOdpowiadanie();
+            sprawdz(nierozl ? QStringLiteral("ZestawienieNierozliczonych") : QStringLiteral("ZestawienieWszystkich"));
+        }
+        TfrmMain &r = Okno(rrRachunki);
+        r.DrukujWyciagRachunku(QStringLiteral("zestawyciag.rtf"), QStringLiteral("Zestawienie.rtf"), QDate(2025, 1, 1),
+                               QDate(2025, 1, 31));
+        sprawdz(QStringLiteral("ZestawienieWyciąg"));
+        r.DrukujZestawienieSald(QStringLiteral("zestawsaldopln.rtf"), QStringLiteral("Zestawienie.rtf"));
+        sprawdz(QStringLiteral("ZestawienieSalda"));
+        QCOMPARE(k.ile(), 0);
+    }
 };
 
 QTEST_MAIN(TestRaportyRealne)
