@@ -281,6 +281,29 @@ private slots:
         QVERIFY(rtf.contains(RtfKwoty(m_wplaty)));
         QVERIFY(rtf.contains(RtfKwoty(m_wyplaty)));
 
+        // with the filters: one contractor's deposits whose description holds the phrase
+        WyciagFiltrowanie = true;
+        WyciagIDKontrahent = 10;
+        WyciagRodzajOperacji = QStringLiteral("WPL");
+        WyciagWartoscOd = 0;
+        WyciagWartoscDo = 9999999990000;
+        WyciagFrazaOpisu = QStringLiteral(" Zapłata ");
+        WyciagRoznicaFIFO = false;
+        WyciagRoznicaAVG = true;
+        o.DrukujWyciagRachunku(QStringLiteral("zestawyciag.rtf"), QStringLiteral("Zestawienie.rtf"), QDate(2025, 1, 1),
+                               QDate(2025, 1, 31));
+        QCOMPARE(k.ile(), 0);
+        Zachowaj(QStringLiteral("Zestawienie.rtf"), QStringLiteral("zestawyciag-filtry.rtf"));
+        const QString filtry = Wynik(QStringLiteral("Zestawienie.rtf"));
+        int oczekiwane = 0;
+        for (int i = 0; i < 80; ++i)
+            oczekiwane += i % 5 == 0 && i % 3 != 2 && i % 11 != 5;
+        QCOMPARE(filtry.count(QStringLiteral("/2025 ")), oczekiwane);
+        QVERIFY(filtry.contains(QStringLiteral("Tylko WP\\'a3ATY")));
+        QVERIFY(filtry.contains(QStringLiteral("zawieraj\\'b9: Zap\\'b3ata")));
+        QVERIFY(filtry.contains(QStringLiteral("AVG")));
+        WyciagFiltrowanie = false;
+
         o.DrukujZestawienieSald(QStringLiteral("zestawsaldopln.rtf"), QStringLiteral("Zestawienie.rtf"));
         QCOMPARE(k.ile(), 0);
         Zachowaj(QStringLiteral("Zestawienie.rtf"), QStringLiteral("zestawsaldopln.rtf"));
