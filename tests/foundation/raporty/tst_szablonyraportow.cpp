@@ -7,6 +7,7 @@
 
 #include "Raporty/SzablonRtf.h"
 #include "Raporty/Zestawienia.h"
+#include "Uslugi/Cp1250.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QCoreApplication>
@@ -193,6 +194,30 @@ QVector<WierszRachunku> Operacje(int ile)
     return w;
 }
 
+// The heading texts of a template's first table row (before the row block), cp1250 decoded.
+QStringList Naglowki(const QByteArray &szablon)
+{
+    QByteArray glowa = szablon.left(szablon.indexOf("<<WIERSZE>>"));
+    glowa = glowa.mid(glowa.lastIndexOf("\\trowd"));
+    QStringList wynik;
+    static const QRegularExpression komorka(QStringLiteral("\\\\b ([^\\\\]*(?:\\\\'[0-9a-f]{2}[^\\\\]*)*)\\\\cell"));
+    const QString t = QString::fromLatin1(glowa);
+    for (auto it = komorka.globalMatch(t); it.hasNext();) {
+        QString k = it.next().captured(1);
+        QByteArray bajty;
+        for (int i = 0; i < k.size(); ++i) {
+            if (k.at(i) == QLatin1Char('\\') && i + 3 < k.size() && k.at(i + 1) == QLatin1Char('\'')) {
+                bajty.append(char(k.mid(i + 2, 2).toInt(nullptr, 16)));
+                i += 3;
+            } else {
+                bajty.append(k.at(i).toLatin1());
+            }
+        }
+        wynik << ZCp1250(bajty).trimmed();
+    }
+    return wynik;
+}
+
 } // namespace
 
 class TestSzablonyRaportow : public QObject
@@ -315,6 +340,133 @@ private slots:
         QVERIFY(zestaw.contains(QStringLiteral("1\u00a0234\u00a0567,89")));
         QVERIFY(zestaw.contains(QStringLiteral("Zakład Gęśla Jaźń {A}\\B")));
         QVERIFY(zestaw.contains(QStringLiteral("Kantor Żółw Sp. z o.o.")));
+    }
+
+
+    // The widest amounts a report meets (a billion in a row, ten billion in a total, a hundred
+    // million of differences on an account) and the
+    // column headings stay whole on the page: no number and no heading word is broken across
+    // lines of its cell.
+    void szerokieKwotyINaglowki()
+    {
+        const Money miliard = M(99999999999);       // 999 999 999,99
+        const Money dziesiec = M(999999999999);     // 9 999 999 999,99
+        QVector<WierszRejestru> dokumenty = Dokumenty();
+        for (auto &d : dokumenty) {
+            d.NETTO = -miliard;
+            d.ROZLICZONE = -miliard + M(1);
+            d.KURS = 98765;
+            d.ROZNICADODATNIA = miliard;
+            d.ROZNICAUJEMNA = -miliard;
+            ObliczPolaRejestru(d);
+        }
+        const auto rejestr = std::make_shared<TabelaRaportu>(TabelaRejestru(dokumenty));
+        const ZmienneRaportu zRejestru =
+            Zmienne({{"RODZAJ", W::Tekst("zakupy")}, {"SUMADODATNIA", W::Tekst(TekstSumyDodatniej(dziesiec))},
+                     {"SUMAUJEMNA", W::Tekst(TekstSumyUjemnej(-dziesiec))},
+                     {"OKRES", W::Tekst("od: 01.03.2025 do: 31.03.2025")}, {"LICZBA", W::Liczba(2)}});
+        QList<WierszRozliczenia> rozl = Rozliczenia();
+        for (auto &r : rozl) {
+            r.Netto = -miliard;
+            r.KWOTA = -miliard;
+            r.KursD = 42345; // a difference of 134,5 million
+            TDataModule1::ibqRozliczenieCalcFields(r);
+        }
+        const auto rozliczenia = std::make_shared<TabelaRaportu>(TabelaRozliczen(rozl));
+        const ZmienneRaportu zAnalit = Zmienne(
+            {{"ZAKRESDAT", W::Tekst("Data od: 01.03.2025 do: 31.03.2025")}, {"GRUPA", W::Tekst("Grupa dokumentów: WSZYSTKIE")},
+             {"RODZAJ", W::Tekst("ZAKUPY -> Wszyscy kontrahenci")},
+             {"SUMADODATNIA", W::Tekst(TekstSumyDodatniej(dziesiec))},
+             {"SUMAUJEMNA", W::Tekst(TekstSumyUjemnej(-dziesiec))}, {"LICZBA", W::Liczba(2)}});
+        const auto dok = std::make_shared<TabelaRaportu>(
+            QStringList{"LP", "NUMER", "DATA", "TERMINPLATNOSCI", "DATAPRZELI", "NAZWA1", "IDKONTRAHENT", "KOD", "NETTO",
+                        "KURS", "JEDNOSTKA", "NUMERTABELI", "ROZLICZONE", "POZOSTALO", "ROZNICADODATNIA", "ROZNICAUJEMNA"});
+        dok->DodajWiersz({W::Liczba(1), W::Tekst("FZ 1/03/2025"), W::Data(QDate(2025, 3, 1)), W::Data(QDate(2025, 3, 31)),
+                          W::Data(QDate(2025, 2, 28)), W::Tekst("Żółty Młyn"), W::Liczba(11), W::Tekst("EUR"),
+                          W::Kwota(-miliard), W::Kurs(123456), W::Liczba(100), W::Tekst("041/A/NBP/2025"),
+                          W::Kwota(-miliard), W::Kwota(-miliard), W::Kwota(miliard), W::Kwota(-miliard)});
+        const ZmienneRaportu zDok = Zmienne({{"ZAKRESDAT", W::Tekst("od: 01.03.2025 do: 31.03.2025")},
+                                             {"RODZAJ", W::Tekst("SPRZEDAŻ")}, {"LICZBA", W::Liczba(1)}});
+        QVector<WierszRachunku> operacje = Operacje(2);
+        for (auto &o : operacje) {
+            o.ROZNICADODATNIA = o.CREDIT ? -M(9999999999) : 0; // 99 999 999,99
+            o.SALDO = dziesiec;
+            ObliczPolaRachunku(o, false);
+        }
+        const auto wyciag = std::make_shared<TabelaRaportu>(TabelaOperacji(operacje, true, false));
+        SumyWyciagu sw;
+        sw.wplaty = sw.wyplaty = sw.plnWplat = sw.plnWyplat = sw.pozostalo = sw.plnPozostalo = dziesiec;
+        sw.roznicePlus = M(9999999999);
+        sw.rozniceMinus = -M(9999999999);
+        ZmienneRaportu zWyciag = Zmienne({{"WALUTA", W::Tekst("EUR")}, {"RACHUNEK", W::Tekst("Rachunek EUR")},
+                                          {"RODZAJ", W::Tekst("FIFO")}});
+        DodajSumyWyciagu(zWyciag, sw, 2);
+        for (auto &o : operacje)
+            ObliczPolaRachunku(o, true);
+        const auto salda = std::make_shared<TabelaRaportu>(TabelaOperacji(operacje, false, false));
+        ZmienneRaportu zSalda = Zmienne({{"WALUTA", W::Tekst("EUR")}, {"RACHUNEK", W::Tekst("Rachunek EUR")}});
+        DodajSumyWyciagu(zSalda, sw, 2);
+
+        const QList<Przypadek> przypadki{{"zestaw.rtf", zRejestru, rejestr},
+                                         {"zestawprzel.rtf", zRejestru, rejestr},
+                                         {"zestanalit.rtf", zAnalit, rozliczenia},
+                                         {"zestnierozl.rtf", zDok, dok},
+                                         {"zestwszystkich.rtf", zDok, dok},
+                                         {"zestawyciag.rtf", zWyciag, wyciag},
+                                         {"zestawsaldopln.rtf", zSalda, salda}};
+        QTemporaryDir folder;
+        QStringList pliki;
+        for (const Przypadek &p : przypadki) {
+            const QString plik = folder.filePath(p.szablon);
+            QVERIFY(ZapiszPlik(plik, WypelnijSzablonRtf(CzytajPlik(Szablon(p.szablon)), p.szablon, p.zmienne, p.tabela.get())));
+            pliki << plik;
+        }
+        QVERIFY(Konwertuj(pliki, QStringLiteral("pdf"), folder.path()));
+
+        QStringList wszystkieBledy;
+        for (const Przypadek &p : przypadki) {
+            const QString pdf = folder.filePath(QFileInfo(p.szablon).completeBaseName() + QStringLiteral(".pdf"));
+            QString tekst = Uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                                  QStringLiteral("-")});
+            tekst.replace(QChar(0xA0), QLatin1Char(' '));
+            QVERIFY2(!tekst.isEmpty(), qPrintable(p.szablon));
+            const QStringList linie = tekst.split(QLatin1Char('\n'));
+            const auto calyWLinii = [&](const QString &wartosc) {
+                const QString w = QString(wartosc).replace(QChar(0xA0), QLatin1Char(' '));
+                for (const QString &l : linie)
+                    if (l.contains(w))
+                        return true;
+                return false;
+            };
+            QStringList bledy;
+            // every amount and rate of the rows, and every total, on one line
+            const Znaczniki z = CzytajZnaczniki(CzytajPlik(Szablon(p.szablon)));
+            const QStringList pola = p.tabela->Pola();
+            for (int w = 0; w < p.tabela->IleWierszy(); ++w)
+                for (const QString &n : z.pola) {
+                    const int k = int(pola.indexOf(n));
+                    if (k < 0)
+                        continue;
+                    const WartoscRaportu v = p.tabela->Wartosc(w, k);
+                    const bool kwota = v.rodzaj() == WartoscRaportu::Rodzaj::Kwota || v.rodzaj() == WartoscRaportu::Rodzaj::Kurs ||
+                                       (n.startsWith(QLatin1Char('s')) && !v.NaTekst().isEmpty());
+                    if (kwota && !calyWLinii(v.NaTekst()))
+                        bledy << n + QStringLiteral(" \"") + v.NaTekst() + QLatin1Char('"');
+                }
+            for (const QString &n : z.zmienne)
+                if (n.startsWith(QLatin1String("SUMA")) && !calyWLinii(p.zmienne.value(n).NaTekst()))
+                    bledy << n + QStringLiteral(" \"") + p.zmienne.value(n).NaTekst() + QLatin1Char('"');
+            // every word of every column heading whole
+            static const QRegularExpression odstep(QStringLiteral("\\s+"));
+            const QStringList slowa = tekst.split(odstep, Qt::SkipEmptyParts);
+            for (const QString &naglowek : Naglowki(CzytajPlik(Szablon(p.szablon))))
+                for (const QString &s : naglowek.split(odstep, Qt::SkipEmptyParts))
+                    if (!slowa.contains(s))
+                        bledy << QStringLiteral("heading word ") + s;
+            if (!bledy.isEmpty())
+                wszystkieBledy << p.szablon + QStringLiteral(": ") + bledy.join(QStringLiteral(", "));
+        }
+        QVERIFY2(wszystkieBledy.isEmpty(), qPrintable(wszystkieBledy.join(QLatin1Char('\n'))));
     }
 
     // 100 operations on the widest template: every page has the column headings and its page
