@@ -242,6 +242,10 @@ void UsunOperacjeRachunku(int idRachunek, bool usunZrodlo, bool usunPowiazane, B
         StanOperacji z;
         if (CzytajOperacje(przed.DOIDRACHUNEK, z, nullptr, &b) && z.IDRACHUNKIWAL != przed.IDRACHUNKIWAL)
             inne.append(z.IDRACHUNKIWAL);
+        // the source's other deposits (a split transfer) go with it
+        for (const StanOperacji &p : OperacjePowiazane(przed.DOIDRACHUNEK, nullptr, &b))
+            if (p.IDRACHUNKIWAL != przed.IDRACHUNKIWAL && !inne.contains(p.IDRACHUNKIWAL))
+                inne.append(p.IDRACHUNKIWAL);
     }
     if (usunPowiazane)
         for (const StanOperacji &p : OperacjePowiazane(idRachunek, nullptr, &b))
@@ -267,6 +271,11 @@ void UsunOperacjeRachunku(int idRachunek, bool usunZrodlo, bool usunPowiazane, B
             if (!CzytajOperacje(idRachunek, teraz, &tr))
                 throw KonfliktStanowisk(idRachunek);
             if (usunZrodlo && teraz.DOIDRACHUNEK > 0) {
+                // the whole transfer: the source and every deposit naming it, so that no deposit
+                // is left pointing at a deleted withdrawal
+                for (const StanOperacji &p : OperacjePowiazane(teraz.DOIDRACHUNEK, &tr))
+                    if (p.IDRACHUNEK != teraz.IDRACHUNEK)
+                        usun(tr, p);
                 StanOperacji z;
                 if (CzytajOperacje(teraz.DOIDRACHUNEK, z, &tr))
                     usun(tr, z);

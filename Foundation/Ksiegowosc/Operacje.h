@@ -86,7 +86,8 @@ int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *b
 void PoprawOperacje(const StanOperacji &odczyt, const DaneOperacji &d, Baza *baza = nullptr);
 
 // Deletes the operation, and with it (when asked) its transfer partners, in one transaction:
-// usunZrodlo deletes the source withdrawal this deposit names (DOIDRACHUNEK > 0), usunPowiazane
+// usunZrodlo deletes the source withdrawal this deposit names (DOIDRACHUNEK > 0) with every other
+// deposit of that transfer (a split transfer has several), usunPowiazane
 // every operation that names this one. A posted or locked operation among them, or a partner
 // that changed meanwhile, throws KonfliktStanowisk; a deletion the database refuses throws
 // BladBazy. Nothing is deleted unless everything is.

@@ -343,10 +343,11 @@ private slots:
         QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK IN (13, 21, 22)")), 3);
         Wykonaj(baza, QStringLiteral("UPDATE RACHUNEK SET ZAKSIEGOWANY = 'N' WHERE IDRACHUNEK = 22"));
 
-        // a deposit with its source; the source's other deposit stays
+        // a deposit with its source: the whole split transfer goes, no deposit is left naming a
+        // deleted withdrawal
         UsunOperacjeRachunku(21, true, false);
-        QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK IN (13, 21)")), 0);
-        QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK = 22")), 1);
+        QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK IN (13, 21, 22)")), 0);
+        QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE DOIDRACHUNEK = 13")), 0);
         // without its partner
         UsunOperacjeRachunku(23, false, false);
         QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK IN (12, 23)")), 1);
