@@ -13,31 +13,6 @@ namespace {
 
 QString S(const char *t) { return QString::fromLatin1(t); }
 
-// Runs the work in one own transaction committed once; lock and update conflicts become
-// KonfliktDokumentu, anything else passes on after the rollback.
-template <typename F>
-auto WJednejTransakcji(F &&praca) -> decltype(praca(std::declval<Transakcja &>()))
-{
-    Transakcja tr(BazaDanych(), OpcjeZapisuDokumentu());
-    try {
-        if constexpr (std::is_void_v<decltype(praca(tr))>) {
-            praca(tr);
-            tr.Commit();
-        } else {
-            auto wynik = praca(tr);
-            tr.Commit();
-            return wynik;
-        }
-    } catch (const KonfliktDokumentu &) {
-        throw;
-    } catch (const OdmowaDokumentu &) {
-        throw;
-    } catch (const BladBazy &b) {
-        if (JestKonfliktemBlokady(b))
-            throw KonfliktDokumentu(&b);
-        throw;
-    }
-}
 
 void UstawId(Zapytanie &q, const QString &nazwa, int id)
 {
@@ -241,7 +216,7 @@ int DodajDokument(int status, int idFirma, const DaneDokumentu &d, Transakcja &t
 
 WynikPoprawyDokumentu PoprawDokument(int idRejestr, const DaneDokumentu &d, const DaneDokumentu *odczyt)
 {
-    return WJednejTransakcji([&](Transakcja &tr) {
+    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         ZablokujDokument(tr, idRejestr);
         DaneDokumentu stare;
         if (!Czytaj(tr, idRejestr, stare, nullptr, nullptr, nullptr))
@@ -273,7 +248,7 @@ WynikPoprawyDokumentu PoprawDokument(int idRejestr, const DaneDokumentu &d, cons
 
 bool UsunDokument(int idRejestr)
 {
-    return WJednejTransakcji([&](Transakcja &tr) {
+    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         Zapytanie q(tr, S("DELETE FROM REJESTR WHERE IDREJESTR = :ID"
                           " AND NOT EXISTS (SELECT 1 FROM ROZLICZENIE r WHERE r.IDREJESTR = REJESTR.IDREJESTR)"));
         q.UstawInt(S("ID"), idRejestr);
@@ -288,7 +263,7 @@ bool UsunDokument(int idRejestr)
 
 bool UstawKorektePLNDokumentu(int idRejestr, Money korekta)
 {
-    return WJednejTransakcji([&](Transakcja &tr) {
+    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         ZablokujDokument(tr, idRejestr);
         DaneDokumentu d;
         Money stara = 0;
@@ -306,7 +281,7 @@ bool UstawKorektePLNDokumentu(int idRejestr, Money korekta)
 
 void PrzeniesDokument(int idRejestr, int nowyStatus)
 {
-    WJednejTransakcji([&](Transakcja &tr) {
+    WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         Zapytanie q(tr, S("UPDATE REJESTR SET STATUS = :S WHERE IDREJESTR = :ID AND COALESCE(ROZLICZONE, 0) = 0"
                           " AND NOT EXISTS (SELECT 1 FROM ROZLICZENIE r WHERE r.IDREJESTR = REJESTR.IDREJESTR)"));
         q.UstawInt(S("S"), nowyStatus);
@@ -327,7 +302,7 @@ void PrzeniesDokument(int idRejestr, int nowyStatus)
 
 void UstawGrupeDokumentow(const QList<int> &idRejestrow, int idGrupa)
 {
-    WJednejTransakcji([&](Transakcja &tr) {
+    WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         Zapytanie q(tr, S("UPDATE REJESTR SET IDGRUPA = :G WHERE IDREJESTR = :ID"));
         UstawId(q, S("G"), idGrupa);
         for (int id : idRejestrow) {
@@ -339,7 +314,7 @@ void UstawGrupeDokumentow(const QList<int> &idRejestrow, int idGrupa)
 
 int UsunNierozliczoneDokumenty(int status, int idFirma, const QDate &od, const QDate &do_)
 {
-    return WJednejTransakcji([&](Transakcja &tr) {
+    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         Zapytanie q(tr, S("DELETE FROM REJESTR WHERE STATUS = :S AND IDFIRMA = :F AND DATA >= :OD AND DATA <= :DO"
                           " AND COALESCE(ROZLICZONE, 0) = 0"
                           " AND NOT EXISTS (SELECT 1 FROM ROZLICZENIE r WHERE r.IDREJESTR = REJESTR.IDREJESTR)"));
@@ -375,7 +350,7 @@ QString TekstBrakuKursuPrzewalutowania()
 
 int PrzewalutujDokument(const ZlecaniePrzewalutowania &z, int idFirma)
 {
-    return WJednejTransakcji([&](Transakcja &tr) {
+    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         ZablokujDokument(tr, z.IDRejestr);
         DaneDokumentu d;
         Money rozliczone = 0;

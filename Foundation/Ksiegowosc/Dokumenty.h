@@ -9,11 +9,17 @@
 // ends the unit with KonfliktDokumentu and nothing written. Writers of settlements take the
 // same lock (ZablokujDokument) before they insert or change a settlement row.
 #include "Baza/Baza.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
+#include "Ksiegowosc/Zapisy.h"
 #include "Uslugi/Typy.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 // A document changed or deleted by another workstation in the meantime: one Polish message.
 class KonfliktDokumentu : public BladBazy
@@ -41,6 +47,30 @@ inline constexpr char16_t TekstNieMoznaPrzeniesc[] =
 // The options of a transaction that writes documents: snapshot, waiting on locks for at most
 // 20 seconds.
 OpcjeTransakcji OpcjeZapisuDokumentu();
+
+// Runs `praca` in one own transaction of the program's database (OpcjeZapisuDokumentu),
+// committed once. A lock or update conflict reported by the database becomes
+// KonfliktDokumentu; the program's own refusals and conflicts, and any other error, pass on
+// after the rollback.
+template <typename F>
+auto WJednejTransakcjiDokumentu(F &&praca) -> decltype(praca(std::declval<Transakcja &>()))
+{
+    Transakcja tr(BazaDanych(), OpcjeZapisuDokumentu());
+    try {
+        if constexpr (std::is_void_v<decltype(praca(tr))>) {
+            praca(tr);
+            tr.Commit();
+        } else {
+            auto wynik = praca(tr);
+            tr.Commit();
+            return wynik;
+        }
+    } catch (const BladBazy &b) {
+        if (typeid(b) == typeid(BladBazy) && JestKonfliktemBlokady(b))
+            throw KonfliktDokumentu(&b);
+        throw;
+    }
+}
 
 // Locks the document's row in the transaction. Throws KonfliktDokumentu when another
 // workstation changed or deleted it after the transaction began (or holds it too long).

@@ -15,33 +15,6 @@ namespace {
 
 QString S(const char *t) { return QString::fromLatin1(t); }
 
-// Runs the work in one own transaction committed once; lock and update conflicts become
-// KonfliktDokumentu, refusals and anything else pass on after the rollback.
-template <typename F>
-auto WJednejTransakcji(F &&praca) -> decltype(praca(std::declval<Transakcja &>()))
-{
-    Transakcja tr(BazaDanych(), OpcjeZapisuDokumentu());
-    try {
-        if constexpr (std::is_void_v<decltype(praca(tr))>) {
-            praca(tr);
-            tr.Commit();
-        } else {
-            auto wynik = praca(tr);
-            tr.Commit();
-            return wynik;
-        }
-    } catch (const KonfliktDokumentu &) {
-        throw;
-    } catch (const OdmowaRozliczenia &) {
-        throw;
-    } catch (const KonfliktStanowisk &) {
-        throw;
-    } catch (const BladBazy &b) {
-        if (JestKonfliktemBlokady(b))
-            throw KonfliktDokumentu(&b);
-        throw;
-    }
-}
 
 bool JestDokumentem(int idRejestr) { return idRejestr >= 3; }
 
@@ -228,7 +201,7 @@ QVector<WierszListyRozliczen> CzytajRozliczeniaOperacji(int idRachunek, int idFi
 
 int DodajRozliczenie(int idRejestr, int idFirma, const DaneRozliczenia &d)
 {
-    return WJednejTransakcji([&](Transakcja &tr) {
+    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         ZablokujJesliDokument(tr, idRejestr);
         const int id = Wstaw(tr, idRejestr, idFirma, d, 0);
         PodsumujJesliDokument(tr, idRejestr);
@@ -301,7 +274,7 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
 
 void PoprawRozliczenie(int idRozliczenie, int idRejestr, const DaneRozliczenia &d)
 {
-    WJednejTransakcji([&](Transakcja &tr) {
+    WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         ZablokujJesliDokument(tr, idRejestr);
         Zapytanie u(tr, S("UPDATE ROZLICZENIE SET NUMER = :NUMER, IDKONTRAHENT = :IDKONTRAHENT,"
                           " DATAROZLICZENIA = :DATAROZLICZENIA, DATAPRZELI = :DATAPRZELI, KWOTA = :KWOTA,"
@@ -320,7 +293,7 @@ void PoprawRozliczenie(int idRozliczenie, int idRejestr, const DaneRozliczenia &
 
 void UstawKorektePLNRozliczenia(int idRozliczenie, int idRejestr, Money korekta)
 {
-    WJednejTransakcji([&](Transakcja &tr) {
+    WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         ZablokujJesliDokument(tr, idRejestr);
         Zapytanie u(tr, S("UPDATE ROZLICZENIE SET KOREKTAPLN = :K WHERE IDROZLICZENIE = :ID AND IDREJESTR = :R"));
         u.UstawKwote(S("K"), korekta);
@@ -411,14 +384,14 @@ WynikUsunieciaRozliczenia UsunRozliczenie(int idRozliczenie, int idRejestr)
         WykonajNaRachunku(odczyt.idRachunkiWal, [&](Transakcja &tr) { w = Usun(tr, idRozliczenie, odczyt); });
         return w;
     }
-    return WJednejTransakcji([&](Transakcja &tr) { return Usun(tr, idRozliczenie, odczyt); });
+    return WJednejTransakcjiDokumentu([&](Transakcja &tr) { return Usun(tr, idRozliczenie, odczyt); });
 }
 
 void UzyjPrzedplaty(int idRozliczenie, int rejestrPrzedplat, Money kwota, int idDokumentu, Money pozostalo,
                     bool podziel)
 {
     const QString blad = QStringLiteral("Błąd w zapisie przedpłaty.");
-    WJednejTransakcji([&](Transakcja &tr) {
+    WJednejTransakcjiDokumentu([&](Transakcja &tr) {
         ZablokujDokument(tr, idDokumentu);
         // the document's remaining amount, as the question showed it
         {
