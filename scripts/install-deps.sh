@@ -9,10 +9,13 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  libcurl4-openssl-dev libzip-dev
+  libcurl4-openssl-dev libzip-dev libssl-dev openssl
   libreoffice-writer-nogui
+  libreoffice-calc-nogui fonts-liberation2
   python3 python3-xlrd
-  xvfb xauth
+  poppler-utils zip
+  xvfb xauth x11-utils
+  locales
 )
 
 missing=()
@@ -23,11 +26,19 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+  # Non-interactive: the server package then draws a random SYSDBA password of its own
+  # (README, network mode); the tests run their own server with a fresh random one.
   export DEBIAN_FRONTEND=noninteractive
-  # the server asks for the SYSDBA password during install; the test script sets its own
-  echo "firebird3.0-server shared/firebird/enabled boolean true" | $SUDO debconf-set-selections
-  echo "firebird3.0-server shared/firebird/sysdba_password password masterkey" | $SUDO debconf-set-selections
-  echo "firebird3.0-server shared/firebird/sysdba_password_new password masterkey" | $SUDO debconf-set-selections
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# the Polish locale: the money-entry tests run under it as well as under C.UTF-8
+if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+  if [ -f /etc/locale.gen ] && grep -q '^# *pl_PL.UTF-8 UTF-8' /etc/locale.gen; then
+    $SUDO sed -i 's/^# *pl_PL.UTF-8 UTF-8/pl_PL.UTF-8 UTF-8/' /etc/locale.gen
+  elif ! grep -q '^pl_PL.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'pl_PL.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
 fi

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# the program alone (with its database template): the tests are built by scripts/test.sh
+bash scripts/build.sh quorvexia
 # the data folder an installation provides
 mkdir -p "$HOME/.local/share/Brevant/Quorvex/Dane"
 exec ./build/bin/quorvexia "$@"

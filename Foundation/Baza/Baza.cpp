@@ -2,6 +2,7 @@
 #include "Baza/Baza.h"
 #include "Baza/Baza_Wewn.h"
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Pieniadze.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -258,7 +259,7 @@ QString TekstKwoty4(qint64 wartosc)
     for (int i = calosc.size() - 3; i > 0; i -= 3)
         calosc.insert(i, QChar(0x00A0));
     const QString ulamek = QStringLiteral("%1").arg(m % 10000, 4, 10, QLatin1Char('0'));
-    return (ujemna ? QStringLiteral("-") : QString()) + calosc + QLocale::system().decimalPoint() + ulamek;
+    return (ujemna ? QStringLiteral("-") : QString()) + calosc + SeparatorDziesietny() + ulamek;
 }
 
 } // namespace BazaWewn

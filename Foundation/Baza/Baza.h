@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,18 @@ private:
 // Zapytanie::UstawTekst applies it to every text it binds.
 QString DoWin1250(const QString &tekst);
 
+// Options of a backup or restore through the services API.
+struct OpcjeUslugiBazy
+{
+    // Receives each line of the service's verbose output as it comes (on the calling thread).
+    std::function<void(const QString &wiersz)> wiersz;
+    bool pomijajLimbo = false;  // backup: transactions in limbo are left out
+    bool utworz = false;        // restore: creates the file (refused when it exists) instead of replacing it
+    // restore: the character set of metadata texts that older servers stored unconverted
+    // (e.g. "WIN1250"); empty: none
+    QString naprawMetadane;
+};
+
 // One attachment to a database.
 class Baza
 {
@@ -95,9 +108,11 @@ public:
     // it), through the services API. For a server location the .gbk path is on the server.
     // The database must not be open by another attachment during the restore.
     static void Archiwizuj(const QString &lokalizacja, const QString &plikGbk,
-                           const QString &uzytkownik = {}, const QString &haslo = {});
+                           const QString &uzytkownik = {}, const QString &haslo = {},
+                           const OpcjeUslugiBazy &opcje = {});
     static void Odtworz(const QString &plikGbk, const QString &lokalizacja,
-                        const QString &uzytkownik = {}, const QString &haslo = {});
+                        const QString &uzytkownik = {}, const QString &haslo = {},
+                        const OpcjeUslugiBazy &opcje = {});
 
     // Runs an SQL script as isql reads it: statements end with ';' (or the terminator that
     // SET TERM chooses, for trigger bodies), -- and /* */ comments are allowed. Each DDL statement

@@ -12,7 +12,8 @@ namespace {
 // Runs one service action and waits for its end, reading its output lines; an error of the
 // action comes back as BladBazy.
 void WykonajUsluge(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo,
-                   const std::function<void(IXpbBuilder *, ThrowStatusWrapper *)> &akcja)
+                   const std::function<void(IXpbBuilder *, ThrowStatusWrapper *)> &akcja,
+                   const std::function<void(const QString &)> &naWiersz)
 {
     const Miejsce m = Rozbij(lokalizacja);
     const QByteArray menedzer = m.serwer.isEmpty() ? QByteArrayLiteral("service_mgr")
@@ -58,7 +59,12 @@ void WykonajUsluge(const QString &lokalizacja, const QString &uzytkownik, const 
             const int dl = int(isc_vax_integer(reinterpret_cast<const ISC_SCHAR *>(p + 1), 2));
             if (dl == 0)
                 break; // the action has ended
-            wiersze << QString::fromUtf8(reinterpret_cast<const char *>(p + 3), dl);
+            const QString wiersz = QString::fromUtf8(reinterpret_cast<const char *>(p + 3), dl);
+            if (wiersze.size() >= 5)
+                wiersze.removeFirst();
+            wiersze << wiersz;
+            if (naWiersz)
+                naWiersz(wiersz);
         }
         usluga->detach(&st);
         usluga = nullptr;
@@ -78,20 +84,30 @@ void WykonajUsluge(const QString &lokalizacja, const QString &uzytkownik, const 
 } // namespace
 
 void Baza::Archiwizuj(const QString &lokalizacja, const QString &plikGbk, const QString &uzytkownik,
-                      const QString &haslo)
+                      const QString &haslo, const OpcjeUslugiBazy &opcje)
 {
-    WykonajUsluge(lokalizacja, uzytkownik, haslo, [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
-        spb->insertTag(st, isc_action_svc_backup);
-        spb->insertString(st, isc_spb_bkp_file, NazwaPliku(plikGbk).constData());
-    });
+    WykonajUsluge(
+        lokalizacja, uzytkownik, haslo,
+        [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
+            spb->insertTag(st, isc_action_svc_backup);
+            spb->insertString(st, isc_spb_bkp_file, NazwaPliku(plikGbk).constData());
+            if (opcje.pomijajLimbo)
+                spb->insertInt(st, isc_spb_options, isc_spb_bkp_ignore_limbo);
+        },
+        opcje.wiersz);
 }
 
 void Baza::Odtworz(const QString &plikGbk, const QString &lokalizacja, const QString &uzytkownik,
-                   const QString &haslo)
+                   const QString &haslo, const OpcjeUslugiBazy &opcje)
 {
-    WykonajUsluge(lokalizacja, uzytkownik, haslo, [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
-        spb->insertTag(st, isc_action_svc_restore);
-        spb->insertString(st, isc_spb_bkp_file, NazwaPliku(plikGbk).constData());
-        spb->insertInt(st, isc_spb_options, isc_spb_res_replace);
-    });
+    WykonajUsluge(
+        lokalizacja, uzytkownik, haslo,
+        [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
+            spb->insertTag(st, isc_action_svc_restore);
+            spb->insertString(st, isc_spb_bkp_file, NazwaPliku(plikGbk).constData());
+            spb->insertInt(st, isc_spb_options, opcje.utworz ? isc_spb_res_create : isc_spb_res_replace);
+            if (!opcje.naprawMetadane.isEmpty())
+                spb->insertString(st, isc_spb_res_fix_fss_metadata, opcje.naprawMetadane.toLatin1().constData());
+        },
+        opcje.wiersz);
 }

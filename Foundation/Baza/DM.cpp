@@ -2,6 +2,7 @@
 #include "Baza/DM.h"
 
 #include "Ustawienia/DziennikProgramu.h"
+#include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 #include "Baza/Schemat.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 
 TDataModule1 *DataModule1 = nullptr;
 
@@ -25,11 +28,11 @@ void Loguj(const QString &zdarzenie, const QString &drugi)
     }
 }
 
-QString Linia(QByteArray linia)
+QString Linia(QString linia)
 {
-    while (linia.endsWith('\n') || linia.endsWith('\r'))
+    while (linia.endsWith(QLatin1Char('\n')) || linia.endsWith(QLatin1Char('\r')))
         linia.chop(1);
-    return QString::fromUtf8(linia);
+    return linia;
 }
 
 } // namespace
@@ -60,11 +63,12 @@ DaneLogowania CzytajDaneLogowania(const QString &folderProgramu)
     QFile plik(sciezka + QStringLiteral("fnet.cfg"));
     if (!plik.open(QIODevice::ReadOnly))
         return dane;
-    plik.readLine(); // the location
-    if (!plik.atEnd())
-        dane.uzytkownik = Linia(plik.readLine()).trimmed();
-    if (!plik.atEnd())
-        dane.haslo = Linia(plik.readLine());
+    // cp1250 as a Windows workstation writes it; line 1 is the location
+    const QStringList linie = ZPlikuAnsi(plik.readAll()).split(QLatin1Char('\n'));
+    if (linie.size() > 1)
+        dane.uzytkownik = Linia(linie.at(1)).trimmed();
+    if (linie.size() > 2)
+        dane.haslo = Linia(linie.at(2));
     return dane;
 }
 
@@ -223,27 +227,10 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         int jednostka = 0;
     };
 
-    // The documents, as the lookup source ibqRejestr gives them.
-    QHash<int, Dokument> dokumenty;
-    ibqRejestr.Zamknij();
-    ibqRejestr.Otworz();
-    for (bool jest = !ibqRejestr.Eof(); jest; jest = ibqRejestr.Nastepny()) {
-        const int id = ibqRejestr.Int("IDREJESTR");
-        if (dokumenty.contains(id))
-            continue; // the first row of a key counts, as in a lookup
-        Dokument d;
-        d.numer = ibqRejestr.Tekst("NUMER");
-        d.nazwa1 = ibqRejestr.Tekst("NAZWA1");
-        d.kod = ibqRejestr.Tekst("KOD");
-        d.nip = ibqRejestr.Tekst("NIP");
-        d.netto = ibqRejestr.Kwota("NETTO");
-        d.kurs = ibqRejestr.Kwota("KURS");
-        d.jednostka = ibqRejestr.Int("JEDNOSTKA");
-        dokumenty.insert(id, d);
-    }
-    ibqRejestr.Zamknij();
-
+    // The settlement rows first: only their documents are read afterwards.
     QList<WierszRozliczenia> wiersze;
+    QList<int> idy;
+    QSet<int> znane;
     ibqRozliczenie.Zamknij();
     ibqRozliczenie.Otworz();
     for (bool jest = !ibqRozliczenie.Eof(); jest; jest = ibqRozliczenie.Nastepny()) {
@@ -270,6 +257,51 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         w.IDGRUPA = q.Int(ostatnia("IDGRUPA"));
         w.DATAROZLICZENIA = q.Data("DATAROZLICZENIA");
         w.DATA = q.Data(ostatnia("DATA"));
+        if (!znane.contains(w.IDREJESTR)) {
+            znane.insert(w.IDREJESTR);
+            idy.append(w.IDREJESTR);
+        }
+        wiersze.append(w);
+    }
+    ibqRozliczenie.Zamknij();
+
+    // The documents of those rows with the columns the lookup source ibqRejestr gives, a batch
+    // of ids per statement (the ids are integers of the rows just read).
+    QHash<int, Dokument> dokumenty;
+    constexpr int Paczka = 500;
+    for (int od = 0; od < idy.size(); od += Paczka) {
+        QStringList lista;
+        for (int i = od; i < qMin(od + Paczka, int(idy.size())); ++i)
+            lista.append(QString::number(idy.at(i)));
+        // the documents drive the join (by their key); a document without its contractor or
+        // currency row stays unfound, as in the lookup
+        Zapytanie q(IBTransaction1,
+                    QStringLiteral("select rejestr.idrejestr, rejestr.numer, rejestr.netto, rejestr.kurs, "
+                                   "rejestr.jednostka, waluta.kod, kontrahent.nazwa1, kontrahent.nip from rejestr "
+                                   "left join kontrahent on rejestr.idkontrahent=kontrahent.idkontrahent "
+                                   "left join waluta on rejestr.idwaluta=waluta.idwaluta where "
+                                   "kontrahent.idkontrahent is not null and waluta.idwaluta is not null and "
+                                   "rejestr.idrejestr in (") +
+                        lista.join(QLatin1Char(',')) + QLatin1Char(')'));
+        q.Otworz();
+        for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
+            const int id = q.Int("IDREJESTR");
+            if (dokumenty.contains(id))
+                continue; // the first row of a key counts, as in a lookup
+            Dokument d;
+            d.numer = q.Tekst("NUMER");
+            d.nazwa1 = q.Tekst("NAZWA1");
+            d.kod = q.Tekst("KOD");
+            d.nip = q.Tekst("NIP");
+            d.netto = q.Kwota("NETTO");
+            d.kurs = q.Kwota("KURS");
+            d.jednostka = q.Int("JEDNOSTKA");
+            dokumenty.insert(id, d);
+        }
+        q.Zamknij();
+    }
+
+    for (WierszRozliczenia &w : wiersze) {
         const auto d = dokumenty.constFind(w.IDREJESTR);
         if (d != dokumenty.constEnd()) {
             w.NumerD = d->numer;
@@ -281,9 +313,7 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
             w.JednostkaD = d->jednostka;
         }
         ibqRozliczenieCalcFields(w);
-        wiersze.append(w);
     }
-    ibqRozliczenie.Zamknij();
     return wiersze;
 }
 

@@ -96,8 +96,8 @@ public:
     // The calculated fields of one settlement row from its own and its document's columns.
     static void ibqRozliczenieCalcFields(WierszRozliczenia &wiersz);
     // Runs ibqRozliczenie with its current text and parameters and returns every row with its
-    // document's columns (read through ibqRejestr in the same transaction) and the calculated
-    // fields. Both queries are closed again; IBTransaction1 is started when needed and left
+    // document's columns (read through ibqRejestr in the same transaction, only the documents
+    // of those rows) and the calculated fields. Both queries are closed again; IBTransaction1 is started when needed and left
     // active, like after any query of it. Throws BladBazy.
     QList<WierszRozliczenia> WierszeRozliczenia();
 

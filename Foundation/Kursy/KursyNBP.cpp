@@ -98,10 +98,24 @@ bool WczytajXml(const QString &sciezka, QDomDocument *dok)
     return !b.isEmpty() && static_cast<bool>(dok->setContent(TekstXml(b)));
 }
 
-bool ZapiszPlikWalut(const QStringList &wiersze)
+// One line of the transfer file: a line break or any other control character inside a text
+// of the reply becomes a blank, so that no reply can add a record the bank did not publish.
+QString JednaLinia(QString t)
+{
+    for (QChar &c : t) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return t;
+}
+
+bool ZapiszPlikWalut(QStringList wiersze)
 {
     const QString sciezka = PlikRoboczy(QStringLiteral("PlikWalut.txt"));
     QSaveFile f(sciezka);
+    for (QString &w : wiersze)
+        w = JednaLinia(w);
     const QByteArray tresc = WierszeCp1250(wiersze);
     if (f.open(QIODevice::WriteOnly) && f.write(tresc) == tresc.size() && f.commit())
         return true;

@@ -10,6 +10,9 @@ QByteArray DoCp1250(const QString &tekst);
 QString ZCp1250(const QByteArray &bajty);
 // ISO-8859-2 bytes to text.
 QString ZIso88592(const QByteArray &bajty);
+// The text of a settings or marker file: cp1250, or UTF-8 when it starts with a UTF-8
+// byte-order mark (the mark itself is skipped).
+QString ZPlikuAnsi(const QByteArray &bajty);
 // True when every character of the text has a cp1250 code.
 bool MiesciSieWCp1250(const QString &tekst);
 // Lines joined with CR LF (each line ended by CR LF) and encoded in cp1250.

@@ -171,11 +171,17 @@ Money ZaokraglijIloraz(int n, __int128 licznik, __int128 mianownik)
     const int k = Miejsca(n);
     const qint64 m = Potega10(k);
     // (licznik / mianownik) * m to four decimals, ties to even, without multiplying the whole
-    // numerator first: the whole part is exact, only the remainder is divided.
-    const I128 q = licznik / mianownik;
-    const I128 r = licznik % mianownik;
-    const I128 s = q * m + DzielDoParzystej(r * m, mianownik);
-    return ZaokraglijSkalowana(k, s);
+    // numerator first: the whole part is exact, only the remainder is divided. A tie goes by
+    // the parity of the whole scaled value, not of the remainder's share.
+    const bool ujemna = licznik < 0;
+    const I128 a = Abs(licznik);
+    const I128 q = a / mianownik;
+    const I128 rm = (a % mianownik) * m;
+    I128 s = q * m + rm / mianownik;
+    const I128 reszta = rm % mianownik;
+    if (reszta > mianownik - reszta || (reszta == mianownik - reszta && (s & 1)))
+        ++s;
+    return ZaokraglijSkalowana(k, ujemna ? -s : s);
 }
 
 Money IlorazCztery(__int128 licznik, __int128 mianownik)
@@ -198,9 +204,7 @@ Money WartoscPLN(Money kwota, Money kurs, int jednostka)
 
 QString KwotaNaTekst(Money x, int miejsc, bool separatorTysiecy)
 {
-    const QString punkt = QLocale().decimalPoint();
-    const QChar separator = punkt.isEmpty() ? QLatin1Char(',') : punkt.at(0);
-    return Tekst(x, miejsc, separator, separatorTysiecy ? QChar(0x00A0) : QChar());
+    return Tekst(x, miejsc, SeparatorDziesietny(), separatorTysiecy ? QChar(0x00A0) : QChar());
 }
 
 QString KwotaNaTekstStaly(Money x, int miejsc, QChar separator) { return Tekst(x, miejsc, separator, QChar()); }
@@ -217,6 +221,10 @@ bool TekstNaKwoteCztery(const QString &tekst, QChar separator, Money *wynik)
 
 QChar SeparatorDziesietny()
 {
-    const QString punkt = QLocale::system().decimalPoint();
-    return punkt.isEmpty() ? QLatin1Char('.') : punkt.at(0);
+    // taken once: the program's own default locale (Polish) never changes it
+    static const QChar separator = [] {
+        const QString punkt = QLocale::system().decimalPoint();
+        return punkt.size() == 1 ? punkt.at(0) : QLatin1Char('.');
+    }();
+    return separator;
 }

@@ -22,8 +22,9 @@ Money IlorazCztery(__int128 licznik, __int128 mianownik);
 // a unit of 0 gives 0.
 Money WartoscPLN(Money kwota, Money kurs, int jednostka);
 
-// Display text: no-break spaces (U+00A0) between thousands (when asked), the decimal separator
-// of the current locale, "-" before a negative value; the value is rounded to `miejsc` decimals
+// Display text: no-break spaces (U+00A0) between thousands (when asked), the system's decimal
+// separator (SeparatorDziesietny, the one every amount typed is read with), "-" before a
+// negative value; the value is rounded to `miejsc` decimals
 // (0..4) with halves away from zero.
 QString KwotaNaTekst(Money x, int miejsc = 2, bool separatorTysiecy = true);
 // Fixed-format text for files: the given decimal separator, no thousands separators.
@@ -35,5 +36,6 @@ bool TekstNaKwoteDokladnie(const QString &tekst, QChar separator, Money *wynik);
 // The same text form, but digits past the fourth decimal are rounded away exactly (ties to the
 // even last digit) instead of refused.
 bool TekstNaKwoteCztery(const QString &tekst, QChar separator, Money *wynik);
-// The system's decimal separator (from the system locale).
+// The system's decimal separator, taken from the system locale at its first use: amounts are
+// shown and read with it (the program's own Polish default locale does not change it).
 QChar SeparatorDziesietny();

@@ -85,6 +85,8 @@ QString WybierzPlikDoZapisu(const ParametryDialoguPliku &p)
         d.setDefaultSuffix(p.rozszerzenie);
     if (!p.pytajONadpisanie)
         d.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!p.przyciskOK.isEmpty())
+        d.setLabelText(QFileDialog::Accept, p.przyciskOK);
     if (!p.nazwa.isEmpty())
         d.selectFile(p.nazwa);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
@@ -99,6 +101,8 @@ QString WybierzPlikDoOtwarcia(const ParametryDialoguPliku &p)
     QFileDialog d(nullptr, p.tytul, FolderDialogu(p), p.filtr);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::ExistingFile);
+    if (!p.przyciskOK.isEmpty())
+        d.setLabelText(QFileDialog::Accept, p.przyciskOK);
     if (!p.nazwa.isEmpty())
         d.selectFile(p.nazwa);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())

@@ -15,6 +15,7 @@ struct ParametryDialoguPliku
     QString folder;              // the folder it opens in (empty: the working folder)
     QString nazwa;               // the proposed file name (save) or the selected one (open)
     QString rozszerzenie;        // the default extension without the dot ("pdf"), added when missing
+    QString przyciskOK;          // the label of the accepting button (empty: the dialog's own)
     bool pytajONadpisanie = true; // save: ask before replacing an existing file
 };
 

@@ -1,5 +1,6 @@
 #include "Ustawienia/Start.h"
 
+#include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Ustawienia/Ustawienia.h"
@@ -63,7 +64,8 @@ void UsunPlik(const QString &sciezka)
     QFile::remove(sciezka); // a missing file is no error
 }
 
-// First line of a text file exactly as read (no trimming), without its line end.
+// First line of a text file exactly as read (no trimming), without its line end; cp1250 as
+// a Windows workstation writes it (UTF-8 after a byte-order mark).
 QString PierwszaLinia(const QString &sciezka, bool *jest)
 {
     QFile f(sciezka);
@@ -73,7 +75,7 @@ QString PierwszaLinia(const QString &sciezka, bool *jest)
     QByteArray linia = f.readLine();
     while (linia.endsWith('\n') || linia.endsWith('\r'))
         linia.chop(1);
-    return QString::fromUtf8(linia);
+    return ZPlikuAnsi(linia);
 }
 
 // Network mode: the program-folder files named in erasemb.cfg are deleted. A line that is
@@ -88,7 +90,7 @@ void UsunPlikiZListy(const QString &folderProgramu)
     QString korzenRzeczywisty = QFileInfo(korzen).canonicalFilePath();
     if (korzenRzeczywisty.isEmpty())
         korzenRzeczywisty = korzen;
-    const QStringList linie = QString::fromUtf8(lista.readAll()).split(QLatin1Char('\n'));
+    const QStringList linie = ZPlikuAnsi(lista.readAll()).split(QLatin1Char('\n'));
     for (QString linia : linie) {
         while (linia.endsWith(QLatin1Char('\r')))
             linia.chop(1);

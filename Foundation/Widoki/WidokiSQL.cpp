@@ -409,13 +409,22 @@ const char KolumnyRachunku[] =
     "rachunek.korektapln, trim(trailing from rachunek.kontrah_mt) as kontrah_mt, rachunek.kwotadorozlicz, "
     "rachunek.rdb$record_version as wersja ";
 
-QString WarunekRachunku(bool trybSaldaPLN)
+// The longest search phrase passed to the statement (a longer one matches nothing anyway).
+constexpr int DlugoscFrazyRachunku = 250;
+
+QString WarunekRachunku(bool trybSaldaPLN, bool szukanie = false)
 {
     QString w = QStringLiteral("from rachunek where rachunek.idrachunkiwal=:idrachunkiwal and rachunek.idfirma=:idfirma");
     if (trybSaldaPLN)
         w += QStringLiteral(" and rachunek.zaksiegowany='Y' and ((rachunek.credit>0 and "
                             "rachunek.credit>rachunek.creditrozlicz) or (rachunek.debet>0 and "
                             "rachunek.debet>rachunek.debetrozlicz))");
+    if (szukanie)
+        w += QStringLiteral(" and (upper(rachunek.numer) like cast(:SzukanaFraza as varchar(%1)) or "
+                            "upper(rachunek.opis) like cast(:SzukanaFraza as varchar(%1)) or exists (select 1 from "
+                            "kontrahent where kontrahent.idkontrahent=rachunek.idkontrahent and "
+                            "upper(kontrahent.nazwa1) like cast(:SzukanaFraza as varchar(%1))))")
+                 .arg(DlugoscFrazyRachunku);
     return w;
 }
 
@@ -423,6 +432,10 @@ void UstawParametryRachunku(Zapytanie &q, const ParametryRachunku &p)
 {
     q.UstawInt(QStringLiteral("idfirma"), p.idFirma);
     q.UstawInt(QStringLiteral("idrachunkiwal"), p.idRachunkiWal);
+    if (!p.szukanaFraza.isEmpty())
+        q.UstawTekst(QStringLiteral("SzukanaFraza"), QLatin1Char('%') +
+                                                         p.szukanaFraza.toUpper().left(DlugoscFrazyRachunku - 2) +
+                                                         QLatin1Char('%'));
 }
 
 struct KolumnyOperacji
@@ -658,9 +671,20 @@ QString SqlWersjiRachunku(bool trybSaldaPLN)
     return QStringLiteral("select rachunek.idrachunek, rachunek.rdb$record_version ") + WarunekRachunku(trybSaldaPLN);
 }
 
+QString SqlRachunku(const ParametryRachunku &p)
+{
+    return QString::fromLatin1(KolumnyRachunku) + WarunekRachunku(p.trybSaldaPLN, !p.szukanaFraza.isEmpty());
+}
+
+QString SqlWersjiRachunku(const ParametryRachunku &p)
+{
+    return QStringLiteral("select rachunek.idrachunek, rachunek.rdb$record_version ") +
+           WarunekRachunku(p.trybSaldaPLN, !p.szukanaFraza.isEmpty());
+}
+
 void PrzygotujRachunek(Zapytanie &q, const ParametryRachunku &p)
 {
-    q.UstawSQL(SqlRachunku(p.trybSaldaPLN));
+    q.UstawSQL(SqlRachunku(p));
     UstawParametryRachunku(q, p);
 }
 
@@ -750,7 +774,7 @@ QVector<WierszRachunku> WczytajRachunek(Transakcja &tr, const ParametryRachunku 
     QVector<WierszRachunku> wiersze;
     PulaTekstow pula;
     std::unique_ptr<KolumnyOperacji> kolumny;
-    CzytajPaczkami(tr, SqlRachunku(p.trybSaldaPLN), "rachunek.idrachunek",
+    CzytajPaczkami(tr, SqlRachunku(p), "rachunek.idrachunek",
                    [&p](Zapytanie &q) { UstawParametryRachunku(q, p); },
                    [&](const Zapytanie &q) {
                        if (!kolumny)
@@ -768,7 +792,7 @@ bool OdswiezRachunek(Transakcja &tr, const ParametryRachunku &p, QVector<WierszR
 {
     Odczyt odczyt(tr);
     const auto wersje =
-        Wersje(tr, SqlWersjiRachunku(p.trybSaldaPLN), [&p](Zapytanie &q) { UstawParametryRachunku(q, p); });
+        Wersje(tr, SqlWersjiRachunku(p), [&p](Zapytanie &q) { UstawParametryRachunku(q, p); });
     const QList<int> doOdczytu = IdyDoOdczytu<WierszRachunku, &WierszRachunku::IDRACHUNEK>(wersje, wiersze);
     const bool zmiana = !doOdczytu.isEmpty() || wersje.size() != wiersze.size();
     if (PelnyOdczyt(doOdczytu.size(), wersje.size())) {
@@ -777,7 +801,7 @@ bool OdswiezRachunek(Transakcja &tr, const ParametryRachunku &p, QVector<WierszR
         return true;
     }
     QHash<int, WierszRachunku> odczytane = CzytajPonownie<WierszRachunku, &WierszRachunku::IDRACHUNEK, KolumnyOperacji>(
-        tr, doOdczytu, "rachunek.idrachunek", SqlRachunku(p.trybSaldaPLN),
+        tr, doOdczytu, "rachunek.idrachunek", SqlRachunku(p),
         [&p](Zapytanie &q) { UstawParametryRachunku(q, p); },
         [&p](const Zapytanie &q, const KolumnyOperacji &k, PulaTekstow &pula) {
             return CzytajOperacje(q, k, pula, p.trybSaldaPLN);

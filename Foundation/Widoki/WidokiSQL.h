@@ -121,7 +121,13 @@ struct ParametryRachunku
     int idFirma = 0;
     int idRachunkiWal = 0;
     bool trybSaldaPLN = false;
+    // The search mode's phrase (empty: no search): only the operations whose label, description
+    // or contractor's name contains it, letter case ignored.
+    QString szukanaFraza;
 };
+// The statements of the view with every filter of the parameters (the search phrase included).
+QString SqlRachunku(const ParametryRachunku &p);
+QString SqlWersjiRachunku(const ParametryRachunku &p);
 void PrzygotujRachunek(Zapytanie &q, const ParametryRachunku &p);
 
 struct WierszRachunku

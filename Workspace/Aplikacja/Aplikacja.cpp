@@ -1,4 +1,5 @@
 #include "Aplikacja/Aplikacja.h"
+#include "Zewnetrzne/Producent.h"
 
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
@@ -96,6 +97,12 @@ void PolskieTeksty(QApplication &aplikacja)
 
 } // namespace
 
+void UstawNazweProgramu()
+{
+    // the name only: a display name would be appended to every window's caption
+    QApplication::setApplicationName(QStringLiteral("Quorvexia"));
+}
+
 int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 {
     PolskieTeksty(aplikacja);
@@ -111,8 +118,7 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 
     PokazOProgramie();
 
-    QApplication::setApplicationName(QStringLiteral("Quorvexia"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvexia"));
+    UstawNazweProgramu();
 
     int wynik = 0;
     if (!g_zakonczenieNaSygnal && UtworzDataModule()) {
@@ -125,5 +131,7 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
     }
 
     FinalizacjaZmiennych();
+    // an update downloaded in this run starts only now
+    UruchomZaplanowanaAktualizacje();
     return wynik;
 }

@@ -27,6 +27,10 @@ void ZBledem(F &&f)
     }
 }
 
+// The application's name, set by the main block once the about box has gone: the name only,
+// so that the platform appends nothing to the windows' captions.
+void UstawNazweProgramu();
+
 // Runs the program on an existing QApplication; returns the process exit code.
 // `argumenty` are the command-line parameters without the program name.
 int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty);

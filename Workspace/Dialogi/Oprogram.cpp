@@ -1,9 +1,10 @@
 #include "Dialogi/Oprogram.h"
+#include "Uslugi/Powloka.h"
+#include "Zewnetrzne/Producent.h"
 
 #include "Uslugi/Komunikaty.h"
 #include "Ustawienia/Zmienne.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -109,17 +110,17 @@ void TAboutBox::FirmaDblClick()
 
 void TAboutBox::Label3Click()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + DomenaWitryny));
+    OtworzAdres(QUrl(StronaProducenta()));
 }
 
 void TAboutBox::bbtnZamowienieClick()
 {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + DomenaWitryny + QStringLiteral("/kontakt.htm")));
+    OtworzAdres(QUrl(StronaProducenta(StronaKontaktu)));
 }
 
 void TAboutBox::bbtnCoNowegoClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FolderProgramu + QStringLiteral("Aktualizacje.pdf")));
+    OtworzPlik(FolderProgramu + QStringLiteral("Aktualizacje.pdf"));
     QFile::remove(FolderProgramu + QStringLiteral("conowego"));
 }
 

@@ -1,11 +1,11 @@
 #include "Dialogi/WyswietlRaport_Wex.h"
+#include "Uslugi/Powloka.h"
 
 #include "Dialogi/CzytnikRtf.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Uslugi/Cp1250.h"
 #include "Ustawienia/Style.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -81,7 +81,7 @@ bool PoleRaportu::OtworzLacze(const QUrl &adres)
     const QString s = adres.scheme().toLower();
     if (!adres.isValid() || (s != QLatin1String("http") && s != QLatin1String("https") && s != QLatin1String("mailto")))
         return false;
-    return QDesktopServices::openUrl(adres);
+    return OtworzAdres(adres);
 }
 
 QUrl PoleRaportu::LaczeW(const QPoint &punkt) const

@@ -1,6 +1,36 @@
 #pragma once
 // The rate-table kinds window (TfrmRodzajeTabel), also the chooser of a kind for the editors,
-// the settings dialog and the rate-table window.
+// the settings dialog and the rate-table window. The central bank's three kinds can be neither
+// renamed nor deleted.
+#include "Slowniki/Slownik.h"
+
+class TfrmRodzajeTabel : public OknoSlownika
+{
+    Q_OBJECT
+public:
+    explicit TfrmRodzajeTabel(QWidget *rodzic = nullptr);
+
+    QAction *actTabela = nullptr; // "Tabele kursów"
+
+public slots:
+    void actDodajExecute() override;
+    void actPoprawExecute() override;
+    void actKasujExecute() override;
+    void actTabelaExecute();
+
+protected:
+    QString SqlListy() const override;
+    QList<KolumnaSlownika> Kolumny() const override;
+    QString PoleId() const override { return QStringLiteral("IDRODZAJETABEL"); }
+    QString SqlDodaj() const override;
+    QString SqlPopraw() const override;
+    QString SqlKasuj() const override;
+    QString PytanieKasowania() const override;
+    QString KomunikatKasowania() const override;
+    bool Edytuj(WartosciSlownika &w, bool nowy) override;
+    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::PierwszaLitera; }
+    QString PoleWyszukiwania() const override { return QStringLiteral("NAZWA"); }
+};
 
 // Shows the kinds; in chooser mode returns the chosen kind's id when the window closed with
 // OK ("Wybierz", Enter, double click), else 0.

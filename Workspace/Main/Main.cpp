@@ -4,6 +4,7 @@
 #include "Baza/DM.h"
 #include "Main/ModelRachunku.h"
 #include "Main/ModelRejestru.h"
+#include "Raporty/KonwersjaPdf.h"
 #include "Siatki/NaglowekSiatki.h"
 #include "Uslugi/Narzedzia.h"
 #include "Slowniki/Rachunkiwal_Wex.h"
@@ -34,6 +35,7 @@ UslugiGlownegoOkna UslugiOkna = [] {
     UslugiGlownegoOkna u;
     u.PokazRachunkiWalutowe = [] { return PokazRachunkiWalutowe(true, 0); };
     u.PokazFirmy = [] { return PokazFirmy(true); };
+    u.UstawDomyslnaSciezkeSOffice = [] { UstawDomyslnaSciezkeSOffice(); };
     u.ZakonczProgram = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
     return u;
 }();
@@ -206,6 +208,10 @@ void TfrmMain::UtworzKontrolki()
     u->addWidget(pnlRachunkiWal, 1);
     u->addWidget(bbtnRachunkiWal);
     u->addStretch();
+    // the account controls appear with the account view only: side by side with the register
+    // controls they would widen the window for good
+    pnlRachunkiWal->hide();
+    bbtnRachunkiWal->hide();
     uklad->addWidget(pasek);
 
     m_stos = new QStackedWidget(srodek);
@@ -351,9 +357,15 @@ void TfrmMain::FormCreate()
         IDFirma = 0;
     }
 
-    // 6. the view
-    OtworzBiezacyWidok();
-    UstawUkladWidoku();
+    // 6. the view; with a start-up password nothing of the company is read or shown until the
+    // right password has been typed (FormShow opens it then)
+    m_czekaNaHaslo = Uhl;
+    centralWidget()->setVisible(!m_czekaNaHaslo);
+    statusBar()->setVisible(!m_czekaNaHaslo);
+    if (!m_czekaNaHaslo) {
+        OtworzBiezacyWidok();
+        UstawUkladWidoku();
+    }
 
     // 7. network mode: no backup, restore, copy or load of the database
     if (!LokalizacjaSieciowa.trimmed().isEmpty()) {

@@ -250,11 +250,24 @@ public:
     // ==== rate tables and the rate-table window (Main_Kursy.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczKursy();
+    void actRodzajeTabelExecute();
+    void Pokaztabelekursow1Click();
     // ==== end of kursy ====
 
     // ==== account operations: editor, add, edit, delete, move, search, descriptions (Main_Operacje.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczOperacje();
+    // The soft edit lock of an operation, committed at once: true locks it only where no other
+    // workstation holds it (false: refused), false releases it.
+    bool UstawZalokowanieOperacji(bool zalokuj, int idRachunek);
+    void actDodajOperacjeExecute();
+    void actPoprawOperacjeExecute();
+    void actKasujOperacjeExecute();
+    void actPrzesunUPExecute();
+    void actSzukajExecute();
+    void actOpisyExecute();
+    // The search phrase prompt (a test sets its own): false when cancelled.
+    std::function<bool(QString &fraza)> PodajSzukanaFraze;
     // ==== end of operacje ====
 
     // ==== posting and unposting, one by one and in bulk (Main_Ksiegowanie.cpp) ====
@@ -277,6 +290,20 @@ public:
     // ==== register documents: editor, deletion, PLN correction, move, groups, sums, re-currency (Main_Dokumenty.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczDokumenty();
+    void actDodajExecute();
+    void actPoprawExecute();
+    void actKasujExecute();
+    void actKorektaPLNExecute();
+    void actMoveSprzedazZakupyExecute();
+    void actGrupChangeAllExecute();
+    void actZbiorczeUsuwanieFakturExecute();
+    void actSumaDokumentowExecute();
+    void actPrzewalutFaktExecute();
+    // True when the current document may be worked on (a row marked "Z" asks first).
+    bool PotwierdzDokumentZalokowany();
+    // Opens the settlement window of a document after a change of its rate, unit, value or PLN
+    // correction. Empty: the document is made current and actRozliczenie runs.
+    std::function<void(int idRejestr)> RozliczDokument;
     // ==== end of dokumenty ====
 
     // ==== settlements of documents and operations, prepayments (Main_Rozliczenia.cpp) ====
@@ -287,6 +314,23 @@ public:
     // ==== register reports and account statements (Main_Raporty.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczRaporty();
+    // SumaDodatnia and SumaUjemna over every row of the register view.
+    void SumujRoznice();
+    // The register summary or the conversion list of the register view as shown, after the
+    // print question; the current row stays.
+    void DrukujRejestr(const QString &szablon, const QString &plikWynikowy);
+    void actDrukujExecute();
+    void actZestawieniePrzeliczenExecute();
+    void actZestawienieAnalityczneExecute();
+    void actZestawienieNierozliczonychExecute();
+    void actZestawienieWszystkichExecute();
+    // The account statement (options dialog) or, in the PLN-balance view, the open layers
+    // (print question), after the balance check of the account.
+    void actDrukujWyciagExecute();
+    // Both read the posted operations by a statement of their own; the view is reopened
+    // afterwards (also after an error) and returns to the same operation.
+    void DrukujWyciagRachunku(const QString &szablon, const QString &plikWynikowy, const QDate &od, const QDate &do_);
+    void DrukujZestawienieSald(const QString &szablon, const QString &plikWynikowy);
     // ==== end of raporty ====
 
     // ==== transfers between own accounts, corrections, PLN balance, historical rates (Main_Przelewy.cpp) ====
@@ -297,16 +341,43 @@ public:
     // ==== MT940 and JPK_FA imports (Main_Importy.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczImporty();
+    // "Import z MT-940": the statement file into the current currency account, then the view
+    // reopened once on its last row.
+    void actImportMT940Execute();
+    // "Import z JPK FA": the options, the file, the foreign-currency invoices into the sales
+    // register, then the view reopened once.
+    void actJPKFAExecute();
     // ==== end of importy ====
 
     // ==== XLS exports (Main_Eksporty.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczEksporty();
+    // The posted operations of the account view within the range the user gives (proposed
+    // from EksportDataOd/EksportDataDo, which keep the choice) to EksportZestawRach.xls.
+    void actEksportOperacjiExecute();
+    // Every document of the register view, after the question, to EksportZestawRach.xls.
+    void actEksportRachunkowExecute();
     // ==== end of eksporty ====
 
     // ==== backup, restore, copy and load of the database (Main_Archiwizacja.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczArchiwizacja();
+    // Backup of the database (no dialog when WymuszonaArchiwizacja), restore, copy to a file
+    // and load from a copy. Copy and load end the program when done; a failure of any of them
+    // leaves the database as it was and the program running.
+    void actArchiwizacjaExecute();
+    void actDearchiwizacjaExecute();
+    void actKopiujBazeExecute();
+    void actWczytajBazeExecute();
+    // Memo1 over the window with the given lines / one line more / hidden again.
+    void PokazDziennikOperacji(const QStringList &wiersze);
+    void DopiszDoDziennikaOperacji(const QString &wiersz);
+    void UkryjDziennikOperacji();
+    // Refuses (message, false) while other attachments work on the database.
+    bool BazaBezInnychPolaczen();
+    // Opens the database again the way the start does (schema upgrade included), reopens the
+    // views and registers the event listeners again; false when the database cannot be opened.
+    bool PolaczBazePonownie();
     // ==== end of archiwizacja ====
 
     // ==== settings, start-up password, styles (Main_Ustawienia.cpp) ====
@@ -317,6 +388,15 @@ public:
     // ==== the help menu, the maker's services, the grid texts (Main_Pomoc.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczPomoc();
+    void miCiagleWprowadzanieClick();
+    void mmPodrecznikClick();
+    void mmStronaInternetowaBREVANTClick();
+    void mmZamowienieProgramuClick();
+    void mmProblemyzDrukowaniemClick();
+    void mmPorzadkowanieKolumnClick();
+    void mmPobranieNowejClick();
+    void miZdalneWsparcieClick();
+    void ZamawianieAktualizacji1Click();
     // ==== end of pomoc ====
 
 signals:
@@ -381,6 +461,7 @@ private:
     bool m_rachunekOtwarty = false;  // the account view has been opened
     bool m_pokazano = false;
     bool m_zamkniete = false;
+    bool m_czekaNaHaslo = false;     // the start-up password is still to be typed: no data shown
     int m_polecenia = 0;
     bool m_oczekujeRejestr = false;
     bool m_oczekujeRachunek = false;

@@ -228,8 +228,12 @@ void TfrmMain::UtworzPanele()
     auto *uklad = static_cast<QVBoxLayout *>(centralWidget()->layout());
     const auto przycisk = [](QWidget *panel, QAction *akcja, bool pogrubiony) {
         auto *b = new QToolButton(panel);
-        if (akcja)
+        if (akcja) {
             b->setDefaultAction(akcja);
+            // a tool button takes its action's text and enabling, not its visibility
+            b->setVisible(akcja->isVisible());
+            QObject::connect(akcja, &QAction::visibleChanged, b, [b, akcja] { b->setVisible(akcja->isVisible()); });
+        }
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFocusPolicy(Qt::NoFocus);
         b->setIconSize(QSize(24, 24));

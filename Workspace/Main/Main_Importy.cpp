@@ -1,6 +1,101 @@
 // The main window's commands of one subject: MT940 and JPK_FA imports.
 #include "Main/Main.h"
 
+#include "Importy/ImportJPKFA.h"
+#include "Importy/ImportJPKFA_Wex.h"
+#include "Importy/ImportMT940.h"
+#include "Ustawienia/Zmienne.h"
+#include "Uslugi/Powloka.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QProgressDialog>
+#include <QTableView>
+
+#include <memory>
+
+namespace {
+
+// The progress of an import in a window of its own (shown once the work takes longer than a
+// moment), in place of the hourglass: the import's questions come up between its steps.
+class OknoPostepu
+{
+public:
+    OknoPostepu(QWidget *rodzic, const QString &tytul)
+    {
+        m_okno = std::make_unique<QProgressDialog>(tytul, QString(), 0, 0, rodzic);
+        m_okno->setWindowTitle(QStringLiteral("Import"));
+        m_okno->setCancelButton(nullptr);
+        m_okno->setWindowModality(Qt::WindowModal);
+        m_okno->setMinimumDuration(700);
+        m_okno->setAutoClose(false);
+        m_okno->setAutoReset(false);
+    }
+    OknoPostepu(const OknoPostepu &) = delete;
+    OknoPostepu &operator=(const OknoPostepu &) = delete;
+
+    PostepImportu Funkcja()
+    {
+        return [this](int zrobione, int wszystkie) {
+            if (m_okno->maximum() != wszystkie)
+                m_okno->setMaximum(wszystkie);
+            m_okno->setValue(zrobione);
+        };
+    }
+private:
+    std::unique_ptr<QProgressDialog> m_okno;
+};
+
+} // namespace
+
 void TfrmMain::PolaczImporty()
 {
+    Obsluz(actImportMT940, [this] { actImportMT940Execute(); });
+    Obsluz(actJPKFA, [this] { actJPKFAExecute(); });
+}
+
+void TfrmMain::actImportMT940Execute()
+{
+    if (!MoznaImportowacMT940(IDFirma, IDRachunkiWal218, IDWaluta))
+        return;
+    ParametryDialoguPliku p;
+    p.tytul = QStringLiteral("Import z MT-940");
+    const QString plik = WybierzPlikDoOtwarcia(p);
+    if (plik.isEmpty())
+        return;
+    WynikImportuMT940 wynik;
+    {
+        OknoPostepu postep(this, QStringLiteral("Import operacji z pliku MT-940..."));
+        wynik = ImportujMT940(plik, IDFirma, IDRachunkiWal218, IDWaluta, postep.Funkcja());
+    }
+    OtworzBiezacyWidok();
+    if (dbgRachunek && dbgRachunek->model() && dbgRachunek->model()->rowCount() > 0)
+        UstawBiezacyWiersz(dbgRachunek, dbgRachunek->model()->rowCount() - 1);
+    UstawDostepnoscAkcji();
+}
+
+void TfrmMain::actJPKFAExecute()
+{
+    if (!MoznaImportowacJPKFA(cbWidokRoczny && cbWidokRoczny->isChecked()))
+        return;
+    if (!WybierzOpcjeImportuJPKFA(WartosciImportowaneJPKFA))
+        return;
+    ParametryDialoguPliku p;
+    p.tytul = QStringLiteral("Otwieranie pliku JPK FA(3)");
+    p.filtr = QStringLiteral("Pliki JPK (*.xml)");
+    const QString plik = WybierzPlikDoOtwarcia(p);
+    if (plik.isEmpty())
+        return;
+    WynikImportuJPKFA wynik;
+    {
+        OknoPostepu postep(this, QStringLiteral("Import dokumentów z pliku JPK FA..."));
+        wynik = ImportujJPKFA(plik, WartosciImportowaneJPKFA, dtpData ? dtpData->date() : Dzisiaj(), IDFirma,
+                              postep.Funkcja());
+    }
+    OtworzBiezacyWidok();
+    if (wynik.ostatniDokument > 0)
+        PrzejdzDoDokumentu(wynik.ostatniDokument);
+    UstawDostepnoscAkcji();
 }

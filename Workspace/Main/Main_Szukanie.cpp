@@ -1,5 +1,6 @@
 // The search panel over the main window's grids.
 #include "Main/Main.h"
+#include "Siatki/XDBConstsPL.h"
 
 #include "Uslugi/Komunikaty.h"
 
@@ -48,18 +49,18 @@ PanelSzukania::PanelSzukania(QTableView *siatka, bool zOpcjami, QWidget *rodzic)
         u->addWidget(b);
         return b;
     };
-    QToolButton *zamknij = przycisk(QStyle::SP_DialogCloseButton, QStringLiteral("Zamknij szukanie"));
+    QToolButton *zamknij = przycisk(QStyle::SP_DialogCloseButton, XDBConstsPL::SZamknijSzukanie);
     m_tekst = new QLineEdit(this);
     m_tekst->setMinimumWidth(220);
     m_tekst->setClearButtonEnabled(true);
     u->addWidget(m_tekst);
-    QToolButton *pierwszy = przycisk(QStyle::SP_MediaSkipBackward, QStringLiteral("Znajdź pierwszy (Ctrl+F3)"));
-    QToolButton *ostatni = przycisk(QStyle::SP_MediaSkipForward, QStringLiteral("Znajdź ostatni (Alt+F3)"));
-    QToolButton *wDol = przycisk(QStyle::SP_ArrowDown, QStringLiteral("Szukaj w dół (F3)"));
-    QToolButton *wGore = przycisk(QStyle::SP_ArrowUp, QStringLiteral("Szukaj w górę (Shift+F3)"));
+    QToolButton *pierwszy = przycisk(QStyle::SP_MediaSkipBackward, XDBConstsPL::SZnajdzPierwszy);
+    QToolButton *ostatni = przycisk(QStyle::SP_MediaSkipForward, XDBConstsPL::SZnajdzOstatni);
+    QToolButton *wDol = przycisk(QStyle::SP_ArrowDown, XDBConstsPL::SSzukajWDol);
+    QToolButton *wGore = przycisk(QStyle::SP_ArrowUp, XDBConstsPL::SSzukajWGore);
     if (zOpcjami) {
-        m_caleSlowa = new QCheckBox(QStringLiteral("&Tylko całe słowa"), this);
-        m_cyklicznie = new QCheckBox(QStringLiteral("&Szukaj cyklicznie"), this);
+        m_caleSlowa = new QCheckBox(XDBConstsPL::STylkoCaleSlowa, this);
+        m_cyklicznie = new QCheckBox(XDBConstsPL::SSzukajCyklicznie, this);
         u->addWidget(m_caleSlowa);
         u->addWidget(m_cyklicznie);
     }
@@ -186,15 +187,14 @@ bool PanelSzukania::SzukajDalej(bool wDol)
     int w = wDol ? Znajdz(biezacy + 1, n - 1, true) : Znajdz(biezacy - 1, 0, false);
     if (w < 0) {
         const bool cyklicznie = m_cyklicznie && m_cyklicznie->isChecked();
-        if (!cyklicznie && PokazKomunikat(QStringLiteral("Szukany tekst nie został znaleziony!\rCzy powtórzyć "
-                                                         "szukanie od początku?"),
+        if (!cyklicznie && PokazKomunikat(XDBConstsPL::SNieZnalezionoPowtorzyc,
                                           QStringLiteral(" PYTANIE"), 4 | 32) != KomunikatIdTak)
             return false;
         // from the other end up to the current row itself
         w = wDol ? Znajdz(0, biezacy, true) : Znajdz(n - 1, biezacy, false);
     }
     if (w < 0) {
-        KomunikatInformacja(QStringLiteral("Szukany tekst '%1' nie został znaleziony!").arg(m_tekst->text()));
+        KomunikatInformacja(XDBConstsPL::SNieZnaleziono.arg(m_tekst->text()));
         return false;
     }
     Idz(w);
@@ -208,7 +208,7 @@ bool PanelSzukania::SzukajOdKrawedzi(bool odPoczatku)
     const int n = m_siatka->model()->rowCount();
     const int w = odPoczatku ? Znajdz(0, n - 1, true) : Znajdz(n - 1, 0, false);
     if (w < 0) {
-        KomunikatInformacja(QStringLiteral("Szukany tekst '%1' nie został znaleziony!").arg(m_tekst->text()));
+        KomunikatInformacja(XDBConstsPL::SNieZnaleziono.arg(m_tekst->text()));
         return false;
     }
     Idz(w);

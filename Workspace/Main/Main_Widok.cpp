@@ -146,7 +146,10 @@ void TfrmMain::OtworzRachunek()
     const int poprzedni = dsRachunek->rowCount() > 0 ? IdBiezacejOperacji() : m_ukrytaOperacja;
     m_ukrytaOperacja = 0;
     m_wierszeUkrytegoRachunku = 0;
-    const ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN};
+    ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN};
+    // the search mode keeps its phrase over every reload
+    if (TrybSzukania())
+        p.szukanaFraza = m_parametryRachunku.szukanaFraza;
     m_oczekujeRachunek = false;
     Klepsydra klepsydra;
     if (!ibtRachunek) {
@@ -263,6 +266,8 @@ void TfrmMain::UstawBiezacyWiersz(QTableView *siatka, int wiersz)
 
 void TfrmMain::UstawUkladWidoku()
 {
+    // a view's controls never change the window's size
+    const QSize rozmiar = size();
     ZBledem([this] {
         WybranyRodzajDokumentu = RodzajWidoku();
         UstawStylKalendarza();
@@ -281,6 +286,8 @@ void TfrmMain::UstawUkladWidoku()
     });
     UstawSkroty();
     UstawDostepnoscAkcji();
+    if (isVisible() && size() != rozmiar && !isMaximized() && !isFullScreen())
+        resize(rozmiar.expandedTo(minimumSizeHint()));
 }
 
 void TfrmMain::UstawUkladRachunku()
@@ -311,8 +318,13 @@ void TfrmMain::UstawUkladRachunku()
     p.setColor(QPalette::Window, p.color(QPalette::Button));
     p.setColor(QPalette::ButtonText, brak ? Bgr(255) : QColor(Qt::black));
     pnlRachunkiWal->setPalette(p);
-    pnlRachunkiWal->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; padding: 3px 8px; }")
-                                      .arg(p.color(QPalette::Button).name(), p.color(QPalette::ButtonText).name()));
+    // a panel, not a flat button: a flat button paints no background of its own; the border
+    // rule makes the style sheet draw the whole panel in its colour
+    pnlRachunkiWal->setFlat(false);
+    pnlRachunkiWal->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; padding: 3px 8px; "
+                                                 "border: 1px solid %3; }")
+                                      .arg(p.color(QPalette::Button).name(), p.color(QPalette::ButtonText).name(),
+                                           p.color(QPalette::Button).darker(130).name()));
 
     miDokumenty->menuAction()->setVisible(false);
     miZestawienia->menuAction()->setVisible(false);
@@ -350,16 +362,16 @@ void TfrmMain::UstawUkladRejestru()
     p.setColor(QPalette::Base, KolorWidokuJasny);
     dbgRejestr->setPalette(p);
 
-    cbWidokRoczny->show();
     QFont f = cbWidokRoczny->font();
     f.setBold(cbWidokRoczny->isChecked());
     cbWidokRoczny->setFont(f);
     cbWidokRoczny->setText(cbWidokRoczny->isChecked() ? QStringLiteral("WIDOK ROCZNY") : QStringLiteral("widok roczny"));
 
-    for (QWidget *w : std::initializer_list<QWidget *>{pnlData, dtpData, pnlGrupa, cbGrupa, pnlRejestr})
-        w->show();
+    // the account controls go first: shown together for a moment they would widen the window
     for (QWidget *w : std::initializer_list<QWidget *>{pnlRachunkiWal, bbtnRachunkiWal, pnlRachunek})
         w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{cbWidokRoczny, pnlData, dtpData, pnlGrupa, cbGrupa, pnlRejestr})
+        w->show();
     miDokumenty->menuAction()->setVisible(true);
     miZestawienia->menuAction()->setVisible(true);
     miSeparatorSortowania->setVisible(true);
@@ -420,14 +432,24 @@ void TfrmMain::WypelnijGrupyDokumentow()
 {
     if (!ZmienionoGrupy)
         return;
+    const bool bylaLista = cbGrupa->count() > 0;
     ZBledem([this] {
         WypelnijListeGrup();
+        // the chosen group stays chosen while it still exists, else all groups
+        const QString wybrana = cbGrupa->currentIndex() > 0 ? cbGrupa->currentText() : QString();
         const QSignalBlocker blokada(cbGrupa);
         cbGrupa->clear();
         cbGrupa->addItems(ListaGrup);
-        cbGrupa->setCurrentIndex(0);
+        const int indeks = wybrana.isEmpty() ? 0 : cbGrupa->findText(wybrana, Qt::MatchExactly);
+        cbGrupa->setCurrentIndex(qMax(0, indeks));
         ZmienionoGrupy = false;
     });
+    // the grid shows what the combo says: a register view is read again with the filter as it
+    // stands now (a group may have been renamed, deleted or given other documents)
+    if (bylaLista && RodzajWidoku() != rrRachunki && !m_czekaNaHaslo) {
+        OtworzBiezacyWidok();
+        UstawUkladWidoku();
+    }
 }
 
 void TfrmMain::miSortujWgDatyClick()

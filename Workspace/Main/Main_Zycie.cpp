@@ -1,6 +1,7 @@
 // The main window's life: first showing, closing with the backup reminder, the database events,
 // the company change, the account choice, the view changes and the grids' mouse handlers.
 #include "Main/Main.h"
+#include "Ustawienia/Pass_Wex.h"
 
 #include "Aplikacja/Aplikacja.h"
 
@@ -29,33 +30,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
-
-namespace {
-
-// The start-up password prompt: the password, letter case ignored, or the day's master code.
-bool ProsbaOHaslo(QWidget *rodzic)
-{
-    QDialog okno(rodzic);
-    okno.setWindowTitle(QStringLiteral(" Hasło dostępu"));
-    auto *uklad = new QFormLayout(&okno);
-    auto *haslo = new QLineEdit(&okno);
-    haslo->setEchoMode(QLineEdit::Password);
-    haslo->setObjectName(QStringLiteral("edtHaslo"));
-    uklad->addRow(QStringLiteral("Hasło:"), haslo);
-    auto *przyciski = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &okno);
-    przyciski->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
-    uklad->addRow(przyciski);
-    QObject::connect(przyciski, &QDialogButtonBox::accepted, &okno, &QDialog::accept);
-    QObject::connect(przyciski, &QDialogButtonBox::rejected, &okno, &QDialog::reject);
-    if (okno.exec() != QDialog::Accepted)
-        return false;
-    const QString wpisane = haslo->text();
-    return HasloPoprawne(wpisane) || wpisane == KodAwaryjnyHasla(QDate::currentDate());
-}
-
-
-} // namespace
 
 // ---- first showing ----------------------------------------------------------------------
 
@@ -75,7 +51,7 @@ void TfrmMain::FormShow()
         bool przyjete = false;
         {
             Polecenie polecenie(*this);
-            przyjete = UslugiOkna.SprawdzHasloStartowe ? UslugiOkna.SprawdzHasloStartowe() : ProsbaOHaslo(this);
+            przyjete = UslugiOkna.SprawdzHasloStartowe ? UslugiOkna.SprawdzHasloStartowe() : SprawdzHasloStartowe();
         }
         if (!przyjete) {
             KomunikatBlad(QStringLiteral("Błędne hasło."), QStringLiteral(" BŁĄD !"));
@@ -85,6 +61,12 @@ void TfrmMain::FormShow()
                 UslugiOkna.ZakonczProgram();
             return;
         }
+        // the right password: only now the company's data is read and shown
+        m_czekaNaHaslo = false;
+        centralWidget()->show();
+        statusBar()->show();
+        OtworzBiezacyWidok();
+        UstawUkladWidoku();
     }
     ZarejestrujZdarzenia();
     (RodzajWidoku() == rrRachunki ? dbgRachunek : dbgRejestr)->setFocus();
@@ -298,6 +280,8 @@ void TfrmMain::bbtnRachunkiWalClick()
 
 void TfrmMain::cbRodzajDokumentuChange()
 {
+    if (m_czekaNaHaslo)
+        return; // nothing is opened before the start-up password
     OtworzBiezacyWidok();
     UstawUkladWidoku();
     const QDate d = dtpData->date();

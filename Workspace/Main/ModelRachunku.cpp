@@ -66,7 +66,20 @@ QColor ModelRachunku::KolorWplaty() { return Bgr(16764874); }
 QColor ModelRachunku::KolorWyplaty() { return Bgr(12189625); }
 QColor ModelRachunku::KolorNiezaksiegowanej() { return Bgr(13559551); }
 
-ModelRachunku::ModelRachunku(QObject *rodzic) : ModelWierszySiatki(ProjektKolumn(), rodzic) {}
+ModelRachunku::ModelRachunku(QObject *rodzic) : ModelWierszySiatki(ProjektKolumn(), rodzic)
+{
+    // what the header's menu calls the columns whose titles say nothing
+    UstawOpis(ModelRachunku::kIdRachunek, QStringLiteral("Identyfikator operacji"));
+    UstawOpis(ModelRachunku::kIdRachunkiWal, QStringLiteral("Identyfikator rachunku"));
+    UstawOpis(ModelRachunku::kIdFirma, QStringLiteral("Identyfikator firmy"));
+    UstawOpis(ModelRachunku::kIdKontrahent, QStringLiteral("Identyfikator kontrahenta"));
+    UstawOpis(ModelRachunku::kIdWaluta, QStringLiteral("Identyfikator waluty"));
+    UstawOpis(ModelRachunku::kJednostka, QStringLiteral("Jednostka kursu"));
+    UstawOpis(ModelRachunku::kIdRodzajeTabel, QStringLiteral("Identyfikator rodzaju tabeli"));
+    UstawOpis(ModelRachunku::kNumerTabeli, QStringLiteral("Numer tabeli kursów"));
+    UstawOpis(ModelRachunku::kDataPrzeli, QStringLiteral("Data przeliczenia kursu"));
+    UstawOpis(ModelRachunku::kZalokowany, QStringLiteral("Blokada stanowiska"));
+}
 
 QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
 {

@@ -42,7 +42,14 @@ QVector<KolumnaSiatki> ProjektKolumn()
 
 } // namespace
 
-ModelRejestru::ModelRejestru(QObject *rodzic) : ModelWierszySiatki(ProjektKolumn(), rodzic) {}
+ModelRejestru::ModelRejestru(QObject *rodzic) : ModelWierszySiatki(ProjektKolumn(), rodzic)
+{
+    // what the header's menu calls the columns whose titles say nothing
+    UstawOpis(ModelRejestru::kKod, QStringLiteral("Waluta"));
+    UstawOpis(ModelRejestru::kbRozliczone, QStringLiteral("Rozliczony"));
+    UstawOpis(ModelRejestru::kNazwa2, QStringLiteral("Nazwa kontrahenta (cd.)"));
+    UstawOpis(ModelRejestru::kIdKontrahent, QStringLiteral("Identyfikator kontrahenta"));
+}
 
 QString ModelRejestru::Tekst(const WierszRejestru &w, int kolumna)
 {

@@ -149,6 +149,24 @@ void NaglowekSiatki::paintSection(QPainter *p, const QRect &rect, int logicalInd
     p->restore();
 }
 
+QString NaglowekSiatki::TytulWMenu(int l) const
+{
+    if (!model())
+        return {};
+    QString tytul = Linie(model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString())
+                        .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                        .simplified();
+    const QString pole = model()->headerData(l, Qt::Horizontal, RolaPola).toString();
+    if (tytul.isEmpty() || tytul.compare(pole, Qt::CaseInsensitive) == 0) {
+        const QString opis = model()->headerData(l, Qt::Horizontal, RolaOpisu).toString();
+        tytul = opis.isEmpty() ? tytul : opis;
+    }
+    if (tytul.isEmpty())
+        tytul = pole;
+    const QString pasmo = Pasmo(l);
+    return pasmo.isEmpty() ? tytul : pasmo + QStringLiteral(": ") + tytul;
+}
+
 void NaglowekSiatki::contextMenuEvent(QContextMenuEvent *zdarzenie)
 {
     if (!model())
@@ -159,15 +177,7 @@ void NaglowekSiatki::contextMenuEvent(QContextMenuEvent *zdarzenie)
         widoczne += isSectionHidden(l) ? 0 : 1;
     for (int v = 0; v < count(); ++v) {
         const int l = logicalIndex(v);
-        QString tytul = Linie(model()->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString())
-                            .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                            .trimmed();
-        const QString pasmo = Pasmo(l);
-        if (!pasmo.isEmpty())
-            tytul = pasmo + QStringLiteral(": ") + tytul;
-        if (tytul.isEmpty())
-            tytul = model()->headerData(l, Qt::Horizontal, RolaPola).toString();
-        QAction *a = menu.addAction(tytul);
+        QAction *a = menu.addAction(TytulWMenu(l));
         a->setCheckable(true);
         a->setChecked(!isSectionHidden(l));
         // the last visible column stays
@@ -237,6 +247,8 @@ QVariant ModelSiatki::headerData(int sekcja, Qt::Orientation orientacja, int rol
         return m_pasma.at(sekcja);
     case RolaPola:
         return m_projekt.at(sekcja).pole;
+    case RolaOpisu:
+        return m_opisy.value(sekcja);
     case Qt::FontRole:
         return m_stylTytulu.at(sekcja) ? QVariant(m_czcionkiTytulow.at(sekcja)) : QVariant();
     case Qt::ForegroundRole:
@@ -264,6 +276,14 @@ void ModelSiatki::UstawTytul(int kolumna, const QString &tytul)
 }
 
 QString ModelSiatki::Tytul(int kolumna) const { return m_tytuly.value(kolumna); }
+
+void ModelSiatki::UstawOpis(int kolumna, const QString &opis)
+{
+    if (kolumna < 0 || kolumna >= m_projekt.size())
+        return;
+    m_opisy.resize(m_projekt.size());
+    m_opisy[kolumna] = opis;
+}
 
 void ModelSiatki::UstawPasmo(int kolumna, const QString &pasmo)
 {

@@ -21,6 +21,9 @@ enum RoleSiatki : int {
     RolaCzcionkaZaznaczenia,
     // cell: the row's record id
     RolaId,
+    // header: the column's Polish description, for a column whose title is blank or only its
+    // field name
+    RolaOpisu,
 };
 
 class NaglowekSiatki : public QHeaderView
@@ -36,6 +39,9 @@ public:
     static QFont CzcionkaTytulow(const QFont &baza);
 
     QSize sizeHint() const override;
+    // The column's name in the header's menu: its title as drawn (with its band), or its
+    // description when the title is blank or only the field name.
+    QString TytulWMenu(int logiczny) const;
 
 signals:
     // The visibility of a column was changed from the header's menu.
@@ -101,6 +107,8 @@ public:
     QString Tytul(int kolumna) const;
     void UstawPasmo(int kolumna, const QString &pasmo);
     QString Pasmo(int kolumna) const;
+    // The column's description for the header's menu, when its title says nothing.
+    void UstawOpis(int kolumna, const QString &opis);
     // The title in its own colour and style (an invalid colour keeps the header's colour).
     void UstawStylTytulu(int kolumna, const QColor &kolor, bool pogrubiony, bool podkreslony);
     QColor KolorTytulu(int kolumna) const;
@@ -114,6 +122,7 @@ protected:
     QVector<KolumnaSiatki> m_projekt;
     QVector<QString> m_tytuly;
     QVector<QString> m_pasma;
+    QVector<QString> m_opisy;
     QVector<QColor> m_koloryTytulow;
     QVector<QFont> m_czcionkiTytulow;
     QVector<bool> m_stylTytulu;

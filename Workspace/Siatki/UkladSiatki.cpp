@@ -61,8 +61,6 @@ bool ZapiszUkladSiatki(const QString &plik, const QString &sekcja, const UkladSi
     return ini.zapisz();
 }
 
-namespace {
-
 // The designed widths fit the old program's small system font; a wider font widens them alike.
 double SkalaSzerokosci(const QTableView *siatka)
 {
@@ -72,8 +70,6 @@ double SkalaSzerokosci(const QTableView *siatka)
     const double litery = miara.horizontalAdvance(QStringLiteral("EUR")) / 20.0;
     return std::max({1.0, cyfra, litery});
 }
-
-} // namespace
 
 void UstawProjektSiatki(QTableView *siatka, const ModelSiatki *model)
 {

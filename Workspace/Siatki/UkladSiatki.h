@@ -24,6 +24,9 @@ UkladSiatki CzytajUkladSiatki(const QString &plik, const QString &sekcja);
 // file could not be written.
 bool ZapiszUkladSiatki(const QString &plik, const QString &sekcja, const UkladSiatki &uklad);
 
+// How much wider than designed the grid's font makes a column: the designed widths fit the old
+// program's small system font (digits of 6 pixels); never below 1.
+double SkalaSzerokosci(const QTableView *siatka);
 // The designed layout: natural order, designed widths and hidden columns.
 void UstawProjektSiatki(QTableView *siatka, const ModelSiatki *model);
 // The designed layout with the saved one over it.

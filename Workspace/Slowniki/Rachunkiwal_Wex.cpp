@@ -1,9 +1,12 @@
 #include "Slowniki/Rachunkiwal_Wex.h"
 
+#include <QHeaderView>
+
 #include "Slowniki/EditRachunkiwal_Wex.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QTableView>
 
 TfrmRachunkiwal::TfrmRachunkiwal(QWidget *rodzic) : OknoSlownika(rodzic)
@@ -159,8 +162,14 @@ bool TfrmRachunkiwal::Edytuj(WartosciSlownika &w, bool nowy)
 void TfrmRachunkiwal::PoOtwarciu()
 {
     ZnajdzId(IDRachunkiWal218);
-    Siatka()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #fecda0); }"));
+    // the title gradient of the main window's grids, with their thin light separators (a style
+    // sheet background alone leaves the platform's heavy frame around every section)
+    const QString linia = Siatka()->palette().color(QPalette::Mid).name();
+    Siatka()->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, "
+                       "stop:1 #fecda0); border: none; border-right: 1px solid %1; border-bottom: 1px solid %1; "
+                       "padding: 2px 4px; }")
+            .arg(linia));
 }
 
 int PokazRachunkiWalutowe(bool trybWyboru, int idWaluta)

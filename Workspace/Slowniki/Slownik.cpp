@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include "Siatki/UkladSiatki.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -310,11 +312,13 @@ void OknoSlownika::Zbuduj()
     const QList<KolumnaSlownika> kolumny = Kolumny();
     m_model->UstawKolumny(kolumny);
     const int znak = m_siatka->fontMetrics().averageCharWidth();
+    // designed pixel widths grow with the font as in the main window's grids
+    const double skala = SkalaSzerokosci(m_siatka);
     for (int i = 0; i < kolumny.size(); ++i) {
         const KolumnaSlownika &k = kolumny.at(i);
         m_siatka->setColumnHidden(i, k.ukryta);
         if (k.piksele > 0)
-            m_siatka->setColumnWidth(i, k.piksele);
+            m_siatka->setColumnWidth(i, int(k.piksele * skala + 0.5));
         else if (k.znaki > 0)
             m_siatka->setColumnWidth(i, k.znaki * znak + 8);
     }
@@ -462,6 +466,7 @@ void OknoSlownika::actDodajExecute()
     if (!ok)
         KomunikatBlad(QString::fromUtf16(NiepoprawnyZapis));
     UstawDostepnoscAkcji();
+    WrocDoListy();
 }
 
 void OknoSlownika::actPoprawExecute()
@@ -482,6 +487,7 @@ void OknoSlownika::actPoprawExecute()
     PoZapisie();
     if (!ok)
         KomunikatBlad(QString::fromUtf16(NiepoprawnyZapis));
+    WrocDoListy();
 }
 
 void OknoSlownika::actKasujExecute()
@@ -499,6 +505,13 @@ void OknoSlownika::actKasujExecute()
     if (!ok)
         KomunikatBlad(KomunikatKasowania());
     UstawDostepnoscAkcji();
+    WrocDoListy();
+}
+
+void OknoSlownika::WrocDoListy()
+{
+    // type-ahead and Enter work on the list at once, on the written row
+    m_siatka->setFocus(Qt::OtherFocusReason);
 }
 
 void OknoSlownika::actWybierzExecute()

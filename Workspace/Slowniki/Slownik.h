@@ -229,6 +229,8 @@ public:
 
 private:
     bool KlawiszSiatki(class QKeyEvent *klawisz);
+    // The keyboard focus back on the list after a write.
+    void WrocDoListy();
 
     std::unique_ptr<Transakcja> m_transakcja;
     std::unique_ptr<Zapytanie> m_lista;

@@ -484,6 +484,41 @@ private slots:
         QCOMPARE(z[0].naglowki.value("accept-encoding"), QByteArray("ISO-8859-2"));
     }
 
+    // A name with an encoded line break (CR LF, a bare LF, other control characters) stays
+    // one line of the transfer file: no reply can add a rate of its own.
+    void nazwaZPodzialemWiersza_data()
+    {
+        QTest::addColumn<bool>("api");
+        QTest::newRow("tabela statyczna") << false;
+        QTest::newRow("API") << true;
+    }
+    void nazwaZPodzialemWiersza()
+    {
+        QFETCH(bool, api);
+        const QByteArray wstawka = "&#13;&#10;XXX&#10;1&#10;XXX&#13;9,9999&#9;&#133;";
+        QByteArray oczekiwany = api ? ApiA : TabelaA;
+        if (api) {
+            QByteArray t = Fixture("api_a.xml");
+            t.replace("<Currency>dolar", "<Currency>" + wstawka + "dolar");
+            serwer->ustaw("/api/exchangerates/tables/a/2024-03-15", 200, t, "application/xml");
+        } else {
+            SerwujKatalog();
+            QByteArray t = Fixture("a_tabela.xml");
+            t.replace("<nazwa_waluty>bat", "<nazwa_waluty>" + wstawka + "bat");
+            serwer->ustaw(RR("/dane/kursy/xml/a001zRR0102.xml"), 200, t, "text/xml");
+        }
+        const QByteArray nazwa = api ? "dolar" : "bat";
+        oczekiwany.replace("\r\n" + nazwa, "\r\n  XXX 1 XXX 9,9999  " + nazwa);
+        SkryptowaneKomunikaty k;
+        if (api)
+            QVERIFY(PobierzKursyApi("a0", QDate(2024, 3, 15)));
+        else
+            QVERIFY(PobierzKursyKatalog("a0", BiezacyRok(1, 2)));
+        const QByteArray plik = CzytajPlik(Roboczy("PlikWalut.txt"));
+        QCOMPARE(plik, oczekiwany);
+        QCOMPARE(plik.count("\r\n"), oczekiwany.count("\r\n"));
+    }
+
     void apiSerwisowy()
     {
         serwer->ustaw("/api/exchangerates/tables/a/2024-03-15", 200, Fixture("api_a.xml"), "application/xml");

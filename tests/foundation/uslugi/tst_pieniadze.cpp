@@ -45,6 +45,15 @@ private slots:
         QTest::newRow("1/3 to 2 decimals") << 2 << 10000LL << 3LL << 3300LL;
         QTest::newRow("2/3 to 4 decimals") << 4 << 20000LL << 3LL << 6667LL;
         QTest::newRow("zero denominator") << 2 << 12345LL << 0LL << 0LL;
+        // an exact half at the fourth decimal settles by the parity of the whole scaled value
+        QTest::newRow("2.49995, n = 0: 2.5000 then 3") << 0 << 249995LL << 10LL << 30000LL;
+        QTest::newRow("-2.49995, n = 0") << 0 << -249995LL << 10LL << -30000LL;
+        QTest::newRow("0.49995, n = 0: 0.5000 then 1") << 0 << 49995LL << 10LL << 10000LL;
+        QTest::newRow("-0.49995, n = 0") << 0 << -49995LL << 10LL << -10000LL;
+        QTest::newRow("2.49985, n = 0: 2.4998 then 2") << 0 << 249985LL << 10LL << 20000LL;
+        QTest::newRow("-2.49995, n = -2") << -2 << -249995LL << 10LL << -30000LL;
+        QTest::newRow("0.0049995, n = 2: 0.5000 then 0.01") << 2 << 49995LL << 1000LL << 100LL;
+        QTest::newRow("0.0049985, n = 2: 0.4998 then 0") << 2 << 49985LL << 1000LL << 0LL;
     }
     void zaokraglijIloraz()
     {
@@ -178,16 +187,26 @@ private slots:
         QFETCH(int, miejsc);
         QFETCH(bool, tysiace);
         QFETCH(QString, tekst);
-        QCOMPARE(KwotaNaTekst(x, miejsc, tysiace), tekst);
+        QCOMPARE(KwotaNaTekst(x, miejsc, tysiace), QString(tekst).replace(',', SeparatorDziesietny()));
     }
 
-    // The decimal separator follows the locale, the thousands separator stays a no-break space.
-    void kwotaNaTekstInnaLokalizacja()
+    // The decimal separator is the system's whatever the program's default locale (Polish,
+    // set by the main block), so what is shown reads back with it; the thousands separator
+    // stays a no-break space.
+    void separatorSystemu()
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        const QString t = KwotaNaTekst(12345678900LL);
+        const QString systemu = QLocale::system().decimalPoint();
+        QCOMPARE(QString(SeparatorDziesietny()), systemu);
+        QCOMPARE(systemu, qEnvironmentVariable("LC_ALL").startsWith("pl_PL") ? "," : systemu);
+        for (const QLocale &l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Polish, QLocale::Poland)}) {
+            QLocale::setDefault(l);
+            const QString t = KwotaNaTekst(-12345678900LL);
+            QCOMPARE(t, "-1" + NBSP + "234" + NBSP + "567" + systemu + "89");
+            Money m = 0;
+            QVERIFY(TekstNaKwoteDokladnie(QString(t).remove(NBSP), SeparatorDziesietny(), &m));
+            QCOMPARE(m, -12345678900LL);
+        }
         QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        QCOMPARE(t, "1" + NBSP + "234" + NBSP + "567.89");
     }
 
     void kwotaNaTekstStaly_data()

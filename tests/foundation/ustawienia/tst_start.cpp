@@ -1,4 +1,6 @@
 // The start of the global state: folders, refusals, the local database file, settings.
+#include "Baza/DM.h"
+#include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Start.h"
@@ -176,6 +178,36 @@ private slots:
         QVERIFY(QFileInfo::exists(dom->sciezka("obcy/w.txt")));
         QCOMPARE(QFile(dom->sciezka("obcy/w.txt")).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
         QVERIFY(k.komunikaty().isEmpty());
+    }
+
+    // The marker files are cp1250 as a Windows workstation writes them (UTF-8 only after a
+    // byte-order mark): a Polish letter in the server path, in a listed file name, in the
+    // credentials.
+    void plikiZnacznikoweWCp1250_data()
+    {
+        QTest::addColumn<QByteArray>("poczatek");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("cp1250") << QByteArray() << false;
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") << true;
+    }
+    void plikiZnacznikoweWCp1250()
+    {
+        QFETCH(QByteArray, poczatek);
+        QFETCH(bool, utf8);
+        const auto kod = [&](const QString &t) { return utf8 ? t.toUtf8() : DoCp1250(t); };
+        const QString lokalizacja = QStringLiteral("serwer:/srv/Księgowość/qx.fdb");
+        ZapiszPlik(prog + "/fnet.cfg", poczatek + kod(lokalizacja) + "\r\n" + kod("Łukasz") + "\r\n"
+                                           + kod("żółw1") + "\r\n");
+        ZapiszPlik(prog + "/erasemb.cfg", poczatek + kod("stara_biblioteka_żółta.dll") + "\r\n");
+        ZapiszPlik(prog + "/stara_biblioteka_żółta.dll", "x");
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(LokalizacjaSieciowa, lokalizacja);
+        QCOMPARE(LokalizacjaBazy, lokalizacja);
+        QVERIFY(!QFileInfo::exists(prog + "/stara_biblioteka_żółta.dll"));
+        const DaneLogowania dane = CzytajDaneLogowania(prog);
+        QCOMPARE(dane.uzytkownik, QStringLiteral("Łukasz"));
+        QCOMPARE(dane.haslo, QStringLiteral("żółw1"));
     }
 
     // Refusal from the distribution folder: the box, and nothing is written at the end.

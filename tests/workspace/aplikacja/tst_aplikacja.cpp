@@ -98,7 +98,11 @@ private slots:
         QVERIFY(QFileInfo::exists(roboczy + "/Config.ini"));
         QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Config.ini")));
         QVERIFY(QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
-        QCOMPARE(QApplication::applicationDisplayName(), QString("Quorvexia"));
+        QCOMPARE(QApplication::applicationName(), QString("Quorvexia"));
+        // no display name of its own: the platform appends one to every caption (" BŁĄD ! — ...")
+        QApplication::setApplicationName(QStringLiteral("inna nazwa"));
+        QCOMPARE(QApplication::applicationDisplayName(), QString("inna nazwa"));
+        QApplication::setApplicationName(QStringLiteral("Quorvexia"));
         // the database was opened, brought up to date and closed
         const QByteArray log = CzytajPlik(dom.sciezka(".local/share/Brevant/Quorvex/Dane/Proglog.txt"));
         QVERIFY(log.contains("otwarcie bazy danych"));

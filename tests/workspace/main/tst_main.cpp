@@ -517,12 +517,17 @@ private slots:
         QFETCH(QString, rejestru);
         QFETCH(QString, rachunku);
         TfrmMain &o = Okno(rrSprzedaz);
+        // the commands' own windows and questions are answered (cancelled)
+        SkryptowaneKomunikaty k;
+        OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
         QSignalSpy spyRejestru(o.Akcja(rejestru), &QAction::triggered);
         QSignalSpy spyRachunku(o.Akcja(rachunku), &QAction::triggered);
         o.dbgRejestr->setFocus();
         QTest::keyClick(o.dbgRejestr, Qt::Key(klawisz));
         QCOMPARE(spyRejestru.count(), 1);
         QCOMPARE(spyRachunku.count(), 0);
+        QApplication::setActiveWindow(&o);
+        QVERIFY(QTest::qWaitForWindowActive(&o));
         o.cbRodzajDokumentu->setCurrentIndex(rrRachunki);
         QVERIFY(o.dbgRachunek->hasFocus());
         QTest::keyClick(o.dbgRachunek, Qt::Key(klawisz));
@@ -536,6 +541,8 @@ private slots:
         // posting they make is taken back at the end
         SkryptowaneKomunikaty komunikaty;
         TfrmMain &o = Okno(rrRachunki);
+        SkryptowaneKomunikaty k;
+        OdpowiadajNaOknaModalne([](QWidget *w) { w->close(); });
         QSignalSpy zaksieguj(o.actZaksieguj, &QAction::triggered);
         QSignalSpy odksieguj(o.actOdksieguj, &QAction::triggered);
         QSignalSpy popraw(o.actPoprawOperacje, &QAction::triggered);
@@ -680,7 +687,9 @@ private slots:
         k.wyczysc();
         k.odpowiedz(KomunikatIdTak);
         QVERIFY(o3.close());
-        QCOMPARE(k.ile(), 1);
+        // the forced backup ran and reported
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Archiwizacja zakończona !"));
         QCOMPARE(archiwizacja3.count(), 1);
         QVERIFY(WymuszonaArchiwizacja);
 

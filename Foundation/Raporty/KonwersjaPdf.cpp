@@ -1,0 +1,228 @@
+#include "Raporty/KonwersjaPdf.h"
+
+#include "Kursy/Pobieranie.h"
+#include "Raporty/KonwerterCli.h"
+#include "Raporty/ProszeCzekac.h"
+#include "Uslugi/Komunikaty.h"
+#include "Uslugi/Powloka.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <csignal>
+#include <unistd.h>
+
+int LimitCzasuKonwersjiMs = 600000;
+
+void WlasnaGrupaProcesow(QProcess &p)
+{
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
+}
+
+void ZabijGrupeProcesow(QProcess &p)
+{
+    const qint64 pid = p.processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+    p.kill();
+    p.waitForFinished(10000);
+}
+
+QString KomunikatWyjatkuPdf(const std::exception &e)
+{
+    if (dynamic_cast<const EFileNotFound *>(&e))
+        return QStringLiteral("Nie znaleziono pliku źródłowego!");
+    if (dynamic_cast<const EConversionErr *>(&e))
+        return QStringLiteral("Błąd konwersji!");
+    if (dynamic_cast<const EInvalidJsonResponse *>(&e))
+        return QStringLiteral("Nieprawidłowa odpowiedź JSON z modułu konwersji!");
+    if (dynamic_cast<const EUnknownStatus *>(&e))
+        return QStringLiteral("Nierozpoznany status błędu!");
+    if (dynamic_cast<const EInvalidArgLength *>(&e))
+        return QStringLiteral("Nieprawidłowa długość argumentu!");
+    if (dynamic_cast<const EUnknownErrType *>(&e))
+        return QStringLiteral("Błąd nieznanego typu!");
+    if (dynamic_cast<const ENoWordAndLibreOpen *>(&e))
+        return QStringLiteral("W systemie nie został znaleziony MS Word lub Open/Libre Office!");
+    if (dynamic_cast<const EFailStartLibreOpen *>(&e))
+        return QStringLiteral("Nie można uruchomić Open/Libre Office!");
+    return QStringLiteral("Błąd podczas tworzenia pliku PDF!");
+}
+
+QString ProponowanaNazwaPdf(const QString &nazwaBazowa, const QDate &dzien)
+{
+    return nazwaBazowa + QLatin1Char('_') + dzien.toString(QStringLiteral("dd_MM_yyyy"));
+}
+
+namespace {
+
+// The LibreOffice profile the conversions share (warm starts are faster), locked while one
+// conversion uses it; a conversion that finds it busy takes a fresh one of its own.
+QString ProfilWspolny()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/quorvexia/profil-libreoffice");
+}
+
+} // namespace
+
+void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const QString &cel, const QString &filtr)
+{
+    if (!QFileInfo(zrodlo).isFile())
+        throw EFileNotFound(QStringLiteral("Source file not found: ") + zrodlo);
+    QTemporaryDir tymczasowy;
+    if (!tymczasowy.isValid())
+        throw WyjatekPdf(QStringLiteral("Cannot create a temporary folder."));
+    const QString wyjscie = tymczasowy.filePath(QStringLiteral("wynik"));
+    QDir().mkpath(wyjscie);
+
+    QString profil = ProfilWspolny();
+    std::unique_ptr<QLockFile> blokada;
+    if (!profil.isEmpty() && QDir().mkpath(QFileInfo(profil).absolutePath())) {
+        blokada = std::make_unique<QLockFile>(profil + QStringLiteral(".lock"));
+        blokada->setStaleLockTime(0);
+        if (!blokada->tryLock(0))
+            profil.clear();
+    } else {
+        profil.clear();
+    }
+    if (profil.isEmpty())
+        profil = tymczasowy.filePath(QStringLiteral("profil"));
+
+    QProcess p;
+    WlasnaGrupaProcesow(p);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setWorkingDirectory(tymczasowy.path());
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                      QStringLiteral("--convert-to"), filtr, QStringLiteral("--outdir"), wyjscie,
+                      QFileInfo(zrodlo).absoluteFilePath()});
+    if (!p.waitForStarted(30000))
+        throw EFailStartLibreOpen(QStringLiteral("Failed to start Libre/Open Office for conversion."));
+    if (!p.waitForFinished(LimitCzasuKonwersjiMs)) {
+        ZabijGrupeProcesow(p);
+        throw EConversionErr(QStringLiteral("LibreOffice did not finish the conversion in time."));
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw EConversionErr(QStringLiteral("LibreOffice ended with an error."));
+    const QFileInfoList pliki = QDir(wyjscie).entryInfoList(QDir::Files);
+    if (pliki.size() != 1 || pliki.constFirst().size() == 0)
+        throw EConversionErr(QStringLiteral("LibreOffice wrote no document."));
+
+    QFile wynik(pliki.constFirst().absoluteFilePath());
+    QSaveFile docelowy(cel);
+    if (!wynik.open(QIODevice::ReadOnly) || !docelowy.open(QIODevice::WriteOnly))
+        throw WyjatekPdf(QStringLiteral("Cannot write ") + cel);
+    const QByteArray tresc = wynik.readAll();
+    if (docelowy.write(tresc) != tresc.size() || !docelowy.commit())
+        throw WyjatekPdf(QStringLiteral("Cannot write ") + cel);
+}
+
+void KonwertujPrzezLibreOffice(const QString &soffice, const QString &zrodlo, const QString &cel)
+{
+    KonwertujLibreOffice(soffice, zrodlo, cel, QStringLiteral("pdf"));
+}
+
+bool JestWord()
+{
+    return false;
+}
+
+void KonwertujPrzezWord(const QString &, const QString &)
+{
+    throw WyjatekPdf(QStringLiteral("Microsoft Word is not available."));
+}
+
+QString SciezkaSOffice()
+{
+    const QFileInfo f(SOfficeFilePath);
+    return (!SOfficeFilePath.trimmed().isEmpty() && f.isFile() && f.isExecutable()) ? SOfficeFilePath : QString();
+}
+
+void KonwertujRtfNaPdfWL(const QString &zrodlo, const QString &cel)
+{
+    if (JestWord()) {
+        KonwertujPrzezWord(zrodlo, cel);
+        return;
+    }
+    const QString soffice = SciezkaSOffice();
+    if (soffice.isEmpty())
+        throw ENoWordAndLibreOpen(QStringLiteral("Neither Microsoft Word nor LibreOffice (soffice.exe) found."));
+    KonwertujPrzezLibreOffice(soffice, zrodlo, cel);
+}
+
+void UstawDomyslnaSciezkeSOffice()
+{
+    if (!SOfficeFilePath.trimmed().isEmpty())
+        return;
+    QString sciezka = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (sciezka.isEmpty())
+        sciezka = QStringLiteral("/usr/bin/soffice");
+    SOfficeFilePath = sciezka;
+    EmbeddedPDF = !QFileInfo::exists(sciezka);
+}
+
+bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
+{
+    ParametryDialoguPliku p;
+    p.tytul = QStringLiteral("Tworzenie pliku PDF");
+    p.przyciskOK = QStringLiteral("Utwórz PDF");
+    p.filtr = QStringLiteral("Plik PDF (*.pdf)");
+    p.rozszerzenie = QStringLiteral("pdf");
+    p.pytajONadpisanie = true;
+    if (!FolderPlikowPDF.isEmpty() && QFileInfo(FolderPlikowPDF).isDir())
+        p.folder = FolderPlikowPDF;
+    p.nazwa = ProponowanaNazwaPdf(nazwaBazowa, QDate::currentDate());
+    const QString cel = WybierzPlikDoZapisu(p);
+    if (cel.isEmpty())
+        return false;
+
+    // a file of that name that cannot be replaced (read-only, no permission) stops here
+    const QFileInfo info(cel);
+    if (info.exists() && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())) {
+        KomunikatBlad(QStringLiteral("Dokument PDF o takiej samej nazwie:\r\n") + info.fileName() +
+                      QStringLiteral("\r\nJEST JUŻ OTWARTY.\r\n\r\nProszę go najpierw zamknąć."));
+        return false;
+    }
+
+    bool zrobiony = false;
+    QString blad; // shown once the wait window is gone, so nothing covers the box
+    {
+        OknoCzekania czekaj(true);
+        KursorOczekiwania kursor;
+        try {
+            if (EmbeddedPDF) {
+                if (ZainstalujBibliotekePDF()) {
+                    KonwertujRtfNaPdfCli(plikRtf, cel);
+                    zrobiony = true;
+                } else {
+                    blad = QStringLiteral("PDF nie został wykonany - brak niezbędnych bibliotek.");
+                }
+            } else {
+                KonwertujRtfNaPdfWL(plikRtf, cel);
+                zrobiony = true;
+            }
+        } catch (const std::exception &e) {
+            blad = KomunikatWyjatkuPdf(e);
+        } catch (...) {
+            blad = QStringLiteral("Błąd podczas tworzenia pliku PDF!");
+        }
+        if (zrobiony && OpenPDF)
+            OtworzPlik(cel);
+    }
+    if (!blad.isEmpty())
+        KomunikatBlad(blad);
+    if (zrobiony && !OpenPDF)
+        KomunikatInformacja(QStringLiteral("Plik PDF został utworzony:\r\n") + info.fileName());
+    FolderPlikowPDF = info.absolutePath() + QLatin1Char('/');
+    return zrobiony;
+}

@@ -1,0 +1,74 @@
+#include "Raporty/WydrukRaportu.h"
+
+#include "Kursy/Pobieranie.h"
+#include "Raporty/KonwersjaPdf.h"
+#include "Uslugi/Komunikaty.h"
+#include "Uslugi/Powloka.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+QString SciezkaSzablonu(const QString &nazwa)
+{
+    return FolderProgramu + nazwa;
+}
+
+QString SciezkaWydruku(const QString &nazwa)
+{
+    return QDir(FolderWydrukow).filePath(nazwa);
+}
+
+QString ZapiszRaport(const RaportRtf &raport)
+{
+    const QString sciezkaSzablonu = SciezkaSzablonu(raport.szablon);
+    QFile plikSzablonu(sciezkaSzablonu);
+    if (!plikSzablonu.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            (QStringLiteral("Nie znaleziono szablonu raportu:\r\n") + sciezkaSzablonu).toStdString());
+    const QByteArray szablon = plikSzablonu.readAll();
+    plikSzablonu.close();
+
+    QByteArray tresc;
+    {
+        KursorOczekiwania kursor;
+        tresc = WypelnijSzablonRtf(szablon, raport.szablon, raport.zmienne, raport.zbior);
+    }
+
+    const QString wynik = SciezkaWydruku(raport.plikWynikowy);
+    QDir().mkpath(FolderWydrukow);
+    QSaveFile plik(wynik);
+    if (!plik.open(QIODevice::WriteOnly) || plik.write(tresc) != tresc.size() || !plik.commit())
+        throw std::runtime_error(
+            (QStringLiteral("Nie można zapisać pliku raportu:\r\n") + wynik + QStringLiteral("\r\n") + plik.errorString())
+                .toStdString());
+    return wynik;
+}
+
+bool WykonajRaport(const RaportRtf &raport)
+{
+    QString wynik;
+    try {
+        wynik = ZapiszRaport(raport);
+    } catch (const std::exception &e) {
+        KomunikatBlad(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (WydrukDoPDF)
+        return UtworzPDF(raport.nazwaPdf, wynik);
+    if (WydrukBezposredni) {
+        if (!DrukujPlik(wynik)) {
+            KomunikatBlad(QStringLiteral("Nie można wydrukować pliku:\r\n") + wynik);
+            return false;
+        }
+        return true;
+    }
+    if (!OtworzPlik(wynik)) {
+        KomunikatBlad(QStringLiteral("Nie można otworzyć pliku:\r\n") + wynik);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,223 @@
+#include "Zewnetrzne/Producent.h"
+
+#include "Kursy/Pobieranie.h"
+#include "Uslugi/Cp1250.h"
+#include "Uslugi/Komunikaty.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <stdexcept>
+
+QString AdresSerweraProducenta;
+
+namespace {
+
+bool g_aktualizacja = false;
+std::function<bool(const QString &, const QStringList &)> g_uruchom;
+
+// The lines of a text file from the maker (Windows-made: cp1250, CR LF).
+QStringList WierszePliku(const QString &plik)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Nie można odczytać pliku %1.").arg(plik).toStdString());
+    QStringList wiersze = ZCp1250(f.readAll()).split(QLatin1Char('\n'));
+    for (QString &w : wiersze)
+        if (w.endsWith(QLatin1Char('\r')))
+            w.chop(1);
+    return wiersze;
+}
+
+QDate DataRRRRMMDD(const QString &tekst)
+{
+    for (QChar z : tekst)
+        if (!z.isDigit())
+            return {};
+    return QDate::fromString(tekst, QStringLiteral("yyyyMMdd"));
+}
+
+// The number formed by the digits of a text; -1 when it has none.
+qint64 LiczbaZCyfr(const QString &tekst)
+{
+    qint64 n = 0;
+    bool jest = false;
+    for (QChar z : tekst)
+        if (z >= QLatin1Char('0') && z <= QLatin1Char('9')) {
+            jest = true;
+            if (n < 100000000000000LL)
+                n = n * 10 + (z.unicode() - '0');
+        }
+    return jest ? n : -1;
+}
+
+// A path inside double quotes for /bin/sh: $, `, \ and " keep a special meaning there.
+QString WCudzyslowach(const QString &sciezka)
+{
+    QString w;
+    for (QChar z : sciezka) {
+        if (z == QLatin1Char('$') || z == QLatin1Char('`') || z == QLatin1Char('\\') || z == QLatin1Char('"'))
+            w += QLatin1Char('\\');
+        w += z;
+    }
+    return QLatin1Char('"') + w + QLatin1Char('"');
+}
+
+} // namespace
+
+QString AdresProducenta(const QString &sciezka)
+{
+    QString baza = AdresSerweraProducenta;
+    if (baza.isEmpty())
+        baza = qEnvironmentVariable("QX_PRODUCENT_ADRES");
+    if (baza.isEmpty())
+        baza = QStringLiteral("https://") + DomenaWitryny;
+    while (baza.endsWith(QLatin1Char('/')))
+        baza.chop(1);
+    return baza + sciezka;
+}
+
+QString StronaProducenta(const QString &sciezka)
+{
+    return QStringLiteral("http://") + DomenaWitryny + sciezka;
+}
+
+bool KluczKomunikatuBezpieczny(const QString &klucz)
+{
+    if (klucz.isEmpty() || klucz.contains(QStringLiteral("..")))
+        return false;
+    for (QChar z : klucz)
+        if (!(z.isLetterOrNumber() || z == QLatin1Char(' ') || z == QLatin1Char('-') || z == QLatin1Char('_')
+              || z == QLatin1Char('.')))
+            return false;
+    return true;
+}
+
+QString AktualnyNumerKomunikatu(const QDate &dzis)
+{
+    const QString plik = FolderRoboczy + QStringLiteral("/NrKomunikatu.txt");
+    if (!PobierzPlik(AdresProducenta(SciezkaIndeksuKomunikatow), plik) || !QFileInfo::exists(plik))
+        return {};
+    QString klucz;
+    for (const QString &wiersz : WierszePliku(plik)) {
+        if (wiersz.left(15) != QLatin1String("NumerKomunikatu"))
+            continue;
+        const QString reszta = wiersz.mid(16);
+        if (reszta.trimmed().size() <= 15)
+            continue;
+        const QDate ostatni = DataRRRRMMDD(reszta.mid(0, 8));
+        const QDate pierwszy = DataRRRRMMDD(reszta.mid(8, 8));
+        if (!ostatni.isValid() || !pierwszy.isValid())
+            continue;
+        if (!KluczKomunikatuBezpieczny(reszta))
+            continue;
+        if (pierwszy <= dzis && dzis <= ostatni)
+            klucz = reszta;
+    }
+    return klucz;
+}
+
+void PobierzKomunikat(const QString &klucz)
+{
+    const QString folder = FolderRoboczy + QStringLiteral("/komunikaty");
+    QDir().mkpath(folder);
+    if (klucz.isEmpty() || !KluczKomunikatuBezpieczny(klucz))
+        return;
+    const QString plik = folder + QLatin1Char('/') + klucz + QStringLiteral(".txt");
+    if (QFileInfo::exists(plik))
+        return;
+    const QString adres = AdresProducenta(SciezkaKomunikatow) + QString::fromLatin1(QUrl::toPercentEncoding(klucz))
+                          + QStringLiteral(".txt");
+    if (!PobierzPlik(adres, plik) || !QFileInfo::exists(plik))
+        return;
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Nie można odczytać pliku %1.").arg(plik).toStdString());
+    const QByteArray tresc = f.readAll();
+    f.close();
+    if (!tresc.startsWith("***"))
+        return;
+    QSaveFile cel(folder + QStringLiteral("/komunikat.txt"));
+    if (!cel.open(QIODevice::WriteOnly) || cel.write(tresc) != tresc.size() || !cel.commit())
+        throw std::runtime_error(QStringLiteral("Nie można zapisać komunikatu w folderze %1.").arg(folder).toStdString());
+}
+
+bool SprawdzNowaWersje()
+{
+    const QString plik = FolderRoboczy + QStringLiteral("/wersje.dat");
+    if (!PobierzPlik(AdresProducenta(SciezkaListyWersji), plik))
+        return false;
+    struct Usun {
+        QString plik;
+        ~Usun() { QFile::remove(plik); }
+    } usun{plik};
+    const QStringList wiersze = WierszePliku(plik);
+    if (wiersze.isEmpty() || wiersze.first() != QLatin1String("plikwersji"))
+        return false;
+    QString linia;
+    bool jest = false;
+    for (int i = 1; i < wiersze.size(); ++i)
+        if (wiersze.at(i).left(2) == QLatin1String("qx")) {
+            linia = wiersze.at(i);
+            jest = true;
+            break;
+        }
+    if (!jest)
+        return false;
+    const qint64 wlasna = LiczbaZCyfr(WersjaProgramu);
+    const qint64 serwera = LiczbaZCyfr(linia);
+    if (serwera < 0)
+        throw std::runtime_error(QStringLiteral("Błędny numer wersji na serwerze: \"%1\".").arg(linia).toStdString());
+    if (wlasna > serwera) {
+        KomunikatInformacja(QStringLiteral("Brak nowej wersji programu."));
+        return false;
+    }
+    const QString tekstWlasny = WersjaProgramu.mid(4, 7);
+    const QString tekstSerwera = linia.mid(3, 7);
+    return KomunikatPytanie(QStringLiteral("Państwa aktualna wersja to: ") + tekstWlasny + QStringLiteral("\r\n")
+                            + QStringLiteral("Wersja dostępna na serwerze to: ") + tekstSerwera + QStringLiteral("\r\n")
+                            + QStringLiteral("\r\n") + QStringLiteral("Czy pobrać i zainstalować aktualizację ?"))
+           == KomunikatIdTak;
+}
+
+QString PlikInstalatora() { return FolderRoboczy + QStringLiteral("/quorvexupd.exe"); }
+
+QString PlikSkryptuAktualizacji() { return FolderRoboczy + QStringLiteral("/instupd.bat"); }
+
+bool UtworzSkryptAktualizacji()
+{
+    const QString instalator = PlikInstalatora();
+    if (QFileInfo::exists(instalator))
+        QFile::setPermissions(instalator, QFile::permissions(instalator) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    QSaveFile f(PlikSkryptuAktualizacji());
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(WCudzyslowach(instalator).toUtf8() + '\n');
+    return f.commit();
+}
+
+void ZaplanujAktualizacje() { g_aktualizacja = true; }
+
+bool AktualizacjaZaplanowana() { return g_aktualizacja; }
+
+void UstawUruchamianieSkryptu(std::function<bool(const QString &, const QStringList &)> uruchom)
+{
+    g_uruchom = std::move(uruchom);
+}
+
+void UruchomZaplanowanaAktualizacje()
+{
+    if (!g_aktualizacja)
+        return;
+    g_aktualizacja = false;
+    const QStringList argumenty{PlikSkryptuAktualizacji()};
+    if (g_uruchom)
+        g_uruchom(QStringLiteral("/bin/sh"), argumenty);
+    else
+        QProcess::startDetached(QStringLiteral("/bin/sh"), argumenty, FolderRoboczy);
+}

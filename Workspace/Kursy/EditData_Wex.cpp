@@ -1,0 +1,46 @@
+#include "Kursy/EditData_Wex.h"
+
+#include "Kursy/PolaKursu.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmEditData::TfrmEditData(QWidget *rodzic) : QDialog(rodzic)
+{
+    setObjectName(QStringLiteral("frmEditData"));
+    auto *grupa = new QGroupBox(QStringLiteral("Pobierz z sieci kursy walut z dnia"), this);
+    dtpData = new QDateEdit(grupa);
+    dtpData->setObjectName(QStringLiteral("dtpData"));
+    UstawPoleDaty(dtpData);
+    auto *wGrupie = new QHBoxLayout(grupa);
+    wGrupie->addWidget(dtpData);
+    bbtnOK = new QPushButton(QStringLiteral("OK"), this);
+    bbtnOK->setObjectName(QStringLiteral("bbtnOK"));
+    bbtnOK->setDefault(true);
+    bbtnAnuluj = new QPushButton(QStringLiteral("Anuluj"), this);
+    bbtnAnuluj->setObjectName(QStringLiteral("bbtnAnuluj"));
+    bbtnAnuluj->setAutoDefault(false);
+    auto *przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    przyciski->addWidget(bbtnOK);
+    przyciski->addWidget(bbtnAnuluj);
+    auto *uklad = new QVBoxLayout(this);
+    uklad->addWidget(grupa);
+    uklad->addLayout(przyciski);
+    connect(bbtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool PodajDatePobrania(QDate &data, const QString &tytul)
+{
+    TfrmEditData okno;
+    okno.setWindowTitle(tytul);
+    okno.dtpData->setDate(data.isValid() ? data : QDate::currentDate());
+    if (okno.exec() != QDialog::Accepted)
+        return false;
+    data = okno.dtpData->date();
+    return true;
+}

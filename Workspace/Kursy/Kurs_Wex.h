@@ -1,0 +1,41 @@
+#pragma once
+// The rates of one table (TfrmKurs). Opened with a currency, it starts at once adding that
+// currency's rate; an add, confirmed or cancelled, closes the window.
+#include "Slowniki/Slownik.h"
+
+class TfrmKurs : public OknoSlownika
+{
+    Q_OBJECT
+public:
+    explicit TfrmKurs(QWidget *rodzic = nullptr);
+
+    int IdTabela = 0;
+    int IDWaluta = 0; // the currency to add at once; 0 for none
+
+public slots:
+    void actDodajExecute() override;
+    void actPoprawExecute() override;
+    void actPokazExecute() override;
+    void FormShow();
+
+protected:
+    QString SqlListy() const override;
+    void UstawParametryListy(Zapytanie &q) const override;
+    QList<KolumnaSlownika> Kolumny() const override;
+    QString PoleId() const override { return QStringLiteral("IDKURS"); }
+    QString SqlDodaj() const override;
+    QString SqlPopraw() const override;
+    QString SqlKasuj() const override;
+    QString PytanieKasowania() const override;
+    QString KomunikatKasowania() const override;
+    bool Edytuj(WartosciSlownika &w, bool nowy) override;
+    void UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool nowy) const override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    bool m_pokazane = false;
+};
+
+// Shows the rates of the table, captioned "Tabela nr " + text; with a currency id above 0 the
+// window starts adding that currency's rate as soon as it is shown.
+void PokazKursyTabeli(int idTabela, const QString &tekst, int idWaluta);

@@ -1,0 +1,55 @@
+#pragma once
+// Edit fields shared by the rate editors: an exact money edit (no double on the way), the unit
+// list that keeps any positive unit, and the set-up of a date edit.
+#include "Uslugi/Typy.h"
+
+#include <QLineEdit>
+
+class QComboBox;
+class QDateEdit;
+
+// An amount or a rate typed exactly: digits, one decimal separator ("," or "." are both taken
+// as the system's), at most `miejsc` decimals, a minus sign only when the lower bound is below
+// 0. The value is read by the exact parser; an empty field is 0. A value given by UstawWartosc
+// is kept exactly (also past the decimals shown) until the user types over it. With bounds set, a value
+// typed beyond a bound is taken as that bound when the field is left (and by Wartosc()).
+class EdycjaKwoty : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit EdycjaKwoty(int miejsc, QWidget *rodzic = nullptr);
+
+    Money Wartosc() const;
+    void UstawWartosc(Money x);
+    // Bounds (inclusive); without them any value the field can hold (the default: 0 and above).
+    void UstawZakres(Money min, Money max);
+    void UsunZakres(bool ujemneDozwolone);
+    Money Minimum() const { return m_min; }
+    Money Maksimum() const { return m_max; }
+    int Miejsc() const { return m_miejsc; }
+
+signals:
+    void zmiana();
+
+private:
+    Money Przytnij(Money x) const;
+    Money OdczytTekstu() const;
+    int m_miejsc;
+    bool m_zakres = false;
+    bool m_ustawiona = false;
+    QString m_tekstUstawiony;
+    Money m_wartoscUstawiona = 0;
+    bool m_ujemne = false;
+    Money m_min = 0, m_max = 0;
+};
+
+// The unit list: the items "1" and "100", and the given unit as a further item when it is
+// another positive value (a table downloaded through the bank's API gives 10000 or 1000000).
+// A unit of 0 or less selects nothing.
+void UstawJednostke(QComboBox *pole, int jednostka);
+// The unit shown; an empty list counts as 1.
+int JednostkaZPola(const QComboBox *pole);
+
+// A date edit as the program's dialogs show it: "dd.MM.yyyy", calendar pop-up (larger when the
+// workstation asks for it, CzyDuzaData), Saturdays and Sundays marked.
+void UstawPoleDaty(QDateEdit *pole);

@@ -1,0 +1,49 @@
+#include "Operacje/OpisyOperacji.h"
+
+#include "Uslugi/Cp1250.h"
+#include "Uslugi/Komunikaty.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+QString PlikOpisowOperacji() { return FolderRoboczy + QStringLiteral("/opisy.txt"); }
+
+QStringList WczytajOpisyOperacji()
+{
+    QFile plik(PlikOpisowOperacji());
+    if (!plik.open(QIODevice::ReadOnly))
+        return {};
+    QString tekst = ZCp1250(plik.readAll());
+    tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    tekst.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList wiersze = tekst.split(QLatin1Char('\n'));
+    if (!wiersze.isEmpty() && wiersze.constLast().isEmpty())
+        wiersze.removeLast(); // the line end of the last line
+    return wiersze;
+}
+
+bool ZapiszOpisyOperacji(const QStringList &opisy)
+{
+    QSaveFile plik(PlikOpisowOperacji());
+    bool dobrze = plik.open(QIODevice::WriteOnly);
+    if (dobrze) {
+        const QByteArray bajty = WierszeCp1250(opisy);
+        dobrze = plik.write(bajty) == bajty.size();
+        dobrze = plik.commit() && dobrze;
+    }
+    if (!dobrze)
+        KomunikatBlad(QStringLiteral("Nie można zapisać słownika opisów operacji:\r\n") + PlikOpisowOperacji() +
+                      QStringLiteral("\r\n") + plik.errorString());
+    return dobrze;
+}
+
+bool ZapiszOpisOperacji(const QString &opis)
+{
+    QStringList opisy = WczytajOpisyOperacji();
+    if (!opis.isEmpty() && !opisy.contains(opis, Qt::CaseSensitive))
+        opisy.prepend(opis);
+    while (opisy.size() > NajwiecejOpisowOperacji)
+        opisy.removeLast();
+    return ZapiszOpisyOperacji(opisy);
+}

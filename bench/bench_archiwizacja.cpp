@@ -1,0 +1,96 @@
+// Benchmark of the backup and restore through the services API against gbak -b / gbak -c on
+// the same database of 100,000 operations. Run by hand: build/bench/bench_archiwizacja [rows]
+#include "Baza/Archiwizacja.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void Wypelnij(Baza &b, int n)
+{
+    b.WykonajDDL(QStringLiteral(
+        "CREATE TABLE RACHUNEK (IDRACHUNEK INTEGER NOT NULL PRIMARY KEY, IDRACHUNKIWAL INTEGER, NUMER CHAR(30), "
+        "DATA DATE, DEBET NUMERIC(18,4), CREDIT NUMERIC(18,4), SALDO NUMERIC(18,4), KURS NUMERIC(9,4), "
+        "JEDNOSTKA INTEGER, OPIS CHAR(50), ZAKSIEGOWANY CHAR(1))"));
+    // the other tables a restored database of the program is recognised by
+    for (const char *t : {"REJESTR", "ROZLICZENIE", "FIRMA", "KONTRAHENT", "WALUTA"})
+        b.WykonajDDL(QStringLiteral("CREATE TABLE %1 (ID INTEGER)").arg(QLatin1String(t)));
+    b.WykonajDDL(QStringLiteral("CREATE INDEX RACHUNEK_DATA ON RACHUNEK (IDRACHUNKIWAL, DATA)"));
+    Transakcja t(b);
+    Zapytanie q(t, QStringLiteral("INSERT INTO RACHUNEK VALUES (:ID, :K, :NUMER, :DATA, :DEBET, :CREDIT, :SALDO, :KURS,"
+                                  " :J, :OPIS, 'Y')"));
+    const QDate poczatek(2020, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        q.UstawInt(QStringLiteral("ID"), i + 1);
+        q.UstawInt(QStringLiteral("K"), 1 + i % 7);
+        q.UstawTekst(QStringLiteral("NUMER"), QStringLiteral("WB/%1/2024").arg(i));
+        q.UstawDate(QStringLiteral("DATA"), poczatek.addDays(i % 1500));
+        q.UstawKwote(QStringLiteral("DEBET"), qint64(i) * 12345 % 1000000000);
+        q.UstawKwote(QStringLiteral("CREDIT"), qint64(i) * 777 % 50000000);
+        q.UstawKwote(QStringLiteral("SALDO"), qint64(i) * 99991);
+        q.UstawKwote(QStringLiteral("KURS"), 43000 + i % 1000);
+        q.UstawInt(QStringLiteral("J"), 1);
+        q.UstawTekst(QStringLiteral("OPIS"), QStringLiteral("Przelew zagraniczny nr %1 – opłata").arg(i));
+        q.Wykonaj();
+    }
+    t.Commit();
+}
+
+double Gbak(const QStringList &argumenty)
+{
+    QElapsedTimer z;
+    z.start();
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("gbak")), QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA")} + argumenty);
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0)
+        std::printf("gbak: %s\n", p.readAllStandardError().constData());
+    return z.elapsed() / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    QTemporaryDir kat;
+    const QString baza = kat.filePath(QStringLiteral("qx.fdb"));
+    Baza::Utworz(baza);
+    {
+        Baza b;
+        b.Polacz(baza);
+        Wypelnij(b, n);
+    }
+    std::printf("database of %d operations: %.1f MB\n", n, QFile(baza).size() / 1048576.0);
+    const int powtorzen = 3;
+    double naszB = 1e9, naszC = 1e9, gbakB = 1e9, gbakC = 1e9;
+    for (int i = 0; i < powtorzen; ++i) {
+        QElapsedTimer z;
+        z.start();
+        int wiersze = 0;
+        ArchiwizujBaze(baza, kat.filePath(QStringLiteral("a.gbk_qx")), [&](const QString &) { ++wiersze; });
+        naszB = std::min(naszB, z.elapsed() / 1000.0);
+        z.restart();
+        OdtworzBaze(kat.filePath(QStringLiteral("a.gbk_qx")), kat.filePath(QStringLiteral("qx.fdb_")),
+                    [&](const QString &) { ++wiersze; });
+        naszC = std::min(naszC, z.elapsed() / 1000.0);
+        QFile::remove(kat.filePath(QStringLiteral("g.gbk")));
+        gbakB = std::min(gbakB, Gbak({QStringLiteral("-b"), QStringLiteral("-v"), baza, kat.filePath(QStringLiteral("g.gbk"))}));
+        QFile::remove(kat.filePath(QStringLiteral("g.fdb")));
+        gbakC = std::min(gbakC, Gbak({QStringLiteral("-c"), QStringLiteral("-v"), kat.filePath(QStringLiteral("g.gbk")),
+                                      kat.filePath(QStringLiteral("g.fdb"))}));
+    }
+    std::printf("%-10s %10s %10s %8s\n", "", "services", "gbak", "ratio");
+    std::printf("%-10s %9.2fs %9.2fs %8.2f\n", "backup", naszB, gbakB, naszB / gbakB);
+    std::printf("%-10s %9.2fs %9.2fs %8.2f\n", "restore", naszC, gbakC, naszC / gbakC);
+    return 0;
+}

@@ -1,0 +1,197 @@
+// Benchmark of two reports, from the command to the written RTF: the full analytic report of
+// 100 settlements in a database of 100,000 documents, and the account statement of 10,000
+// operations. Also times the full read of every document that a lookup of all documents would
+// cost (what the analytic report no longer does). Run by hand:
+//   build/bench/bench_zestawienia [template file]
+// The database template defaults to the built one (build/bin/qx), the report templates are
+// read from build/bin.
+#include "Baza/DM.h"
+#include "Raporty/WydrukRaportu.h"
+#include "Raporty/Zestawienia.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Dokumentow = 100000;
+constexpr int Rozliczen = 100;
+constexpr int Operacji = 10000;
+
+void Wypelnij(Baza &b)
+{
+    b.WykonajDDL(QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Firma testowa')"));
+    b.WykonajDDL(QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (2, 'Druga firma')"));
+    b.WykonajDDL(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 200) DO BEGIN "
+        "INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, NIP, IDFIRMA) VALUES "
+        "(1000 + :i, 'Kontrahent numer ' || :i, 'spółka z o.o.', '526000' || :i, 1); i = i + 1; END END"));
+    // documents of ten years in two companies; the report's month holds 100 settled ones
+    b.WykonajDDL(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
+        "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA, IDWALUTA,"
+        " IDKONTRAHENT, ROZNICADODATNIA, ROZNICAUJEMNA, KOREKTAPLN) VALUES (:i + 10, MOD(:i, 2), 1 + MOD(:i / 7, 2),"
+        " 'FV/' || :i, DATEADD(DAY, MOD(:i, 3650), DATE '2015-01-01'), 1000 + MOD(:i, 333), 0, 4.3210, 1, 698582,"
+        " 1000 + MOD(:i, 200), 0, 0, 0); i = i + 1; END END").arg(Dokumentow));
+    b.WykonajDDL(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
+        "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA, IDWALUTA,"
+        " IDKONTRAHENT, ROZNICADODATNIA, ROZNICAUJEMNA, KOREKTAPLN) VALUES (500000 + :i, 0, 1, 'FS/03/' || :i,"
+        " DATEADD(DAY, MOD(:i, 28), DATE '2030-03-01'), 1000, 1000, 4.3210, 1, 698582, 1000 + MOD(:i, 200), 0, 0, 0); "
+        "INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, NUMER, KWOTA, IDWALUTA, KURS, JEDNOSTKA, DATAROZLICZENIA)"
+        " VALUES (:i + 1, 500000 + :i, 'przelew ' || :i, 1000, 698582, 4.35, 1, DATE '2030-03-30'); i = i + 1; END END")
+                     .arg(Rozliczen));
+    b.WykonajDDL(QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ,"
+                                " METODA, JEDNOSTKAPOCZ, KURSPOCZ) VALUES (1, 1, 698582, 'Bank',"
+                                " '11112222333344445555666677', '2020-01-01', 0, 0, 1, 0)"));
+    b.WykonajDDL(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
+        "INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER, DATA, DEBET, CREDIT,"
+        " SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, DATAPRZELI, ROZNICADODATNIA, RAVG, ZAKSIEGOWANY, OPIS,"
+        " NUMERTABELI) VALUES (:i + 1, 1, 1, 1000 + MOD(:i, 200), 698582, 'Operacja ' || :i,"
+        " DATEADD(DAY, :i / 30, DATE '2020-01-01'), IIF(MOD(:i, 2) = 0, 100 + MOD(:i, 97), 0),"
+        " IIF(MOD(:i, 2) = 1, 50 + MOD(:i, 13), 0), 1000 + :i, 0, 0, 4.1234 + MOD(:i, 7) / 100.0,"
+        " 1, DATEADD(DAY, :i / 30, DATE '2020-01-01'), MOD(:i, 11) - 5, MOD(:i, 5) - 2, 'Y', 'Przelew ' || MOD(:i, 40),"
+        " MOD(:i, 250) || '/A/NBP/2024'); i = i + 1; END END").arg(Operacji));
+}
+
+double Ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// Median and best of `n` runs.
+void Mierz(const char *nazwa, int n, const std::function<int()> &praca)
+{
+    std::vector<double> czasy;
+    int wierszy = 0;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        wierszy = praca();
+        czasy.push_back(Ms(t));
+    }
+    std::sort(czasy.begin(), czasy.end());
+    std::printf("%-58s %6d rows  median %8.1f ms  best %8.1f ms\n", nazwa, wierszy, czasy[czasy.size() / 2], czasy[0]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const QString szablon = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/qx");
+    QTemporaryDir katalog;
+    const QString plik = katalog.path() + QStringLiteral("/qx.fdb");
+    if (!QFile::copy(szablon, plik)) {
+        std::fprintf(stderr, "no database template at %s\n", qPrintable(szablon));
+        return 1;
+    }
+    QFile(plik).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    UstawWartosciPoczatkowe();
+    NazwyRejestrow = QStringList{QStringLiteral("sprzedaż"), QStringLiteral("zakupy"), QStringLiteral("rachunki walutowe")};
+    FolderRoboczy = katalog.path();
+    FolderDanych = katalog.path();
+    FolderProgramu = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
+    FolderWydrukow = katalog.path() + QStringLiteral("/wydruki");
+    LokalizacjaBazy = plik;
+    if (!UtworzDataModule())
+        return 1;
+    IDFirma = 1;
+
+    QElapsedTimer t;
+    t.start();
+    {
+        Baza druga;
+        druga.Polacz(plik);
+        Wypelnij(druga);
+    }
+    std::printf("fixture: %d documents, %d settlements in the month, %d operations in %.0f ms\n",
+                Dokumentow + Rozliczen, Rozliczen, Operacji, Ms(t));
+
+    Mierz("analytic report, 100 settlements, to the written RTF", 7, [] {
+        OpcjeZestawieniaAnalitycznego o;
+        o.od = QDate(2030, 3, 1);
+        o.do_ = QDate(2030, 3, 31);
+        PrzygotujZestawienieAnalityczne(DataModule1->ibqRozliczenie, o, 1, PorzadekRejestru);
+        const QList<WierszRozliczenia> w = DataModule1->WierszeRozliczenia();
+        SumyRoznic s;
+        const TabelaRaportu tabela = TabelaRozliczen(w, &s);
+        RaportRtf r;
+        r.szablon = QStringLiteral("zestanalit.rtf");
+        r.plikWynikowy = QStringLiteral("ZestawienieAnalityczne.rtf");
+        r.zmienne = ZmienneFirmy();
+        const ZmienneRaportu wl = ZmienneZestawieniaAnalitycznego(o);
+        for (auto it = wl.constBegin(); it != wl.constEnd(); ++it)
+            r.zmienne.insert(it.key(), it.value());
+        r.zmienne.insert(QStringLiteral("SUMADODATNIA"), WartoscRaportu::Tekst(TekstSumyDodatniej(s.dodatnia)));
+        r.zmienne.insert(QStringLiteral("SUMAUJEMNA"), WartoscRaportu::Tekst(TekstSumyUjemnej(s.ujemna)));
+        r.zmienne.insert(QStringLiteral("LICZBA"), WartoscRaportu::Liczba(tabela.IleWierszy()));
+        r.zbior = &tabela;
+        ZapiszRaport(r);
+        DataModule1->IBTransaction1.Commit();
+        return tabela.IleWierszy();
+    });
+
+    Mierz("  the settlement statement alone", 5, [] {
+        OpcjeZestawieniaAnalitycznego o;
+        o.od = QDate(2030, 3, 1);
+        o.do_ = QDate(2030, 3, 31);
+        Zapytanie &q = DataModule1->ibqRozliczenie;
+        PrzygotujZestawienieAnalityczne(q, o, 1, PorzadekRejestru);
+        q.Otworz();
+        int n = 0;
+        for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
+            ++n;
+        q.Zamknij();
+        DataModule1->IBTransaction1.Commit();
+        return n;
+    });
+
+    Mierz("for comparison: reading every document as a lookup would", 3, [] {
+        Zapytanie &q = DataModule1->ibqRejestr;
+        q.Zamknij();
+        q.Otworz();
+        int n = 0;
+        for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
+            ++n;
+        q.Zamknij();
+        DataModule1->IBTransaction1.Commit();
+        return n;
+    });
+
+    Mierz("account statement, 10,000 operations, to the written RTF", 5, [] {
+        OpcjeWyciagu o;
+        o.od = QDate(2020, 1, 1);
+        o.do_ = QDate(2030, 12, 31);
+        Transakcja tr(DataModule1->IBDatabase1, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie q(tr);
+        PrzygotujWyciag(q, o, 1, 1);
+        const QVector<WierszRachunku> w = CzytajOperacjeZestawienia(q, false);
+        tr.Commit();
+        SumyWyciagu s;
+        const TabelaRaportu tabela = TabelaOperacji(w, true, false, &s);
+        RaportRtf r;
+        r.szablon = QStringLiteral("zestawyciag.rtf");
+        r.plikWynikowy = QStringLiteral("Zestawienie.rtf");
+        r.zmienne = ZmienneFirmy();
+        r.zmienne.insert(QStringLiteral("WALUTA"), WartoscRaportu::Tekst(QStringLiteral("EUR")));
+        r.zmienne.insert(QStringLiteral("RACHUNEK"), WartoscRaportu::Tekst(TekstZakresuWyciagu(o)));
+        r.zmienne.insert(QStringLiteral("RODZAJ"), WartoscRaportu::Tekst(QStringLiteral("FIFO")));
+        DodajSumyWyciagu(r.zmienne, s, tabela.IleWierszy());
+        r.zbior = &tabela;
+        ZapiszRaport(r);
+        return tabela.IleWierszy();
+    });
+    std::printf("statement RTF: %lld bytes\n", QFile(SciezkaWydruku(QStringLiteral("Zestawienie.rtf"))).size());
+    ZwolnijDataModule();
+    return 0;
+}

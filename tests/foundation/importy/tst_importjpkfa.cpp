@@ -1,0 +1,279 @@
+// The JPK_FA import into the sales register: values, rates, dates, contractors added on the
+// way, both document modes, the invoices skipped with their messages, the duplicate question,
+// nothing written when the file or the database fails.
+#include "Baza/Baza.h"
+#include "DaneTestowe.h"
+#include "Importy/ImportJPKFA.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *Skrypt = R"(
+INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma');
+INSERT INTO TABELA (IDTABELA, DATA, NUMER, IDRODZAJETABEL) VALUES (50, '2024-01-12', '008/A/NBP/2024', 30);
+INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (51, 4.3000, 1, 698582, 50);
+)";
+
+QString Plik(const char *nazwa) { return QStringLiteral(QX_FIXTURES_DIR "/jpk_fa/") + QString::fromLatin1(nazwa); }
+QString U(const char *t) { return QString::fromUtf8(t); }
+
+struct Dokument
+{
+    QString numer;
+    QDate data, termin, dataKursu;
+    Money netto = 0, kurs = 0;
+    int jednostka = 0, waluta = 0, kontrahent = 0, rodzaj = 0, status = -1;
+    QString numerTabeli;
+};
+
+QList<Dokument> Dokumenty(Baza &b)
+{
+    QList<Dokument> w;
+    Transakcja tr(b);
+    Zapytanie q(tr, QStringLiteral("SELECT NUMER, DATA, TERMINPLATNOSCI, DATAPRZELI, NETTO, KURS, JEDNOSTKA, IDWALUTA, "
+                                   "IDKONTRAHENT, IDRODZAJETABEL, STATUS, NUMERTABELI FROM REJESTR WHERE IDFIRMA = 7 "
+                                   "ORDER BY IDREJESTR"));
+    q.Otworz();
+    for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
+        w.append({q.Tekst(0).trimmed(), q.Data(1), q.Data(2), q.Data(3), q.Kwota(4), q.Kwota(5), q.Int(6), q.Int(7),
+                  q.Int(8), q.Int(9), q.Int(10), q.Tekst(11).trimmed()});
+    return w;
+}
+
+QStringList Teksty(const SkryptowaneKomunikaty &k)
+{
+    QStringList t;
+    for (const ZapisanyKomunikat &z : k.komunikaty())
+        t.append(z.tekst);
+    return t;
+}
+
+} // namespace
+
+class TestImportuJPKFA : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DaneTestowe> dane;
+
+private slots:
+    void init()
+    {
+        dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Skrypt));
+        IDFirma = 7;
+        UstawDateWalutyJPKFA = true;
+        UstawDateWalutyToDataUslugiJPKFA = false;
+        JPKFAPobierzKursWaluty = false;
+        JPKFAIDRodzajeTabel = 30;
+    }
+    void cleanup() { dane.reset(); }
+
+    void widokRoczny()
+    {
+        SkryptowaneKomunikaty k;
+        QVERIFY(!MoznaImportowacJPKFA(true));
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Funkcja dostępna jest wyłącznie w widoku miesięcznym!"));
+        QCOMPARE(k.ostatni().tytul, QStringLiteral(" BŁĄD !"));
+        QVERIFY(MoznaImportowacJPKFA(false));
+    }
+
+    // Gross mode on a JPK_FA(3) file with a namespace prefix, read in a view of another year's
+    // January: the foreign invoices become documents, the others are skipped with messages.
+    void brutto()
+    {
+        SkryptowaneKomunikaty k;
+        k.odpowiedz(KomunikatIdTak); // add the buyer of FV/1/2024
+        k.odpowiedz(KomunikatIdTak); // add the buyer of FV/11/2024
+        const WynikImportuJPKFA w = ImportujJPKFA(Plik("jpk_fa3.xml"), ImportBrutto, QDate(2025, 1, 10), 7);
+        QVERIFY(w.zapisano);
+        const QStringList t = Teksty(k);
+        QCOMPARE(t.size(), 9);
+        QCOMPARE(t[0], U("W bazie danych nie ma jeszcze kontrahenta o nazwie: \r\nKsięgarnia Świętokrzyska Spółka z "
+                         "ograniczoną odpowiedzialnością\r\n\r\nCzy dodać do bazy danych ww. kontrahenta oraz "
+                         "dokument nr FV/1/2024 ?"));
+        QCOMPARE(k.komunikaty()[0].tytul, QStringLiteral("Import dokumentów z JPK FA"));
+        QVERIFY(t[1].contains(U("Łódzkie Zakłady Żółwia")));
+        QVERIFY(t[2].contains(QStringLiteral("FV/12/2024")) && t[2].contains(QStringLiteral("XYZ")));
+        QVERIFY(t[3].contains(QStringLiteral("FV/13/2024")) && t[3].contains(QStringLiteral("brak nabywcy")));
+        QVERIFY(t[4].contains(QStringLiteral("FV/14/2024")) && t[4].contains(QStringLiteral("2024-02-30")));
+        QVERIFY(t[5].contains(QStringLiteral("FV/15/2024")) && t[5].contains(QStringLiteral("12,50")));
+        QVERIFY(t[6].contains(QStringLiteral("FV/16/2024")) && t[6].contains(QStringLiteral("P_1")));
+        QCOMPARE(t[7], U("Brak nameru dokumentu - zostanie pominięty."));
+        QCOMPARE(t[8], U("Procedura zakończona."));
+
+        const QList<Dokument> d = Dokumenty(dane->baza());
+        QCOMPARE(d.size(), 3);
+        QCOMPARE(d[0].numer, QStringLiteral("FV/1/2024"));
+        QCOMPARE(d[0].status, 0);
+        QCOMPARE(d[0].netto, Money(2460000));
+        QCOMPARE(d[0].kurs, Money(42746));
+        QCOMPARE(d[0].jednostka, 1);
+        QCOMPARE(d[0].data, QDate(2024, 1, 15));
+        QCOMPARE(d[0].termin, QDate(2024, 1, 15));
+        QCOMPARE(d[0].dataKursu, QDate(2024, 1, 12));
+        QCOMPARE(d[0].waluta, 698582);
+        QCOMPARE(d[0].rodzaj, 0);
+        QCOMPARE(d[0].numerTabeli, QString());
+        // the same buyer written with "PL" and separators, found among this run's contractors
+        QCOMPARE(d[1].kontrahent, d[0].kontrahent);
+        QCOMPARE(d[1].netto, Money(1770000));
+        QCOMPARE(d[1].kurs, Money(42607));
+        QCOMPARE(d[2].numer, QStringLiteral("FV/11/2024"));
+        QCOMPARE(d[2].waluta, 2);
+        QCOMPARE(d[2].jednostka, 10);
+        QCOMPARE(d[2].kurs, Money(0));
+        QCOMPARE(d[2].netto, Money(3000000));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDFIRMA = 7 AND "
+                                                     "NIP = '5252632498'")), 1);
+        {
+            Transakcja tr(dane->baza());
+            Zapytanie q(tr, QStringLiteral("SELECT NAZWA1, NAZWA2, NIP FROM KONTRAHENT WHERE IDKONTRAHENT = :K"));
+            q.UstawInt(QStringLiteral("K"), d[2].kontrahent);
+            q.Otworz();
+            QCOMPARE(q.Tekst(0).trimmed(), U("Łódzkie Zakłady Żółwia"));
+            QCOMPARE(q.Tekst(2).trimmed(), QString());
+        }
+        QCOMPARE(DomyslnaDataDokumentu, QDate(2024, 1, 21));
+
+        // a second import asks for every invoice already there and writes no duplicate
+        SkryptowaneKomunikaty k2;
+        ImportujJPKFA(Plik("jpk_fa3.xml"), ImportNetto, QDate(2025, 1, 10), 7);
+        QStringList pytania;
+        for (const ZapisanyKomunikat &z : k2.komunikaty())
+            if (z.tytul == QStringLiteral(" PYTANIE"))
+                pytania.append(z.tekst);
+        QCOMPARE(pytania, (QStringList{
+                              U("Dokument o numerze FV/1/2024 jest już wprowadzony.\r\nCzy importować ponownie?"),
+                              U("Dokument o numerze FV/10/2024 jest już wprowadzony.\r\nCzy importować ponownie?"),
+                              U("Dokument o numerze FV/11/2024 jest już wprowadzony.\r\nCzy importować ponownie?")}));
+        QCOMPARE(Dokumenty(dane->baza()).size(), 3);
+    }
+
+    // Separate mode: net and VAT apart, one document when there is no VAT; the JPK_FA(4) OSS
+    // VAT without its PLN amount stays out of the rate.
+    void oddzielnie()
+    {
+        {
+            SkryptowaneKomunikaty k;
+            k.odpowiedz(KomunikatIdTak);
+            k.odpowiedz(KomunikatIdTak);
+            ImportujJPKFA(Plik("jpk_fa3.xml"), ImportOddzielnie, QDate(2024, 1, 1), 7);
+            const QList<Dokument> d = Dokumenty(dane->baza());
+            QCOMPARE(d.size(), 5);
+            QCOMPARE(d[0].netto, Money(2000000));
+            QCOMPARE(d[1].numer, QStringLiteral("FV/1/2024"));
+            QCOMPARE(d[1].netto, Money(460000));
+            QCOMPARE(d[1].kurs, Money(42746));
+            QCOMPARE(d[4].netto, Money(3000000));
+        }
+        Wykonaj(dane->baza(), QStringLiteral("DELETE FROM REJESTR WHERE IDFIRMA = 7"));
+        SkryptowaneKomunikaty k;
+        k.odpowiedz(KomunikatIdTak);
+        ImportujJPKFA(Plik("jpk_fa4.xml"), ImportOddzielnie, QDate(2024, 3, 1), 7);
+        const QList<Dokument> d = Dokumenty(dane->baza());
+        QCOMPARE(d.size(), 2);
+        QCOMPARE(d[0].netto, Money(2000000));
+        QCOMPARE(d[1].netto, Money(420000));
+        QCOMPARE(d[0].kurs, Money(43043));
+        QCOMPARE(d[1].kurs, Money(43043));
+    }
+
+    // The rate from the table of the rate day, and the rate day by the two settings.
+    void kursyIDaty()
+    {
+        JPKFAPobierzKursWaluty = true;
+        {
+            SkryptowaneKomunikaty k;
+            k.odpowiedz(KomunikatIdTak);
+            k.odpowiedz(KomunikatIdNie);
+            ImportujJPKFA(Plik("jpk_fa3.xml"), ImportNetto, QDate(2024, 1, 1), 7);
+            const QList<Dokument> d = Dokumenty(dane->baza());
+            QCOMPARE(d.size(), 2);
+            QCOMPARE(d[0].kurs, Money(43000));
+            QCOMPARE(d[0].numerTabeli, QStringLiteral("008/A/NBP/2024"));
+            QCOMPARE(d[0].rodzaj, 30);
+            QCOMPARE(d[1].dataKursu, QDate(2024, 1, 15));
+            QCOMPARE(d[1].kurs, Money(42607));
+            QCOMPARE(d[1].numerTabeli, U("brak, wyliczone z wartości VAT"));
+            QCOMPARE(d[1].rodzaj, 30);
+        }
+        struct Przypadek
+        {
+            bool faktury, uslugi;
+            QDate dataKursu;
+        };
+        const Przypadek przypadki[] = {
+            {true, true, QDate(2024, 1, 11)},    // the delivery date decides
+            {false, false, QDate(2024, 1, 15)},  // the invoice date itself
+            {false, true, QDate(2024, 1, 11)},
+        };
+        JPKFAPobierzKursWaluty = false;
+        for (const Przypadek &p : przypadki) {
+            Wykonaj(dane->baza(), QStringLiteral("DELETE FROM REJESTR WHERE IDFIRMA = 7"));
+            UstawDateWalutyJPKFA = p.faktury;
+            UstawDateWalutyToDataUslugiJPKFA = p.uslugi;
+            SkryptowaneKomunikaty k;
+            ImportujJPKFA(Plik("jpk_fa3.xml"), ImportNetto, QDate(2024, 1, 1), 7);
+            QCOMPARE(Dokumenty(dane->baza()).value(0).dataKursu, p.dataKursu);
+        }
+    }
+
+    // A rate derived beyond what a rate column holds: rate 0 with a warning, the document kept.
+    void kursPozaZakresem()
+    {
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath(QStringLiteral("jpk.xml"));
+        QVERIFY(ZapiszPlik(plik, QByteArray(
+            "<JPK><Naglowek><DataOd>2024-01-01</DataOd><DataDo>2024-01-31</DataDo></Naglowek>"
+            "<Faktura><KodWaluty>EUR</KodWaluty><P_1>2024-01-15</P_1><P_2A>FV/9</P_2A><P_5B>5252632498</P_5B>"
+            "<P_13_1>1.00</P_13_1><P_14_1>0.01</P_14_1><P_14_1W>99999.00</P_14_1W></Faktura></JPK>")));
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO KONTRAHENT (NAZWA1, NIP, IDFIRMA) VALUES ('K', '5252632498', 7)"));
+        SkryptowaneKomunikaty k;
+        ImportujJPKFA(plik, ImportNetto, QDate(2024, 1, 1), 7);
+        QCOMPARE(k.ile(), 2);
+        QVERIFY(k.komunikaty()[0].tekst.contains(QStringLiteral("kurs 0")));
+        const QList<Dokument> d = Dokumenty(dane->baza());
+        QCOMPARE(d.size(), 1);
+        QCOMPARE(d[0].kurs, Money(0));
+    }
+
+    // A file outside the selected month: the message, nothing written.
+    void innyMiesiac()
+    {
+        SkryptowaneKomunikaty k;
+        const WynikImportuJPKFA w = ImportujJPKFA(Plik("jpk_fa3.xml"), ImportBrutto, QDate(2024, 2, 1), 7);
+        QCOMPARE(w.dokumenty, 0);
+        QCOMPARE(Teksty(k), (QStringList{U("Zakres dat wybranego pliku JPK FA jest\r\nz poza wybranego miesiąca -> lutego"),
+                                         U("Procedura zakończona.")}));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
+    }
+
+    // A broken file or a database error in the middle: nothing of the file stays.
+    void nicPolowicznie()
+    {
+        {
+            SkryptowaneKomunikaty k;
+            ImportujJPKFA(Plik("jpk_uszkodzony.xml"), ImportBrutto, QDate(2024, 1, 1), 7);
+            QCOMPARE(k.ile(), 2);
+            QVERIFY(k.komunikaty()[0].tekst.contains(U("Nie zaimportowano żadnego dokumentu.")));
+        }
+        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_TEST 'wstrzyknięty błąd'"));
+        Wykonaj(dane->baza(), QStringLiteral(
+            "CREATE TRIGGER T_TEST FOR REJESTR BEFORE INSERT AS BEGIN IF (NEW.NETTO = 300) THEN EXCEPTION E_TEST; END"));
+        SkryptowaneKomunikaty k;
+        k.odpowiedz(KomunikatIdTak);
+        k.odpowiedz(KomunikatIdTak);
+        const WynikImportuJPKFA w = ImportujJPKFA(Plik("jpk_fa3.xml"), ImportNetto, QDate(2024, 1, 1), 7);
+        QVERIFY(!w.zapisano);
+        QVERIFY(Teksty(k).join(QLatin1Char('|')).contains(U("Nie zaimportowano żadnego dokumentu.")));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDFIRMA = 7")), 0);
+    }
+};
+
+QTEST_MAIN(TestImportuJPKFA)
+#include "tst_importjpkfa.moc"

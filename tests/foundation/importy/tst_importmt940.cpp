@@ -1,0 +1,227 @@
+// The MT940 import into a currency account: rows, sides, dates, rates and texts as the bank
+// wrote them; statements of other currencies or accounts; one transaction for the whole file.
+#include "Baza/Baza.h"
+#include "DaneTestowe.h"
+#include "Importy/ImportMT940.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Ustawienia/Zmienne.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *Skrypt = R"(
+INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma');
+INSERT INTO WALUTA (IDWALUTA, KOD, NAZWA) VALUES (100, 'PLN', 'złoty');
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ)
+  VALUES (5, 7, 698582, 'Bank', '61109010140000071219812874', '2024-01-01', 0, 0, 0, 1);
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ)
+  VALUES (6, 7, 100, 'mBank', '46114010100000579009004001', '2024-01-01', 0, 0, 0, 1);
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ)
+  VALUES (9, 7, 698582, 'mBank', '46114010100000579009004003', '2024-01-01', 0, 0, 0, 1);
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ)
+  VALUES (10, 7, 698582, 'ING', '29105010381000002201994791', '2024-01-01', 0, 0, 0, 1);
+INSERT INTO TABELA (IDTABELA, DATA, NUMER, IDRODZAJETABEL) VALUES (50, '2024-12-31', '252/A/NBP/2024', 30);
+INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (51, 4.2730, 1, 698582, 50);
+)";
+
+QString Plik(const char *nazwa) { return QStringLiteral(QX_FIXTURES_DIR "/mt940/") + QString::fromLatin1(nazwa); }
+QString U(const char *t) { return QString::fromUtf8(t); }
+
+struct Wiersz
+{
+    QDate data, dataKursu;
+    Money debet = 0, credit = 0, kurs = 0;
+    int jednostka = 0, rodzaj = 0, kontrahent = 0;
+    QString numer, opis, kontrahentMT, numerTabeli, zaksiegowany;
+};
+
+QList<Wiersz> Wiersze(Baza &b, int idRachunkiWal)
+{
+    QList<Wiersz> w;
+    Transakcja tr(b);
+    Zapytanie q(tr, QStringLiteral("SELECT DATA, DATAPRZELI, DEBET, CREDIT, KURS, JEDNOSTKA, IDRODZAJETABEL, "
+                                   "IDKONTRAHENT, NUMER, OPIS, KONTRAH_MT, NUMERTABELI, ZAKSIEGOWANY FROM RACHUNEK "
+                                   "WHERE IDRACHUNKIWAL = :R ORDER BY IDRACHUNEK"));
+    q.UstawInt(QStringLiteral("R"), idRachunkiWal);
+    q.Otworz();
+    for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
+        w.append({q.Data(0), q.Data(1), q.Kwota(2), q.Kwota(3), q.Kwota(4), q.Int(5), q.Int(6), q.Int(7),
+                  q.Tekst(8).trimmed(), q.Tekst(9).trimmed(), q.Tekst(10).trimmed(), q.Tekst(11).trimmed(),
+                  q.Tekst(12).trimmed()});
+    return w;
+}
+
+} // namespace
+
+class TestImportuMT940 : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DaneTestowe> dane;
+
+private slots:
+    void init()
+    {
+        dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Skrypt));
+        IDFirma = 7;
+        UstawDateWalutyMT940 = true;
+        MT940PobierzKursWaluty = true;
+        MT940IDRodzajeTabel = 30;
+        UTF8MT940 = true;
+    }
+    void cleanup() { dane.reset(); }
+
+    void odmowy()
+    {
+        SkryptowaneKomunikaty k;
+        QVERIFY(!MoznaImportowacMT940(0, 5, 698582));
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Proszę najpierw wybrać firmę.\r\nmenu: USTAWIENIA - ZMIANA FIRMY"));
+        QVERIFY(!MoznaImportowacMT940(7, 0, 698582));
+        QVERIFY(!MoznaImportowacMT940(7, 5, 0));
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Proszę wybrać rachunek walutowy.\r\nGórny przycisk - WYBÓR RACHUNKU"));
+        QVERIFY(MoznaImportowacMT940(7, 5, 698582));
+        QCOMPARE(k.ile(), 3);
+    }
+
+    // Windows-1250 file: the sides of reversals, the year of an entry after New Year, the rate
+    // of the day before, the unreadable entry named, the zero entry skipped.
+    void cp1250()
+    {
+        SkryptowaneKomunikaty k;
+        const WynikImportuMT940 w = ImportujMT940(Plik("cp1250.sta"), 7, 5, 698582);
+        QVERIFY(w.zapisano);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tytul, QStringLiteral(" INFORMACJA"));
+        QVERIFY(k.ostatni().tekst.startsWith(QStringLiteral("Import MT-940 zakończony.")));
+        QVERIFY(k.ostatni().tekst.contains(QStringLiteral("Operacje zaimportowane: 3, pominięte: 1.")));
+        QVERIFY(k.ostatni().tekst.contains(QStringLiteral("storna (RC, RD): 2")));
+        QVERIFY(k.ostatni().tekst.contains(QStringLiteral("w wierszach: 9.")));
+        const QList<Wiersz> r = Wiersze(dane->baza(), 5);
+        QCOMPARE(r.size(), 3);
+        QCOMPARE(r[0].data, QDate(2025, 1, 2));
+        QCOMPARE(r[0].dataKursu, QDate(2024, 12, 31));
+        QCOMPARE(r[0].debet, Money(100000));
+        QCOMPARE(r[0].credit, Money(0));
+        QCOMPARE(r[0].kurs, Money(42730));
+        QCOMPARE(r[0].jednostka, 1);
+        QCOMPARE(r[0].numerTabeli, QStringLiteral("252/A/NBP/2024"));
+        QCOMPARE(r[0].rodzaj, 30);
+        QCOMPARE(r[0].kontrahent, 1);
+        QCOMPARE(r[0].zaksiegowany, QStringLiteral("N"));
+        QCOMPARE(r[0].numer, U("WPŁATA"));
+        QCOMPARE(r[0].opis, U("PIERWSZA W ROKU"));
+        QCOMPARE(r[0].kontrahentMT, U("ŻURAWSKI PIOTR"));
+        // RD gives the money back: a deposit; RC takes it: a withdrawal
+        QCOMPARE(r[1].debet, Money(400000));
+        QCOMPARE(r[1].credit, Money(0));
+        QCOMPARE(r[1].opis, U("ZWROT OBCIĄŻENIA"));
+        QCOMPARE(r[2].debet, Money(0));
+        QCOMPARE(r[2].credit, Money(155000));
+        // no table on the rate day: the kind stays, no rate
+        QCOMPARE(r[1].dataKursu, QDate(2025, 1, 2));
+        QCOMPARE(r[1].kurs, Money(0));
+        QCOMPARE(r[1].jednostka, 1);
+        QCOMPARE(r[1].numerTabeli, QString());
+        QCOMPARE(r[1].rodzaj, 30);
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE OPIS LIKE 'TA NIE%'")), 0);
+    }
+
+    // Without the rate setting: no kind, no rate; entries on the last posted day are skipped.
+    void ostatniDzienIBezKursu()
+    {
+        Wykonaj(dane->baza(), QStringLiteral(
+            "INSERT INTO RACHUNEK (IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, DATA, DEBET, CREDIT, KURS, "
+            "JEDNOSTKA, DATAPRZELI, ZAKSIEGOWANY) VALUES (5, 7, 1, 698582, '2025-01-02', 1, 0, 4, 1, '2025-01-01', 'Y')"));
+        MT940PobierzKursWaluty = false;
+        SkryptowaneKomunikaty k;
+        const WynikImportuMT940 w = ImportujMT940(Plik("cp1250.sta"), 7, 5, 698582);
+        QCOMPARE(w.operacje, 2);
+        QCOMPARE(w.pominiete, 2);
+        const QList<Wiersz> r = Wiersze(dane->baza(), 5);
+        QCOMPARE(r.size(), 3);
+        QCOMPARE(r[1].data, QDate(2025, 1, 3));
+        QCOMPARE(r[1].rodzaj, 0);
+        QCOMPARE(r[1].kurs, Money(0));
+    }
+
+    // Several statements: another currency is reported and skipped, another account asks for
+    // that statement alone.
+    void wieleWyciagow()
+    {
+        {
+            SkryptowaneKomunikaty k;
+            k.odpowiedz(KomunikatIdOK);
+            k.odpowiedz(KomunikatIdNie);
+            const WynikImportuMT940 w = ImportujMT940(Plik("mbank_wiele_iso88592.sta"), 7, 6, 100);
+            QCOMPARE(k.ile(), 3);
+            QCOMPARE(k.komunikaty()[0].tekst, QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940."));
+            QCOMPARE(k.komunikaty()[1].tytul, QStringLiteral("Niezgodność rachunków"));
+            QCOMPARE(k.komunikaty()[1].tekst,
+                     QStringLiteral("Numer rachunku w pliku: 46114010100000579009004002\r\nNumer rachunku w programie: "
+                                    "46114010100000579009004001\r\n\r\nCzy mimo tego rozpocząć wczytywanie operacji ?"));
+            QCOMPARE(k.komunikaty()[1].flagi & 256, 256);
+            QVERIFY(k.ostatni().tekst.contains(QStringLiteral("Wyciągi zaimportowane: 1, pominięte: 2.")));
+            QCOMPARE(w.operacje, 2);
+            const QList<Wiersz> r = Wiersze(dane->baza(), 6);
+            QCOMPARE(r.size(), 2);
+            QCOMPARE(r[0].credit, Money(66200));
+            QCOMPARE(r[1].debet, Money(30000000000000LL));
+        }
+        {
+            // the EUR statement into the EUR account, the PLN ones reported
+            SkryptowaneKomunikaty k;
+            const WynikImportuMT940 w = ImportujMT940(Plik("mbank_wiele_iso88592.sta"), 7, 9, 698582);
+            QCOMPARE(w.operacje, 2);
+            QCOMPARE(w.wyciagiPominiete, 2);
+            const QList<Wiersz> r = Wiersze(dane->baza(), 9);
+            QCOMPARE(r.size(), 2);
+            QCOMPARE(r[0].debet, Money(1500000));
+            QCOMPARE(r[1].credit, Money(505000));
+        }
+        {
+            // Yes imports that statement into the chosen account
+            SkryptowaneKomunikaty k;
+            k.odpowiedz(KomunikatIdOK);
+            k.odpowiedz(KomunikatIdTak);
+            Wykonaj(dane->baza(), QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNKIWAL = 6"));
+            const WynikImportuMT940 w = ImportujMT940(Plik("mbank_wiele_iso88592.sta"), 7, 6, 100);
+            QCOMPARE(w.operacje, 3);
+            QCOMPARE(w.wyciagi, 2);
+        }
+    }
+
+    // CP852 with the account written "/PL..." and the name cut to its column.
+    void ingCp852()
+    {
+        SkryptowaneKomunikaty k;
+        const WynikImportuMT940 w = ImportujMT940(Plik("ing_cp852.sta"), 7, 10, 698582);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(w.operacje, 2);
+        const QList<Wiersz> r = Wiersze(dane->baza(), 10);
+        QCOMPARE(r[0].kontrahentMT, U("SPÓŁDZIELNIA PRACY ŻÓŁW ŁÓDŹ"));
+        QCOMPARE(r[0].numer, U("PRZELEW PRZYCHODZĄCY"));
+        QCOMPARE(r[1].kontrahentMT, U("ING BANK ŚLĄSKI S.A. ODDZIAŁ W KATO"));
+        QCOMPARE(r[1].opis, U("OPŁATA ZA CZYNSZ"));
+        QCOMPARE(r[1].credit, Money(33123300));
+    }
+
+    // An error at an entry in the middle leaves nothing of the file.
+    void bladCofaCalyPlik()
+    {
+        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_TEST 'wstrzyknięty błąd'"));
+        Wykonaj(dane->baza(), QStringLiteral(
+            "CREATE TRIGGER T_TEST FOR RACHUNEK BEFORE INSERT AS BEGIN IF (NEW.CREDIT = 15.5) THEN EXCEPTION E_TEST; END"));
+        SkryptowaneKomunikaty k;
+        const WynikImportuMT940 w = ImportujMT940(Plik("cp1250.sta"), 7, 5, 698582);
+        QVERIFY(!w.zapisano);
+        QCOMPARE(w.operacje, 0);
+        QCOMPARE(k.ile(), 1);
+        QVERIFY(k.ostatni().tekst.contains(QStringLiteral("Nie zaimportowano żadnej operacji.")));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK")), 0);
+    }
+};
+
+QTEST_MAIN(TestImportuMT940)
+#include "tst_importmt940.moc"

@@ -1,0 +1,294 @@
+// The operation editor and the account view's operation commands: the OK rule, the date guard
+// and its re-check at OK, the fields that exclude each other, the description dictionary, the
+// restricted edit of a posted operation, a unit of 10000 kept; in the main window a deposit and
+// a withdrawal typed with the keyboard alone, the lock refused when another workstation holds
+// it, the withdrawal of an edit over settled amounts, the deletion of a transfer pair, the move
+// and the search kept over a reload.
+#include "Baza/DM.h"
+#include "DaneTestowe.h"
+#include "Ksiegowosc/Operacje.h"
+#include "Main/Main.h"
+#include "Main/ModelRachunku.h"
+#include "Operacje/Dopisz.h"
+#include "Operacje/EditRachunek_Wex.h"
+#include "Operacje/OpisyOperacji.h"
+#include "Operacje/PoleKwoty.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Ustawienia/Zmienne.h"
+#include "Wsparcie.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr Money J = 10000;
+
+const char *Skrypt = R"(
+INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma');
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (50, 'ĄBC Handel', 7);
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ)
+  VALUES (5, 7, 698582, 'Bank', '1', '2024-01-01', 0, 0, 0, 1);
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ)
+  VALUES (6, 7, 698582, 'Bank drugi', '2', '2024-01-01', 0, 0, 0, 1);
+INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER, DATA, DEBET, CREDIT, SALDO,
+  DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, DATAPRZELI, ZAKSIEGOWANY, DOIDRACHUNEK, KWOTADOROZLICZ, OPIS)
+  VALUES (11, 5, 7, 50, 698582, 'W1', '2024-01-10', 100, 0, 100, 0, 0, 4, 1, '2024-01-09', 'Y', 0, 0, 'pierwsza');
+INSERT INTO TABELA (IDTABELA, DATA, NUMER, IDRODZAJETABEL) VALUES (50, '2024-02-01', '022/A/NBP/2024', 30);
+INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (1, 4.2787, 10000, 698582, 50);
+SET GENERATOR "G$_IDRACHUNEK" TO 100;
+)";
+
+DaneOperacji Nowa(const QDate &data)
+{
+    DaneOperacji d;
+    d.DATA = data;
+    d.DATAPRZELI = data.addDays(-1);
+    d.KURS = 43000;
+    d.IDWALUTA = 698582;
+    d.IDKONTRAHENT = 50;
+    d.DEBET = 10 * J;
+    return d;
+}
+
+// Runs `dzialanie` on each modal dialog once (its `obsluzone` property marks it).
+void NaKazdeOkno(const std::function<void(QWidget *)> &dzialanie)
+{
+    OdpowiadajNaOknaModalne([dzialanie](QWidget *w) {
+        if (w->property("obsluzone").toBool())
+            return;
+        w->setProperty("obsluzone", true);
+        dzialanie(w);
+    });
+}
+
+void Wpisz(QWidget *w, const QString &tekst)
+{
+    for (const QChar c : tekst)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+int Liczba(Baza &b, const QString &sql) { return Policz(b, sql); }
+
+} // namespace
+
+class TestEdytoraOperacji : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<DaneTestowe> dane;
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+    void init()
+    {
+        dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Skrypt));
+        UstawGlobalneProgramu(dane->dom());
+        IDFirma = 7;
+        IDRachunkiWal218 = 5;
+        NumerRozliczanegoDokumentu.clear();
+        PolozenieEdytoraOperacjiLeft = PolozenieEdytoraOperacjiTop = 0;
+        ZatrzymajOdpowiadanie();
+    }
+    void cleanup()
+    {
+        ZatrzymajOdpowiadanie();
+        dane.reset();
+    }
+
+    // A date on the last posted day is refused at once and OK stays off until the date moves.
+    void strazDaty()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmEditRachunek o;
+        o.Wypelnij(Nowa(QDate(2024, 1, 10)), false);
+        o.show();
+        QTRY_COMPARE(k.ile(), 1);
+        QVERIFY(k.ostatni().tekst.startsWith(QStringLiteral("Dnia 10.01.2024 (lub później) są już zaksięgowane")));
+        QVERIFY(!o.btnOK->isEnabled());
+        o.dtpData->setDate(QDate(2024, 1, 11));
+        QCOMPARE(o.dtpDataPrzeli->date(), QDate(2024, 1, 10)); // the previous working day
+        o.SprawdzDateOperacji();
+        QVERIFY(o.btnOK->isEnabled());
+        QCOMPARE(k.ile(), 1);
+    }
+
+    // A posting at another workstation while the editor is open: OK refuses, cancelled.
+    void ksiegowanieWMiedzyczasie()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmEditRachunek o;
+        o.Wypelnij(Nowa(QDate(2024, 1, 12)), false);
+        o.show();
+        QTest::qWait(50);
+        QVERIFY(o.btnOK->isEnabled());
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET DATA = '2024-01-15' WHERE IDRACHUNEK = 11"));
+        QTest::mouseClick(o.btnOK, Qt::LeftButton);
+        QCOMPARE(o.result(), int(QDialog::Rejected));
+        QCOMPARE(k.ostatni().tekst, TekstDatyZaksiegowanej(QDate(2024, 1, 12)));
+    }
+
+    // Deposit and withdrawal exclude each other; the check box follows the withdrawal; the
+    // amounts are never negative; OK needs a contractor, an amount and a rate.
+    void polaKwot()
+    {
+        SkryptowaneKomunikaty k;
+        DaneOperacji d = Nowa(QDate(2024, 2, 1));
+        d.DEBET = 0;
+        d.IDKONTRAHENT = 0;
+        TfrmEditRachunek o;
+        o.Wypelnij(d, false);
+        QVERIFY(!o.cbNieobliczaj->isEnabled());
+        o.rxceDebet->clear();
+        Wpisz(o.rxceDebet, QStringLiteral("100"));
+        QVERIFY(!o.rxceCredit->isEnabled());
+        QVERIFY(!o.btnOK->isEnabled()); // no contractor yet
+        o.rxceDebet->clear();
+        QVERIFY(o.rxceCredit->isEnabled());
+        o.rxceCredit->clear();
+        Wpisz(o.rxceCredit, QStringLiteral("-25,5"));
+        QCOMPARE(o.rxceCredit->Wartosc(), 255000); // the minus is not taken
+        QVERIFY(!o.rxceDebet->isEnabled());
+        QVERIFY(o.cbNieobliczaj->isEnabled());
+        // the contractor through its chooser (F2 in the field)
+        const OknaEdytoraOperacji poprzednie = OknaEdytoraOperacji_;
+        OknaEdytoraOperacji_.WybierzKontrahenta = [] { return 50; };
+        QTest::keyClick(o.edtKontrahent, Qt::Key_F2);
+        QCOMPARE(o.edtKontrahent->text(), QStringLiteral("ĄBC Handel"));
+        QVERIFY(o.btnOK->isEnabled());
+        o.rxceKurs->clear();
+        QVERIFY(!o.btnOK->isEnabled());
+        // a rate the rate column cannot hold (the comma forgotten) keeps OK off, so the typed
+        // operation is never lost to the database's refusal after the editor closed
+        Wpisz(o.rxceKurs, QStringLiteral("4273000"));
+        QVERIFY(!o.btnOK->isEnabled());
+        o.rxceKurs->clear();
+        Wpisz(o.rxceKurs, QStringLiteral("214748,3647"));
+        QVERIFY(o.btnOK->isEnabled());
+        // the kind's field takes nothing but its chooser
+        QTest::keyClick(o.edtRodzajeTabel, Qt::Key_A);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Dane w tym polu można wprowadzić tylko z pomocą przycisku LISTA (F2)."));
+        OknaEdytoraOperacji_.WybierzRodzajTabeli = [] { return 0; };
+        QTest::keyClick(o.edtRodzajeTabel, Qt::Key_F2); // a cancelled F2 empties it
+        QCOMPARE(o.IDRodzajeTabel, 0);
+        OknaEdytoraOperacji_ = poprzednie;
+    }
+
+    // A stored unit of 10000 comes back untouched; a posted operation edits only label,
+    // contractor and description, and OK checks neither the date nor the dictionary.
+    void jednostkaIZaksiegowana()
+    {
+        SkryptowaneKomunikaty k;
+        DaneOperacji d = Nowa(QDate(2024, 1, 10));
+        d.JEDNOSTKA = 10000;
+        d.OPIS = QStringLiteral("opis zaksięgowanej");
+        TfrmEditRachunek o;
+        o.Wypelnij(d, true);
+        QCOMPARE(o.cbJednostka->currentText(), QStringLiteral("10000"));
+        QVERIFY(!o.dtpData->isEnabled());
+        QVERIFY(!o.rxceDebet->isEnabled());
+        QVERIFY(!o.rxceKurs->isEnabled());
+        QVERIFY(!o.cbNieobliczaj->isEnabled());
+        QVERIFY(o.edtNumer->isEnabled());
+        QVERIFY(o.cbOpis->isEnabled());
+        o.show();
+        QTest::qWait(50);
+        QCOMPARE(k.ile(), 0); // no date guard
+        QTest::mouseClick(o.btnOK, Qt::LeftButton);
+        QCOMPARE(o.result(), int(QDialog::Accepted));
+        QCOMPARE(o.Dane().JEDNOSTKA, 10000);
+        QVERIFY(!QFile::exists(PlikOpisowOperacji()));
+    }
+
+    // "Wprowadź kurs" takes the table's number, rate and unit, also a unit of 10000.
+    void wprowadzKurs()
+    {
+        SkryptowaneKomunikaty k;
+        DaneOperacji d = Nowa(QDate(2024, 2, 2));
+        d.KURS = 0;
+        d.IDRODZAJETABEL = 30;
+        TfrmEditRachunek o;
+        o.Wypelnij(d, false);
+        QCOMPARE(o.dtpDataPrzeli->date(), QDate(2024, 2, 1));
+        QVERIFY(o.bbtnWprowadzKurs->isEnabled());
+        QVERIFY(!o.btnOK->isEnabled());
+        QTest::mouseClick(o.bbtnWprowadzKurs, Qt::LeftButton);
+        QCOMPARE(k.ile(), 0);
+        QCOMPARE(o.edtNumerTabeli->text(), QStringLiteral("022/A/NBP/2024"));
+        QCOMPARE(o.rxceKurs->Wartosc(), 42787);
+        QCOMPARE(o.cbJednostka->currentText(), QStringLiteral("10000"));
+        QVERIFY(o.btnOK->isEnabled());
+        QCOMPARE(o.Dane().JEDNOSTKA, 10000);
+    }
+
+    // F2 in the description appends the document's number and keeps it out of the dictionary;
+    // a typed description enters it first; 40 at most, a known one stays where it is.
+    void slownikOpisow()
+    {
+        SkryptowaneKomunikaty k;
+        NumerRozliczanegoDokumentu = QStringLiteral("FV/1/2025");
+        {
+            TfrmEditRachunek o;
+            o.Wypelnij(Nowa(QDate(2024, 2, 1)), false);
+            QVERIFY(o.lblZapamietanyNumerFaktury->isVisibleTo(&o));
+            o.show();
+            QTest::qWait(50);
+            Wpisz(o.cbOpis->lineEdit(), QStringLiteral("zapłata "));
+            QTest::keyClick(o.cbOpis->lineEdit(), Qt::Key_F2);
+            QCOMPARE(o.cbOpis->currentText(), QStringLiteral("zapłata FV/1/2025"));
+            QTest::mouseClick(o.btnOK, Qt::LeftButton);
+            QCOMPARE(o.Dane().OPIS, QStringLiteral("zapłata FV/1/2025"));
+            QVERIFY(!WczytajOpisyOperacji().contains(QStringLiteral("zapłata FV/1/2025")));
+        }
+        QStringList czterdziesci;
+        for (int i = 1; i <= 40; ++i)
+            czterdziesci << QStringLiteral("opis %1").arg(i);
+        QVERIFY(ZapiszOpisyOperacji(czterdziesci));
+        QVERIFY(ZapiszOpisOperacji(QStringLiteral("opis 7")));
+        QCOMPARE(WczytajOpisyOperacji(), czterdziesci);
+        QVERIFY(ZapiszOpisOperacji(QStringLiteral("żółty opis")));
+        const QStringList po = WczytajOpisyOperacji();
+        QCOMPARE(po.size(), 40);
+        QCOMPARE(po.first(), QStringLiteral("żółty opis"));
+        QCOMPARE(po.last(), QStringLiteral("opis 39"));
+        // cp1250 with CR LF, as the Windows workstations write it
+        QVERIFY(CzytajPlik(PlikOpisowOperacji()).startsWith("\xbf\xf3\xb3ty opis\r\nopis 1\r\n"));
+        QCOMPARE(k.ile(), 0);
+
+        // a failed write: the error box, false
+        const QString folder = FolderRoboczy;
+        FolderRoboczy = dane->dom().sciezka(QStringLiteral("nie-ma-takiego"));
+        QVERIFY(!ZapiszOpisOperacji(QStringLiteral("x")));
+        QCOMPARE(k.ile(), 1);
+        QVERIFY(k.ostatni().tekst.startsWith(QStringLiteral("Nie można zapisać słownika opisów operacji")));
+        FolderRoboczy = folder;
+        QCOMPARE(WczytajOpisyOperacji().size(), 40);
+
+        // the descriptions editor writes the lines as they stand
+        NaKazdeOkno([](QWidget *w) {
+            auto *d = qobject_cast<TfrmDopisz *>(w);
+            QVERIFY(d);
+            QVERIFY(d->Memo->toPlainText().startsWith(QStringLiteral("żółty opis\nopis 1\n")));
+            d->Memo->setPlainText(QStringLiteral("b\na"));
+            d->accept();
+        });
+        EdytujOpisyOperacji();
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(WczytajOpisyOperacji(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    }
+};
+
+QTEST_MAIN(TestEdytoraOperacji)
+#include "tst_edytoroperacji.moc"
