@@ -115,7 +115,11 @@ private slots:
         QRandomGenerator los(20261212);
         int zabicia = 0;
         int poprzednio = 0;
+        // While a child runs this process keeps no attachment: a process killed while it holds the
+        // embedded engine's shared lock table can leave it locked for the others, as a machine's
+        // crash never does; after the kill this process attaches alone and the engine starts anew.
         for (int runda = 0; runda < 80 && zabicia < 25; ++runda) {
+            dane.baza().Rozlacz();
             QProcess p;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QX_KSIEGOWANIE_DZIECKO"), QStringLiteral("1"));
@@ -134,6 +138,7 @@ private slots:
             QVERIFY2(!wyjscie.contains("KOMUNIKAT"), wyjscie.constData());
             if (zyl && !wyjscie.contains("KONIEC"))
                 ++zabicia;
+            dane.baza().Polacz(dane.sciezka());
 
             const int n = ZaksiegowanyPoczatek(konto);
             QVERIFY2(n >= poprzednio, "the posted operations are not an unbroken run from the first");
@@ -146,12 +151,14 @@ private slots:
         QVERIFY2(zabicia >= 20, qPrintable(QStringLiteral("only %1 kills").arg(zabicia)));
 
         // a run without a kill completes the account
+        dane.baza().Rozlacz();
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QX_KSIEGOWANIE_DZIECKO"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {dane.sciezka(), QString::number(konto)});
         QVERIFY(p.waitForFinished(300000));
+        dane.baza().Polacz(dane.sciezka());
         const QByteArray wyjscie = p.readAllStandardOutput();
         QVERIFY2(wyjscie.contains("KONIEC") && !wyjscie.contains("KOMUNIKAT"), wyjscie.constData());
         QCOMPARE(ZaksiegowanyPoczatek(konto), Ile);
