@@ -1,5 +1,6 @@
 // The main window's commands of one subject: settlements of documents and operations, prepayments.
 #include "Main/Main.h"
+#include "Ksiegowosc/Ksiegowanie.h"
 
 #include "Ksiegowosc/Rozliczenia.h"
 #include "Operacje/HakiOperacji.h"
@@ -50,6 +51,8 @@ void TfrmMain::PolaczRozliczenia()
     PokazRozliczeniaOperacji = [](const QString &numer, int idRachunek, int idWaluta, bool wyplata) {
         PokazRozliczeniaOperacjiOkno(numer, idRachunek, idWaluta, wyplata ? 1 : 0);
     };
+    // "Yes" to the posting's rate-change question shows the settlements of the operation
+    KsiegowanieUslugi.PokazRozliczeniaOperacji = PokazRozliczeniaOperacji;
 }
 
 void TfrmMain::actRozliczenieExecute()

@@ -2,6 +2,7 @@
 // handler: none stands in a menu doing nothing.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Ksiegowosc/Ksiegowanie.h"
 #include "Main/Main.h"
 #include "TestowaBaza.h"
 #include "Ustawienia/Zmienne.h"
@@ -109,6 +110,10 @@ private slots:
             if (!MaObsluge(a) && !bez.contains(nazwa))
                 bez << nazwa;
         QVERIFY2(bez.isEmpty(), qPrintable(QStringLiteral("bez obsługi: ") + bez.join(QStringLiteral("; "))));
+        // the posting engine's windows: the settlements of an operation and the transfer's deposits
+        QVERIFY(KsiegowanieUslugi.PokazRozliczeniaOperacji);
+        QVERIFY(KsiegowanieUslugi.WprowadzWplatePrzelewu);
+        QVERIFY(KsiegowanieUslugi.SprawdzWplatePrzelewu);
     }
 };
 
