@@ -456,6 +456,20 @@ private slots:
         QCOMPARE(s.rozliczone, -Z(200));
         QCOMPARE(s.plus, Z(0));
         QCOMPARE(s.minus, -Z(10, 10));
+
+        // a purchase credit note -300.00 at 4.25 taken from a purchase prepayment of -500.00 at 4.20:
+        // -200.00 stays a prepayment, -300.00 moves; -1275.00 - (-1260.00) = -15.00
+        Wykonaj(b(), QStringLiteral(
+                         "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA,"
+                         " IDWALUTA, IDKONTRAHENT, KOREKTAPLN, ROZNICADODATNIA, ROZNICAUJEMNA) VALUES (103, 1, 7, 'KZ 2',"
+                         " '2025-03-03', -300, 0, 4.25, 1, 698582, 50, 0, 0, 0)"));
+        const int idP = DodajRozliczenie(RejestrPrzedplatZakupow, 7, Platnosc(-Z(500), Z(4, 20), QDate(2025, 3, 2)));
+        UzyjPrzedplaty(idP, RejestrPrzedplatZakupow, -Z(500), 103, -Z(300), true);
+        s = SumyDokumentu(b(), 103);
+        QCOMPARE(s.rozliczone, -Z(300));
+        QCOMPARE(s.plus, Z(0));
+        QCOMPARE(s.minus, -Z(15));
+        QCOMPARE(SumaRozliczen(RejestrPrzedplatZakupow), -Z(200));
     }
 
     void tryby()
