@@ -64,9 +64,10 @@ void TfrmMain::actRozliczenieExecute()
         KomunikatBlad(TekstBrakKursu);
         return;
     }
+    // copied before the question: the view may reload while it is open
+    const WierszRejestru d = *w;
     if (!PotwierdzDokumentZalokowany())
         return;
-    const WierszRejestru d = *w;
     NumerRozliczanegoDokumentu = d.NUMER.trimmed();
     Money plus = 0, minus = 0;
     QString daty;

@@ -520,9 +520,10 @@ void TfrmRozliczenie::actKasujExecute()
     const WierszListyRozliczen *w = BiezacyWiersz();
     if (!w)
         return;
+    // taken before the question: the listener may reload the list while it is open
+    const int id = w->IDROZLICZENIE;
     if (KomunikatPytanieNie(QStringLiteral("Czy usunąć zaznaczoną pozycję ?")) != KomunikatIdTak)
         return;
-    const int id = w->IDROZLICZENIE;
     const int wiersz = dbgRozliczenie->currentIndex().row();
     try {
         // the row and the used part of its operation go in one transaction
@@ -653,6 +654,8 @@ void TfrmRozliczenie::actWybierzPrzedplateExecute()
         return;
     const Money R = Dokument.Netto;
     const Money P = w->KWOTA;
+    // taken before the questions: the listener may reload the list while they are open
+    const int id = w->IDROZLICZENIE;
     if (P == 0 || R == 0 || (P > 0) != (R > 0)) {
         KomunikatBlad(QStringLiteral("Dokumentu ") + NumerDokumentu.trimmed() +
                       QStringLiteral(" nie można rozliczyć tą przedpłatą."));
@@ -671,7 +674,6 @@ void TfrmRozliczenie::actWybierzPrzedplateExecute()
                KomunikatIdTak) {
         return;
     }
-    const int id = w->IDROZLICZENIE;
     try {
         // the split, the lowered row and its move: one unit, on the row as it was read
         UzyjPrzedplaty(id, IDRejestr, P, IDDokumentuDocelowego, R, podziel);

@@ -406,6 +406,72 @@ private slots:
         QCOMPARE(mt(0, QStringLiteral("xyz")), QList<int>{});
     }
 
+    // A purchase in HUF at a rate per 100 units with PLN corrections on both sides, a refund row
+    // of an old database (no KOREKTAPLN), and a sales credit note; every figure by hand.
+    void zakupJednostka100IKorektaSprzedazy()
+    {
+        Wykonaj(b(), QStringLiteral(
+                         "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA,"
+                         " IDWALUTA, IDKONTRAHENT, KOREKTAPLN, ROZNICADODATNIA, ROZNICAUJEMNA) VALUES (101, 1, 7, 'FZ 9',"
+                         " '2025-03-03', 125000, 0, 1.0873, 100, 8, 50, -0.07, 0, 0)"));
+        Wykonaj(b(), QStringLiteral(
+                         "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA,"
+                         " IDWALUTA, IDKONTRAHENT, KOREKTAPLN, ROZNICADODATNIA, ROZNICAUJEMNA) VALUES (102, 0, 7, 'KOR 1',"
+                         " '2025-03-03', -200, 0, 4.25, 1, 698582, 50, 0.10, 0, 0)"));
+        DaneRozliczenia d = Platnosc(Z(50000), qint64(10912), QDate(2025, 3, 5));
+        d.IDWaluta = 8;
+        d.Jednostka = 100;
+        const int s1 = DodajRozliczenie(101, 7, d);
+        d.Kwota = Z(75000);
+        d.Kurs = qint64(10850);
+        d.Data = QDate(2025, 3, 6);
+        DodajRozliczenie(101, 7, d);
+        Wykonaj(b(), QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, KWOTA, IDWALUTA, KURS, JEDNOSTKA,"
+                                    " DATAROZLICZENIA, IDFIRMA) VALUES (GEN_ID(G$_IDROZLICZENIE, 1), 101, -1234.57, 8,"
+                                    " 1.0901, 100, '2025-03-07', 7)"));
+        UstawKorektePLNRozliczenia(s1, 101, Z(0, 3));
+        // 50000 x 1.0912 / 100 = 545.60 + 0.03 = 545.63; doc 543.65 - 50000 x 0.07 / 125000 = 543.622: -2.008
+        // 75000 x 1.0850 / 100 = 813.75; doc 815.475 -> 815.48 - 0.042 = 815.438: +1.688
+        // -1234.57 x 1.0901 / 100 = -13.458...-> -13.46; doc -13.4234...-> -13.42 + 0.00069136 -> -13.4193: +0.0407
+        const QVector<WierszListyRozliczen> w =
+            CzytajRozliczenia(TrybRozliczen::Dokument, 101, 7, 50, 8, {qint64(10873), 100, Z(125000), -Z(0, 7), 1});
+        QCOMPARE(w.size(), 3);
+        QCOMPARE(w[0].WartoscPLN, Z(545, 63));
+        QCOMPARE(w[0].RoznicaUjemna, -qint64(20080));
+        QCOMPARE(w[1].WartoscPLN, Z(813, 75));
+        QCOMPARE(w[1].RoznicaDodatnia, qint64(16880));
+        QCOMPARE(w[2].WartoscPLN, -Z(13, 46));
+        QCOMPARE(w[2].RoznicaDodatnia, qint64(407));
+        QCOMPARE(w[2].sRoznicaDodatnia, QStringLiteral("+ 0,04"));
+        Sumy s = SumyDokumentu(b(), 101);
+        QCOMPARE(s.rozliczone, Z(123765, 43));
+        QCOMPARE(s.plus, qint64(17287));
+        QCOMPARE(s.minus, -qint64(20080));
+        QCOMPARE(s.daty.trimmed(), QStringLiteral("05.03.2025 ; 06.03.2025 ; 07.03.2025"));
+
+        // credit note -200.00 at 4.25 (+0.10) returned at 4.30: -860.00 against -849.90, a loss of 10.10
+        d = Platnosc(-Z(200), Z(4, 30), QDate(2025, 3, 8));
+        DodajRozliczenie(102, 7, d);
+        s = SumyDokumentu(b(), 102);
+        QCOMPARE(s.rozliczone, -Z(200));
+        QCOMPARE(s.plus, Z(0));
+        QCOMPARE(s.minus, -Z(10, 10));
+
+        // a purchase credit note -300.00 at 4.25 taken from a purchase prepayment of -500.00 at 4.20:
+        // -200.00 stays a prepayment, -300.00 moves; -1275.00 - (-1260.00) = -15.00
+        Wykonaj(b(), QStringLiteral(
+                         "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA,"
+                         " IDWALUTA, IDKONTRAHENT, KOREKTAPLN, ROZNICADODATNIA, ROZNICAUJEMNA) VALUES (103, 1, 7, 'KZ 2',"
+                         " '2025-03-03', -300, 0, 4.25, 1, 698582, 50, 0, 0, 0)"));
+        const int idP = DodajRozliczenie(RejestrPrzedplatZakupow, 7, Platnosc(-Z(500), Z(4, 20), QDate(2025, 3, 2)));
+        UzyjPrzedplaty(idP, RejestrPrzedplatZakupow, -Z(500), 103, -Z(300), true);
+        s = SumyDokumentu(b(), 103);
+        QCOMPARE(s.rozliczone, -Z(300));
+        QCOMPARE(s.plus, Z(0));
+        QCOMPARE(s.minus, -Z(15));
+        QCOMPARE(SumaRozliczen(RejestrPrzedplatZakupow), -Z(200));
+    }
+
     void tryby()
     {
         QCOMPARE(TrybOknaRozliczen(50, 3, 0), TrybRozliczen::Dokument);

@@ -406,6 +406,36 @@ private slots:
     }
 
     // A settlement another workstation adds while the window is open is in the stored totals.
+    // The list reloads while a question is open (the listener reacts to another workstation):
+    // the answer still acts on the row that was chosen when the command began.
+    void przeladowaniePodczasPytania()
+    {
+        const int id = Dok(b(), QStringLiteral("FS 8/2024"), Z(600), Z(4, 25));
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, id, Euro, 30, QStringLiteral("FS 8/2024"), Z(600), Z(4, 25), 1, 0, 0, 0);
+        m_kwotaEdytora = Z(100);
+        okno.actDodaj->trigger();
+        okno.actDodaj->trigger();
+        QCOMPARE(okno.model->rowCount(), 2);
+        okno.UstawBiezacy(1);
+        const int wybrany = okno.model->IdWiersza(1);
+        const int drugi = okno.model->IdWiersza(0);
+        std::vector<QVector<WierszListyRozliczen>> smieci;
+        ObslugaKomunikatow poprzednia = UstawObslugeKomunikatow([&](const QString &, const QString &, int) {
+            // the listener's reload, then other work reusing the memory the old rows had
+            okno.Odswiez(wybrany);
+            for (int n = 1; n <= 16; ++n)
+                for (int i = 0; i < 4; ++i)
+                    smieci.emplace_back(n);
+            return KomunikatIdTak;
+        });
+        okno.actKasuj->trigger();
+        UstawObslugeKomunikatow(std::move(poprzednia));
+        QCOMPARE(okno.model->rowCount(), 1);
+        QCOMPARE(okno.model->IdWiersza(0), drugi);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM ROZLICZENIE WHERE IDROZLICZENIE = %1").arg(wybrany)), 0);
+    }
+
     void sumyPoZamknieciu()
     {
         SkryptowaneKomunikaty k;
