@@ -650,6 +650,34 @@ private slots:
         QCOMPARE(komunikaty->ile(), 0);
         QCOMPARE(ObrazRachunku(k), przed);
     }
+    // On an account whose balance goes below zero several times (withdrawals covered in part by
+    // the balance, deposits covering several withdrawals and one withdrawal covered by several
+    // deposits), the consistency pass rebuilds exactly what posting stored; unposting after it
+    // brings the account back to its first state.
+    void sprawdzenieSpojnosciOdtwarzaKsiegowanie()
+    {
+        DozwoloneSaldoUjemne = true;
+        const int k = DodajKontoTestowe();
+        DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
+        DodajOperacjeTestowa(k, Wyplata(1, "250", "4.5000"));
+        DodajOperacjeTestowa(k, Wyplata(2, "100", "4.6000"));
+        DodajOperacjeTestowa(k, Wplata(3, "120", "4.2000"));
+        DodajOperacjeTestowa(k, Wplata(4, "300", "4.3000"));
+        DodajOperacjeTestowa(k, Wyplata(5, "50", "4.4000"));
+        DodajOperacjeTestowa(k, Wyplata(6, "400", "4.1000"));
+        DodajOperacjeTestowa(k, Wplata(7, "1000", "4.0500"));
+        const QStringList przed = ObrazRachunku(k);
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(v, 0, D0.addDays(10)), 8);
+        QCOMPARE(komunikaty->ile(), 0);
+        const QStringList poKsiegowaniu = ObrazRachunku(k);
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET CREDITROZLICZ=-1 WHERE IDRACHUNKIWAL=:p0"), {k});
+        PrzeliczPokrycieRachunku(k);
+        QCOMPARE(ObrazRachunku(k), poKsiegowaniu);
+        QCOMPARE(OdksiegujZbiorczo(v, 7, D0.addYears(-1)), 8);
+        QCOMPARE(komunikaty->ile(), 0);
+        QCOMPARE(ObrazRachunku(k), przed);
+    }
 };
 
 QTEST_MAIN(TestKsiegowania)
