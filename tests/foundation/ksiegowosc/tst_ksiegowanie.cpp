@@ -581,6 +581,103 @@ private slots:
         QCOMPARE(komunikaty->ile(), 0);
         QCOMPARE(ObrazRachunku(k), przed);
     }
+    // Figures worked out by hand on units 1, 100 and 10000 with a PLN correction on a layer and on
+    // a withdrawal: layers consumed in part, the correction's share carried to four decimals, the
+    // average rate per one unit stored in the withdrawal's unit; unposting in the middle of a
+    // consumed run gives back the newest layers and posting again gives the same figures.
+    void recznieWyliczoneJednostki()
+    {
+        const int k = DodajKontoTestowe();
+        const int d1 = DodajOperacjeTestowa(k, Wplata(0, "1000", "4.1234"));
+        const int d2 = DodajOperacjeTestowa(k, Wplata(1, "50000", "1.2345", 100));
+        NowaOperacja o3 = Wplata(2, "2000000", "12345.6789", 10000);
+        o3.korekta = Kw("10.00");
+        const int d3 = DodajOperacjeTestowa(k, o3);
+        const int p1 = DodajOperacjeTestowa(k, Wyplata(3, "1500", "4.5000"));
+        NowaOperacja o5 = Wyplata(4, "60000", "1.3000", 100);
+        o5.korekta = Kw("-2.5");
+        const int p2 = DodajOperacjeTestowa(k, o5);
+        const QStringList przed = ObrazRachunku(k);
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(10)), 5);
+        QCOMPARE(komunikaty->ile(), 0);
+
+        const auto sprawdz = [&] {
+            const Stan s3 = Czytaj(d3);
+            QCOMPARE(s3.SALDO, Kw("2051000"));
+            QCOMPARE(s3.CR, Kw("2000000")); // covered nothing
+            QCOMPARE(s3.RD, Kw("-10.00"));
+            QCOMPARE(s3.HF, 0);
+            // 1000 x 4.1234 = 4123.40 + 500 x 1.2345 / 100 = 6.17 -> 4129.57
+            const Stan s1 = Czytaj(p1);
+            QCOMPARE(s1.SALDO, Kw("2049500"));
+            QCOMPARE(s1.CR, Kw("1500"));
+            QCOMPARE(s1.DR, 0);
+            QCOMPARE(s1.RD, Kw("2620.43"));   // 6750.00 - 4129.57
+            QCOMPARE(s1.HF, Kw("2.7530"));
+            QCOMPARE(s1.HA, Kw("1.2062"));    // 2473876.43 / 2051000 per one unit
+            QCOMPARE(s1.RAVG, Kw("4940.70")); // (4.5 - 1.2062) x 1500
+            QCOMPARE(s1.historia, 2);
+            // 49500 x 1.2345 / 100 = 611.08 + 10500 x 12345.6789 / 10000 = 12962.96 + 10500 x 10 / 2000000
+            // = 0.0525 -> 13574.0925
+            const Stan s2 = Czytaj(p2);
+            QCOMPARE(s2.SALDO, Kw("1989500"));
+            QCOMPARE(s2.RD, Kw("-12796.59"));   // 780.00 - 2.50 - 13574.0925
+            QCOMPARE(s2.HF, Kw("0.2262"));
+            QCOMPARE(s2.HA, Kw("120.6181"));    // per 100 units
+            QCOMPARE(s2.RAVG, Kw("-71593.36")); // (1.3 - 120.6181) x 600 - 2.50
+            QCOMPARE(s2.historia, 2);
+            QCOMPARE(Czytaj(d1).DR, Kw("1000"));
+            QCOMPARE(Czytaj(d2).DR, Kw("50000"));
+            QCOMPARE(Czytaj(d3).DR, Kw("10500"));
+        };
+        sprawdz();
+
+        // the last withdrawal back: the newest layers are given back (10500 of the third, 49500 of
+        // the second), the first withdrawal keeps its 500
+        QVERIFY(OdksiegujOperacje(w, 4));
+        QCOMPARE(Czytaj(d3).DR, 0);
+        QCOMPARE(Czytaj(d2).DR, Kw("500"));
+        QCOMPARE(Czytaj(d1).DR, Kw("1000"));
+        const Stan zero = Czytaj(p2);
+        QCOMPARE(zero.Z, QStringLiteral("N"));
+        QVERIFY(zero.SALDO == 0 && zero.DR == 0 && zero.CR == 0 && zero.RD == 0 && zero.HF == 0 && zero.RAVG == 0 &&
+                zero.HA == 0 && zero.historia == 0);
+        QVERIFY(ZaksiegujOperacje(w, 4));
+        sprawdz();
+
+        QCOMPARE(OdksiegujZbiorczo(w, 4, D0.addYears(-1)), 5);
+        QCOMPARE(komunikaty->ile(), 0);
+        QCOMPARE(ObrazRachunku(k), przed);
+    }
+    // On an account whose balance goes below zero several times (withdrawals covered in part by
+    // the balance, deposits covering several withdrawals and one withdrawal covered by several
+    // deposits), the consistency pass rebuilds exactly what posting stored; unposting after it
+    // brings the account back to its first state.
+    void sprawdzenieSpojnosciOdtwarzaKsiegowanie()
+    {
+        DozwoloneSaldoUjemne = true;
+        const int k = DodajKontoTestowe();
+        DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
+        DodajOperacjeTestowa(k, Wyplata(1, "250", "4.5000"));
+        DodajOperacjeTestowa(k, Wyplata(2, "100", "4.6000"));
+        DodajOperacjeTestowa(k, Wplata(3, "120", "4.2000"));
+        DodajOperacjeTestowa(k, Wplata(4, "300", "4.3000"));
+        DodajOperacjeTestowa(k, Wyplata(5, "50", "4.4000"));
+        DodajOperacjeTestowa(k, Wyplata(6, "400", "4.1000"));
+        DodajOperacjeTestowa(k, Wplata(7, "1000", "4.0500"));
+        const QStringList przed = ObrazRachunku(k);
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(v, 0, D0.addDays(10)), 8);
+        QCOMPARE(komunikaty->ile(), 0);
+        const QStringList poKsiegowaniu = ObrazRachunku(k);
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET CREDITROZLICZ=-1 WHERE IDRACHUNKIWAL=:p0"), {k});
+        PrzeliczPokrycieRachunku(k);
+        QCOMPARE(ObrazRachunku(k), poKsiegowaniu);
+        QCOMPARE(OdksiegujZbiorczo(v, 7, D0.addYears(-1)), 8);
+        QCOMPARE(komunikaty->ile(), 0);
+        QCOMPARE(ObrazRachunku(k), przed);
+    }
 };
 
 QTEST_MAIN(TestKsiegowania)

@@ -216,6 +216,51 @@ private slots:
 
     // Posting the withdrawal again replaces unposted earlier deposits; unposting it deletes them
     // in its own transaction; a posted one is kept with the warnings, both ways.
+    // The split transfer carried through by hand: the source keeps its historical rates without
+    // differences; on the target the split deposits enter at the layers' own rates and units, so
+    // a withdrawal there of 700 costs 400 x 4.20 + 300 x 430.00 / 100 = 2970.00 (FIFO 4.2429)
+    // against 3150.00, and averages (1680 + 1290 + 1320) / 1000 = 4.2900. Unposting it all and
+    // the source's withdrawal deletes the deposits and leaves the source as before.
+    void rozbicieFIFOPrzeliczoneRecznie()
+    {
+        TrzyWarstwy();
+        const QStringList przed = ObrazRachunku(zrodlo);
+        wybor = 1;
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("SALDO")), Kw("200"));
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("CREDITROZLICZ")), Kw("1000"));
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("DEBETROZLICZ")), 0);
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("ROZNICADODATNIA")), 0);
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("RAVG")), 0);
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("HISTORFIFO")), Kw("4.29"));
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("HISTORAVG")), Kw("4.3083"));
+
+        const QList<int> wplaty = IdsWplat(dane->baza(), wyplata);
+        QCOMPARE(wplaty.size(), 3);
+        for (int id : wplaty)
+            QVERIFY(Zaksieguj(cel, id));
+        QCOMPARE(KwotaOperacji(wplaty.at(1), QStringLiteral("ROZNICADODATNIA")), 0);
+        NowaOperacja o;
+        o.data = D0.addDays(4);
+        o.credit = Kw("700");
+        o.kurs = Kw("4.5");
+        const int p = DodajOperacjeTestowa(cel, o);
+        QVERIFY(Zaksieguj(cel, p));
+        QCOMPARE(KwotaOperacji(p, QStringLiteral("SALDO")), Kw("300"));
+        QCOMPARE(KwotaOperacji(p, QStringLiteral("ROZNICADODATNIA")), Kw("180"));
+        QCOMPARE(KwotaOperacji(p, QStringLiteral("HISTORFIFO")), Kw("4.2429"));
+        QCOMPARE(KwotaOperacji(p, QStringLiteral("HISTORAVG")), Kw("4.29"));
+        QCOMPARE(KwotaOperacji(p, QStringLiteral("RAVG")), Kw("147"));
+        QCOMPARE(KwotaOperacji(wplaty.at(2), QStringLiteral("DEBETROZLICZ")), 0);
+
+        QVERIFY(Odksieguj(cel, p));
+        for (int i = wplaty.size() - 1; i >= 0; --i)
+            QVERIFY(Odksieguj(cel, wplaty.at(i)));
+        QVERIFY(Odksieguj(zrodlo, wyplata));
+        QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+        QCOMPARE(ObrazRachunku(zrodlo), przed);
+    }
+
     void wczesniejszeWplaty()
     {
         TrzyWarstwy();
