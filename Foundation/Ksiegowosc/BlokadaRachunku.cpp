@@ -69,13 +69,16 @@ void ZablokujRachunek(Transakcja &tr, int idRachunkiWal)
                            .arg(idRachunkiWal));
 }
 
-void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza)
+void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza,
+                       const std::function<void(Transakcja &)> &przedBlokada)
 {
     Baza &b = baza ? *baza : BazaDanych();
     constexpr int Proby = 5;
     for (int proba = 1;; ++proba) {
         Transakcja tr(b, OpcjeZapisuRachunku());
         try {
+            if (przedBlokada)
+                przedBlokada(tr);
             ZablokujRachunek(tr, idRachunkiWal);
         } catch (const KonfliktStanowisk &) {
             // nothing written yet: a fresh transaction sees the other workstation's commit

@@ -51,7 +51,10 @@ OpcjeTransakcji OpcjeZapisuRachunku();
 // itself cannot be taken because another workstation committed a change of the account after
 // this transaction began, the attempt starts again in a fresh transaction (nothing has been
 // written yet), a few times, before KonfliktStanowisk is thrown.
-void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr);
+// `przedBlokada`, when given, runs in each attempt's transaction just before the lock is taken
+// (a reading that must come from before it, such as the account row's record version).
+void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr,
+                       const std::function<void(Transakcja &)> &przedBlokada = {});
 
 // After a guarded UPDATE or DELETE of one operation: throws KonfliktStanowisk unless exactly
 // one row changed.

@@ -186,42 +186,15 @@ void DodajDoSum(SumyAVG &s, qint64 jednostka, Money debet, Money kurs, int znak)
 // As WykonajNaRachunku, reading the account row's record version before taking the lock.
 void WykonajZWersja(int idRachunkiWal, const std::function<void(Transakcja &)> &praca)
 {
-    Baza &b = BazaDanych();
-    constexpr int Proby = 5;
-    for (int proba = 1;; ++proba) {
-        Transakcja tr(b, OpcjeZapisuRachunku());
-        try {
-            Zapytanie w(tr, QStringLiteral("SELECT RDB$RECORD_VERSION, CURRENT_TRANSACTION FROM RACHUNKIWAL "
-                                           "WHERE IDRACHUNKIWAL=:K"));
-            w.UstawInt(QStringLiteral("K"), idRachunkiWal);
-            w.Otworz();
-            g_wersja.przed = w.Eof() ? -1 : w.Int64(0);
-            g_wersja.biezaca = w.Eof() ? -1 : w.Int64(1);
-            w.Zamknij();
-            ZablokujRachunek(tr, idRachunkiWal);
-        } catch (const KonfliktStanowisk &) {
-            tr.Rollback();
-            if (proba < Proby)
-                continue;
-            throw;
-        }
-        try {
-            praca(tr);
-            tr.Commit();
-        } catch (const KonfliktStanowisk &) {
-            tr.Rollback();
-            throw;
-        } catch (const BladBazy &e) {
-            tr.Rollback();
-            if (JestKonfliktemBlokady(e))
-                throw KonfliktStanowisk(0, &e);
-            throw;
-        } catch (...) {
-            tr.Rollback();
-            throw;
-        }
-        return;
-    }
+    WykonajNaRachunku(idRachunkiWal, praca, nullptr, [idRachunkiWal](Transakcja &tr) {
+        Zapytanie w(tr, QStringLiteral("SELECT RDB$RECORD_VERSION, CURRENT_TRANSACTION FROM RACHUNKIWAL "
+                                       "WHERE IDRACHUNKIWAL=:K"));
+        w.UstawInt(QStringLiteral("K"), idRachunkiWal);
+        w.Otworz();
+        g_wersja.przed = w.Eof() ? -1 : w.Int64(0);
+        g_wersja.biezaca = w.Eof() ? -1 : w.Int64(1);
+        w.Zamknij();
+    });
 }
 
 // Runs a unit of work on the account; a refusal, conflict or database error is shown and gives
