@@ -403,6 +403,9 @@ public:
     // Opens the database again the way the start does (schema upgrade included), reopens the
     // views and registers the event listeners again; false when the database cannot be opened.
     bool PolaczBazePonownie();
+    // After a database command: connects again and hides the log; when the database cannot be
+    // opened the program says so and closes. True when connected.
+    bool WrocDoPracy();
     // ==== end of archiwizacja ====
 
     // ==== settings, start-up password, styles (Main_Ustawienia.cpp) ====

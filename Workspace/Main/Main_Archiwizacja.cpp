@@ -100,6 +100,19 @@ bool TfrmMain::BazaBezInnychPolaczen()
     return false;
 }
 
+bool TfrmMain::WrocDoPracy()
+{
+    const bool polaczona = PolaczBazePonownie();
+    UkryjDziennikOperacji();
+    if (!polaczona) {
+        KomunikatInformacja(QStringLiteral("Program zostanie wyłączony. Proszę uruchomić go ponownie."),
+                            QStringLiteral(" INFORMACJA"));
+        ZamknijBezPytania = true;
+        close();
+    }
+    return polaczona;
+}
+
 bool TfrmMain::PolaczBazePonownie()
 {
     // the old listeners went with the old attachment
@@ -153,15 +166,8 @@ void TfrmMain::actArchiwizacjaExecute()
     } else {
         KomunikatInformacja(QStringLiteral("Archiwizacja zakończona !"), QStringLiteral(" INFORMACJA"));
     }
-    const bool polaczona = PolaczBazePonownie();
-    UkryjDziennikOperacji();
-    if (!polaczona) {
-        KomunikatInformacja(QStringLiteral("Program zostanie wyłączony. Proszę uruchomić go ponownie."),
-                            QStringLiteral(" INFORMACJA"));
-        ZamknijBezPytania = true;
-        close();
+    if (!WrocDoPracy())
         return;
-    }
     if (blad.isEmpty()) {
         QString bladDaty;
         if (!ZapiszDateArchiwizacji(Dzisiaj(), &bladDaty))
@@ -215,14 +221,7 @@ void TfrmMain::actDearchiwizacjaExecute()
         DataModule1->DataModuleDestroy();
     const bool zamieniono = ZamienBaze(baza, nowa, PlikKopiiPrzedOdtworzeniem(baza), &blad);
     QFile::remove(nowa);
-    const bool polaczona = PolaczBazePonownie();
-    UkryjDziennikOperacji();
-    if (!polaczona) {
-        KomunikatInformacja(QStringLiteral("Program zostanie wyłączony. Proszę uruchomić go ponownie."),
-                            QStringLiteral(" INFORMACJA"));
-        ZamknijBezPytania = true;
-        close();
-    }
+    WrocDoPracy();
     if (!zamieniono) {
         KomunikatBlad(blad, QStringLiteral(" BŁĄD !"), 16);
         KomunikatInformacja(niepowodzenie, QStringLiteral(" INFORMACJA"));
@@ -254,14 +253,7 @@ void TfrmMain::actKopiujBazeExecute()
     if (!KopiujPlik(baza, plik)) {
         KomunikatBlad(QStringLiteral("Nie udało się skopiować bazy danych do pliku:\n") + plik,
                       QStringLiteral(" BŁĄD !"), 16);
-        const bool polaczona = PolaczBazePonownie();
-        UkryjDziennikOperacji();
-        if (!polaczona) {
-            KomunikatInformacja(QStringLiteral("Program zostanie wyłączony. Proszę uruchomić go ponownie."),
-                                QStringLiteral(" INFORMACJA"));
-            ZamknijBezPytania = true;
-            close();
-        }
+        WrocDoPracy();
         return;
     }
     KomunikatInformacja(QStringLiteral("Plik został przekopiowany. Program zostanie wyłączony. Aby kontynuować pracę, "
@@ -300,14 +292,7 @@ void TfrmMain::actWczytajBazeExecute()
     }
     if (!wczytano) {
         KomunikatBlad(blad, QStringLiteral(" BŁĄD !"), 16);
-        const bool polaczona = PolaczBazePonownie();
-        UkryjDziennikOperacji();
-        if (!polaczona) {
-            KomunikatInformacja(QStringLiteral("Program zostanie wyłączony. Proszę uruchomić go ponownie."),
-                                QStringLiteral(" INFORMACJA"));
-            ZamknijBezPytania = true;
-            close();
-        }
+        WrocDoPracy();
         return;
     }
     KomunikatInformacja(QStringLiteral("Plik został wczytany. Program zostanie wyłączony. Aby kontynuować pracę, "
