@@ -1,6 +1,7 @@
 #include "Uslugi/Pieniadze.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include <limits>
 
@@ -42,14 +43,10 @@ I128 CaleJednostki(I128 x)
     return x < 0 ? -cale : cale;
 }
 
-Money DoMoney(I128 x)
-{
-    if (x > std::numeric_limits<qint64>::max())
-        return std::numeric_limits<qint64>::max();
-    if (x < std::numeric_limits<qint64>::min())
-        return std::numeric_limits<qint64>::min();
-    return qint64(x);
-}
+Money DoMoney(I128 x) { return DoKwoty(x); }
+
+// the descriptions of KontekstKwot, innermost last
+thread_local QStringList tKontekstyKwot;
 
 // The last two steps of the rounding: s is x * 10^k at four decimals.
 Money ZaokraglijSkalowana(int k, I128 s)
@@ -227,4 +224,67 @@ QChar SeparatorDziesietny()
         return punkt.size() == 1 ? punkt.at(0) : QLatin1Char('.');
     }();
     return separator;
+}
+
+// ---- checked arithmetic ---------------------------------------------------------------------
+
+PrzepelnienieKwoty::PrzepelnienieKwoty(__int128 wartosc, const QString &kontekst)
+    : BladBazy(TekstPrzepelnienia(wartosc, kontekst)), m_wartosc(wartosc), m_kontekst(kontekst)
+{
+}
+
+KontekstKwot::KontekstKwot(const QString &opis) { tKontekstyKwot.append(opis); }
+
+KontekstKwot::~KontekstKwot()
+{
+    if (!tKontekstyKwot.isEmpty())
+        tKontekstyKwot.removeLast();
+}
+
+Money DoKwoty(__int128 x)
+{
+    if (x > std::numeric_limits<qint64>::max() || x < std::numeric_limits<qint64>::min())
+        throw PrzepelnienieKwoty(x, tKontekstyKwot.isEmpty() ? QString() : tKontekstyKwot.last());
+    return qint64(x);
+}
+
+Money SumaKwot(Money a, Money b) { return DoKwoty(I128(a) + b); }
+
+Money RoznicaKwot(Money a, Money b) { return DoKwoty(I128(a) - b); }
+
+Money IloczynKwoty(Money a, qint64 n) { return DoKwoty(I128(a) * n); }
+
+Money PrzeciwnaKwota(Money a) { return DoKwoty(-I128(a)); }
+
+QString TekstWartosci(__int128 x)
+{
+    // beyond any realistic value: 38 digits still fit, so only the sign needs care
+    const bool ujemna = x < 0;
+    const unsigned __int128 a = ujemna ? (unsigned __int128)(-(x + 1)) + 1 : (unsigned __int128)x;
+    const unsigned __int128 cale = a / SkalaKwoty;
+    const qint64 ulamek = qint64(a % SkalaKwoty);
+    QString calosc;
+    unsigned __int128 c = cale;
+    int grupa = 0;
+    do {
+        if (grupa == 3) {
+            calosc.prepend(QChar(0x00A0));
+            grupa = 0;
+        }
+        calosc.prepend(QChar(char16_t(u'0' + int(c % 10))));
+        c /= 10;
+        ++grupa;
+    } while (c > 0);
+    QString t = calosc + SeparatorDziesietny() + QStringLiteral("%1").arg(ulamek, 4, 10, QLatin1Char('0'));
+    return ujemna ? QLatin1Char('-') + t : t;
+}
+
+QString TekstPrzepelnienia(__int128 wartosc, const QString &kontekst)
+{
+    QString t = QStringLiteral("Wynik obliczenia przekracza zakres kwot, jakie program może zapisać");
+    if (!kontekst.isEmpty())
+        t += QStringLiteral(" (") + kontekst + QLatin1Char(')');
+    t += QStringLiteral(": ") + TekstWartosci(wartosc) +
+         QStringLiteral(".\nNic z tej czynności nie zostało zapisane.");
+    return t;
 }

@@ -1,10 +1,58 @@
 #pragma once
 // Exact money arithmetic: amounts and rates are Money (value x 10000) and every product or
 // quotient is computed on integers, never through a double.
+#include "Baza/Baza.h"
 #include "Uslugi/Typy.h"
 
 #include <QChar>
 #include <QString>
+
+// ---- checked arithmetic ---------------------------------------------------------------------
+//
+// Nothing that holds money may wrap or saturate: every sum, difference and product of amounts,
+// and every 128-bit result brought back to Money, goes through the checked forms below. A value
+// outside the 64-bit fixed point raises PrzepelnienieKwoty; it derives from BladBazy, so every
+// unit of work rolls back on it as on a database error and shows its Polish message.
+
+// A money value outside the range of Money. The message names the value and what was being
+// computed (the innermost KontekstKwot when it was raised).
+class PrzepelnienieKwoty : public BladBazy
+{
+public:
+    PrzepelnienieKwoty(__int128 wartosc, const QString &kontekst);
+    __int128 wartosc() const { return m_wartosc; }
+    // What was being computed ("operacja nr 12 z dnia 05.01.2026"), empty when nothing said.
+    QString kontekst() const { return m_kontekst; }
+
+private:
+    __int128 m_wartosc;
+    QString m_kontekst;
+};
+
+// Names what the checked arithmetic of this thread is computing while it lives (an operation,
+// a document, an invoice); nested ones stack, the innermost names the overflow.
+class KontekstKwot
+{
+public:
+    explicit KontekstKwot(const QString &opis);
+    ~KontekstKwot();
+    KontekstKwot(const KontekstKwot &) = delete;
+    KontekstKwot &operator=(const KontekstKwot &) = delete;
+};
+
+// The 128-bit value as Money; PrzepelnienieKwoty when it does not fit.
+Money DoKwoty(__int128 x);
+// a + b, a - b, a * n exactly; PrzepelnienieKwoty when the result does not fit.
+Money SumaKwot(Money a, Money b);
+Money RoznicaKwot(Money a, Money b);
+Money IloczynKwoty(Money a, qint64 n);
+// -a (the one value without a negative, the lowest, overflows).
+Money PrzeciwnaKwota(Money a);
+// The exact text of a four-decimal 128-bit value, digits grouped ("1 000 000 000 000 000,0000").
+QString TekstWartosci(__int128 x);
+// The message of an overflow: what failed, where, the value, and that nothing of the unit
+// was written.
+QString TekstPrzepelnienia(__int128 wartosc, const QString &kontekst);
 
 // Whole currency units, halves away from zero (2.5000 -> 3, -2.5000 -> -3, 2.4999 -> 2).
 qint64 ZaokraglijKwote(Money x);
@@ -19,7 +67,8 @@ Money ZaokraglijIloraz(int n, __int128 licznik, __int128 mianownik);
 // a zero denominator gives 0.
 Money IlorazCztery(__int128 licznik, __int128 mianownik);
 // PLN value of an amount at a rate per unit: Zaokraglij(2, kwota * kurs / jednostka), exact;
-// a unit of 0 gives 0.
+// a unit of 0 gives 0. Every rounding above raises PrzepelnienieKwoty for a result outside
+// Money, never clamps.
 Money WartoscPLN(Money kwota, Money kurs, int jednostka);
 
 // Display text: no-break spaces (U+00A0) between thousands (when asked), the system's decimal

@@ -288,6 +288,80 @@ private slots:
         QVERIFY(TekstNaKwoteCztery(tekst, QChar('.'), &m));
         QCOMPARE(m, wynik);
     }
+
+    // Nothing wraps or saturates: a result outside Money raises the one overflow error, whose
+    // message names the value and the innermost context.
+    void arytmetykaSprawdzana_data()
+    {
+        QTest::addColumn<int>("dzialanie");  // 0 sum, 1 difference, 2 product, 3 negation, 4 PLN value
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("b");
+        QTest::addColumn<bool>("przepelnienie");
+        QTest::addColumn<qint64>("wynik");
+        QTest::newRow("sum at the edge") << 0 << Max - 1 << 1LL << false << Max;
+        QTest::newRow("sum past the edge") << 0 << Max << 1LL << true << 0LL;
+        QTest::newRow("balance 9e14 + 1e14") << 0 << 9000000000000000000LL << 1000000000000000000LL << true << 0LL;
+        QTest::newRow("negative sum past the edge") << 0 << Min << -1LL << true << 0LL;
+        QTest::newRow("difference at the edge") << 1 << Min + 1 << 1LL << false << Min;
+        QTest::newRow("difference past the edge") << 1 << Min << 1LL << true << 0LL;
+        QTest::newRow("difference of opposite extremes") << 1 << Max << Min << true << 0LL;
+        QTest::newRow("product") << 2 << 1000000LL << 3LL << false << 3000000LL;
+        QTest::newRow("product past the edge") << 2 << Max / 2 + 1 << 2LL << true << 0LL;
+        QTest::newRow("negation of the lowest") << 3 << Min << 0LL << true << 0LL;
+        QTest::newRow("negation") << 3 << Max << 0LL << false << -Max;
+        // 900 000 000 000,00 at 214 748,3647 (both accepted by the editors): 1.9e17 PLN
+        QTest::newRow("PLN value past the edge") << 4 << 9000000000000000LL << 2147483647LL << true << 0LL;
+        QTest::newRow("PLN value") << 4 << 1000000LL << 42600LL << false << 4260000LL;
+    }
+    void arytmetykaSprawdzana()
+    {
+        QFETCH(int, dzialanie);
+        QFETCH(qint64, a);
+        QFETCH(qint64, b);
+        QFETCH(bool, przepelnienie);
+        QFETCH(qint64, wynik);
+        const auto licz = [&]() -> Money {
+            switch (dzialanie) {
+            case 0: return SumaKwot(a, b);
+            case 1: return RoznicaKwot(a, b);
+            case 2: return IloczynKwoty(a, b);
+            case 3: return PrzeciwnaKwota(a);
+            default: return WartoscPLN(a, b, 1);
+            }
+        };
+        if (!przepelnienie) {
+            QCOMPARE(licz(), wynik);
+            return;
+        }
+        KontekstKwot kontekst(QStringLiteral("operacja nr 12"));
+        try {
+            licz();
+            QFAIL("no overflow raised");
+        } catch (const PrzepelnienieKwoty &e) {
+            QCOMPARE(e.kontekst(), QStringLiteral("operacja nr 12"));
+            QVERIFY2(e.komunikat().contains(QStringLiteral("operacja nr 12")), qPrintable(e.komunikat()));
+            QVERIFY(e.komunikat().contains(QStringLiteral("Nic z tej czynności nie zostało zapisane.")));
+        }
+    }
+    void tekstPrzepelnienia()
+    {
+        const __int128 v = __int128(10000000000000000LL) * 10000;  // 1e16 whole units
+        QCOMPARE(TekstWartosci(v), QStringLiteral("10 000 000 000 000 000") .replace(QChar(' '), NBSP) +
+                                       SeparatorDziesietny() + QStringLiteral("0000"));
+        QCOMPARE(TekstWartosci(-12345), QStringLiteral("-1") + SeparatorDziesietny() + QStringLiteral("2345"));
+        {
+            KontekstKwot zewn(QStringLiteral("dokument FV/1"));
+            {
+                KontekstKwot wewn(QStringLiteral("rozliczenie nr 3"));
+                try { SumaKwot(Max, Max); QFAIL("no overflow"); }
+                catch (const PrzepelnienieKwoty &e) { QCOMPARE(e.kontekst(), QStringLiteral("rozliczenie nr 3")); }
+            }
+            try { SumaKwot(Max, Max); QFAIL("no overflow"); }
+            catch (const PrzepelnienieKwoty &e) { QCOMPARE(e.kontekst(), QStringLiteral("dokument FV/1")); }
+        }
+        try { SumaKwot(Max, Max); QFAIL("no overflow"); }
+        catch (const PrzepelnienieKwoty &e) { QVERIFY(e.kontekst().isEmpty()); }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPieniadze)
