@@ -1,6 +1,7 @@
 #include "Importy/ImportJPKFA.h"
 
 #include "Baza/Baza.h"
+#include "Importy/TekstyImportu.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Ustawienia/Zmienne.h"
 #include "Uslugi/Kalendarz.h"
@@ -22,6 +23,16 @@ constexpr int SzerokoscNIP = 20;
 constexpr Money NajwiekszyKurs = 2147483647;
 const QString TytulPytaniaKontrahenta = QStringLiteral("Import dokumentów z JPK FA");
 const QString BrakTabeli = QStringLiteral("brak, wyliczone z wartości VAT");
+// The JPK_FA schemas nest at most four levels from the root (JPK/Podmiot1/AdresPodmiotu/
+// KodKraju, JPK/Zamowienie/ZamowienieWiersz/P_2AZ); a file nesting deeper than twice that is
+// not a JPK_FA file.
+constexpr int NajwiekszaGlebokosc = 8;
+// Lengths of the texts of the file that a message quotes.
+constexpr int DlugoscCytatu = 40;
+constexpr int DlugoscNumeruWKomunikacie = 60;
+constexpr int DlugoscNazwyWKomunikacie = 200;
+
+QString Cytat(const QString &t) { return SkrocDoKomunikatu(t, DlugoscCytatu); }
 
 QString Pole(const ElementJPK &e, const QString &nazwa)
 {
@@ -78,8 +89,8 @@ class Import
 public:
     Import(Transakcja &tr, int tryb, int idFirma) : tr(tr), tryb(tryb), idFirma(idFirma) {}
 
-    // `od`, `do_`: the first and the last invoice date of the file (invalid: no invoice).
-    void Przygotuj(const QDate &od, const QDate &do_)
+    // `widok`: the register view whose documents the duplicate question covers.
+    void Przygotuj(const ParametryRejestru &widok)
     {
         ins = std::make_unique<Zapytanie>(tr, QStringLiteral(
             "INSERT INTO REJESTR (STATUS, IDFIRMA, NUMER, DATA, TERMINPLATNOSCI, DATAPRZELI, NETTO, ROZLICZONE, "
@@ -92,16 +103,14 @@ public:
         kursQ = std::make_unique<Zapytanie>(tr, QStringLiteral(
             "SELECT T.NUMER, K.KURS, K.JEDNOSTKA FROM TABELA T LEFT JOIN KURS K ON K.IDTABELA = T.IDTABELA "
             "AND K.IDWALUTA = :WALUTA WHERE T.IDRODZAJETABEL = :RODZAJ AND T.DATA = :DATA"));
-        // the numbers of the sales documents dated within the file's invoice dates, as this
-        // transaction sees them; the documents of this run join them as they are written, so a
-        // number is looked up exactly as a query in this transaction would find it
-        if (!od.isValid())
-            return;
-        Zapytanie q(tr, QStringLiteral("SELECT NUMER FROM REJESTR WHERE DATA BETWEEN :OD AND :DO AND IDFIRMA = :F "
-                                       "AND STATUS = 0"));
-        q.UstawInt(QStringLiteral("F"), idFirma);
-        q.UstawDate(QStringLiteral("OD"), od);
-        q.UstawDate(QStringLiteral("DO"), do_);
+        // the numbers the view lists, as this transaction sees them; the documents of this run
+        // that the view lists join them as they are written, so a number is found exactly as
+        // the view's statement in this transaction would find it
+        zakres = widok;
+        zakres.status = 0;
+        zakres.idFirma = idFirma;
+        Zapytanie q(tr, QString());
+        PrzygotujNumeryRejestru(q, zakres);
         q.Otworz();
         for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
             numery.insert(q.Tekst(0).trimmed());
@@ -115,7 +124,8 @@ public:
 private:
     void Pomin(const QString &numer, const QString &powod)
     {
-        KomunikatBlad(QStringLiteral("Faktura nr ") + (numer.isEmpty() ? QStringLiteral("(bez numeru)") : numer)
+        KomunikatBlad(QStringLiteral("Faktura nr ")
+                      + (numer.isEmpty() ? QStringLiteral("(bez numeru)") : SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie))
                       + QStringLiteral(": ") + powod + QStringLiteral("\r\nFaktura zostanie pominięta."));
     }
     int Waluta(const QString &kod)
@@ -157,6 +167,7 @@ private:
     Transakcja &tr;
     int tryb;
     int idFirma;
+    ParametryRejestru zakres;
     std::unique_ptr<Zapytanie> ins, insKontrahent, kursQ;
     QSet<QString> numery;
     QHash<QString, int> waluty;
@@ -178,7 +189,7 @@ void Import::Faktura(const ElementJPK &f)
     const QString numer = DoWin1250(Pole(f, QStringLiteral("P_2A")));
     const int idWaluty = Waluta(kod);
     if (idWaluty <= 0) {
-        Pomin(numer.trimmed(), QStringLiteral("waluta ") + kod + QStringLiteral(" nie występuje w słowniku walut."));
+        Pomin(numer.trimmed(), QStringLiteral("waluta ") + Cytat(kod) + QStringLiteral(" nie występuje w słowniku walut."));
         return;
     }
     const int jednostka = Jednostka(idWaluty);
@@ -196,7 +207,7 @@ void Import::Faktura(const ElementJPK &f)
         return;
     }
     if (!CzytajDate(Pole(f, QStringLiteral("P_1")), data)) {
-        Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data wystawienia (P_1) \"") + Pole(f, QStringLiteral("P_1"))
+        Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data wystawienia (P_1) \"") + Cytat(Pole(f, QStringLiteral("P_1")))
                                 + QStringLiteral("\"."));
         return;
     }
@@ -204,7 +215,7 @@ void Import::Faktura(const ElementJPK &f)
     const QString nazwaNabywcy = DoWin1250(Pole(f, QStringLiteral("P_3A"))).trimmed();
     if (Jest(f, QStringLiteral("P_6"))) {
         if (!CzytajDate(Pole(f, QStringLiteral("P_6")), dataUslugi)) {
-            Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data dostawy (P_6) \"") + Pole(f, QStringLiteral("P_6"))
+            Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data dostawy (P_6) \"") + Cytat(Pole(f, QStringLiteral("P_6")))
                                     + QStringLiteral("\"."));
             return;
         }
@@ -220,28 +231,55 @@ void Import::Faktura(const ElementJPK &f)
                       QStringLiteral("P_14_%1W").arg(n)});
         return l;
     }();
-    Money netto = 0, vat = 0, vatPLN = 0, vatZPLN = 0;
-    for (const QStringList &nazwy : NazwyKwot) {
-        Money kwoty[3] = {0, 0, 0};
-        for (int i = 0; i < 3; ++i) {
-            if (!Jest(f, nazwy[i]))
-                continue;
-            if (!TekstNaKwoteCztery(Pole(f, nazwy[i]), u'.', &kwoty[i])) {
-                Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa kwota ") + nazwy[i] + QStringLiteral(" \"")
-                                        + Pole(f, nazwy[i]) + QStringLiteral("\"."));
-                return;
+    // every sum is checked: one that does not fit an amount skips the invoice, as an amount that
+    // cannot be read does
+    const KontekstKwot kontekst(QStringLiteral("faktura nr ") + SkrocDoKomunikatu(nazwaFaktury, DlugoscNumeruWKomunikacie));
+    Money netto = 0, vat = 0, vatPLN = 0, vatZPLN = 0, wartosc = 0;
+    const QString *suma = nullptr;
+    static const QString SumaNetto = QStringLiteral("suma kwot netto (P_13)");
+    static const QString SumaVAT = QStringLiteral("suma kwot VAT (P_14)");
+    static const QString SumaVATPLN = QStringLiteral("suma kwot VAT w złotych (P_14_W)");
+    static const QString SumaBrutto = QStringLiteral("suma netto i VAT");
+    try {
+        for (const QStringList &nazwy : NazwyKwot) {
+            Money kwoty[3] = {0, 0, 0};
+            for (int i = 0; i < 3; ++i) {
+                if (!Jest(f, nazwy[i]))
+                    continue;
+                if (!TekstNaKwoteCztery(Pole(f, nazwy[i]), u'.', &kwoty[i])) {
+                    Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa kwota ") + nazwy[i] + QStringLiteral(" \"")
+                                            + Cytat(Pole(f, nazwy[i])) + QStringLiteral("\"."));
+                    return;
+                }
+            }
+            suma = &SumaNetto;
+            netto = SumaKwot(netto, kwoty[0]);
+            suma = &SumaVAT;
+            vat = SumaKwot(vat, kwoty[1]);
+            if (Jest(f, nazwy[2])) {
+                suma = &SumaVATPLN;
+                vatPLN = SumaKwot(vatPLN, kwoty[2]);
+                suma = &SumaVAT;
+                vatZPLN = SumaKwot(vatZPLN, kwoty[1]);
             }
         }
-        netto += kwoty[0];
-        vat += kwoty[1];
-        if (Jest(f, nazwy[2])) {
-            vatPLN += kwoty[2];
-            vatZPLN += kwoty[1];
+        suma = &SumaBrutto;
+        wartosc = tryb == ImportBrutto ? SumaKwot(netto, vat) : netto;
+    } catch (const PrzepelnienieKwoty &) {
+        Pomin(nazwaFaktury, *suma + QStringLiteral(" przekracza zakres kwot, jakie program może zapisać."));
+        return;
+    }
+    Money kurs = 0;
+    bool kursPoza = false;
+    if (vatZPLN != 0) {
+        try {
+            kurs = IlorazCztery(__int128(jednostka) * vatPLN * SkalaKwoty, vatZPLN);
+        } catch (const PrzepelnienieKwoty &) {
+            kursPoza = true;
         }
     }
-    Money kurs = vatZPLN != 0 ? IlorazCztery(__int128(jednostka) * vatPLN * SkalaKwoty, vatZPLN) : 0;
-    if (kurs > NajwiekszyKurs || kurs < 0) {
-        KomunikatOstrzezenie(QStringLiteral("Faktura nr ") + nazwaFaktury
+    if (kursPoza || kurs > NajwiekszyKurs || kurs < 0) {
+        KomunikatOstrzezenie(QStringLiteral("Faktura nr ") + SkrocDoKomunikatu(nazwaFaktury, DlugoscNumeruWKomunikacie)
                              + QStringLiteral(": kurs wyliczony z wartości VAT jest poza zakresem - dokument "
                                               "otrzyma kurs 0."));
         kurs = 0;
@@ -271,9 +309,10 @@ void Import::Faktura(const ElementJPK &f)
         return;
     }
     if (idKontrahenta == -1) {
-        const QString pytanie = QStringLiteral("W bazie danych nie ma jeszcze kontrahenta o nazwie: \r\n") + nazwaNabywcy
+        const QString pytanie = QStringLiteral("W bazie danych nie ma jeszcze kontrahenta o nazwie: \r\n")
+                                + SkrocDoKomunikatu(nazwaNabywcy, DlugoscNazwyWKomunikacie)
                                 + QStringLiteral("\r\n\r\nCzy dodać do bazy danych ww. kontrahenta oraz dokument nr ")
-                                + numer + QStringLiteral(" ?");
+                                + SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie) + QStringLiteral(" ?");
         if (KomunikatPytanie(pytanie, TytulPytaniaKontrahenta) != KomunikatIdTak) {
             return;
         }
@@ -296,10 +335,10 @@ void Import::Faktura(const ElementJPK &f)
     if (!importowac)
         return;
 
-    // a number already among the sales documents of the file's invoice dates (or written now)
-    const QString numerDokumentu = numer.trimmed().left(SzerokoscNumeru).trimmed();
+    // a number the register view lists (as it is stored: cut to its column, read trimmed)
+    const QString numerDokumentu = numer.left(SzerokoscNumeru).trimmed();
     if (numery.contains(numerDokumentu)) {
-        const QString pytanie = QStringLiteral("Dokument o numerze ") + numer
+        const QString pytanie = QStringLiteral("Dokument o numerze ") + SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie)
                                 + QStringLiteral(" jest już wprowadzony.\r\nCzy importować ponownie?");
         if (KomunikatPytanieNie(pytanie) != KomunikatIdTak)
             return;
@@ -322,12 +361,12 @@ void Import::Faktura(const ElementJPK &f)
             numerTabeli = k.numerTabeli;
         }
     }
-    auto zapisz = [&](Money wartosc) {
+    auto zapisz = [&](Money kwota) {
         ins->UstawInt(QStringLiteral("IDFIRMA"), idFirma);
         ins->UstawTekst(QStringLiteral("NUMER"), numer.left(SzerokoscNumeru));
         ins->UstawDate(QStringLiteral("DATA"), data);
         ins->UstawDate(QStringLiteral("DATAPRZELI"), dataKursu);
-        ins->UstawKwote(QStringLiteral("NETTO"), wartosc);
+        ins->UstawKwote(QStringLiteral("NETTO"), kwota);
         ins->UstawKurs(QStringLiteral("KURS"), kurs);
         ins->UstawInt(QStringLiteral("JEDNOSTKA"), jednostkaDokumentu);
         ins->UstawTekst(QStringLiteral("NUMERTABELI"), numerTabeli);
@@ -341,10 +380,11 @@ void Import::Faktura(const ElementJPK &f)
         wynik.ostatniDokument = ins->Int(0);
         ++wynik.dokumenty;
     };
-    zapisz(tryb == ImportBrutto ? netto + vat : netto);
+    zapisz(wartosc);
     if (tryb == ImportOddzielnie && vat != 0)
         zapisz(vat);
-    numery.insert(numerDokumentu);
+    if (RejestrObejmuje(zakres, 0, idFirma, data, 0))
+        numery.insert(numerDokumentu);
     ++wynik.faktury;
 }
 
@@ -366,47 +406,81 @@ QString ElementJPK::Pole(QStringView pole) const
     return {};
 }
 
-bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad)
+bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad, QString *szczegoly)
 {
     elementy.clear();
+    if (szczegoly)
+        szczegoly->clear();
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly)) {
-        blad = f.errorString();
+        blad = QStringLiteral("nie można otworzyć pliku.");
+        if (szczegoly)
+            *szczegoly = f.errorString();
         return false;
     }
+    // A flat walk over the tokens: the depth is counted, never recursed into, so no file can
+    // exhaust the stack; a field's text is gathered with the text of any elements inside it.
     QXmlStreamReader r(&f);
     int glebokosc = 0;
-    ElementJPK *biezacy = nullptr;
+    qsizetype biezacy = -1;      // the invoice or header being read
+    bool wPolu = false;          // inside one of its fields
+    QString nazwaPola, tekstPola;
+    bool zaGleboko = false;
     while (!r.atEnd()) {
-        const auto t = r.readNext();
-        if (t == QXmlStreamReader::StartElement) {
-            ++glebokosc;
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++glebokosc > NajwiekszaGlebokosc) {
+                zaGleboko = true;
+                break;
+            }
             if (glebokosc == 2) {
                 // only the header and the invoices are read; other parts are passed over
-                if (r.name() != QLatin1String("Faktura") && r.name() != QLatin1String("Naglowek")) {
-                    elementy.append(ElementJPK{r.name().toString(), {}});
-                    biezacy = nullptr;
-                    r.skipCurrentElement();
-                    --glebokosc;
-                    continue;
-                }
                 elementy.append(ElementJPK{r.name().toString(), {}});
-                biezacy = &elementy.last();
-            } else if (glebokosc == 3 && biezacy) {
-                const QString nazwa = r.name().toString();
-                const QString tekst = r.readElementText(QXmlStreamReader::IncludeChildElements);
-                --glebokosc; // readElementText consumed the end element
-                if (!tekst.trimmed().isEmpty() && !biezacy->Jest(nazwa))
-                    biezacy->pola.append({nazwa, tekst});
+                const bool czytany = r.name() == QLatin1String("Faktura") || r.name() == QLatin1String("Naglowek");
+                biezacy = czytany ? elementy.size() - 1 : -1;
+            } else if (glebokosc == 3 && biezacy >= 0) {
+                wPolu = true;
+                nazwaPola = r.name().toString();
+                tekstPola.clear();
             }
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (glebokosc == 2)
-                biezacy = nullptr;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (wPolu)
+                tekstPola += r.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (glebokosc == 3 && wPolu) {
+                wPolu = false;
+                ElementJPK &e = elementy[biezacy];
+                if (!tekstPola.trimmed().isEmpty() && !e.Jest(nazwaPola))
+                    e.pola.append({nazwaPola, tekstPola});
+            } else if (glebokosc == 2) {
+                biezacy = -1;
+            }
             --glebokosc;
+            break;
+        default:
+            break;
         }
+        if (zaGleboko)
+            break;
+    }
+    const QString miejsce = QStringLiteral(" (wiersz %1, kolumna %2)").arg(r.lineNumber()).arg(r.columnNumber());
+    if (zaGleboko) {
+        blad = QStringLiteral("elementy zagnieżdżone głębiej, niż pozwala struktura JPK FA") + miejsce
+               + QLatin1Char('.');
+        elementy.clear();
+        return false;
     }
     if (r.hasError()) {
-        blad = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
+        if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            blad = QStringLiteral("plik jest pusty lub urywa się przed końcem dokumentu XML");
+        else
+            blad = QStringLiteral("plik nie jest poprawnym dokumentem XML");
+        blad += miejsce + QLatin1Char('.');
+        if (szczegoly)
+            *szczegoly = r.errorString();
         elementy.clear();
         return false;
     }
@@ -422,34 +496,24 @@ bool MoznaImportowacJPKFA(bool widokRoczny)
     return true;
 }
 
-WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &dataWidoku, int idFirma,
+WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRejestru &widok,
                                 const PostepImportu &postep, Baza *baza)
 {
     WynikImportuJPKFA wynik;
     QList<ElementJPK> elementy;
-    QString blad;
-    if (!CzytajJPKFA(plik, elementy, blad)) {
-        KomunikatBlad(QStringLiteral("Nie można odczytać pliku JPK FA:\r\n") + blad
-                      + QStringLiteral("\r\n\r\nNie zaimportowano żadnego dokumentu."));
+    QString blad, szczegoly;
+    if (!CzytajJPKFA(plik, elementy, blad, &szczegoly)) {
+        KomunikatBlad(QStringLiteral("Nie można odczytać pliku JPK FA: ") + blad
+                      + QStringLiteral(" Nie zaimportowano żadnego dokumentu.") + SzczegolyBledu(szczegoly));
         KomunikatInformacja(QStringLiteral("Procedura zakończona."));
         return wynik;
     }
     try {
         Transakcja tr(baza ? *baza : BazaDanych());
-        Import imp(tr, tryb, idFirma);
-        QDate pierwsza, ostatnia;
-        for (const ElementJPK &e : elementy) {
-            QDate d;
-            if (e.nazwa == QLatin1String("Faktura") && CzytajDate(e.Pole(u"P_1"), d)) {
-                if (!pierwsza.isValid() || d < pierwsza)
-                    pierwsza = d;
-                if (!ostatnia.isValid() || d > ostatnia)
-                    ostatnia = d;
-            }
-        }
-        imp.Przygotuj(pierwsza, ostatnia);
+        Import imp(tr, tryb, widok.idFirma);
+        imp.Przygotuj(widok);
         QDate od = DataZerowa(), do_ = DataZerowa();
-        const int miesiac = MiesiacDaty(dataWidoku);
+        const int miesiac = MiesiacDaty(widok.data);
         const int wszystkie = int(elementy.size());
         if (postep)
             postep(0, wszystkie);
@@ -462,7 +526,7 @@ WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &data
             }
             if (MiesiacDaty(od) != miesiac && MiesiacDaty(do_) != miesiac) {
                 KomunikatBlad(QStringLiteral("Zakres dat wybranego pliku JPK FA jest\r\nz poza wybranego miesiąca -> ")
-                              + NazwaMiesiacaDopelniacz(dataWidoku));
+                              + NazwaMiesiacaDopelniacz(widok.data));
                 break;
             }
             if (e.nazwa == QLatin1String("Faktura"))
@@ -475,9 +539,20 @@ WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &data
         wynik.zapisano = true;
     } catch (const BladBazy &b) {
         wynik = WynikImportuJPKFA();
-        KomunikatBlad(QStringLiteral("Import JPK FA przerwany błędem:\r\n") + b.komunikat()
-                      + QStringLiteral("\r\n\r\nNie zaimportowano żadnego dokumentu."));
+        KomunikatBlad(QStringLiteral("Import JPK FA przerwany błędem zapisu w bazie danych. Nie zaimportowano żadnego "
+                                     "dokumentu.")
+                      + SzczegolyBledu(b.komunikat()));
     }
     KomunikatInformacja(QStringLiteral("Procedura zakończona."));
     return wynik;
+}
+
+WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &dataWidoku, int idFirma,
+                                const PostepImportu &postep, Baza *baza)
+{
+    ParametryRejestru widok;
+    widok.status = 0;
+    widok.data = dataWidoku;
+    widok.idFirma = idFirma;
+    return ImportujJPKFA(plik, tryb, widok, postep, baza);
 }

@@ -8,11 +8,14 @@
 // documents and contractors of the whole file are written in ONE transaction committed at the
 // end; a database error leaves nothing written. An invoice that cannot be read whole (a bad
 // or missing date, a bad amount, an unknown currency, no buyer) is skipped with a message
-// naming it, and the import goes on with the next one. An invoice whose number (trimmed,
-// exactly) is already a sales document of the company dated within the file's invoice dates,
-// or was written earlier in the same run, asks before it is written again.
+// naming it, and the import goes on with the next one; so is an invoice whose sums do not fit
+// an amount (nothing wraps). An invoice whose number (trimmed, exactly) is already a document
+// that the register view lists (the company, the sales register, the view's period and group
+// filter), read in the import's transaction and including the documents of this run that the
+// view lists, asks before it is written again.
 #include "Importy/PostepImportu.h"
 #include "Uslugi/Typy.h"
+#include "Widoki/WidokiSQL.h"
 
 #include <QDate>
 #include <QList>
@@ -30,9 +33,10 @@ struct ElementJPK
     QString Pole(QStringView pole) const; // empty when absent
 };
 
-// Reads the root's children of the file; false with `blad` set when the file is not readable
-// XML.
-bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad);
+// Reads the root's children of the file without recursion. False when the file cannot be
+// read, is not well-formed XML or nests elements deeper than a JPK_FA file can: `blad` is then
+// what went wrong in Polish (with the line and column), `szczegoly` the reader's own text.
+bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad, QString *szczegoly = nullptr);
 
 // What becomes the document's value.
 enum TrybImportuJPKFA { ImportNetto = 0, ImportBrutto = 1, ImportOddzielnie = 2 };
@@ -49,8 +53,13 @@ struct WynikImportuJPKFA
 // The refusal in the yearly view (with its message); true when the import may go on.
 bool MoznaImportowacJPKFA(bool widokRoczny);
 
-// Imports the file into the sales register of company `idFirma`. `dataWidoku`: the main
-// window's date (its month number is compared with the file's period). Ends with the message
-// "Procedura zakończona.". `baza`: the connection (the data module's when nullptr).
+// Imports the file into the sales register of the view's company. `widok`: the register view
+// open in the main window (its date's month number is compared with the file's period; the
+// duplicate question covers what it lists). Ends with the message "Procedura zakończona.".
+// `baza`: the connection (the data module's when nullptr).
+WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRejestru &widok,
+                                const PostepImportu &postep = {}, Baza *baza = nullptr);
+// The same with the sales register view of the month of `dataWidoku`, every group, of company
+// `idFirma`.
 WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &dataWidoku, int idFirma,
                                 const PostepImportu &postep = {}, Baza *baza = nullptr);
