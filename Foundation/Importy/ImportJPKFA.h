@@ -4,39 +4,25 @@
 // document (or two: net and VAT), its rate derived from the VAT amounts or looked up in the
 // program's rate tables, its buyer added as a contractor when the user agrees.
 //
-// The whole file is read before anything is written (an XML error writes nothing). The
-// documents and contractors of the whole file are written in ONE transaction committed at the
-// end; a database error leaves nothing written. An invoice that cannot be read whole (a bad
-// or missing date, a bad amount, an unknown currency, no buyer) is skipped with a message
-// naming it, and the import goes on with the next one; so is an invoice whose sums do not fit
-// an amount (nothing wraps). An invoice whose number (trimmed, exactly) is already a document
+// The file is read on a thread of its own while its invoices are written (CzytnikJPKFA.h).
+// The documents and contractors of the whole file are written in ONE transaction committed at
+// the end, after the whole file has been read: a file that turns out not to be well-formed (or
+// to nest deeper than a JPK_FA file can), or a database error, leaves nothing written. An
+// invoice that cannot be read whole (a bad or missing date, a bad amount, an unknown currency,
+// no buyer) is skipped with a message naming it, and the import goes on with the next one; so
+// is an invoice whose sums do not fit an amount (nothing wraps). An invoice whose number (trimmed, exactly) is already a document
 // that the register view lists (the company, the sales register, the view's period and group
 // filter), read in the import's transaction and including the documents of this run that the
 // view lists, asks before it is written again.
+#include "Importy/CzytnikJPKFA.h"
 #include "Importy/PostepImportu.h"
 #include "Uslugi/Typy.h"
 #include "Widoki/WidokiSQL.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 
 class Baza;
-
-// One child of the file's root element: its local name and the texts of its own children by
-// their local names (the first of a name; an element without text is absent).
-struct ElementJPK
-{
-    QString nazwa;
-    QList<std::pair<QString, QString>> pola;
-    bool Jest(QStringView pole) const;
-    QString Pole(QStringView pole) const; // empty when absent
-};
-
-// Reads the root's children of the file without recursion. False when the file cannot be
-// read, is not well-formed XML or nests elements deeper than a JPK_FA file can: `blad` is then
-// what went wrong in Polish (with the line and column), `szczegoly` the reader's own text.
-bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad, QString *szczegoly = nullptr);
 
 // What becomes the document's value.
 enum TrybImportuJPKFA { ImportNetto = 0, ImportBrutto = 1, ImportOddzielnie = 2 };
