@@ -6,6 +6,8 @@
 // Each import is timed against the bare inserts of the same rows through the database API in
 // one transaction, into the same account or register: the baseline runs before and after every
 // measured run (B M B M ... B, `runs` measured runs, default 3), and the best of each is taken.
+// Every JPK_FA run imports a month of its own (March, April, ...), so each finds its month as
+// empty as the first did; the baseline writes the same documents a year later.
 // Besides the figures, one line per goal: RATIO <name> <measured> <goal>.
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
