@@ -1,6 +1,7 @@
 #include "Importy/ImportJPKFA.h"
 
 #include "Baza/Baza.h"
+#include "Importy/TekstyImportu.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Ustawienia/Zmienne.h"
 #include "Uslugi/Kalendarz.h"
@@ -9,9 +10,9 @@
 #include "Uslugi/Pieniadze.h"
 #include "Uslugi/Wyszukiwanie.h"
 
-#include <QFile>
 #include <QSet>
-#include <QXmlStreamReader>
+
+#include <functional>
 
 namespace {
 
@@ -22,16 +23,12 @@ constexpr int SzerokoscNIP = 20;
 constexpr Money NajwiekszyKurs = 2147483647;
 const QString TytulPytaniaKontrahenta = QStringLiteral("Import dokumentów z JPK FA");
 const QString BrakTabeli = QStringLiteral("brak, wyliczone z wartości VAT");
+// Lengths of the texts of the file that a message quotes.
+constexpr int DlugoscCytatu = 40;
+constexpr int DlugoscNumeruWKomunikacie = 60;
+constexpr int DlugoscNazwyWKomunikacie = 200;
 
-QString Pole(const ElementJPK &e, const QString &nazwa)
-{
-    return e.Pole(nazwa);
-}
-
-bool Jest(const ElementJPK &e, const QString &nazwa)
-{
-    return e.Jest(nazwa);
-}
+QString Cytat(const QString &t) { return SkrocDoKomunikatu(t, DlugoscCytatu); }
 
 // "YYYY-MM-DD" (blanks around allowed); false for anything else or a day that does not exist.
 bool CzytajDate(const QString &tekst, QDate &data)
@@ -50,19 +47,26 @@ bool CzytajDate(const QString &tekst, QDate &data)
     return data.isValid();
 }
 
-// A contractor's key for the contractors met in this run: the ten digits of a Polish tax
-// number (with "PL", hyphens and blanks removed), any other number as written.
-QString KluczNIPRunu(const QString &nip)
+// The key of a contractor's name as KontrahentWgNazwy compares it: its first 40 characters,
+// trailing blanks left out.
+QString KluczNazwy(const QString &nazwa)
 {
-    QString t = nip.toUpper();
-    t.remove(u'-');
-    t.remove(u' ');
-    if (t.startsWith(QLatin1String("PL")))
-        t = t.mid(2);
-    bool cyfry = t.size() == 10;
-    for (QChar z : t)
-        cyfry = cyfry && z >= u'0' && z <= u'9';
-    return cyfry ? t : nip.trimmed();
+    QString t = nazwa.left(SzerokoscNazwy);
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == u' ')
+        --n;
+    t.truncate(n);
+    return t;
+}
+
+// The local name of an amount field.
+QString NazwaKwoty(int pole)
+{
+    if (pole >= PoleP_14_1W)
+        return QStringLiteral("P_14_%1W").arg(pole - PoleP_14_1W + 1);
+    if (pole >= PoleP_14_1)
+        return QStringLiteral("P_14_%1").arg(pole - PoleP_14_1 + 1);
+    return QStringLiteral("P_13_%1").arg(pole - PoleP_13_1 + 1);
 }
 
 struct KursDokumentu
@@ -78,8 +82,8 @@ class Import
 public:
     Import(Transakcja &tr, int tryb, int idFirma) : tr(tr), tryb(tryb), idFirma(idFirma) {}
 
-    // `od`, `do_`: the first and the last invoice date of the file (invalid: no invoice).
-    void Przygotuj(const QDate &od, const QDate &do_)
+    // `widok`: the register view whose documents the duplicate question covers.
+    void Przygotuj(const ParametryRejestru &widok)
     {
         ins = std::make_unique<Zapytanie>(tr, QStringLiteral(
             "INSERT INTO REJESTR (STATUS, IDFIRMA, NUMER, DATA, TERMINPLATNOSCI, DATAPRZELI, NETTO, ROZLICZONE, "
@@ -92,16 +96,30 @@ public:
         kursQ = std::make_unique<Zapytanie>(tr, QStringLiteral(
             "SELECT T.NUMER, K.KURS, K.JEDNOSTKA FROM TABELA T LEFT JOIN KURS K ON K.IDTABELA = T.IDTABELA "
             "AND K.IDWALUTA = :WALUTA WHERE T.IDRODZAJETABEL = :RODZAJ AND T.DATA = :DATA"));
-        // the numbers of the sales documents dated within the file's invoice dates, as this
-        // transaction sees them; the documents of this run join them as they are written, so a
-        // number is looked up exactly as a query in this transaction would find it
-        if (!od.isValid())
-            return;
-        Zapytanie q(tr, QStringLiteral("SELECT NUMER FROM REJESTR WHERE DATA BETWEEN :OD AND :DO AND IDFIRMA = :F "
-                                       "AND STATUS = 0"));
-        q.UstawInt(QStringLiteral("F"), idFirma);
-        q.UstawDate(QStringLiteral("OD"), od);
-        q.UstawDate(QStringLiteral("DO"), do_);
+        // the company's contractors, as this transaction sees them, by the keys of the lookups
+        // KontrahentWgNIP and KontrahentWgNazwy (of several, the lowest id): one reading in
+        // place of a search of the table for every buyer; the contractors this run adds join them
+        Zapytanie k(tr, QStringLiteral("SELECT IDKONTRAHENT, NIP, NAZWA1 FROM KONTRAHENT WHERE IDFIRMA = :F "
+                                       "ORDER BY IDKONTRAHENT"));
+        k.UstawInt(QStringLiteral("F"), idFirma);
+        k.Otworz();
+        for (bool jest = !k.Eof(); jest; jest = k.Nastepny()) {
+            const QString nip = KluczNIP(k.Tekst(1));
+            if (!nip.isEmpty() && !kontrahenciNIP.contains(nip))
+                kontrahenciNIP.insert(nip, k.Int(0));
+            const QString nazwa = KluczNazwy(k.Tekst(2));
+            if (!nazwa.isEmpty() && !kontrahenciNazwy.contains(nazwa))
+                kontrahenciNazwy.insert(nazwa, k.Int(0));
+        }
+        k.Zamknij();
+        // the numbers the view lists, as this transaction sees them; the documents of this run
+        // that the view lists join them as they are written, so a number is found exactly as
+        // the view's statement in this transaction would find it
+        zakres = widok;
+        zakres.status = 0;
+        zakres.idFirma = idFirma;
+        Zapytanie q(tr, QString());
+        PrzygotujNumeryRejestru(q, zakres);
         q.Otworz();
         for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
             numery.insert(q.Tekst(0).trimmed());
@@ -111,18 +129,30 @@ public:
     void Faktura(const ElementJPK &f);
 
     WynikImportuJPKFA wynik;
+    // Runs before every message or question of an invoice (it may end the import).
+    std::function<void()> przedKomunikatem;
 
 private:
+    void PrzedKomunikatem()
+    {
+        if (przedKomunikatem)
+            przedKomunikatem();
+    }
     void Pomin(const QString &numer, const QString &powod)
     {
-        KomunikatBlad(QStringLiteral("Faktura nr ") + (numer.isEmpty() ? QStringLiteral("(bez numeru)") : numer)
+        PrzedKomunikatem();
+        KomunikatBlad(QStringLiteral("Faktura nr ")
+                      + (numer.isEmpty() ? QStringLiteral("(bez numeru)") : SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie))
                       + QStringLiteral(": ") + powod + QStringLiteral("\r\nFaktura zostanie pominięta."));
     }
     int Waluta(const QString &kod)
     {
+        if (kod == ostatniaWaluta.first)
+            return ostatniaWaluta.second;
         auto it = waluty.constFind(kod);
         if (it == waluty.constEnd())
             it = waluty.insert(kod, WalutaWgKodu(kod));
+        ostatniaWaluta = {kod, *it};
         return *it;
     }
     int Jednostka(int idWaluty)
@@ -157,33 +187,36 @@ private:
     Transakcja &tr;
     int tryb;
     int idFirma;
+    ParametryRejestru zakres;
     std::unique_ptr<Zapytanie> ins, insKontrahent, kursQ;
     QSet<QString> numery;
     QHash<QString, int> waluty;
+    std::pair<QString, int> ostatniaWaluta;
     QHash<int, int> jednostki;
     QHash<QString, KursDokumentu> kursy;
-    // contractors found or added in this run (those added are not yet visible to the lookups)
-    QHash<QString, int> kontrahenciNIP;    // by KluczNIPRunu
-    QHash<QString, int> kontrahenciNazwy;  // by NAZWA1
+    // the company's contractors
+    QHash<QString, int> kontrahenciNIP;    // by KluczNIP
+    QHash<QString, int> kontrahenciNazwy;  // by KluczNazwy
 };
 
 void Import::Faktura(const ElementJPK &f)
 {
     // currency: PLN and invoices without one are not foreign-currency invoices
-    const QString kod = Pole(f, QStringLiteral("KodWaluty")).trimmed();
+    const QString kod = f.Pole(PoleKodWaluty).trimmed();
     if (kod.isEmpty() || kod == QLatin1String("PLN"))
         return;
     bool importowac = true;
     // texts as the WIN1250 columns hold them, before they are cut to their widths
-    const QString numer = DoWin1250(Pole(f, QStringLiteral("P_2A")));
+    const QString numer = DoWin1250(f.Pole(PoleP_2A));
     const int idWaluty = Waluta(kod);
     if (idWaluty <= 0) {
-        Pomin(numer.trimmed(), QStringLiteral("waluta ") + kod + QStringLiteral(" nie występuje w słowniku walut."));
+        Pomin(numer.trimmed(), QStringLiteral("waluta ") + Cytat(kod) + QStringLiteral(" nie występuje w słowniku walut."));
         return;
     }
     const int jednostka = Jednostka(idWaluty);
 
-    if (!Jest(f, QStringLiteral("P_2A"))) {
+    if (!f.Jest(PoleP_2A)) {
+        PrzedKomunikatem();
         KomunikatBlad(QStringLiteral("Brak nameru dokumentu - zostanie pominięty."));
         importowac = false;
     }
@@ -191,20 +224,20 @@ void Import::Faktura(const ElementJPK &f)
 
     // dates
     QDate data, dataUslugi;
-    if (!Jest(f, QStringLiteral("P_1"))) {
+    if (!f.Jest(PoleP_1)) {
         Pomin(nazwaFaktury, QStringLiteral("brak daty wystawienia (P_1)."));
         return;
     }
-    if (!CzytajDate(Pole(f, QStringLiteral("P_1")), data)) {
-        Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data wystawienia (P_1) \"") + Pole(f, QStringLiteral("P_1"))
+    if (!CzytajDate(f.Pole(PoleP_1), data)) {
+        Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data wystawienia (P_1) \"") + Cytat(f.Pole(PoleP_1))
                                 + QStringLiteral("\"."));
         return;
     }
     DomyslnaDataDokumentu = data;
-    const QString nazwaNabywcy = DoWin1250(Pole(f, QStringLiteral("P_3A"))).trimmed();
-    if (Jest(f, QStringLiteral("P_6"))) {
-        if (!CzytajDate(Pole(f, QStringLiteral("P_6")), dataUslugi)) {
-            Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data dostawy (P_6) \"") + Pole(f, QStringLiteral("P_6"))
+    const QString nazwaNabywcy = DoWin1250(f.Pole(PoleP_3A)).trimmed();
+    if (f.Jest(PoleP_6)) {
+        if (!CzytajDate(f.Pole(PoleP_6), dataUslugi)) {
+            Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data dostawy (P_6) \"") + Cytat(f.Pole(PoleP_6))
                                     + QStringLiteral("\"."));
             return;
         }
@@ -212,68 +245,78 @@ void Import::Faktura(const ElementJPK &f)
         dataUslugi = data;
     }
 
-    // sums; the rate's denominator is the VAT of the rates that have their PLN counterpart
-    static const QList<QStringList> NazwyKwot = [] {
-        QList<QStringList> l;
-        for (int n = 1; n <= 7; ++n)
-            l.append({QStringLiteral("P_13_%1").arg(n), QStringLiteral("P_14_%1").arg(n),
-                      QStringLiteral("P_14_%1W").arg(n)});
-        return l;
-    }();
-    Money netto = 0, vat = 0, vatPLN = 0, vatZPLN = 0;
-    for (const QStringList &nazwy : NazwyKwot) {
-        Money kwoty[3] = {0, 0, 0};
-        for (int i = 0; i < 3; ++i) {
-            if (!Jest(f, nazwy[i]))
-                continue;
-            if (!TekstNaKwoteCztery(Pole(f, nazwy[i]), u'.', &kwoty[i])) {
-                Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa kwota ") + nazwy[i] + QStringLiteral(" \"")
-                                        + Pole(f, nazwy[i]) + QStringLiteral("\"."));
-                return;
+    // sums; the rate's denominator is the VAT of the rates that have their PLN counterpart.
+    // Every sum is checked: one that does not fit an amount skips the invoice, as an amount
+    // that cannot be read does.
+    Money netto = 0, vat = 0, vatPLN = 0, vatZPLN = 0, wartosc = 0;
+    const char *suma = nullptr;
+    try {
+        for (int n = 0; n < 7; ++n) {
+            const int pola[3] = {PoleP_13_1 + n, PoleP_14_1 + n, PoleP_14_1W + n};
+            Money kwoty[3] = {0, 0, 0};
+            for (int i = 0; i < 3; ++i) {
+                if (!f.Jest(pola[i]))
+                    continue;
+                if (!TekstNaKwoteCztery(f.Pole(pola[i]), u'.', &kwoty[i])) {
+                    Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa kwota %1 \"").arg(NazwaKwoty(pola[i]))
+                                            + Cytat(f.Pole(pola[i])) + QStringLiteral("\"."));
+                    return;
+                }
+            }
+            suma = "suma kwot netto (P_13)";
+            netto = SumaKwot(netto, kwoty[0]);
+            suma = "suma kwot VAT (P_14)";
+            vat = SumaKwot(vat, kwoty[1]);
+            if (f.Jest(pola[2])) {
+                suma = "suma kwot VAT w złotych (P_14_W)";
+                vatPLN = SumaKwot(vatPLN, kwoty[2]);
+                suma = "suma kwot VAT (P_14)";
+                vatZPLN = SumaKwot(vatZPLN, kwoty[1]);
             }
         }
-        netto += kwoty[0];
-        vat += kwoty[1];
-        if (Jest(f, nazwy[2])) {
-            vatPLN += kwoty[2];
-            vatZPLN += kwoty[1];
+        suma = "suma netto i VAT";
+        wartosc = tryb == ImportBrutto ? SumaKwot(netto, vat) : netto;
+    } catch (const PrzepelnienieKwoty &) {
+        Pomin(nazwaFaktury, QString::fromUtf8(suma) + QStringLiteral(" przekracza zakres kwot, jakie program może zapisać."));
+        return;
+    }
+    Money kurs = 0;
+    bool kursPoza = false;
+    if (vatZPLN != 0) {
+        try {
+            kurs = IlorazCztery(__int128(jednostka) * vatPLN * SkalaKwoty, vatZPLN);
+        } catch (const PrzepelnienieKwoty &) {
+            kursPoza = true;
         }
     }
-    Money kurs = vatZPLN != 0 ? IlorazCztery(__int128(jednostka) * vatPLN * SkalaKwoty, vatZPLN) : 0;
-    if (kurs > NajwiekszyKurs || kurs < 0) {
-        KomunikatOstrzezenie(QStringLiteral("Faktura nr ") + nazwaFaktury
+    if (kursPoza || kurs > NajwiekszyKurs || kurs < 0) {
+        PrzedKomunikatem();
+        KomunikatOstrzezenie(QStringLiteral("Faktura nr ") + SkrocDoKomunikatu(nazwaFaktury, DlugoscNumeruWKomunikacie)
                              + QStringLiteral(": kurs wyliczony z wartości VAT jest poza zakresem - dokument "
                                               "otrzyma kurs 0."));
         kurs = 0;
     }
 
     // the buyer
-    const QString nip = DoWin1250(Pole(f, QStringLiteral("P_5B"))).trimmed();
+    const QString nip = DoWin1250(f.Pole(PoleP_5B)).trimmed();
     const PodzialNazwy podzial = PodzielNazwe(nazwaNabywcy);
     int idKontrahenta;
-    if (!nip.isEmpty()) {
-        idKontrahenta = kontrahenciNIP.value(KluczNIPRunu(nip), 0);
-        if (idKontrahenta == 0) {
-            idKontrahenta = KontrahentWgNIP(nip);
-            if (idKontrahenta > 0)
-                kontrahenciNIP.insert(KluczNIPRunu(nip), idKontrahenta);
-        }
-    } else {
-        idKontrahenta = kontrahenciNazwy.value(podzial.linia1, 0);
-        if (idKontrahenta == 0) {
-            idKontrahenta = KontrahentWgNazwy(podzial.linia1);
-            if (idKontrahenta > 0)
-                kontrahenciNazwy.insert(podzial.linia1, idKontrahenta);
-        }
-    }
+    if (!nip.isEmpty())
+        idKontrahenta = kontrahenciNIP.value(KluczNIP(nip), -1);
+    else if (podzial.linia1.trimmed().isEmpty())
+        idKontrahenta = 0;
+    else
+        idKontrahenta = kontrahenciNazwy.value(KluczNazwy(podzial.linia1), -1);
     if (idKontrahenta == 0) {
         Pomin(nazwaFaktury, QStringLiteral("brak nabywcy (nazwy i numeru NIP)."));
         return;
     }
     if (idKontrahenta == -1) {
-        const QString pytanie = QStringLiteral("W bazie danych nie ma jeszcze kontrahenta o nazwie: \r\n") + nazwaNabywcy
+        const QString pytanie = QStringLiteral("W bazie danych nie ma jeszcze kontrahenta o nazwie: \r\n")
+                                + SkrocDoKomunikatu(nazwaNabywcy, DlugoscNazwyWKomunikacie)
                                 + QStringLiteral("\r\n\r\nCzy dodać do bazy danych ww. kontrahenta oraz dokument nr ")
-                                + numer + QStringLiteral(" ?");
+                                + SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie) + QStringLiteral(" ?");
+        PrzedKomunikatem();
         if (KomunikatPytanie(pytanie, TytulPytaniaKontrahenta) != KomunikatIdTak) {
             return;
         }
@@ -285,22 +328,30 @@ void Import::Faktura(const ElementJPK &f)
         idKontrahenta = insKontrahent->Int(0);
         ++wynik.kontrahenci;
         if (idKontrahenta <= 0) {
+            PrzedKomunikatem();
             KomunikatBlad(QStringLiteral("Błąd przy rejestracji kontrahenta. Dokument nie zostanie zapisany."));
             return;
         }
-        if (!nip.isEmpty())
-            kontrahenciNIP.insert(KluczNIPRunu(nip), idKontrahenta);
-        else
-            kontrahenciNazwy.insert(podzial.linia1, idKontrahenta);
+        // found from now on as the lookups in this transaction would find the new row (and by
+        // the number as the file writes it, should the column have cut it)
+        if (!nip.isEmpty()) {
+            kontrahenciNIP.insert(KluczNIP(nip), idKontrahenta);
+            if (!kontrahenciNIP.contains(KluczNIP(nip.left(SzerokoscNIP))))
+                kontrahenciNIP.insert(KluczNIP(nip.left(SzerokoscNIP)), idKontrahenta);
+        }
+        const QString nazwa = KluczNazwy(podzial.linia1);
+        if (!nazwa.isEmpty() && !kontrahenciNazwy.contains(nazwa))
+            kontrahenciNazwy.insert(nazwa, idKontrahenta);
     }
     if (!importowac)
         return;
 
-    // a number already among the sales documents of the file's invoice dates (or written now)
-    const QString numerDokumentu = numer.trimmed().left(SzerokoscNumeru).trimmed();
+    // a number the register view lists (as it is stored: cut to its column, read trimmed)
+    const QString numerDokumentu = numer.left(SzerokoscNumeru).trimmed();
     if (numery.contains(numerDokumentu)) {
-        const QString pytanie = QStringLiteral("Dokument o numerze ") + numer
+        const QString pytanie = QStringLiteral("Dokument o numerze ") + SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie)
                                 + QStringLiteral(" jest już wprowadzony.\r\nCzy importować ponownie?");
+        PrzedKomunikatem();
         if (KomunikatPytanieNie(pytanie) != KomunikatIdTak)
             return;
     }
@@ -322,12 +373,12 @@ void Import::Faktura(const ElementJPK &f)
             numerTabeli = k.numerTabeli;
         }
     }
-    auto zapisz = [&](Money wartosc) {
+    auto zapisz = [&](Money kwota) {
         ins->UstawInt(QStringLiteral("IDFIRMA"), idFirma);
         ins->UstawTekst(QStringLiteral("NUMER"), numer.left(SzerokoscNumeru));
         ins->UstawDate(QStringLiteral("DATA"), data);
         ins->UstawDate(QStringLiteral("DATAPRZELI"), dataKursu);
-        ins->UstawKwote(QStringLiteral("NETTO"), wartosc);
+        ins->UstawKwote(QStringLiteral("NETTO"), kwota);
         ins->UstawKurs(QStringLiteral("KURS"), kurs);
         ins->UstawInt(QStringLiteral("JEDNOSTKA"), jednostkaDokumentu);
         ins->UstawTekst(QStringLiteral("NUMERTABELI"), numerTabeli);
@@ -341,77 +392,15 @@ void Import::Faktura(const ElementJPK &f)
         wynik.ostatniDokument = ins->Int(0);
         ++wynik.dokumenty;
     };
-    zapisz(tryb == ImportBrutto ? netto + vat : netto);
+    zapisz(wartosc);
     if (tryb == ImportOddzielnie && vat != 0)
         zapisz(vat);
-    numery.insert(numerDokumentu);
+    if (RejestrObejmuje(zakres, 0, idFirma, data, 0))
+        numery.insert(numerDokumentu);
     ++wynik.faktury;
 }
 
 } // namespace
-
-bool ElementJPK::Jest(QStringView pole) const
-{
-    for (const auto &p : pola)
-        if (p.first == pole)
-            return true;
-    return false;
-}
-
-QString ElementJPK::Pole(QStringView pole) const
-{
-    for (const auto &p : pola)
-        if (p.first == pole)
-            return p.second;
-    return {};
-}
-
-bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad)
-{
-    elementy.clear();
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly)) {
-        blad = f.errorString();
-        return false;
-    }
-    QXmlStreamReader r(&f);
-    int glebokosc = 0;
-    ElementJPK *biezacy = nullptr;
-    while (!r.atEnd()) {
-        const auto t = r.readNext();
-        if (t == QXmlStreamReader::StartElement) {
-            ++glebokosc;
-            if (glebokosc == 2) {
-                // only the header and the invoices are read; other parts are passed over
-                if (r.name() != QLatin1String("Faktura") && r.name() != QLatin1String("Naglowek")) {
-                    elementy.append(ElementJPK{r.name().toString(), {}});
-                    biezacy = nullptr;
-                    r.skipCurrentElement();
-                    --glebokosc;
-                    continue;
-                }
-                elementy.append(ElementJPK{r.name().toString(), {}});
-                biezacy = &elementy.last();
-            } else if (glebokosc == 3 && biezacy) {
-                const QString nazwa = r.name().toString();
-                const QString tekst = r.readElementText(QXmlStreamReader::IncludeChildElements);
-                --glebokosc; // readElementText consumed the end element
-                if (!tekst.trimmed().isEmpty() && !biezacy->Jest(nazwa))
-                    biezacy->pola.append({nazwa, tekst});
-            }
-        } else if (t == QXmlStreamReader::EndElement) {
-            if (glebokosc == 2)
-                biezacy = nullptr;
-            --glebokosc;
-        }
-    }
-    if (r.hasError()) {
-        blad = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
-        elementy.clear();
-        return false;
-    }
-    return true;
-}
 
 bool MoznaImportowacJPKFA(bool widokRoczny)
 {
@@ -422,62 +411,80 @@ bool MoznaImportowacJPKFA(bool widokRoczny)
     return true;
 }
 
-WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &dataWidoku, int idFirma,
+WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRejestru &widok,
                                 const PostepImportu &postep, Baza *baza)
 {
     WynikImportuJPKFA wynik;
-    QList<ElementJPK> elementy;
-    QString blad;
-    if (!CzytajJPKFA(plik, elementy, blad)) {
-        KomunikatBlad(QStringLiteral("Nie można odczytać pliku JPK FA:\r\n") + blad
-                      + QStringLiteral("\r\n\r\nNie zaimportowano żadnego dokumentu."));
-        KomunikatInformacja(QStringLiteral("Procedura zakończona."));
-        return wynik;
-    }
+    // The file is read while the transaction starts and the invoices read so far are written.
+    // No message and no question comes before the whole file has been read: a file that cannot
+    // be read shows only that, as when it is read first.
+    CzytnikJPKFAWTle czytnik(plik);
+    struct PlikNieczytelny
+    {
+    };
+    const auto calyPlik = [&czytnik] {
+        if (!czytnik.CalyPlikPoprawny())
+            throw PlikNieczytelny();
+    };
+    bool plikNieczytelny = false;
     try {
         Transakcja tr(baza ? *baza : BazaDanych());
-        Import imp(tr, tryb, idFirma);
-        QDate pierwsza, ostatnia;
-        for (const ElementJPK &e : elementy) {
-            QDate d;
-            if (e.nazwa == QLatin1String("Faktura") && CzytajDate(e.Pole(u"P_1"), d)) {
-                if (!pierwsza.isValid() || d < pierwsza)
-                    pierwsza = d;
-                if (!ostatnia.isValid() || d > ostatnia)
-                    ostatnia = d;
-            }
-        }
-        imp.Przygotuj(pierwsza, ostatnia);
+        Import imp(tr, tryb, widok.idFirma);
+        imp.przedKomunikatem = calyPlik;
+        imp.Przygotuj(widok);
         QDate od = DataZerowa(), do_ = DataZerowa();
-        const int miesiac = MiesiacDaty(dataWidoku);
-        const int wszystkie = int(elementy.size());
+        const int miesiac = MiesiacDaty(widok.data);
         if (postep)
-            postep(0, wszystkie);
-        for (int i = 0; i < wszystkie; ++i) {
-            const ElementJPK &e = elementy[i];
+            postep(0, 0);
+        ElementJPK e;
+        for (int i = 1; czytnik.Nastepny(e); ++i) {
             if (e.nazwa == QLatin1String("Naglowek")) {
                 bool ok = true;
-                od = e.Jest(u"DataOd") ? TekstNaDate(e.Pole(u"DataOd"), &ok) : DataZerowa();
-                do_ = e.Jest(u"DataDo") ? TekstNaDate(e.Pole(u"DataDo"), &ok) : DataZerowa();
+                od = e.Jest(PoleDataOd) ? TekstNaDate(e.Pole(PoleDataOd), &ok) : DataZerowa();
+                do_ = e.Jest(PoleDataDo) ? TekstNaDate(e.Pole(PoleDataDo), &ok) : DataZerowa();
             }
             if (MiesiacDaty(od) != miesiac && MiesiacDaty(do_) != miesiac) {
+                calyPlik();
                 KomunikatBlad(QStringLiteral("Zakres dat wybranego pliku JPK FA jest\r\nz poza wybranego miesiąca -> ")
-                              + NazwaMiesiacaDopelniacz(dataWidoku));
+                              + NazwaMiesiacaDopelniacz(widok.data));
                 break;
             }
             if (e.nazwa == QLatin1String("Faktura"))
                 imp.Faktura(e);
-            if (postep && ((i + 1) % 50 == 0 || i + 1 == wszystkie))
-                postep(i + 1, wszystkie);
+            if (postep && i % 50 == 0)
+                postep(czytnik.Postep(), czytnik.Calosc());
         }
-        tr.Commit();
-        wynik = imp.wynik;
-        wynik.zapisano = true;
+        if (czytnik.JestBlad()) {
+            // nothing of the file is written (the transaction rolls back)
+            plikNieczytelny = true;
+        } else {
+            tr.Commit();
+            wynik = imp.wynik;
+            wynik.zapisano = true;
+            if (postep)
+                postep(czytnik.Calosc(), czytnik.Calosc());
+        }
+    } catch (const PlikNieczytelny &) {
+        plikNieczytelny = true;
     } catch (const BladBazy &b) {
         wynik = WynikImportuJPKFA();
-        KomunikatBlad(QStringLiteral("Import JPK FA przerwany błędem:\r\n") + b.komunikat()
-                      + QStringLiteral("\r\n\r\nNie zaimportowano żadnego dokumentu."));
+        KomunikatBlad(QStringLiteral("Import JPK FA przerwany błędem zapisu w bazie danych. Nie zaimportowano żadnego "
+                                     "dokumentu.")
+                      + SzczegolyBledu(b.komunikat()));
     }
+    if (plikNieczytelny)
+        KomunikatBlad(QStringLiteral("Nie można odczytać pliku JPK FA: ") + czytnik.Blad().opis
+                      + QStringLiteral(" Nie zaimportowano żadnego dokumentu.") + SzczegolyBledu(czytnik.Blad().szczegoly));
     KomunikatInformacja(QStringLiteral("Procedura zakończona."));
     return wynik;
+}
+
+WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &dataWidoku, int idFirma,
+                                const PostepImportu &postep, Baza *baza)
+{
+    ParametryRejestru widok;
+    widok.status = 0;
+    widok.data = dataWidoku;
+    widok.idFirma = idFirma;
+    return ImportujJPKFA(plik, tryb, widok, postep, baza);
 }

@@ -4,35 +4,25 @@
 // document (or two: net and VAT), its rate derived from the VAT amounts or looked up in the
 // program's rate tables, its buyer added as a contractor when the user agrees.
 //
-// The whole file is read before anything is written (an XML error writes nothing). The
-// documents and contractors of the whole file are written in ONE transaction committed at the
-// end; a database error leaves nothing written. An invoice that cannot be read whole (a bad
-// or missing date, a bad amount, an unknown currency, no buyer) is skipped with a message
-// naming it, and the import goes on with the next one. An invoice whose number (trimmed,
-// exactly) is already a sales document of the company dated within the file's invoice dates,
-// or was written earlier in the same run, asks before it is written again.
+// The file is read on a thread of its own while its invoices are written (CzytnikJPKFA.h).
+// The documents and contractors of the whole file are written in ONE transaction committed at
+// the end, after the whole file has been read: a file that turns out not to be well-formed (or
+// to nest deeper than a JPK_FA file can), or a database error, leaves nothing written. An
+// invoice that cannot be read whole (a bad or missing date, a bad amount, an unknown currency,
+// no buyer) is skipped with a message naming it, and the import goes on with the next one; so
+// is an invoice whose sums do not fit an amount (nothing wraps). An invoice whose number (trimmed, exactly) is already a document
+// that the register view lists (the company, the sales register, the view's period and group
+// filter), read in the import's transaction and including the documents of this run that the
+// view lists, asks before it is written again.
+#include "Importy/CzytnikJPKFA.h"
 #include "Importy/PostepImportu.h"
 #include "Uslugi/Typy.h"
+#include "Widoki/WidokiSQL.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
 
 class Baza;
-
-// One child of the file's root element: its local name and the texts of its own children by
-// their local names (the first of a name; an element without text is absent).
-struct ElementJPK
-{
-    QString nazwa;
-    QList<std::pair<QString, QString>> pola;
-    bool Jest(QStringView pole) const;
-    QString Pole(QStringView pole) const; // empty when absent
-};
-
-// Reads the root's children of the file; false with `blad` set when the file is not readable
-// XML.
-bool CzytajJPKFA(const QString &plik, QList<ElementJPK> &elementy, QString &blad);
 
 // What becomes the document's value.
 enum TrybImportuJPKFA { ImportNetto = 0, ImportBrutto = 1, ImportOddzielnie = 2 };
@@ -49,8 +39,13 @@ struct WynikImportuJPKFA
 // The refusal in the yearly view (with its message); true when the import may go on.
 bool MoznaImportowacJPKFA(bool widokRoczny);
 
-// Imports the file into the sales register of company `idFirma`. `dataWidoku`: the main
-// window's date (its month number is compared with the file's period). Ends with the message
-// "Procedura zakończona.". `baza`: the connection (the data module's when nullptr).
+// Imports the file into the sales register of the view's company. `widok`: the register view
+// open in the main window (its date's month number is compared with the file's period; the
+// duplicate question covers what it lists). Ends with the message "Procedura zakończona.".
+// `baza`: the connection (the data module's when nullptr).
+WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRejestru &widok,
+                                const PostepImportu &postep = {}, Baza *baza = nullptr);
+// The same with the sales register view of the month of `dataWidoku`, every group, of company
+// `idFirma`.
 WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const QDate &dataWidoku, int idFirma,
                                 const PostepImportu &postep = {}, Baza *baza = nullptr);

@@ -3,6 +3,7 @@
 #include "Baza/Baza.h"
 #include "Baza/Schemat.h"
 #include "Importy/MT940.h"
+#include "Importy/TekstyImportu.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Ksiegowosc/Zapisy.h"
@@ -67,12 +68,26 @@ struct Kurs
     QString numerTabeli;
 };
 
+// The result of a run rolled back: nothing written.
+WynikImportuMT940 BezZapisu(WynikImportuMT940 w)
+{
+    w.zapisano = false;
+    w.operacje = w.storna = 0;
+    w.ostatniaOperacja = 0;
+    return w;
+}
+
+// The first line numbers, and how many more there are.
 QString Lista(const QList<int> &liczby)
 {
+    constexpr int Najwiecej = 20;
     QStringList t;
-    for (int l : liczby)
-        t.append(QString::number(l));
-    return t.join(QStringLiteral(", "));
+    for (int i = 0; i < liczby.size() && i < Najwiecej; ++i)
+        t.append(QString::number(liczby[i]));
+    QString w = t.join(QStringLiteral(", "));
+    if (liczby.size() > Najwiecej)
+        w += QStringLiteral(" i %1 dalszych").arg(liczby.size() - Najwiecej);
+    return w;
 }
 
 } // namespace
@@ -102,13 +117,17 @@ PlikMT940 CzytajMT940(const QByteArray &bajty, const QString &kodWaluty)
             bool zgodna = false;
             if (MT940SprawdzWalute(t, kodWaluty, zgodna)) {
                 wyciag.maSaldoPoczatkowe = true;
-                wyciag.walutaZgodna = wyciag.walutaZgodna && zgodna;
+                if (!zgodna && wyciag.walutaZgodna) {
+                    wyciag.walutaZgodna = false;
+                    wyciag.wierszWaluty = nr;
+                }
                 continue;
             }
             QString rachunek;
             if (MT940Rachunek(t, rachunek)) {
                 wyciag.maRachunek = true;
                 wyciag.rachunek = rachunek;
+                wyciag.wierszRachunku = nr;
                 continue;
             }
             if (t.startsWith(QLatin1String(":61:"))) {
@@ -150,8 +169,8 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
     WynikImportuMT940 wynik;
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly)) {
-        wynik.komunikat = QStringLiteral("Nie można odczytać pliku:\r\n") + sciezka + QStringLiteral("\r\n")
-                          + f.errorString();
+        wynik.komunikat = QStringLiteral("Nie można odczytać pliku MT-940 ") + sciezka
+                          + QStringLiteral(". Nie zaimportowano żadnej operacji.") + SzczegolyBledu(f.errorString());
         KomunikatBlad(wynik.komunikat);
         return wynik;
     }
@@ -162,27 +181,41 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
     const QString kodWaluty = KodWalutyWgID(idWaluta);
     const QString rachunekProgramu = TylkoCyfry(NumerRachunkuWal(idRachunkiWal));
     const PlikMT940 plik = CzytajMT940(bajty, kodWaluty);
+    if (plik.wyciagi.isEmpty()) {
+        wynik.komunikat = QStringLiteral("Wybrany plik nie jest wyciągiem MT-940: nie ma w nim numeru rachunku (:25:), "
+                                         "salda początkowego (:60F:) ani operacji (:61:). Nie zaimportowano żadnej "
+                                         "operacji.");
+        KomunikatBlad(wynik.komunikat);
+        return wynik;
+    }
 
-    // which statements go in: the questions are asked before anything is locked
+    // which statements go in: the questions are asked before anything is locked, each check in
+    // the order of its line in the file; a statement refused by one check shows nothing more
     QList<const WyciagMT940 *> przyjete;
     int wszystkie = 0;
     for (const WyciagMT940 &w : plik.wyciagi) {
         wynik.nieczytelne.append(w.nieczytelne);
-        if (!w.walutaZgodna) {
+        const auto walutaPrzyjeta = [&] {
+            if (w.walutaZgodna)
+                return true;
             KomunikatBlad(QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940."));
-            ++wynik.wyciagiPominiete;
-            wynik.pominiete += int(w.wpisy.size());
-            continue;
-        }
-        if (w.maRachunek && w.rachunek != rachunekProgramu) {
+            return false;
+        };
+        const auto rachunekPrzyjety = [&] {
+            if (!w.maRachunek || w.rachunek == rachunekProgramu)
+                return true;
             const QString pytanie = QStringLiteral("Numer rachunku w pliku: ") + w.rachunek + QStringLiteral("\r\n")
                                     + QStringLiteral("Numer rachunku w programie: ") + rachunekProgramu
                                     + QStringLiteral("\r\n\r\nCzy mimo tego rozpocząć wczytywanie operacji ?");
-            if (KomunikatPytanieNie(pytanie, QStringLiteral("Niezgodność rachunków")) != KomunikatIdTak) {
-                ++wynik.wyciagiPominiete;
-                wynik.pominiete += int(w.wpisy.size());
-                continue;
-            }
+            return KomunikatPytanieNie(pytanie, QStringLiteral("Niezgodność rachunków")) == KomunikatIdTak;
+        };
+        const bool walutaNajpierw = !w.walutaZgodna && (!w.maRachunek || w.wierszWaluty < w.wierszRachunku);
+        const bool przyjety = walutaNajpierw ? walutaPrzyjeta() && rachunekPrzyjety()
+                                             : rachunekPrzyjety() && walutaPrzyjeta();
+        if (!przyjety) {
+            ++wynik.wyciagiPominiete;
+            wynik.pominiete += int(w.wpisy.size());
+            continue;
         }
         przyjete.append(&w);
         wszystkie += int(w.wpisy.size());
@@ -274,12 +307,18 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
             baza);
         wynik.zapisano = true;
         wynik.wyciagi = int(przyjete.size());
+    } catch (const KonfliktStanowisk &b) {
+        // another workstation holds the account: our own Polish words, whole
+        wynik = BezZapisu(wynik);
+        wynik.komunikat = QStringLiteral("Import MT-940 przerwany. Nie zaimportowano żadnej operacji.\r\n\r\n")
+                          + b.komunikat();
+        KomunikatBlad(wynik.komunikat);
+        return wynik;
     } catch (const BladBazy &b) {
-        wynik.zapisano = false;
-        wynik.operacje = wynik.storna = 0;
-        wynik.ostatniaOperacja = 0;
-        wynik.komunikat = QStringLiteral("Import MT-940 przerwany błędem:\r\n") + b.komunikat()
-                          + QStringLiteral("\r\n\r\nNie zaimportowano żadnej operacji.");
+        wynik = BezZapisu(wynik);
+        wynik.komunikat = QStringLiteral("Import MT-940 przerwany błędem zapisu w bazie danych. Nie zaimportowano "
+                                         "żadnej operacji.")
+                          + SzczegolyBledu(b.komunikat());
         KomunikatBlad(wynik.komunikat);
         return wynik;
     }

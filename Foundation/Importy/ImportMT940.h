@@ -4,8 +4,10 @@
 // counterparty, the operation type and the title of its details.
 //
 // The file is read whole first (its character set decided per file, KodowaniaMT940.h), its
-// statements checked one by one: a statement in another currency is reported and skipped; a
-// statement of another account asks whether to import it (for that statement alone). Then
+// statements checked one by one, each check in the order of its line in the file (":25:"
+// before ":60F:"): a statement of another account asks whether to import it (for that
+// statement alone; declined, it shows nothing more); a statement in another currency is
+// reported and skipped. A file without any statement is reported as not an MT940 file. Then
 // every accepted entry is written in ONE transaction under the account's lock, committed at
 // the end: an error leaves nothing written. The closing message counts the statements and
 // entries imported and skipped and names the lines of unreadable entries.
@@ -37,8 +39,10 @@ struct WyciagMT940
     int wiersz = 0;                // line of its ":20:" (or 1)
     QString rachunek;              // digits of ":25:"; empty without one
     bool maRachunek = false;
+    int wierszRachunku = 0;        // the line of that ":25:"
     bool maSaldoPoczatkowe = false; // a ":60F:" line was read
     bool walutaZgodna = true;      // its ":60F:" names the account's currency (true without one)
+    int wierszWaluty = 0;          // the line of the first ":60F:" that does not
     QList<WpisMT940> wpisy;
     QList<int> nieczytelne;        // lines of unreadable ":61:" entries
 };

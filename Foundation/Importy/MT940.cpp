@@ -4,10 +4,12 @@
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Kalendarz.h"
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/Pieniadze.h"
 
 #include <QStringDecoder>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -110,7 +112,8 @@ bool CzytajKwote(const QString &t, qsizetype start, Money &kwota)
         const QChar z = p < t.size() ? t[p] : QChar(u' ');
         setne = setne * 10 + ((z >= u'0' && z <= u'9') ? z.unicode() - u'0' : 0);
     }
-    kwota = calosc * 10000 + qint64(setne) * 100;
+    // at most 14 whole digits: always within an amount, checked all the same
+    kwota = SumaKwot(IloczynKwoty(calosc, SkalaKwoty), qint64(setne) * 100);
     return true;
 }
 
@@ -285,7 +288,11 @@ QString MT940Tekst(const QByteArray &bajty)
 qint64 LiczbaZCyfr(const QString &tekst)
 {
     qint64 w = 0;
-    for (QChar z : tekst)
-        w = w * 10 + ((z >= u'0' && z <= u'9') ? z.unicode() - u'0' : 0);
+    for (QChar z : tekst) {
+        const int c = (z >= u'0' && z <= u'9') ? z.unicode() - u'0' : 0;
+        if (w > (std::numeric_limits<qint64>::max() - c) / 10)
+            return -1;
+        w = w * 10 + c;
+    }
     return w;
 }

@@ -48,5 +48,6 @@ bool MT940KontrahentCd(const QString &linia, QString &tekst);
 // Subfield bytes as text: UTF-8 when UTF8MT940 is on and the bytes are valid UTF-8, otherwise
 // Windows-1250; the filler bytes 0xFF are dropped.
 QString MT940Tekst(const QByteArray &bajty);
-// An integer of the text's characters, each non-digit counting as 0; 0 for an empty text.
+// An integer of the text's characters, each non-digit counting as 0; 0 for an empty text, -1
+// when the number does not fit 64 bits.
 qint64 LiczbaZCyfr(const QString &tekst);

@@ -138,15 +138,14 @@ std::optional<QString> CyfryPolskiegoNIP(const QString &nip)
     return cyfry;
 }
 
-// The form in which two tax numbers are compared.
+} // namespace
+
 QString KluczNIP(const QString &nip)
 {
     if (const auto cyfry = CyfryPolskiegoNIP(nip))
         return *cyfry;
     return nip.trimmed();
 }
-
-} // namespace
 
 QString NazwaKontrahenta(int idKontrahent) { return NazwaKontrahentaZ(idKontrahent, false); }
 

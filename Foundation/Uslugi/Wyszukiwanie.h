@@ -31,6 +31,10 @@ QString NazwaKontrahentaWszystkieFirmy(int idKontrahent);
 // between them) match when their digits do; other numbers match when the trimmed texts are
 // equal. Of several, the lowest id.
 int KontrahentWgNIP(const QString &nip);
+// The form in which KontrahentWgNIP compares tax numbers: the 10 digits of a Polish number,
+// any other trimmed. Equal keys, the same contractor (a caller that looks up many numbers at
+// once keys its own table with it).
+QString KluczNIP(const QString &nip);
 // The contractor of the current company whose NAZWA1 equals the first 40 characters of the
 // name (letter case counts); 0 for a blank name, -1 when none.
 int KontrahentWgNazwy(const QString &nazwa);

@@ -582,6 +582,25 @@ void PrzygotujRejestr(Zapytanie &q, const ParametryRejestru &p)
     UstawParametryRejestru(q, p);
 }
 
+void PrzygotujNumeryRejestru(Zapytanie &q, const ParametryRejestru &p)
+{
+    q.UstawSQL(QStringLiteral("select rejestr.numer ") + QString::fromLatin1(WarunekRejestru) + WarunekGrupy(p.indeksGrupy));
+    UstawParametryRejestru(q, p);
+}
+
+bool RejestrObejmuje(const ParametryRejestru &p, int status, int idFirma, const QDate &data, int idGrupy)
+{
+    // the conditions of WarunekRejestru and WarunekGrupy
+    const OkresRejestru okres = OkresWidoku(p.data, p.widokRoczny);
+    if (status != p.status || idFirma != p.idFirma || !data.isValid() || data < okres.pierwszy || data > okres.ostatni)
+        return false;
+    if (p.indeksGrupy == GrupaBrak)
+        return idGrupy == 0;
+    if (p.indeksGrupy > GrupaBrak)
+        return idGrupy == p.idGrupy;
+    return true;
+}
+
 void ObliczPolaRejestru(WierszRejestru &w)
 {
     w.JestWartoscPLN = w.JEDNOSTKA > 0;

@@ -55,6 +55,11 @@ struct ParametryRejestru
 // Sets the statement's text and parameters. The two ends of the period are bound as the day
 // before the first and the day after the last day and compared strictly, so both ends count.
 void PrzygotujRejestr(Zapytanie &q, const ParametryRejestru &p);
+// The numbers (NUMER) of the same documents, in no particular order: what an import asks about
+// before it writes a document again.
+void PrzygotujNumeryRejestru(Zapytanie &q, const ParametryRejestru &p);
+// Whether the view lists a document of the register, company, date and group (0: no group).
+bool RejestrObejmuje(const ParametryRejestru &p, int status, int idFirma, const QDate &data, int idGrupy);
 
 struct WierszRejestru
 {

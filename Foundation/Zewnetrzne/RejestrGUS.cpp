@@ -227,8 +227,17 @@ BladRejestruGUS::BladRejestruGUS(const QString &komunikat)
 {
 }
 
+QString TekstBrakuKonfiguracjiGUS()
+{
+    return QStringLiteral("Pobieranie danych z rejestru GUS nie jest skonfigurowane: brak klucza usługi rejestru. "
+                          "Klucz należy podać w zmiennej środowiskowej QX_GUS_KLUCZ. Dane kontrahenta nie zostały "
+                          "zmienione.");
+}
+
 QString WypiszPodmioty(const QString &klucz, const QString &nip)
 {
+    if (klucz.trimmed().isEmpty())
+        throw BladRejestruGUS(TekstBrakuKonfiguracjiGUS());
     Sesja sesja(AdresUslugiGUS);
     const QString sid = sesja.Wywolaj(QStringLiteral("Zaloguj"),
                                       QStringLiteral("<ns:pKluczUzytkownika>%1</ns:pKluczUzytkownika>")

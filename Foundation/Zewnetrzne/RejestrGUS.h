@@ -31,9 +31,14 @@ private:
     QString m_komunikat;
 };
 
+// The lookup needs the service key: without it (QX_GUS_KLUCZ empty) it is not configured, and
+// this message says so and names the setting.
+QString TekstBrakuKonfiguracjiGUS();
+
 // Looks the NIP's digits up in the registry at AdresUslugiGUS with the key. Returns the tagged
 // text of the first entity of the reply. When the registry finds nothing, its reply carries
-// ErrorCode and ErrorMessagePl instead of the data fields. Throws BladRejestruGUS.
+// ErrorCode and ErrorMessagePl instead of the data fields. Throws BladRejestruGUS (with
+// TekstBrakuKonfiguracjiGUS, before anything is sent, for an empty key).
 QString WypiszPodmioty(const QString &klucz, const QString &nip);
 
 // The value of a field of the tagged text (the text between the first <znacznik> and the

@@ -5,11 +5,13 @@
 #include "Importy/ImportJPKFA_Wex.h"
 #include "Importy/ImportMT940.h"
 #include "Ustawienia/Zmienne.h"
+#include "Uslugi/Wyszukiwanie.h"
 #include "Uslugi/Powloka.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QProgressDialog>
 #include <QTableView>
@@ -88,11 +90,22 @@ void TfrmMain::actJPKFAExecute()
     const QString plik = WybierzPlikDoOtwarcia(p);
     if (plik.isEmpty())
         return;
+    // the duplicate question covers what the register view lists
+    ParametryRejestru widok = m_parametryRejestru;
+    if (!m_rejestrOtwarty || widok.status != 0) {
+        widok = ParametryRejestru();
+        widok.indeksGrupy = cbGrupa ? qMax(0, cbGrupa->currentIndex()) : GrupaWszystkie;
+        if (widok.indeksGrupy > GrupaBrak)
+            widok.idGrupy = GrupaWgOpisu(cbGrupa->currentText());
+    }
+    widok.status = 0;
+    widok.data = dtpData ? dtpData->date() : Dzisiaj();
+    widok.widokRoczny = false;
+    widok.idFirma = IDFirma;
     WynikImportuJPKFA wynik;
     {
         OknoPostepu postep(this, QStringLiteral("Import dokumentów z pliku JPK FA..."));
-        wynik = ImportujJPKFA(plik, WartosciImportowaneJPKFA, dtpData ? dtpData->date() : Dzisiaj(), IDFirma,
-                              postep.Funkcja());
+        wynik = ImportujJPKFA(plik, WartosciImportowaneJPKFA, widok, postep.Funkcja());
     }
     OtworzBiezacyWidok();
     if (wynik.ostatniDokument > 0)

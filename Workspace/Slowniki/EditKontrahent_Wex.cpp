@@ -88,6 +88,10 @@ void TfrmEditKontrahent::WypelnijZRejestru(const QString &odpowiedz)
 void TfrmEditKontrahent::sbGUSClick()
 {
     try {
+        if (KluczUslugiGUS.trimmed().isEmpty()) {
+            KomunikatBlad(TekstBrakuKonfiguracjiGUS());
+            return;
+        }
         if (edtNIP->text().trimmed().isEmpty()) {
             KomunikatBlad(QStringLiteral("Brak numeru NIP"));
             return;

@@ -45,6 +45,36 @@ QList<Dokument> Dokumenty(Baza &b)
     return w;
 }
 
+// A JPK_FA file of January 2024 with the given invoices (the inner XML of each <Faktura>).
+QString PlikJPK(const QTemporaryDir &katalog, const QStringList &faktury, const char *nazwa = "jpk.xml")
+{
+    QByteArray t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<JPK><Naglowek><DataOd>2024-01-01</DataOd>"
+                   "<DataDo>2024-01-31</DataDo></Naglowek>\n";
+    for (const QString &f : faktury)
+        t += "<Faktura>" + f.toUtf8() + "</Faktura>\n";
+    t += "</JPK>\n";
+    const QString plik = katalog.filePath(QString::fromLatin1(nazwa));
+    ZapiszPlik(plik, t);
+    return plik;
+}
+
+// An invoice of the buyer with NIP 5252632498, in EUR, without VAT, with the given fields.
+QString Faktura(const QString &numer, const QString &data, const QString &kwoty = QStringLiteral("<P_13_1>100.00</P_13_1>"))
+{
+    return QStringLiteral("<KodWaluty>EUR</KodWaluty><P_1>%1</P_1><P_2A>%2</P_2A><P_3A>K</P_3A>"
+                          "<P_5B>5252632498</P_5B>%3")
+        .arg(data, numer, kwoty);
+}
+
+QStringList Pytania(const SkryptowaneKomunikaty &k)
+{
+    QStringList t;
+    for (const ZapisanyKomunikat &z : k.komunikaty())
+        if (z.tytul == QStringLiteral(" PYTANIE"))
+            t.append(z.tekst.section(QLatin1Char(' '), 3, 3));
+    return t;
+}
+
 QStringList Teksty(const SkryptowaneKomunikaty &k)
 {
     QStringList t;
@@ -139,9 +169,10 @@ private slots:
         }
         QCOMPARE(DomyslnaDataDokumentu, QDate(2024, 1, 21));
 
-        // a second import asks for every invoice already there and writes no duplicate
+        // a second import in the view that lists them asks for every invoice already there and
+        // writes no duplicate
         SkryptowaneKomunikaty k2;
-        ImportujJPKFA(Plik("jpk_fa3.xml"), ImportNetto, QDate(2025, 1, 10), 7);
+        ImportujJPKFA(Plik("jpk_fa3.xml"), ImportNetto, QDate(2024, 1, 10), 7);
         QStringList pytania;
         for (const ZapisanyKomunikat &z : k2.komunikaty())
             if (z.tytul == QStringLiteral(" PYTANIE"))
@@ -241,6 +272,115 @@ private slots:
         QCOMPARE(d[0].kurs, Money(0));
     }
 
+    // Sums beyond what an amount holds never wrap: the invoice is skipped with its message and
+    // the others are written.
+    void sumyPozaZakresem()
+    {
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO KONTRAHENT (NAZWA1, NIP, IDFIRMA) VALUES ('K', '5252632498', 7)"));
+        const QString duza = QStringLiteral("900000000000000.00");
+        struct Przypadek
+        {
+            int tryb;
+            QString kwoty;
+        };
+        const Przypadek przypadki[] = {
+            {ImportNetto, QStringLiteral("<P_13_1>%1</P_13_1><P_13_2>%1</P_13_2>").arg(duza)},
+            {ImportNetto, QStringLiteral("<P_13_1>1</P_13_1><P_14_1>%1</P_14_1><P_14_2>%1</P_14_2>").arg(duza)},
+            {ImportNetto, QStringLiteral("<P_13_1>1</P_13_1><P_14_1>1</P_14_1><P_14_1W>%1</P_14_1W>"
+                                         "<P_14_2W>%1</P_14_2W>").arg(duza)},
+            {ImportBrutto, QStringLiteral("<P_13_1>%1</P_13_1><P_14_1>%1</P_14_1>").arg(duza)},
+            {ImportOddzielnie, QStringLiteral("<P_13_1>%1</P_13_1><P_14_1>%1</P_14_1><P_14_2>%1</P_14_2>").arg(duza)},
+        };
+        for (const Przypadek &p : przypadki) {
+            Wykonaj(dane->baza(), QStringLiteral("DELETE FROM REJESTR WHERE IDFIRMA = 7"));
+            QTemporaryDir katalog;
+            const QString plik = PlikJPK(katalog, {Faktura(QStringLiteral("FV/1"), QStringLiteral("2024-01-10"), p.kwoty),
+                                                   Faktura(QStringLiteral("FV/2"), QStringLiteral("2024-01-11"))});
+            SkryptowaneKomunikaty k;
+            const WynikImportuJPKFA w = ImportujJPKFA(plik, p.tryb, QDate(2024, 1, 1), 7);
+            QVERIFY(w.zapisano);
+            QCOMPARE(k.ile(), 2);
+            QCOMPARE(k.komunikaty()[0].tytul, QStringLiteral(" BŁĄD !"));
+            QVERIFY2(k.komunikaty()[0].tekst.startsWith(QStringLiteral("Faktura nr FV/1: ")), qPrintable(k.komunikaty()[0].tekst));
+            QVERIFY(k.komunikaty()[0].tekst.endsWith(U("Faktura zostanie pominięta.")));
+            const QList<Dokument> d = Dokumenty(dane->baza());
+            QCOMPARE(d.size(), 1);
+            QCOMPARE(d[0].numer, QStringLiteral("FV/2"));
+        }
+    }
+
+    // The duplicate question covers exactly what the register view lists (the company's sales
+    // documents of the view's period and group filter), whatever the dates of the file's other
+    // invoices; a document of this run counts once the view would list it.
+    void duplikatyWidoku_data()
+    {
+        QTest::addColumn<int>("indeksGrupy");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<QStringList>("pytania");
+        QTest::newRow("wszystkie grupy") << GrupaWszystkie << QDate(2024, 1, 31)
+                                         << QStringList{"FV/1", "FV/2", "FV/10"};
+        QTest::newRow("bez grupy") << GrupaBrak << QDate(2024, 1, 31) << QStringList{"FV/1", "FV/10"};
+        QTest::newRow("grupa") << 2 << QDate(2024, 1, 31) << QStringList{"FV/2"};
+        QTest::newRow("luty") << GrupaWszystkie << QDate(2024, 2, 1) << QStringList{"FV/3"};
+    }
+    void duplikatyWidoku()
+    {
+        QFETCH(int, indeksGrupy);
+        QFETCH(QDate, data);
+        QFETCH(QStringList, pytania);
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (8, 'Inna')"));
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO GRUPA (IDGRUPA, OPIS) VALUES (5, 'Eksport')"));
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NIP, IDFIRMA) VALUES "
+                                             "(70, 'K', '5252632498', 7)"));
+        struct Istniejacy
+        {
+            const char *numer;
+            QDate data;
+            int status, firma;
+            QVariant grupa;
+        };
+        const Istniejacy istniejace[] = {
+            {"FV/1", QDate(2024, 1, 5), 0, 7, QVariant()},
+            {"FV/2", QDate(2024, 1, 6), 0, 7, 5},
+            {"FV/3", QDate(2024, 2, 2), 0, 7, QVariant()},
+            {"FV/4", QDate(2024, 1, 7), 1, 7, QVariant()},   // a purchase
+            {"FV/5", QDate(2024, 1, 8), 0, 8, QVariant()},   // another company
+        };
+        for (const Istniejacy &d : istniejace)
+            Wykonaj(dane->baza(), QStringLiteral("INSERT INTO REJESTR (STATUS, IDFIRMA, NUMER, DATA, NETTO, KURS, "
+                                                 "JEDNOSTKA, IDWALUTA, IDKONTRAHENT, IDGRUPA) VALUES (:p0, :p1, :p2, :p3, "
+                                                 "1, 1, 1, 698582, 70, :p4)"),
+                    {d.status, d.firma, QString::fromLatin1(d.numer), d.data, d.grupa});
+        // the file's period spans both months, so either view takes it
+        QTemporaryDir katalog;
+        QStringList faktury;
+        for (const char *n : {"FV/1", "FV/10", "FV/2", "FV/3", "FV/4", "FV/5", "FV/10"})
+            faktury.append(Faktura(QString::fromLatin1(n), QStringLiteral("2024-01-21")));
+        const QString plik = PlikJPK(katalog, faktury);
+        QByteArray t;
+        {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            t = f.readAll().replace("<DataDo>2024-01-31</DataDo>", "<DataDo>2024-02-29</DataDo>");
+        }
+        QVERIFY(ZapiszPlik(plik, t));
+
+        ParametryRejestru widok;
+        widok.data = data;
+        widok.indeksGrupy = indeksGrupy;
+        widok.idGrupy = indeksGrupy > GrupaBrak ? 5 : 0;
+        widok.idFirma = 7;
+        SkryptowaneKomunikaty k;
+        for (int i = 0; i < pytania.size(); ++i)
+            k.odpowiedz(KomunikatIdNie);
+        ImportujJPKFA(plik, ImportNetto, widok);
+        QCOMPARE(Pytania(k), pytania);
+        // every invoice not refused is written
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7 AND STATUS = 0 "
+                                                     "AND DATA = '2024-01-21'")),
+                 7 - int(pytania.size()));
+    }
+
     // A file outside the selected month: the message, nothing written.
     void innyMiesiac()
     {
@@ -252,7 +392,57 @@ private slots:
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
     }
 
-    // A broken file or a database error in the middle: nothing of the file stays.
+    // A file that cannot be read whole writes nothing and never brings the program down: the
+    // message says in Polish what is wrong and where, the reader's own words follow, cut short.
+    void plikNieczytelny_data()
+    {
+        QTest::addColumn<QByteArray>("tresc");
+        QTest::addColumn<QString>("powod");
+        const QByteArray poczatek = "<?xml version=\"1.0\"?>\n<JPK><Naglowek><DataOd>2024-01-01</DataOd>"
+                                    "<DataDo>2024-01-31</DataDo></Naglowek>\n<Faktura><KodWaluty>EUR</KodWaluty>"
+                                    "<P_1>2024-01-10</P_1><P_2A>FV/1</P_2A><P_5B>5252632498</P_5B>"
+                                    "<P_13_1>1.00</P_13_1>";
+        const QString xml = U("plik nie jest poprawnym dokumentem XML");
+        QTest::newRow("pusty") << QByteArray() << U("plik jest pusty lub urywa się");
+        QTest::newRow("urwany") << QByteArray(poczatek + "<P_3A>Odbio") << U("plik jest pusty lub urywa się");
+        QTest::newRow("nie XML") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj <<>> endobj\n") << xml;
+        QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE JPK [\n<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n";
+        for (char c = 'b'; c <= 'k'; ++c)
+            laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&") + char(c - 1) + ";" + QByteArray("&") + char(c - 1)
+                      + ";" + QByteArray("&") + char(c - 1) + ";" + QByteArray("&") + char(c - 1) + ";\">\n";
+        laughs += "]>\n<JPK><Faktura><P_3A>&k;</P_3A></Faktura></JPK>\n";
+        QTest::newRow("encje") << laughs << xml;
+        QTest::newRow("zagnieżdżenie") << QByteArray(poczatek + "<P_3A>" + QByteArray("<a>").repeated(60000) + "x"
+                                                     + QByteArray("</a>").repeated(60000) + "</P_3A></Faktura></JPK>")
+                                       << U("elementy zagnieżdżone głębiej");
+    }
+    void plikNieczytelny()
+    {
+        QFETCH(QByteArray, tresc);
+        QFETCH(QString, powod);
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO KONTRAHENT (NAZWA1, NIP, IDFIRMA) VALUES ('K', '5252632498', 7)"));
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath(QStringLiteral("jpk.xml"));
+        QVERIFY(ZapiszPlik(plik, tresc));
+        SkryptowaneKomunikaty k;
+        const WynikImportuJPKFA w = ImportujJPKFA(plik, ImportBrutto, QDate(2024, 1, 1), 7);
+        QCOMPARE(w.dokumenty, 0);
+        QCOMPARE(k.ile(), 2);
+        const QString t = k.komunikaty()[0].tekst;
+        QCOMPARE(k.komunikaty()[0].tytul, QStringLiteral(" BŁĄD !"));
+        const QString zdanie = t.section(QStringLiteral("\r\n"), 0, 0);
+        QVERIFY2(zdanie.startsWith(U("Nie można odczytać pliku JPK FA: ") + powod), qPrintable(t));
+        QVERIFY2(zdanie.contains(QRegularExpression(QStringLiteral("wiersz \\d+, kolumna \\d+"))), qPrintable(t));
+        QVERIFY2(zdanie.endsWith(U("Nie zaimportowano żadnego dokumentu.")), qPrintable(t));
+        // the reader's words only as the detail
+        QVERIFY2(!zdanie.contains(QRegularExpression(QStringLiteral("[Ee]nd of|[Ee]ntity|[Ee]xpected"))), qPrintable(t));
+        QVERIFY(t.size() < 500);
+        QCOMPARE(k.ostatni().tekst, U("Procedura zakończona."));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
+    }
+
+    // A broken file or a database error in the middle: nothing of the file stays; the database's
+    // refusal is told in Polish first, its own text follows cut short.
     void nicPolowicznie()
     {
         {
@@ -261,7 +451,8 @@ private slots:
             QCOMPARE(k.ile(), 2);
             QVERIFY(k.komunikaty()[0].tekst.contains(U("Nie zaimportowano żadnego dokumentu.")));
         }
-        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_TEST 'wstrzyknięty błąd'"));
+        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_TEST 'wstrzyknięty błąd ") + QString(600, u'x')
+                                  + QStringLiteral("'"));
         Wykonaj(dane->baza(), QStringLiteral(
             "CREATE TRIGGER T_TEST FOR REJESTR BEFORE INSERT AS BEGIN IF (NEW.NETTO = 300) THEN EXCEPTION E_TEST; END"));
         SkryptowaneKomunikaty k;
@@ -269,7 +460,12 @@ private slots:
         k.odpowiedz(KomunikatIdTak);
         const WynikImportuJPKFA w = ImportujJPKFA(Plik("jpk_fa3.xml"), ImportNetto, QDate(2024, 1, 1), 7);
         QVERIFY(!w.zapisano);
-        QVERIFY(Teksty(k).join(QLatin1Char('|')).contains(U("Nie zaimportowano żadnego dokumentu.")));
+        const QString blad = k.komunikaty().value(k.ile() - 2).tekst;
+        QVERIFY2(blad.section(QStringLiteral("\r\n"), 0, 0) == U("Import JPK FA przerwany błędem zapisu w bazie danych. "
+                                                                  "Nie zaimportowano żadnego dokumentu."),
+                 qPrintable(blad));
+        QVERIFY(blad.contains(U("wstrzyknięty błąd")));
+        QVERIFY(blad.size() < 500);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDFIRMA = 7")), 0);
     }

@@ -146,22 +146,26 @@ private slots:
         QCOMPARE(r[1].kurs, Money(0));
     }
 
-    // Several statements: another currency is reported and skipped, another account asks for
-    // that statement alone.
+    // Several statements, each checked in the order of its lines: another account asks first
+    // (declined, the statement shows nothing more), then another currency is reported; both
+    // skip that statement alone.
     void wieleWyciagow()
     {
+        const QString waluta = QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940.");
+        const QString pytanie = QStringLiteral("Niezgodność rachunków");
         {
             SkryptowaneKomunikaty k;
-            k.odpowiedz(KomunikatIdOK);
+            k.odpowiedz(KomunikatIdNie);
             k.odpowiedz(KomunikatIdNie);
             const WynikImportuMT940 w = ImportujMT940(Plik("mbank_wiele_iso88592.sta"), 7, 6, 100);
             QCOMPARE(k.ile(), 3);
-            QCOMPARE(k.komunikaty()[0].tekst, QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940."));
-            QCOMPARE(k.komunikaty()[1].tytul, QStringLiteral("Niezgodność rachunków"));
-            QCOMPARE(k.komunikaty()[1].tekst,
-                     QStringLiteral("Numer rachunku w pliku: 46114010100000579009004002\r\nNumer rachunku w programie: "
+            QCOMPARE(k.komunikaty()[0].tytul, pytanie);
+            QCOMPARE(k.komunikaty()[0].tekst,
+                     QStringLiteral("Numer rachunku w pliku: 46114010100000579009004003\r\nNumer rachunku w programie: "
                                     "46114010100000579009004001\r\n\r\nCzy mimo tego rozpocząć wczytywanie operacji ?"));
-            QCOMPARE(k.komunikaty()[1].flagi & 256, 256);
+            QCOMPARE(k.komunikaty()[0].flagi & 256, 256);
+            QCOMPARE(k.komunikaty()[1].tytul, pytanie);
+            QVERIFY(k.komunikaty()[1].tekst.contains(QStringLiteral("46114010100000579009004002")));
             QVERIFY(k.ostatni().tekst.contains(QStringLiteral("Wyciągi zaimportowane: 1, pominięte: 2.")));
             QCOMPARE(w.operacje, 2);
             const QList<Wiersz> r = Wiersze(dane->baza(), 6);
@@ -170,9 +174,27 @@ private slots:
             QCOMPARE(r[1].debet, Money(30000000000000LL));
         }
         {
-            // the EUR statement into the EUR account, the PLN ones reported
+            // Yes to the account of a statement in another currency: the currency is reported
+            SkryptowaneKomunikaty k;
+            k.odpowiedz(KomunikatIdTak);
+            k.odpowiedz(KomunikatIdOK);
+            k.odpowiedz(KomunikatIdNie);
+            Wykonaj(dane->baza(), QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNKIWAL = 6"));
+            const WynikImportuMT940 w = ImportujMT940(Plik("mbank_wiele_iso88592.sta"), 7, 6, 100);
+            QCOMPARE(k.ile(), 4);
+            QCOMPARE(k.komunikaty()[0].tytul, pytanie);
+            QCOMPARE(k.komunikaty()[1].tekst, waluta);
+            QCOMPARE(k.komunikaty()[2].tytul, pytanie);
+            QCOMPARE(w.operacje, 2);
+            QCOMPARE(w.wyciagiPominiete, 2);
+        }
+        {
+            // the EUR statement into the EUR account; the others are of other accounts
             SkryptowaneKomunikaty k;
             const WynikImportuMT940 w = ImportujMT940(Plik("mbank_wiele_iso88592.sta"), 7, 9, 698582);
+            QCOMPARE(k.ile(), 3);
+            QCOMPARE(k.komunikaty()[0].tytul, pytanie);
+            QCOMPARE(k.komunikaty()[1].tytul, pytanie);
             QCOMPARE(w.operacje, 2);
             QCOMPARE(w.wyciagiPominiete, 2);
             const QList<Wiersz> r = Wiersze(dane->baza(), 9);
@@ -183,13 +205,50 @@ private slots:
         {
             // Yes imports that statement into the chosen account
             SkryptowaneKomunikaty k;
-            k.odpowiedz(KomunikatIdOK);
+            k.odpowiedz(KomunikatIdNie);
             k.odpowiedz(KomunikatIdTak);
             Wykonaj(dane->baza(), QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNKIWAL = 6"));
             const WynikImportuMT940 w = ImportujMT940(Plik("mbank_wiele_iso88592.sta"), 7, 6, 100);
             QCOMPARE(w.operacje, 3);
             QCOMPARE(w.wyciagi, 2);
         }
+    }
+
+    // A file with no statement in it is told to be no MT940 file, and nothing is written.
+    void nieWyciag_data()
+    {
+        QTest::addColumn<QByteArray>("tresc");
+        QTest::addColumn<QString>("komunikat");
+        const QString nieMT940 = QStringLiteral("Wybrany plik nie jest wyciągiem MT-940: nie ma w nim numeru rachunku "
+                                                "(:25:), salda początkowego (:60F:) ani operacji (:61:). Nie "
+                                                "zaimportowano żadnej operacji.");
+        QByteArray losowe;
+        quint32 x = 12345;
+        for (int i = 0; i < 4096; ++i) {
+            x = x * 1103515245u + 12345u;
+            losowe.append(char(x >> 24));
+        }
+        QTest::newRow("pusty") << QByteArray() << nieMT940;
+        QTest::newRow("losowe bajty") << losowe << nieMT940;
+        QTest::newRow("PDF") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"
+                                           "trailer\n<< /Root 1 0 R >>\n%%EOF\n")
+                             << nieMT940;
+        QTest::newRow("tylko nagłówek") << QByteArray(":20:WYCIAG\r\n:28C:1\r\n") << nieMT940;
+    }
+    void nieWyciag()
+    {
+        QFETCH(QByteArray, tresc);
+        QFETCH(QString, komunikat);
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath(QStringLiteral("wyciag.pdf"));
+        QVERIFY(ZapiszPlik(plik, tresc));
+        SkryptowaneKomunikaty k;
+        const WynikImportuMT940 w = ImportujMT940(plik, 7, 5, 698582);
+        QVERIFY(!w.zapisano);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tytul, QStringLiteral(" BŁĄD !"));
+        QCOMPARE(k.ostatni().tekst, komunikat);
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK")), 0);
     }
 
     // CP852 with the account written "/PL..." and the name cut to its column.
@@ -207,10 +266,28 @@ private slots:
         QCOMPARE(r[1].credit, Money(33123300));
     }
 
-    // An error at an entry in the middle leaves nothing of the file.
+    // Unreadable entries are named by their lines, the first twenty of them.
+    void wieleNieczytelnych()
+    {
+        QByteArray t = ":20:X\r\n:25:/PL61109010140000071219812874\r\n:60F:C250101EUR0,00\r\n";
+        for (int i = 0; i < 25; ++i)
+            t += ":61:2502300230C1,00N\r\n";
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath(QStringLiteral("w.sta"));
+        QVERIFY(ZapiszPlik(plik, t));
+        SkryptowaneKomunikaty k;
+        ImportujMT940(plik, 7, 5, 698582);
+        QVERIFY2(k.ostatni().tekst.endsWith(QStringLiteral("w wierszach: 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, "
+                                                           "18, 19, 20, 21, 22, 23 i 5 dalszych.")),
+                 qPrintable(k.ostatni().tekst));
+    }
+
+    // An error at an entry in the middle leaves nothing of the file; the database's refusal is
+    // told in Polish first, its own text follows cut short.
     void bladCofaCalyPlik()
     {
-        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_TEST 'wstrzyknięty błąd'"));
+        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_TEST 'wstrzyknięty błąd ") + QString(600, u'x')
+                                  + QStringLiteral("'"));
         Wykonaj(dane->baza(), QStringLiteral(
             "CREATE TRIGGER T_TEST FOR RACHUNEK BEFORE INSERT AS BEGIN IF (NEW.CREDIT = 15.5) THEN EXCEPTION E_TEST; END"));
         SkryptowaneKomunikaty k;
@@ -218,7 +295,11 @@ private slots:
         QVERIFY(!w.zapisano);
         QCOMPARE(w.operacje, 0);
         QCOMPARE(k.ile(), 1);
-        QVERIFY(k.ostatni().tekst.contains(QStringLiteral("Nie zaimportowano żadnej operacji.")));
+        QVERIFY2(k.ostatni().tekst.startsWith(QStringLiteral("Import MT-940 przerwany błędem zapisu w bazie danych. Nie "
+                                                             "zaimportowano żadnej operacji.\r\n\r\nSzczegóły: ")),
+                 qPrintable(k.ostatni().tekst));
+        QVERIFY(k.ostatni().tekst.contains(QStringLiteral("wstrzyknięty błąd")));
+        QVERIFY(k.ostatni().tekst.size() < 500);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK")), 0);
     }
 };

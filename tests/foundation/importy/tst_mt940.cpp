@@ -174,6 +174,12 @@ private slots:
     {
         QCOMPARE(LiczbaZCyfr(QString()), 0);
         QCOMPARE(LiczbaZCyfr(QStringLiteral("1a2")), 102);
+        // beyond 64 bits: no number at all, never a wrapped one
+        QCOMPARE(LiczbaZCyfr(QStringLiteral("9223372036854775807")), Q_INT64_C(9223372036854775807));
+        QCOMPARE(LiczbaZCyfr(QStringLiteral("9223372036854775808")), -1);
+        QCOMPARE(LiczbaZCyfr(QStringLiteral("12345678901234567890")), -1);
+        QCOMPARE(LiczbaZCyfr(QStringLiteral("1x345678901234567890")), -1);
+        QCOMPARE(LiczbaZCyfr(QString(25, u'0') + QStringLiteral("12")), 12);
         UTF8MT940 = true;
         QCOMPARE(MT940Tekst(QByteArray("ZA\xC5\xBB\xC3\x93\xC5\x81\xC4\x86")), U("ZAŻÓŁĆ"));
         // not UTF-8: read as Windows-1250 whatever the setting

@@ -179,6 +179,23 @@ private slots:
         // the view shows January 2025; the documents are of January 2024
         o.dtpData->setDate(QDate(2024, 1, 31));
         QCOMPARE(o.dsRejestr->Wiersze().size(), 5);
+
+        // again, in the view that lists them: the question for each, and "No" writes nothing
+        SkryptowaneKomunikaty k2;
+        for (int i = 0; i < 3; ++i)
+            k2.odpowiedz(KomunikatIdNie);
+        OdpowiadajNaOknaModalne([](QWidget *w) {
+            if (auto *d = qobject_cast<TfrmImportJPKFA *>(w))
+                d->bbtnOK->click();
+        });
+        o.actJPKFA->trigger();
+        ZatrzymajOdpowiadanie();
+        QStringList pytania;
+        for (const ZapisanyKomunikat &z : k2.komunikaty())
+            if (z.tytul == QStringLiteral(" PYTANIE"))
+                pytania.append(z.tekst.section(QLatin1Char(' '), 3, 3));
+        QCOMPARE(pytania, (QStringList{"FV/1/2024", "FV/10/2024", "FV/11/2024"}));
+        QCOMPARE(o.dsRejestr->Wiersze().size(), 5);
     }
 
     // MT940 into the current account: the rows in the reopened view, the last one current.

@@ -704,6 +704,41 @@ private slots:
         QCOMPARE(d.Telefon, QStringLiteral("22 111"));
         QCOMPARE(e.bbtnOK->isEnabled(), d.Nazwa1.trimmed().size() > 2);
     }
+
+    // Without its service key the lookup says it is not configured and which setting it needs;
+    // it asks nothing and sends nothing.
+    void rejestrGUSBezKlucza()
+    {
+        SerwerHttp serwer;
+        const QByteArray cel = "/wsBIR/UslugaBIRzewnPubl.svc";
+        OdpowiedzHttp o;
+        o.tresc = Fixture("podmiot.xml");
+        serwer.ustaw(cel, o);
+        AdresUslugiGUS = serwer.adres() + QString::fromLatin1(cel);
+        for (const QString &klucz : {QString(), QStringLiteral("   ")}) {
+            KluczUslugiGUS = klucz;
+            SkryptowaneKomunikaty komunikaty;
+            komunikaty.odpowiedz(KomunikatIdTak);
+            TfrmEditKontrahent e;
+            e.UstawDane(Dk({"stara nazwa", "", "", "", "", "", "5260250274", "", ""}));
+            e.sbGUSClick();
+            QCOMPARE(komunikaty.ile(), 1);
+            QCOMPARE(komunikaty.ostatni().tytul, QStringLiteral(" BŁĄD !"));
+            QCOMPARE(komunikaty.ostatni().tekst, TekstBrakuKonfiguracjiGUS());
+            QVERIFY(komunikaty.ostatni().tekst.contains(QStringLiteral("QX_GUS_KLUCZ")));
+            QCOMPARE(serwer.zapytania().size(), 0);
+            QCOMPARE(e.Dane().Nazwa1, QStringLiteral("stara nazwa"));
+        }
+        // the service's client refuses it as well
+        KluczUslugiGUS.clear();
+        try {
+            WypiszPodmioty(QString(), QStringLiteral("5260250274"));
+            QFAIL("no error");
+        } catch (const BladRejestruGUS &b) {
+            QCOMPARE(b.komunikat(), TekstBrakuKonfiguracjiGUS());
+        }
+        QCOMPARE(serwer.zapytania().size(), 0);
+    }
 };
 
 QTEST_MAIN(TestKontrahenci)
