@@ -2,7 +2,7 @@
 // the shared string table) and the one sheet (dimensions, columns, rows, cells, window).
 #include "Raporty/ArkuszXLS.h"
 
-#include <QSaveFile>
+#include "Uslugi/ZapisPliku.h"
 
 #include <algorithm>
 #include <cstring>
@@ -422,10 +422,10 @@ QByteArray ArkuszXLS::Plik() const { return Kontener(Skoroszyt()); }
 
 bool ArkuszXLS::Zapisz(const QString &sciezka, QString *blad) const
 {
-    QSaveFile plik(sciezka);
-    if (!plik.open(QIODevice::WriteOnly) || !ZapiszKontener(plik, Czesci()) || !plik.commit()) {
+    ZapisPliku plik(sciezka);
+    if (!plik.otworz() || !ZapiszKontener(plik, Czesci()) || !plik.zatwierdz()) {
         if (blad)
-            *blad = QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
+            *blad = plik.blad();
         return false;
     }
     return true;
