@@ -126,6 +126,9 @@ ArkuszXLS::ArkuszXLS() = default;
 
 int ArkuszXLS::DodajFormat(const QString &wzorzec)
 {
+    // a longer pattern breaks its FORMAT record (Excel itself takes no more than this)
+    if (wzorzec.size() > MaksDlugoscFormatu)
+        return FormatXLS::Ogolny;
     for (const auto &f : m_formaty)
         if (f.second == wzorzec)
             return f.first;
