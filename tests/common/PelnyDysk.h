@@ -27,7 +27,7 @@ public:
     // The system's error number of a write on the full disk: ENOSPC or EFBIG.
     int kodBledu() const;
 
-    void zapelnij(qint64 limit = 8);
+    void zapelnij(qint64 limit = 4);
     void zwolnij();
 
 private:
