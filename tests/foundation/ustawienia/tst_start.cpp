@@ -4,11 +4,14 @@
 #include "Uslugi/Komunikaty.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Start.h"
+#include "Ustawienia/DziennikProgramu.h"
 #include "Ustawienia/Ustawienia.h"
+#include "Uslugi/Narzedzia.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -218,6 +221,34 @@ private slots:
         const DaneLogowania dane = CzytajDaneLogowania(prog);
         QCOMPARE(dane.uzytkownik, QStringLiteral("Łukasz"));
         QCOMPARE(dane.haslo, QStringLiteral("żółw1"));
+    }
+
+    // One-line settings files whose line runs on for megabytes: each is read to a bounded
+    // length at once, and what reaches a box is cut; the list of erasemb.cfg goes on after
+    // its over-long line.
+    void plikiZBardzoDlugaLinia()
+    {
+        QDir().mkpath(WspolneDane());
+        const QByteArray dluga(30 * 1024 * 1024, 'S');
+        ZapiszPlik(dom->sciezka("Brevant/Folder roboczy Quorvex/Styl.txt"), dluga + "\r\nCarbon\r\n");
+        ZapiszPlik(prog + "/fnet.cfg", "srv:/" + dluga + "\r\n" + dluga + "\r\n");
+        ZapiszPlik(prog + "/erasemb.cfg", dluga + "\r\nusun.dll\r\n");
+        ZapiszPlik(prog + "/usun.dll", "x");
+        ZapiszPlik(WspolneDane() + "/DataArchiwizacji.txt", QByteArray(30 * 1024 * 1024, '4'));
+        SkryptowaneKomunikaty k;
+        QElapsedTimer czas;
+        czas.start();
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(StylProgramu, QString(DlugoscLiniiUstawien, QLatin1Char('S')));
+        QCOMPARE(LokalizacjaSieciowa.size(), DlugoscLiniiUstawien);
+        QVERIFY(LokalizacjaSieciowa.startsWith("srv:/SSS"));
+        QVERIFY(CzytajDaneLogowania(prog).uzytkownik.size() <= DlugoscLiniiUstawien);
+        QVERIFY(!QFileInfo::exists(prog + "/usun.dll"));
+        QCOMPARE(CzytajDateArchiwizacji(), DataZerowa());
+        QVERIFY2(czas.elapsed() < 3000, qPrintable(QString::number(czas.elapsed())));
+        QVERIFY(k.komunikaty().isEmpty());
+        KomunikatBlad(QStringLiteral("Nie znaleziono stylu \"%1\".").arg(StylProgramu));
+        QCOMPARE(k.ostatni().tekst.size(), DlugoscWierszaKomunikatu);
     }
 
     // Refusal from the distribution folder: the box, and nothing is written at the end.
