@@ -28,7 +28,7 @@ bool Przemianuj(const QString &z, const QString &na, QString *blad)
     if (std::rename(QFile::encodeName(z).constData(), QFile::encodeName(na).constData()) == 0)
         return true;
     if (blad)
-        *blad = QString::fromLocal8Bit(std::strerror(errno));
+        *blad = PowodBleduPliku(errno);
     return false;
 }
 
