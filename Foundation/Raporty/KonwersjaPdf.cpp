@@ -4,8 +4,8 @@
 #include "Raporty/KonwerterCli.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/ZapisPliku.h"
 #include "Uslugi/Powloka.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>

@@ -21,7 +21,9 @@ QByteArray Nazwa(const QString &sciezka) { return QFile::encodeName(sciezka); }
 // A write lock of the open file description: it belongs to this descriptor (not to the
 // process, so closing another descriptor of the same file elsewhere in the program - the
 // database engine's, say - does not drop it) and is gone with the writer's process.
-bool Zablokuj(int fd)
+enum class Blokada { Wzieta, Zajeta, Niedostepna };
+
+Blokada Zablokuj(int fd)
 {
 #ifdef F_OFD_SETLK
     struct flock l {};
@@ -30,11 +32,15 @@ bool Zablokuj(int fd)
     l.l_start = 0;
     l.l_len = 0;
     if (::fcntl(fd, F_OFD_SETLK, &l) == 0)
-        return true;
+        return Blokada::Wzieta;
+    if (errno == EAGAIN || errno == EACCES)
+        return Blokada::Zajeta;
     if (errno != EINVAL)
-        return false;
+        return Blokada::Niedostepna; // a file system without locks (ENOLCK, ...)
 #endif
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Blokada::Wzieta;
+    return errno == EWOULDBLOCK ? Blokada::Zajeta : Blokada::Niedostepna;
 }
 
 bool TenSamPlik(int fd, const QString &sciezka)
@@ -162,8 +168,9 @@ bool ZapisPliku::otworz()
             Niepowodzenie(errno);
             return false;
         }
-        // a cleaner of another process may have taken the fresh file for a leftover
-        if (!Zablokuj(fd) || !TenSamPlik(fd, t)) {
+        // A cleaner of another process may have taken the fresh file for a leftover. On a file
+        // system without locks the file is written unlocked (and no cleaner removes it).
+        if (Zablokuj(fd) == Blokada::Zajeta || !TenSamPlik(fd, t)) {
             ::close(fd);
             continue;
         }
@@ -329,7 +336,7 @@ bool PlikTymczasowyWUzyciu(const QString &sciezka)
     const int fd = ::open(Nazwa(sciezka).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return true; // what cannot be examined is left alone
-    const bool wolny = Zablokuj(fd);
+    const bool wolny = Zablokuj(fd) == Blokada::Wzieta;
     ::close(fd);
     return !wolny;
 }
@@ -351,7 +358,7 @@ int UsunPorzuconePlikiTymczasowe(const QString &cel)
             continue;
         struct stat st {};
         // removed only while this process holds its lock, and only the very file examined
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Zablokuj(fd) && TenSamPlik(fd, sciezka)
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Zablokuj(fd) == Blokada::Wzieta && TenSamPlik(fd, sciezka)
             && ::unlink(Nazwa(sciezka).constData()) == 0)
             ++usuniete;
         ::close(fd);
