@@ -2,13 +2,13 @@
 #include "Baza/Archiwizacja.h"
 
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,24 +22,13 @@ QString Dzien(const QDate &d)
            + LiczbaZZerami(d.year(), 4);
 }
 
-// A name beside `plik` that does not exist yet.
-QString NazwaTymczasowa(const QString &plik)
-{
-    for (;;) {
-        const QString t = plik + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                               QLatin1Char('0'));
-        if (!QFileInfo::exists(t))
-            return t;
-    }
-}
-
 // Renames `z` over `na` in one step (the old `na` goes away only when the new one is in place).
 bool Przemianuj(const QString &z, const QString &na, QString *blad)
 {
     if (std::rename(QFile::encodeName(z).constData(), QFile::encodeName(na).constData()) == 0)
         return true;
     if (blad)
-        *blad = QString::fromLocal8Bit(std::strerror(errno));
+        *blad = PowodBleduPliku(errno);
     return false;
 }
 
@@ -99,26 +88,21 @@ QString KomunikatInnychPolaczen()
 
 void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const WierszDziennika &wiersz)
 {
-    const QString tymczasowy = NazwaTymczasowa(plikArchiwum);
+    // The service writes the temporary file of the routine (locked by this process while it
+    // works), which replaces the target only when complete; leftovers of a killed backup of
+    // the same target are removed when it is opened.
+    ZapisPliku plik(plikArchiwum);
+    if (!plik.otworz())
+        throw BladBazy(plik.blad());
     OpcjeUslugiBazy opcje;
     opcje.wiersz = wiersz;
     opcje.pomijajLimbo = true;
-    try {
-        Baza::Archiwizuj(plikBazy, tymczasowy, {}, {}, opcje);
-    } catch (...) {
-        QFile::remove(tymczasowy);
-        throw;
-    }
-    QString blad;
+    Baza::Archiwizuj(plikBazy, plik.sciezkaTymczasowa(), {}, {}, opcje);
     // the service succeeded: the file must be there and whole before it replaces anything
-    if (QFileInfo(tymczasowy).size() <= 0) {
-        QFile::remove(tymczasowy);
+    if (QFileInfo(plik.sciezkaTymczasowa()).size() <= 0)
         throw BladBazy(QStringLiteral("Plik archiwum nie powstał: ") + plikArchiwum);
-    }
-    if (!Przemianuj(tymczasowy, plikArchiwum, &blad)) {
-        QFile::remove(tymczasowy);
-        throw BladBazy(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plikArchiwum, blad));
-    }
+    if (!plik.zatwierdz())
+        throw BladBazy(plik.blad());
 }
 
 void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const WierszDziennika &wiersz)
@@ -186,25 +170,42 @@ bool ZamienBaze(const QString &plikBazy, const QString &nowy, const QString &kop
 
 bool WczytajBaze(const QString &zrodlo, const QString &plikBazy, QString *blad, QString *kopia)
 {
-    const QString tymczasowy = NazwaTymczasowa(plikBazy);
-    if (!KopiujPlik(zrodlo, tymczasowy)) {
-        QFile::remove(tymczasowy);
+    const QString niezmieniona = QStringLiteral("\nBaza danych nie została zmieniona.");
+    auto odmowa = [&](const QString &tekst) {
         if (blad)
-            *blad = QStringLiteral("Nie udało się odczytać pliku:\n") + zrodlo + QStringLiteral("\nBaza danych nie została zmieniona.");
+            *blad = tekst + niezmieniona;
         return false;
+    };
+    // the copy goes to the routine's temporary file beside the database, which replaces the
+    // database only once checked and once the safety copy exists
+    QFile we(zrodlo);
+    if (!we.open(QIODevice::ReadOnly))
+        return odmowa(QStringLiteral("Nie udało się odczytać pliku:\n") + zrodlo);
+    ZapisPliku nowy(plikBazy);
+    if (!nowy.otworz())
+        return odmowa(QStringLiteral("Nie udało się przygotować pliku obok bazy danych: ")
+                      + PowodBleduPliku(nowy.kodBledu()) + QLatin1Char('.'));
+    QByteArray bufor(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = we.read(bufor.data(), bufor.size());
+        if (n < 0)
+            return odmowa(QStringLiteral("Nie udało się odczytać pliku:\n") + zrodlo);
+        if (n == 0)
+            break;
+        if (nowy.write(bufor.constData(), n) != n)
+            return odmowa(QStringLiteral("Nie udało się skopiować pliku obok bazy danych: ")
+                          + PowodBleduPliku(nowy.kodBledu()) + QLatin1Char('.'));
     }
+    we.close();
     QString powod;
-    if (!SprawdzPlikBazy(tymczasowy, &powod)) {
-        QFile::remove(tymczasowy);
-        if (blad)
-            *blad = powod.replace(tymczasowy, zrodlo) + QStringLiteral("\n\nBaza danych nie została zmieniona.");
-        return false;
-    }
+    if (!SprawdzPlikBazy(nowy.sciezkaTymczasowa(), &powod))
+        return odmowa(powod.replace(nowy.sciezkaTymczasowa(), zrodlo) + QLatin1Char('\n'));
     const QString bezpieczna = PlikKopiiPrzedWczytaniem(plikBazy);
-    if (!ZamienBaze(plikBazy, tymczasowy, bezpieczna, blad)) {
-        QFile::remove(tymczasowy);
-        return false;
-    }
+    if (!KopiujPlik(plikBazy, bezpieczna))
+        return odmowa(QStringLiteral("Nie udało się wykonać kopii bezpieczeństwa bazy danych do pliku:\n") + bezpieczna);
+    if (!nowy.zatwierdz())
+        return odmowa(QStringLiteral("Nie udało się zastąpić pliku bazy danych %1: %2.")
+                          .arg(plikBazy, PowodBleduPliku(nowy.kodBledu())));
     if (kopia)
         *kopia = bezpieczna;
     return true;

@@ -2,7 +2,9 @@
 #include "Baza/Baza.h"
 #include "Baza/Baza_Wewn.h"
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
+#include "Uslugi/ZapisPliku.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -11,9 +13,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <bitset>
 #include <mutex>
 
@@ -65,10 +67,7 @@ bool ZapiszJesliInny(const QString &sciezka, const QByteArray &tresc)
     if (f.open(QIODevice::ReadOnly) && f.readAll() == tresc)
         return true;
     f.close();
-    QSaveFile w(sciezka);
-    if (!w.open(QIODevice::WriteOnly) || w.write(tresc) != tresc.size())
-        return false;
-    return w.commit();
+    return ZapiszPlikBezpiecznie(sciezka, tresc);
 }
 
 // A copy of a file, made again when the source changes (a stamp beside it records the source).
@@ -86,14 +85,8 @@ bool KopiujJesliInny(const QString &z, const QString &na)
         if (b.exists() && !b.isSymLink() && b.size() == a.size() && f.open(QIODevice::ReadOnly) && f.readAll() == stempel)
             return true;
     }
-    const QString tymczasowy = na + QStringLiteral(".%1.tmp").arg(::getpid());
-    QFile::remove(tymczasowy);
-    if (!QFile::copy(z, tymczasowy))
+    if (!KopiujPlikBezpiecznie(z, na))
         return false;
-    if (::rename(QFile::encodeName(tymczasowy).constData(), QFile::encodeName(na).constData()) != 0) {
-        QFile::remove(tymczasowy);
-        return false;
-    }
     return ZapiszJesliInny(plikStempla, stempel);
 }
 
@@ -199,13 +192,14 @@ BladBazy Blad(const IStatus *status)
     const intptr_t *e = const_cast<IStatus *>(status)->getErrors();
     const int sql = int(isc_sqlcode(e));
     const qint64 gds = (e && e[0] == isc_arg_gds) ? qint64(e[1]) : 0;
-    return BladBazy(QString::fromUtf8(bufor).trimmed(), sql, gds);
+    return BladBazy(TekstBleduBazy(e, QString::fromUtf8(bufor)), sql, gds);
 }
 
 void Rzuc(const FbException &e)
 {
     throw Blad(e.getStatus());
 }
+
 
 Miejsce Rozbij(const QString &lokalizacja)
 {
@@ -265,6 +259,98 @@ QString TekstKwoty4(qint64 wartosc)
 } // namespace BazaWewn
 
 using namespace BazaWewn;
+
+namespace {
+
+// The codes of a status vector: every isc_arg_gds code and the system's error number
+// (isc_arg_unix) of the failed file operation, if any.
+struct KodyStatusu
+{
+    QList<qint64> kody;
+    int bladSystemu = 0;
+    bool jest(std::initializer_list<qint64> szukane) const
+    {
+        for (qint64 k : szukane)
+            if (kody.contains(k))
+                return true;
+        return false;
+    }
+};
+
+KodyStatusu Rozbierz(const intptr_t *e)
+{
+    KodyStatusu w;
+    for (int i = 0; e && e[i] != isc_arg_end && i < 64;) {
+        if (e[i] == isc_arg_gds)
+            w.kody << qint64(e[i + 1]);
+        else if (e[i] == isc_arg_unix && w.bladSystemu == 0)
+            w.bladSystemu = int(e[i + 1]);
+        i += e[i] == isc_arg_cstring ? 3 : 2;
+    }
+    return w;
+}
+
+// The Polish sentence for the common causes; empty for the others.
+QString PrzyczynaBledu(const KodyStatusu &k)
+{
+    const bool plik = k.jest({isc_io_error, isc_io_create_err, isc_io_open_err, isc_io_close_err, isc_io_read_err,
+                              isc_io_write_err, isc_io_delete_err, isc_io_access_err});
+    if (plik || k.bladSystemu != 0) {
+        switch (k.bladSystemu) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("Brak miejsca na dysku: baza danych nie mogła zapisać danych.");
+        case EFBIG:
+            return QStringLiteral("Plik bazy danych osiągnął największy rozmiar dozwolony w systemie.");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("Plik bazy danych nie istnieje.");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("Brak uprawnień do pliku bazy danych (odczyt lub zapis jest zabroniony).");
+        case EROFS:
+            return QStringLiteral("Baza danych jest dostępna tylko do odczytu.");
+        default:
+            if (plik)
+                return QStringLiteral("Nie można odczytać lub zapisać pliku bazy danych.");
+        }
+    }
+    if (k.jest({isc_bad_db_format, isc_wrong_ods}))
+        return QStringLiteral("Wskazany plik nie jest bazą danych programu albo pochodzi z niezgodnej wersji "
+                              "serwera bazy danych.");
+    if (k.jest({isc_read_only_database, isc_read_only}))
+        return QStringLiteral("Baza danych jest dostępna tylko do odczytu.");
+    if (k.jest({isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout, isc_concurrent_transaction}))
+        return QStringLiteral("Te same dane są właśnie zmieniane na innym stanowisku (konflikt blokad).");
+    if (k.jest({isc_network_error, isc_net_lookup_err, isc_net_connect_err, isc_net_connect_listen_err,
+                isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_net_server_shutdown,
+                isc_unavailable}))
+        return QStringLiteral("Nie można połączyć się z serwerem bazy danych albo połączenie zostało przerwane.");
+    if (k.jest({isc_login}))
+        return QStringLiteral("Serwer bazy danych nie przyjął nazwy użytkownika lub hasła.");
+    if (k.jest({isc_shutdown}))
+        return QStringLiteral("Baza danych jest zamknięta przez administratora.");
+    if (k.jest({isc_unique_key_violation, isc_no_dup}))
+        return QStringLiteral("W bazie danych jest już zapis z tą samą wartością, która musi być niepowtarzalna.");
+    if (k.jest({isc_foreign_key}))
+        return QStringLiteral("Zapis jest powiązany z innymi danymi w bazie (naruszenie powiązania między tabelami).");
+    return {};
+}
+
+} // namespace
+
+QString TekstBleduBazy(const intptr_t *wektor, const QString &tekstSilnika)
+{
+    QString przyczyna = PrzyczynaBledu(Rozbierz(wektor));
+    if (przyczyna.isEmpty())
+        przyczyna = QStringLiteral("Baza danych zgłosiła błąd.");
+    // the engine's lines ("...\n-...") as one line of detail, cut to a readable length
+    QString szczegoly = tekstSilnika.trimmed();
+    szczegoly.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (szczegoly.isEmpty())
+        return przyczyna;
+    return przyczyna + QStringLiteral("\r\nSzczegóły: ") + SkrocTekst(szczegoly);
+}
 
 // ---------------------------------------------------------------------------------------------
 BladBazy::BladBazy(const QString &komunikat, int kodSql, qint64 kodGds)

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -40,7 +41,10 @@ class Transakcja;
 class Zapytanie;
 class ZdarzeniaBazy;
 
-// A database error: Firebird's status text (or our own Polish message) and its codes.
+// A database error: a Polish message and the engine's codes. For an error of Firebird the
+// message is TekstBleduBazy of its status: a Polish sentence naming the cause, then
+// "Szczegóły: " and the engine's own text as one line cut to a readable length; the codes are
+// the engine's (kodSql, kodGds) as they stand, so callers that test them are unaffected.
 class BladBazy : public std::exception
 {
 public:
@@ -56,6 +60,14 @@ private:
     int m_kodSql;
     qint64 m_kodGds;
 };
+
+// The message of a Firebird error from its status vector (isc_arg_gds codes, the system's
+// error number under isc_arg_unix) and the engine's formatted text: a Polish sentence for the
+// common causes (no space left, file missing or unreadable, not a database file, read-only,
+// lock conflict, server unreachable, login refused, unique or foreign key violation; any other:
+// "Baza danych zgłosiła błąd."), then "\r\nSzczegóły: " and the engine's text on one line, cut
+// to a readable length.
+QString TekstBleduBazy(const intptr_t *wektor, const QString &tekstSilnika);
 
 // Text that a WIN1250 column can hold: what the code page has stays (Polish letters, „”, –, €),
 // other characters become their closest plain form (transliteration) or '?'.

@@ -10,7 +10,8 @@ Firebird::IMaster *Master();
 Firebird::IUtil *Util();
 Firebird::IProvider *Dyspozytor();
 
-// An error of Firebird as BladBazy.
+// An error of Firebird as BladBazy: its codes as they stand, its text Polish first
+// (TekstBleduBazy).
 BladBazy Blad(const Firebird::IStatus *status);
 [[noreturn]] void Rzuc(const Firebird::FbException &e);
 

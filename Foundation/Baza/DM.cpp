@@ -6,6 +6,7 @@
 #include "Ustawienia/DziennikProgramu.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Baza/Schemat.h"
 #include "Ustawienia/Zmienne.h"
@@ -30,13 +31,6 @@ void Loguj(const QString &zdarzenie, const QString &drugi)
     }
 }
 
-QString Linia(QString linia)
-{
-    while (linia.endsWith(QLatin1Char('\n')) || linia.endsWith(QLatin1Char('\r')))
-        linia.chop(1);
-    return linia;
-}
-
 } // namespace
 
 QString NazwaBazyDanych(const QString &lokalizacja)
@@ -50,10 +44,13 @@ QString NazwaBazyDanych(const QString &lokalizacja)
     return lokalizacja + QLatin1Char('\\') + QX_FDB;
 }
 
-QString KomunikatPolaczeniaBazy(const QString &lokalizacja)
+QString KomunikatPolaczeniaBazy(const QString &lokalizacja, const QString &przyczyna)
 {
-    return QStringLiteral("Połączenie z bazą (") + lokalizacja + QStringLiteral("\\qx.fdb")
-           + QStringLiteral(") zakończone niepowodzeniem.");
+    QString tekst = QStringLiteral("Połączenie z bazą (") + lokalizacja + QStringLiteral("/qx.fdb")
+                    + QStringLiteral(") zakończone niepowodzeniem.");
+    if (!przyczyna.isEmpty())
+        tekst += QStringLiteral("\r\n") + przyczyna;
+    return tekst;
 }
 
 DaneLogowania CzytajDaneLogowania(const QString &folderProgramu)
@@ -65,12 +62,13 @@ DaneLogowania CzytajDaneLogowania(const QString &folderProgramu)
     QFile plik(sciezka + QStringLiteral("fnet.cfg"));
     if (!plik.open(QIODevice::ReadOnly))
         return dane;
-    // cp1250 as a Windows workstation writes it; line 1 is the location
-    const QStringList linie = ZPlikuAnsi(plik.readAll()).split(QLatin1Char('\n'));
+    // cp1250 as a Windows workstation writes it; line 1 is the location. Three short lines
+    // are all that is read, whatever the file holds.
+    const QStringList linie = WierszeUstawien(plik, 3);
     if (linie.size() > 1)
-        dane.uzytkownik = Linia(linie.at(1)).trimmed();
+        dane.uzytkownik = linie.at(1).trimmed();
     if (linie.size() > 2)
-        dane.haslo = Linia(linie.at(2));
+        dane.haslo = linie.at(2);
     return dane;
 }
 
@@ -189,6 +187,14 @@ bool TDataModule1::DataModuleCreate()
         Loguj(QStringLiteral("otwarcie bazy danych"), nazwa);
         AktualizujBaze(IBDatabase1);
         return true;
+    } catch (const BladBazy &b) {
+        KomunikatBlad(KomunikatPolaczeniaBazy(LokalizacjaBazy, b.komunikat()), QStringLiteral(" BŁĄD !"), 16);
+        return false;
+    } catch (const std::exception &e) {
+        KomunikatBlad(KomunikatPolaczeniaBazy(LokalizacjaBazy, QStringLiteral("Szczegóły: ")
+                                                                   + SkrocTekst(QString::fromLocal8Bit(e.what()))),
+                      QStringLiteral(" BŁĄD !"), 16);
+        return false;
     } catch (...) {
         KomunikatBlad(KomunikatPolaczeniaBazy(LokalizacjaBazy), QStringLiteral(" BŁĄD !"), 16);
         return false;

@@ -16,8 +16,10 @@
 // the location holds a "/" anywhere, else "\qx.fdb".
 QString NazwaBazyDanych(const QString &lokalizacja);
 
-// The text of the connection-failure box for a location.
-QString KomunikatPolaczeniaBazy(const QString &lokalizacja);
+// The text of the connection-failure box for a location: "Połączenie z bazą (" + location +
+// "/qx.fdb) zakończone niepowodzeniem.", then on its own line the cause when one is given (the
+// Polish-first text of the database error).
+QString KomunikatPolaczeniaBazy(const QString &lokalizacja, const QString &przyczyna = QString());
 
 // The user name and password of a server connection: the second and third lines of fnet.cfg in
 // the program folder when there are such lines, otherwise empty (the connection then takes

@@ -2,13 +2,13 @@
 
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Kursy/Pobieranie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 QString AdresKursowNBP;
@@ -113,13 +113,12 @@ QString JednaLinia(QString t)
 bool ZapiszPlikWalut(QStringList wiersze)
 {
     const QString sciezka = PlikRoboczy(QStringLiteral("PlikWalut.txt"));
-    QSaveFile f(sciezka);
     for (QString &w : wiersze)
         w = JednaLinia(w);
-    const QByteArray tresc = WierszeCp1250(wiersze);
-    if (f.open(QIODevice::WriteOnly) && f.write(tresc) == tresc.size() && f.commit())
+    QString blad;
+    if (ZapiszPlikBezpiecznie(sciezka, WierszeCp1250(wiersze), &blad))
         return true;
-    Blad(QStringLiteral("Nie można zapisać pliku ") + sciezka);
+    Blad(blad);
     return false;
 }
 

@@ -1,13 +1,13 @@
 #include "Kursy/Pobieranie.h"
 
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <curl/curl.h>
 
@@ -96,8 +96,8 @@ public:
     {
         if (!m_curl)
             return false;
-        QSaveFile plik(plikDocelowy);
-        if (!plik.open(QIODevice::WriteOnly))
+        ZapisPliku plik(plikDocelowy);
+        if (!plik.otworz())
             return false;
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Zadanie::zapis);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &plik);
@@ -111,16 +111,16 @@ public:
         const bool caly = kod == CURLE_OK && (tylko200 ? status == 200 : status >= 200 && status < 300)
             && (zapowiedziane < 0 || zapowiedziane == odebrane);
         if (!caly) {
-            plik.cancelWriting();
+            plik.porzuc();
             return false;
         }
-        return plik.commit();
+        return plik.zatwierdz();
     }
 
 private:
     static size_t zapis(char *dane, size_t rozmiar, size_t ile, void *uzytkownik)
     {
-        auto *plik = static_cast<QSaveFile *>(uzytkownik);
+        auto *plik = static_cast<ZapisPliku *>(uzytkownik);
         const qint64 n = qint64(rozmiar * ile);
         return plik->write(dane, n) == n ? size_t(n) : 0;
     }

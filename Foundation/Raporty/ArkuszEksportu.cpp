@@ -230,9 +230,14 @@ bool ArkuszOtwarty(const QString &plik)
 
 bool ZapiszIOtworzEksport(const ArkuszXLS &arkusz, const QString &plik)
 {
-    const bool zapisano = !ArkuszOtwarty(plik) && arkusz.Zapisz(plik);
+    const bool otwarty = ArkuszOtwarty(plik);
+    QString blad;
+    const bool zapisano = !otwarty && arkusz.Zapisz(plik, &blad);
+    // a sheet held open is the usual cause; any other (a full disk) is named
     if (!zapisano)
-        KomunikatBlad(QStringLiteral("Proszę zamknąć poprzedni arkusz eksportu lub zapisać go pod inną nazwą."),
+        KomunikatBlad(otwarty || blad.isEmpty()
+                          ? QStringLiteral("Proszę zamknąć poprzedni arkusz eksportu lub zapisać go pod inną nazwą.")
+                          : blad,
                       QStringLiteral(" BŁĄD !"), 16);
     OtworzPlik(plik);
     return zapisano;

@@ -2,7 +2,7 @@
 // the shared string table) and the one sheet (dimensions, columns, rows, cells, window).
 #include "Raporty/ArkuszXLS.h"
 
-#include <QSaveFile>
+#include "Uslugi/ZapisPliku.h"
 
 #include <algorithm>
 #include <cstring>
@@ -126,6 +126,9 @@ ArkuszXLS::ArkuszXLS() = default;
 
 int ArkuszXLS::DodajFormat(const QString &wzorzec)
 {
+    // a longer pattern breaks its FORMAT record (Excel itself takes no more than this)
+    if (wzorzec.size() > MaksDlugoscFormatu)
+        return FormatXLS::Ogolny;
     for (const auto &f : m_formaty)
         if (f.second == wzorzec)
             return f.first;
@@ -422,10 +425,10 @@ QByteArray ArkuszXLS::Plik() const { return Kontener(Skoroszyt()); }
 
 bool ArkuszXLS::Zapisz(const QString &sciezka, QString *blad) const
 {
-    QSaveFile plik(sciezka);
-    if (!plik.open(QIODevice::WriteOnly) || !ZapiszKontener(plik, Czesci()) || !plik.commit()) {
+    ZapisPliku plik(sciezka);
+    if (!plik.otworz() || !ZapiszKontener(plik, Czesci()) || !plik.zatwierdz()) {
         if (blad)
-            *blad = QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
+            *blad = plik.blad();
         return false;
     }
     return true;

@@ -55,7 +55,11 @@ public:
 
     ArkuszXLS();
 
-    // Adds a number format and returns its index (the first added gets 164).
+    // The longest number format Excel takes (characters).
+    static constexpr int MaksDlugoscFormatu = 255;
+
+    // Adds a number format and returns its index (the first added gets 164). A pattern longer
+    // than MaksDlugoscFormatu is not added: its cells get FormatXLS::Ogolny.
     int DodajFormat(const QString &wzorzec);
 
     // Width of a column in characters of the default font (stored x 256).

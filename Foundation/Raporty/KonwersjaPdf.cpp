@@ -5,6 +5,7 @@
 #include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -38,6 +38,8 @@ void ZabijGrupeProcesow(QProcess &p)
 
 QString KomunikatWyjatkuPdf(const std::exception &e)
 {
+    if (const auto *z = dynamic_cast<const BladZapisuPliku *>(&e))
+        return QStringLiteral("Błąd podczas tworzenia pliku PDF!\r\n") + z->komunikat();
     if (dynamic_cast<const EFileNotFound *>(&e))
         return QStringLiteral("Nie znaleziono pliku źródłowego!");
     if (dynamic_cast<const EConversionErr *>(&e))
@@ -118,13 +120,9 @@ void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const Q
     if (pliki.size() != 1 || pliki.constFirst().size() == 0)
         throw EConversionErr(QStringLiteral("LibreOffice wrote no document."));
 
-    QFile wynik(pliki.constFirst().absoluteFilePath());
-    QSaveFile docelowy(cel);
-    if (!wynik.open(QIODevice::ReadOnly) || !docelowy.open(QIODevice::WriteOnly))
-        throw WyjatekPdf(QStringLiteral("Cannot write ") + cel);
-    const QByteArray tresc = wynik.readAll();
-    if (docelowy.write(tresc) != tresc.size() || !docelowy.commit())
-        throw WyjatekPdf(QStringLiteral("Cannot write ") + cel);
+    QString blad;
+    if (!KopiujPlikBezpiecznie(pliki.constFirst().absoluteFilePath(), cel, &blad))
+        throw BladZapisuPliku(blad);
 }
 
 void KonwertujPrzezLibreOffice(const QString &soffice, const QString &zrodlo, const QString &cel)

@@ -4,6 +4,7 @@
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <curl/curl.h>
@@ -35,7 +35,7 @@ QString PlikRoboczy(const QString &nazwa)
 
 size_t ZapiszDoPliku(char *dane, size_t rozmiar, size_t ile, void *plik)
 {
-    auto *f = static_cast<QSaveFile *>(plik);
+    auto *f = static_cast<ZapisPliku *>(plik);
     const qint64 n = qint64(rozmiar * ile);
     return f->write(dane, n) == n ? size_t(n) : 0;
 }
@@ -79,8 +79,8 @@ bool PobierzBibliotekePDF()
     static std::once_flag raz;
     std::call_once(raz, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    QSaveFile plik(PlikRoboczy(QStringLiteral("ilc.dat")));
-    if (!plik.open(QIODevice::WriteOnly))
+    ZapisPliku plik(PlikRoboczy(QStringLiteral("ilc.dat")));
+    if (!plik.otworz())
         return false;
     CURL *c = curl_easy_init();
     if (!c)
@@ -106,7 +106,7 @@ bool PobierzBibliotekePDF()
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &plik);
     const CURLcode wynik = curl_easy_perform(c);
     curl_easy_cleanup(c);
-    return wynik == CURLE_OK && plik.commit();
+    return wynik == CURLE_OK && plik.zatwierdz();
 }
 
 bool RozpakujArchiwum(const QString &archiwum, const QString &folder, const QString &haslo)
@@ -146,8 +146,8 @@ bool RozpakujArchiwum(const QString &archiwum, const QString &folder, const QStr
             dobrze = false;
             break;
         }
-        QSaveFile cel(QDir(folder).filePath(nazwa));
-        if (!cel.open(QIODevice::WriteOnly) || cel.write(tresc) != tresc.size() || !cel.commit()) {
+        const QString cel = QDir(folder).filePath(nazwa);
+        if (!ZapiszPlikBezpiecznie(cel, tresc)) {
             dobrze = false;
             break;
         }
@@ -156,8 +156,7 @@ bool RozpakujArchiwum(const QString &archiwum, const QString &folder, const QStr
         zip_uint32_t atrybuty = 0;
         if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &system, &atrybuty) == 0 &&
             system == ZIP_OPSYS_UNIX && ((atrybuty >> 16) & 0100)) {
-            QFile::setPermissions(cel.fileName(), QFile::permissions(cel.fileName()) | QFile::ExeOwner |
-                                                      QFile::ExeGroup | QFile::ExeOther);
+            QFile::setPermissions(cel, QFile::permissions(cel) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
         }
     }
     zip_discard(za);
@@ -286,8 +285,8 @@ void KonwertujRtfNaPdfCli(const QString &zrodlo, const QString &cel)
     QFile plik(wynik);
     if (!plik.open(QIODevice::ReadOnly) || plik.size() == 0)
         throw EConversionErr(QStringLiteral("The converter wrote no document."));
-    const QByteArray tresc = plik.readAll();
-    QSaveFile docelowy(cel);
-    if (!docelowy.open(QIODevice::WriteOnly) || docelowy.write(tresc) != tresc.size() || !docelowy.commit())
-        throw WyjatekPdf(QStringLiteral("Cannot write ") + cel);
+    plik.close();
+    QString bladZapisu;
+    if (!KopiujPlikBezpiecznie(wynik, cel, &bladZapisu))
+        throw BladZapisuPliku(bladZapisu);
 }

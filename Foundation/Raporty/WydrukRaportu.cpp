@@ -4,11 +4,11 @@
 #include "Raporty/KonwersjaPdf.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -40,11 +40,9 @@ QString ZapiszRaport(const RaportRtf &raport)
 
     const QString wynik = SciezkaWydruku(raport.plikWynikowy);
     QDir().mkpath(FolderWydrukow);
-    QSaveFile plik(wynik);
-    if (!plik.open(QIODevice::WriteOnly) || plik.write(tresc) != tresc.size() || !plik.commit())
-        throw std::runtime_error(
-            (QStringLiteral("Nie można zapisać pliku raportu:\r\n") + wynik + QStringLiteral("\r\n") + plik.errorString())
-                .toStdString());
+    QString blad;
+    if (!ZapiszPlikBezpiecznie(wynik, tresc, &blad))
+        throw std::runtime_error((QStringLiteral("Nie można zapisać pliku raportu.\r\n") + blad).toStdString());
     return wynik;
 }
 

@@ -79,9 +79,71 @@ ObslugaKomunikatow UstawObslugeKomunikatow(ObslugaKomunikatow obsluga)
 
 int PokazKomunikat(const QString &tekst, const QString &tytul, int flagi)
 {
+    const QString krotki = TekstDoKomunikatu(tekst);
     if (const ObslugaKomunikatow &obsluga = Obsluga())
-        return obsluga(tekst, tytul, flagi);
-    return PokazPrawdziwyKomunikat(tekst, tytul, flagi);
+        return obsluga(krotki, tytul, flagi);
+    return PokazPrawdziwyKomunikat(krotki, tytul, flagi);
+}
+
+namespace {
+
+const QChar Wielokropek(0x2026);
+
+// The first `n` characters, not splitting a surrogate pair.
+QStringView Poczatek(QStringView t, qsizetype n)
+{
+    if (n < t.size() && n > 0 && t.at(n - 1).isHighSurrogate())
+        --n;
+    return t.left(n);
+}
+
+} // namespace
+
+QString SkrocTekst(const QString &tekst, int najwiecej)
+{
+    if (tekst.size() <= najwiecej)
+        return tekst;
+    return Poczatek(tekst, qMax(najwiecej - 1, 0)).toString() + Wielokropek;
+}
+
+QString TekstDoKomunikatu(const QString &tekst)
+{
+    if (tekst.size() <= DlugoscWierszaKomunikatu)
+        return tekst;
+    const QStringView t(tekst);
+    QString wynik;
+    qsizetype i = 0;
+    int wierszy = 0;
+    while (i < t.size()) {
+        if (wierszy == NajwiecejWierszyKomunikatu || wynik.size() >= DlugoscKomunikatu) {
+            wynik += Wielokropek;
+            break;
+        }
+        // only as far as a kept line can reach is searched for its end
+        const QStringView okno = t.mid(i, DlugoscWierszaKomunikatu + 2);
+        qsizetype koniec = okno.indexOf(QLatin1Char('\n'));
+        const bool calyWiersz = koniec >= 0;
+        QStringView wiersz = calyWiersz ? okno.left(koniec + 1) : okno;
+        const qsizetype tresc = wiersz.size() - (wiersz.endsWith(QLatin1Char('\n')) ? 1 : 0)
+                                - (wiersz.endsWith(QLatin1String("\r\n")) ? 1 : 0);
+        const qsizetype miejsce = DlugoscKomunikatu - wynik.size();
+        if (tresc > DlugoscWierszaKomunikatu || tresc > miejsce) {
+            wynik += Poczatek(wiersz, qMin<qsizetype>(qMin<qsizetype>(tresc, DlugoscWierszaKomunikatu), miejsce) - 1);
+            wynik += Wielokropek;
+            // the rest of a cut line is skipped; a line that runs on past any sensible length
+            // ends the text here
+            const qsizetype nastepny = t.mid(i, 64 * 1024).indexOf(QLatin1Char('\n'));
+            if (nastepny < 0 || wynik.size() >= DlugoscKomunikatu)
+                break;
+            wynik += QStringLiteral("\r\n");
+            i += nastepny + 1;
+        } else {
+            wynik += wiersz;
+            i += wiersz.size();
+        }
+        ++wierszy;
+    }
+    return wynik;
 }
 
 int KomunikatBlad(const QString &tekst, const QString &tytul, int flagi)

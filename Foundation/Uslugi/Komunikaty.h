@@ -13,8 +13,25 @@ inline constexpr int KomunikatIdOK = 1;
 inline constexpr int KomunikatIdTak = 6;
 inline constexpr int KomunikatIdNie = 7;
 
-// Shows one box and returns the identifier of the pressed button.
+// Shows one box and returns the identifier of the pressed button. The text is first cut to a
+// readable size (TekstDoKomunikatu), for the real box and for a handler alike.
 int PokazKomunikat(const QString &tekst, const QString &tytul, int flagi);
+
+// A box shows at most this many lines, each of at most this many characters, and at most
+// this many characters in all; a text taken from a file, a reply or the engine may be any
+// length.
+inline constexpr int NajwiecejWierszyKomunikatu = 25;
+inline constexpr int DlugoscWierszaKomunikatu = 300;
+inline constexpr int DlugoscKomunikatu = 1000;
+// The text as a box shows it: a line above DlugoscWierszaKomunikatu characters is cut and
+// ends with "…", and so does the whole above NajwiecejWierszyKomunikatu lines or
+// DlugoscKomunikatu characters. Only the part kept is looked at, so a text of megabytes
+// costs no more than a short one.
+QString TekstDoKomunikatu(const QString &tekst);
+// One piece of foreign text (an engine's or a library's message, a line of a file) for a
+// message of our own: at most `najwiecej` characters, a cut one ending with "…".
+inline constexpr int DlugoscSzczegolow = 300;
+QString SkrocTekst(const QString &tekst, int najwiecej = DlugoscSzczegolow);
 
 int KomunikatBlad(const QString &tekst, const QString &tytul = QStringLiteral(" BŁĄD !"), int flagi = 16);
 int KomunikatInformacja(const QString &tekst, const QString &tytul = QStringLiteral(" INFORMACJA"), int flagi = 64);

@@ -1,11 +1,12 @@
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/ZapisPliku.h"
 
+#include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <QWidget>
 
@@ -274,30 +275,54 @@ bool KopiujPlik(const QString &zrodlo, const QString &cel)
 {
     try {
         KursorOczekiwania kursor;
-        QFile wejscie(zrodlo);
-        if (!wejscie.open(QIODevice::ReadOnly))
-            return false;
-        QSaveFile wyjscie(cel);
-        wyjscie.setDirectWriteFallback(false);
-        if (!wyjscie.open(QIODevice::WriteOnly))
-            return false;
-        constexpr qint64 Blok = 1 << 20;
-        std::unique_ptr<char[]> bufor(new char[Blok]);
-        for (;;) {
-            const qint64 n = wejscie.read(bufor.get(), Blok);
-            if (n < 0) {
-                wyjscie.cancelWriting();
-                break;
-            }
-            if (n == 0)
-                break;
-            if (wyjscie.write(bufor.get(), n) != n) {
-                wyjscie.cancelWriting();
-                break;
-            }
-        }
-        return wyjscie.commit();
+        return KopiujPlikBezpiecznie(zrodlo, cel);
     } catch (...) {
         return false;
     }
+}
+
+QList<QByteArray> WierszePliku(QIODevice &plik, int ileWierszy, qint64 limit, bool pustyZamiastDlugiego)
+{
+    auto bezKonca = [](QByteArray &b) {
+        while (b.endsWith('\n') || b.endsWith('\r'))
+            b.chop(1);
+    };
+    QList<QByteArray> wiersze;
+    while (wiersze.size() < ileWierszy && !plik.atEnd()) {
+        QByteArray wiersz = plik.readLine(limit + 1);
+        if (wiersz.isEmpty())
+            break; // a read error
+        bool caly = wiersz.endsWith('\n');
+        bezKonca(wiersz);
+        qint64 dlugosc = wiersz.size();
+        // the rest of a line above the limit is read in pieces and dropped
+        while (!caly && !plik.atEnd()) {
+            QByteArray reszta = plik.readLine(64 * 1024);
+            if (reszta.isEmpty())
+                break;
+            caly = reszta.endsWith('\n');
+            bezKonca(reszta);
+            dlugosc += reszta.size();
+        }
+        if (dlugosc > limit)
+            wiersz = pustyZamiastDlugiego ? QByteArray() : wiersz.left(limit);
+        wiersze.append(wiersz);
+    }
+    return wiersze;
+}
+
+QByteArray PierwszaLiniaPliku(QIODevice &plik, qint64 limit)
+{
+    const QList<QByteArray> w = WierszePliku(plik, 1, limit);
+    return w.isEmpty() ? QByteArray() : w.constFirst();
+}
+
+QStringList WierszeUstawien(QIODevice &plik, int ileWierszy, qint64 limit, bool pustyZamiastDlugiego)
+{
+    const QList<QByteArray> bajty = WierszePliku(plik, ileWierszy, limit, pustyZamiastDlugiego);
+    const bool utf8 = !bajty.isEmpty() && bajty.constFirst().startsWith("\xEF\xBB\xBF");
+    QStringList wiersze;
+    for (const QByteArray &b : bajty)
+        wiersze << (utf8 ? QString::fromUtf8(b.startsWith("\xEF\xBB\xBF") ? b.mid(3) : b) : ZCp1250(b));
+    return wiersze;
 }

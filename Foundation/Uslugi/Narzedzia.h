@@ -7,8 +7,10 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
+class QIODevice;
 class QWidget;
 
 // ---- text -------------------------------------------------------------------------------
@@ -80,3 +82,18 @@ void UstawDostepnoscPanelu(QWidget *panel, bool wlaczony);
 // the target and replaces it only when complete, so a failure leaves the old target intact.
 // Shows no message and never throws.
 bool KopiujPlik(const QString &zrodlo, const QString &cel);
+
+// Lines of a small settings or list file (Styl.txt, fnet.cfg, erasemb.cfg, ...) without their
+// line ends, at most `ileWierszy` of them, each cut to `limit` bytes: a file whose line runs
+// on for megabytes is never read whole (the rest of a long line is skipped). With
+// `pustyZamiastDlugiego` a line above the limit comes back empty instead of cut (a list of
+// file names must not name the file that a cut name happens to match).
+inline constexpr qint64 DlugoscLiniiUstawien = 4096;
+QList<QByteArray> WierszePliku(QIODevice &plik, int ileWierszy, qint64 limit = DlugoscLiniiUstawien,
+                               bool pustyZamiastDlugiego = false);
+// The first of them.
+QByteArray PierwszaLiniaPliku(QIODevice &plik, qint64 limit = DlugoscLiniiUstawien);
+// The same lines as text of a settings or marker file: cp1250, or UTF-8 when the file starts
+// with a UTF-8 byte-order mark (ZPlikuAnsi).
+QStringList WierszeUstawien(QIODevice &plik, int ileWierszy, qint64 limit = DlugoscLiniiUstawien,
+                            bool pustyZamiastDlugiego = false);

@@ -2,6 +2,7 @@
 
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Typy.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <QThread>
 #include <QTime>
@@ -42,21 +42,7 @@ private:
 // Copies the file over the target, silently. The target is replaced whole or left as it was.
 bool ZastapPlik(const QString &zrodlo, const QString &cel)
 {
-    QFile we(zrodlo);
-    if (!we.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray tresc = we.readAll();
-    if (we.error() != QFileDevice::NoError)
-        return false;
-    we.close();
-    QSaveFile wy(cel);
-    if (!wy.open(QIODevice::WriteOnly))
-        return false;
-    if (wy.write(tresc) != tresc.size()) {
-        wy.cancelWriting();
-        return false;
-    }
-    return wy.commit();
+    return KopiujPlikBezpiecznie(zrodlo, cel);
 }
 
 bool TenSamPlik(const QString &a, const QString &b)
@@ -137,16 +123,15 @@ bool ZapiszDateArchiwizacji(const QDate &dzien, QString *blad)
 {
     const QString sciezka = SciezkaArchiwizacji();
     const QByteArray tresc = QByteArray::number(DataZerowa().daysTo(dzien)) + "\r\n";
-    QSaveFile plik(sciezka);
-    bool ok = !FolderDanych.isEmpty() && dzien.isValid() && plik.open(QIODevice::WriteOnly);
-    if (ok) {
-        ok = plik.write(tresc) == tresc.size();
-        ok = ok ? plik.commit() : (plik.cancelWriting(), false);
+    QString powod;
+    if (!FolderDanych.isEmpty() && dzien.isValid() && ZapiszPlikBezpiecznie(sciezka, tresc, &powod))
+        return true;
+    if (blad) {
+        *blad = QStringLiteral("Nie można zapisać daty archiwizacji w pliku %1.").arg(QDir::toNativeSeparators(sciezka));
+        if (!powod.isEmpty())
+            *blad += QStringLiteral("\r\n") + powod;
     }
-    if (!ok && blad)
-        *blad = QStringLiteral("Nie można zapisać daty archiwizacji w pliku %1.")
-                    .arg(QDir::toNativeSeparators(sciezka));
-    return ok;
+    return false;
 }
 
 QDate CzytajDateArchiwizacji()
@@ -162,7 +147,8 @@ QDate CzytajDateArchiwizacji()
     QFile plik(sciezka);
     if (!plik.open(QIODevice::ReadOnly))
         return DataZerowa();
-    const QString wiersz = QString::fromLatin1(plik.readLine()).trimmed();
+    // a day number is a few digits: a runaway line is not read whole
+    const QString wiersz = QString::fromLatin1(PierwszaLiniaPliku(plik, 64)).trimmed();
     bool ok = false;
     const int numer = wiersz.toInt(&ok);
     if (!ok)

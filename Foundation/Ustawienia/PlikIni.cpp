@@ -1,11 +1,12 @@
 #include "Ustawienia/PlikIni.h"
 
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/ZapisPliku.h"
+#include "Ustawienia/Ustawienia.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -244,13 +245,14 @@ QByteArray PlikIni::tresc() const
 
 bool PlikIni::zapisz(QString *blad)
 {
-    QSaveFile plik(m_sciezka);
-    const QByteArray dane = tresc();
-    if (!plik.open(QIODevice::WriteOnly) || plik.write(dane) != dane.size() || !plik.commit()) {
+    QString powod;
+    if (!ZapiszPlikBezpiecznie(m_sciezka, tresc(), &powod)) {
+        ZglosBladZapisuUstawien(m_sciezka, powod);
         if (blad)
-            *blad = plik.errorString();
+            *blad = powod;
         return false;
     }
+    ZapisanoUstawienia(m_sciezka);
     m_istnieje = true;
     return true;
 }

@@ -42,9 +42,10 @@ public:
 
     // The bytes the file holds after the changes made so far.
     QByteArray tresc() const;
-    // Writes the file: a temporary file in the same folder, then renamed over the old one.
-    // False (with the reason in blad) when the file could not be written; the old file is
-    // then unchanged.
+    // Writes the file: a temporary file in the same folder, then renamed over the old one
+    // (ZapisPliku). False (with the Polish message in blad) when the file could not be
+    // written; the old file is then unchanged and the failure is recorded for the report at
+    // the end of the program (BledyZapisuUstawien).
     bool zapisz(QString *blad = nullptr);
 
 private:

@@ -21,8 +21,11 @@ enum class WynikStartu { Dalej, Odmowa };
 WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty);
 
 // End of the global state: writes both Config.ini files and Styl.txt when the start read
-// them, and deletes widok.ini when a column-layout reset was asked for.
-void FinalizacjaZmiennych();
+// them, and deletes widok.ini when a column-layout reset was asked for. Settings files that
+// could not be written during the run (widok.ini included) are named in one error box, or,
+// when `pokazBledy` is false (no window can show one: the session is ending), in the event
+// log.
+void FinalizacjaZmiennych(bool pokazBledy = true);
 
 // True once the start has read the settings files (only then are they written back).
 extern bool UstawieniaPrzeczytane;

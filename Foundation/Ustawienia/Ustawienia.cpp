@@ -1,6 +1,8 @@
 #include "Ustawienia/Ustawienia.h"
 
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Narzedzia.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/PlikIni.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -154,12 +155,23 @@ bool Zapisz(const QString &sciezka, const Klucz *klucze, size_t ile)
             break;
         }
     }
-    QString blad;
-    if (!ini.zapisz(&blad)) {
-        qWarning("Nie można zapisać pliku %s: %s", qUtf8Printable(ini.sciezka()), qUtf8Printable(blad));
-        return false;
-    }
-    return true;
+    return ini.zapisz();
+}
+
+struct BladUstawien
+{
+    QString plik, komunikat;
+};
+
+QList<BladUstawien> &Bledy()
+{
+    static QList<BladUstawien> bledy;
+    return bledy;
+}
+
+QString KluczPliku(const QString &plik)
+{
+    return QFileInfo(plik).absoluteFilePath();
 }
 
 // Parameters of the "$qx1$" form: PBKDF2-HMAC-SHA256, 16 bytes of salt, 32 bytes of key.
@@ -227,26 +239,45 @@ QString CzytajStyl(const QString &folder)
         return StylDomyslny;
     if (!plik.open(QIODevice::ReadOnly))
         return QString();
-    QByteArray linia = plik.readLine();
-    while (linia.endsWith('\n') || linia.endsWith('\r'))
-        linia.chop(1);
-    if (linia.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(linia.mid(3));
-    return ZCp1250(linia);
+    // a style name is short: a runaway first line is not read whole
+    return WierszeUstawien(plik, 1).value(0);
 }
 
-bool ZapiszStyl(const QString &styl, const QString &folder)
+bool ZapiszStyl(const QString &styl, const QString &folder, QString *blad)
 {
-    QSaveFile plik(ZnajdzPlikBezWielkosciLiter(folder + QStringLiteral("/Styl.txt")));
     QString jedna = styl;
     jedna.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray dane = DoCp1250(jedna) + "\r\n";
-    if (!plik.open(QIODevice::WriteOnly) || plik.write(dane) != dane.size() || !plik.commit()) {
-        qWarning("Nie można zapisać pliku %s: %s", qUtf8Printable(plik.fileName()),
-                 qUtf8Printable(plik.errorString()));
+    const QString plik = ZnajdzPlikBezWielkosciLiter(folder + QStringLiteral("/Styl.txt"));
+    QString powod;
+    if (!ZapiszPlikBezpiecznie(plik, DoCp1250(jedna) + "\r\n", &powod)) {
+        ZglosBladZapisuUstawien(plik, powod);
+        if (blad)
+            *blad = powod;
         return false;
     }
+    ZapisanoUstawienia(plik);
     return true;
+}
+
+void ZglosBladZapisuUstawien(const QString &plik, const QString &komunikat)
+{
+    ZapisanoUstawienia(plik);
+    Bledy().append({KluczPliku(plik), komunikat});
+}
+
+void ZapisanoUstawienia(const QString &plik)
+{
+    const QString klucz = KluczPliku(plik);
+    Bledy().removeIf([&klucz](const BladUstawien &b) { return b.plik == klucz; });
+}
+
+QStringList BledyZapisuUstawien()
+{
+    QStringList wynik;
+    for (const BladUstawien &b : std::as_const(Bledy()))
+        wynik << b.komunikat;
+    Bledy().clear();
+    return wynik;
 }
 
 QByteArray ZakodujHaslo(const QByteArray &jawne)
@@ -348,12 +379,7 @@ bool ZapiszSzerokosciKolumn(const QString &sekcja, const QString &plikIni, const
         if (szerokosci.at(i) > 0)
             ini.zapiszLiczbe(sekcja, QString::number(i), szerokosci.at(i));
     }
-    QString blad;
-    if (!ini.zapisz(&blad)) {
-        qWarning("Nie można zapisać pliku %s: %s", qUtf8Printable(ini.sciezka()), qUtf8Printable(blad));
-        return false;
-    }
-    return true;
+    return ini.zapisz();
 }
 
 bool CzyDuzaData()

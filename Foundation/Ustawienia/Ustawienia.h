@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // FolderDanych + "/../Config.ini", normalised: Config.ini in the parent of the data folder.
@@ -16,8 +17,8 @@ QString SciezkaConfigLokalny();
 
 // Shared settings: read into the globals (every default when the file does not exist);
 // write the 21 keys (the file is created when missing, other sections and keys are kept).
-// The writes replace the file atomically; false (and a warning in the log) when the file
-// could not be written, the old file then stays as it was.
+// The writes replace the file atomically; false when the file could not be written, the old
+// file then stays as it was and the failure is recorded for BledyZapisuUstawien.
 void CzytajConfigWspolny();
 bool ZapiszConfigWspolny();
 // Workstation settings: read (TrybHTTP is never read, it is set false); write the 11 keys.
@@ -28,8 +29,18 @@ bool ZapiszConfigLokalny();
 
 // First line of folder/Styl.txt when that file exists, else "Iceberg Classico".
 QString CzytajStyl(const QString &folder);
-// (Re)creates folder/Styl.txt holding one line, the name.
-bool ZapiszStyl(const QString &styl, const QString &folder);
+// (Re)creates folder/Styl.txt holding one line, the name. A failure is recorded for
+// BledyZapisuUstawien as well.
+bool ZapiszStyl(const QString &styl, const QString &folder, QString *blad = nullptr);
+
+// Settings files (both Config.ini, Styl.txt, widok.ini) that could not be written during this
+// run, each with the Polish message of its last failure; the end of the program shows them
+// together. ZglosBladZapisuUstawien records one (a later failure of the same file replaces
+// the earlier), ZapisanoUstawienia forgets a file written (or deleted) since, and
+// BledyZapisuUstawien gives the messages and forgets them.
+void ZglosBladZapisuUstawien(const QString &plik, const QString &komunikat);
+void ZapisanoUstawienia(const QString &plik);
+QStringList BledyZapisuUstawien();
 
 // The old reversible stored form of the start-up password (cp1250 bytes, reversed, every
 // byte raised by one; 255 wraps to 0 and back). Kept for reading files of older versions.

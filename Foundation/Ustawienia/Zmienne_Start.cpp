@@ -3,6 +3,7 @@
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
+#include "Ustawienia/DziennikProgramu.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <cstdio>
 
 bool UstawieniaPrzeczytane = false;
 
@@ -72,10 +75,7 @@ QString PierwszaLinia(const QString &sciezka, bool *jest)
     *jest = f.open(QIODevice::ReadOnly);
     if (!*jest)
         return {};
-    QByteArray linia = f.readLine();
-    while (linia.endsWith('\n') || linia.endsWith('\r'))
-        linia.chop(1);
-    return ZPlikuAnsi(linia);
+    return WierszeUstawien(f, 1).value(0);
 }
 
 // Network mode: the program-folder files named in erasemb.cfg are deleted. A line that is
@@ -90,11 +90,10 @@ void UsunPlikiZListy(const QString &folderProgramu)
     QString korzenRzeczywisty = QFileInfo(korzen).canonicalFilePath();
     if (korzenRzeczywisty.isEmpty())
         korzenRzeczywisty = korzen;
-    const QStringList linie = ZPlikuAnsi(lista.readAll()).split(QLatin1Char('\n'));
-    for (QString linia : linie) {
-        while (linia.endsWith(QLatin1Char('\r')))
-            linia.chop(1);
-        QString nazwa = linia;
+    // names of files, each far shorter than a line of the settings limit (a longer line names
+    // nothing and is skipped); the list is bounded too
+    const QStringList linie = WierszeUstawien(lista, 10000, DlugoscLiniiUstawien, true);
+    for (QString nazwa : linie) {
         nazwa.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (nazwa.trimmed().isEmpty() || QDir::isAbsolutePath(nazwa) || nazwa.startsWith(QLatin1Char('/'))
             || (nazwa.size() > 1 && nazwa.at(1) == QLatin1Char(':')))
@@ -193,17 +192,19 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
         // 13. network mode: files of a local installation that must go
         UsunPlikiZListy(FolderProgramu);
     } else {
-        // 14. local mode: the database file, from the template on the first start
+        // 14. local mode: the database file, from the template on the first start. The template
+        // stays in the program folder: the folder is shared, the data folder is each user's,
+        // and every new data folder needs it again.
         const QString baza = Dolacz(FolderDanych, QStringLiteral("qx.fdb"));
         const QString szablon = FolderProgramu + QStringLiteral("qx");
-        if (QFileInfo::exists(baza)) {
-            UsunPlik(szablon);
-        } else if (QFileInfo::exists(szablon)) {
-            if (KopiujPlik(szablon, baza))
-                KomunikatSerwisowy(QStringLiteral("Instalacja nowej bazy"));
-        } else {
-            KomunikatBlad(QStringLiteral("Brak szablonu bazy. Proszę o kontakt z ZUI BREVANT."),
-                          QStringLiteral(" BŁĄD !"), 16);
+        if (!QFileInfo::exists(baza)) {
+            if (QFileInfo::exists(szablon)) {
+                if (KopiujPlik(szablon, baza))
+                    KomunikatSerwisowy(QStringLiteral("Instalacja nowej bazy"));
+            } else {
+                KomunikatBlad(QStringLiteral("Brak szablonu bazy. Proszę o kontakt z ZUI BREVANT."),
+                              QStringLiteral(" BŁĄD !"), 16);
+            }
         }
     }
 
@@ -227,23 +228,34 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
     return WynikStartu::Dalej;
 }
 
-void FinalizacjaZmiennych()
+void FinalizacjaZmiennych(bool pokazBledy)
 {
     ListaGrup.clear();
     NazwyRejestrow.clear();
     if (UstawieniaPrzeczytane) {
-        // a file that cannot be written is named to the user, not lost in silence
-        QStringList nieudane;
-        if (!ZapiszConfigWspolny())
-            nieudane << SciezkaConfigWspolny();
-        if (!ZapiszConfigLokalny())
-            nieudane << SciezkaConfigLokalny();
-        if (!ZapiszStyl(StylProgramu, FolderRoboczy))
-            nieudane << Dolacz(FolderRoboczy, QStringLiteral("Styl.txt"));
-        if (!nieudane.isEmpty())
-            KomunikatBlad(QStringLiteral("Nie udało się zapisać ustawień programu:\r\n")
-                          + nieudane.join(QStringLiteral("\r\n")));
+        // every failure is recorded by the writers (BledyZapisuUstawien)
+        ZapiszConfigWspolny();
+        ZapiszConfigLokalny();
+        ZapiszStyl(StylProgramu, FolderRoboczy);
     }
-    if (UsunUkladKolumn)
-        QFile::remove(Dolacz(FolderRoboczy, QStringLiteral("widok.ini")));
+    if (UsunUkladKolumn) {
+        const QString widok = Dolacz(FolderRoboczy, QStringLiteral("widok.ini"));
+        QFile::remove(widok);
+        ZapisanoUstawienia(widok);
+    }
+    // a file that could not be written is named to the user, not lost in silence
+    const QStringList bledy = BledyZapisuUstawien();
+    if (bledy.isEmpty())
+        return;
+    if (pokazBledy) {
+        KomunikatBlad(QStringLiteral("Nie udało się zapisać ustawień programu. Zmiany ustawień nie zostały "
+                                     "zachowane w tych plikach:\r\n")
+                      + bledy.join(QStringLiteral("\r\n")));
+        return;
+    }
+    // no window can show a box at this end (the session is closing): the event log keeps it
+    for (const QString &b : bledy) {
+        ZapiszLogProgramu(QStringLiteral("nie zapisano ustawień"), b);
+        std::fprintf(stderr, "%s\n", qUtf8Printable(b));
+    }
 }

@@ -161,6 +161,45 @@ QByteArray ZbudujWiadomosc(const QString &odbiorcy, const QString &temat, const 
     return w;
 }
 
+namespace {
+
+// Why the transfer failed, in Polish, with libcurl's own text as a detail.
+QString PrzyczynaBleduPoczty(int kod)
+{
+    QString przyczyna;
+    switch (CURLcode(kod)) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+        przyczyna = QStringLiteral("nie można połączyć się z serwerem poczty");
+        break;
+    case CURLE_USE_SSL_FAILED:
+        przyczyna = QStringLiteral("serwer poczty nie zapewnia połączenia szyfrowanego, więc hasło nie zostało wysłane");
+        break;
+    case CURLE_LOGIN_DENIED:
+        przyczyna = QStringLiteral("serwer poczty nie przyjął nazwy użytkownika lub hasła");
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CONNECT_ERROR:
+        przyczyna = QStringLiteral("nie można potwierdzić tożsamości serwera poczty (certyfikat)");
+        break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        przyczyna = QStringLiteral("połączenie z serwerem poczty zostało przerwane");
+        break;
+    default:
+        przyczyna = QStringLiteral("serwer poczty odrzucił wiadomość");
+        break;
+    }
+    return QStringLiteral("Wiadomość nie została wysłana: ") + przyczyna + QStringLiteral(".\r\nSzczegóły: ")
+           + SkrocTekst(QString::fromUtf8(curl_easy_strerror(CURLcode(kod))));
+}
+
+} // namespace
+
 bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &tresc, const QString &host,
                  const QString &nazwaNadawcy, const QString &adresNadawcy, const QString &uzytkownik,
                  const QString &haslo, quint16 port, int trybUwierzytelniania)
@@ -170,6 +209,7 @@ bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &t
         return true;
     KursorOczekiwania kursor;
     bool udane = false;
+    CURLcode kod = CURLE_FAILED_INIT;
     CURL *c = curl_easy_init();
     curl_slist *rcpt = nullptr;
     if (c) {
@@ -199,11 +239,13 @@ bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &t
         curl_easy_setopt(c, CURLOPT_READFUNCTION, Czytaj);
         curl_easy_setopt(c, CURLOPT_READDATA, &zrodlo);
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-        udane = rcpt && curl_easy_perform(c) == CURLE_OK;
+        kod = rcpt ? curl_easy_perform(c) : CURLE_SEND_ERROR;
+        udane = kod == CURLE_OK;
         curl_slist_free_all(rcpt);
         curl_easy_cleanup(c);
     }
     if (!udane)
-        KomunikatBlad(QStringLiteral("Wysyłka powiadomienia e-mail zakończona niepowodzeniem"));
+        KomunikatBlad(QStringLiteral("Wysyłka powiadomienia e-mail zakończona niepowodzeniem\r\n")
+                      + PrzyczynaBleduPoczty(kod));
     return udane;
 }

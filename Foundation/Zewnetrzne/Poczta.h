@@ -30,7 +30,8 @@ QByteArray QuotedPrintable(const QByteArray &bajty);
 // Sends one e-mail. Nothing is sent and the result is true when the host, the user name, the
 // password or the recipients is blank. Authentication: 0 user name and password, 1 none, any
 // other value as 0. On failure the error box "Wysyłka powiadomienia e-mail zakończona
-// niepowodzeniem" and false. The server's certificate is checked against the system's
+// niepowodzeniem", on its next line the cause ("Wiadomość nie została wysłana: ..." with the
+// transfer's own text as a detail), and false. The server's certificate is checked against the system's
 // certificates, or those of the file named by QX_SMTP_CA.
 bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &tresc, const QString &host,
                  const QString &nazwaNadawcy, const QString &adresNadawcy, const QString &uzytkownik,

@@ -3,13 +3,13 @@
 #include "Kursy/Pobieranie.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <stdexcept>
@@ -138,13 +138,14 @@ void PobierzKomunikat(const QString &klucz)
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Nie można odczytać pliku %1.").arg(plik).toStdString());
-    const QByteArray tresc = f.readAll();
+    const bool doPokazania = f.read(3) == "***";
     f.close();
-    if (!tresc.startsWith("***"))
+    if (!doPokazania)
         return;
-    QSaveFile cel(folder + QStringLiteral("/komunikat.txt"));
-    if (!cel.open(QIODevice::WriteOnly) || cel.write(tresc) != tresc.size() || !cel.commit())
-        throw std::runtime_error(QStringLiteral("Nie można zapisać komunikatu w folderze %1.").arg(folder).toStdString());
+    QString blad;
+    if (!KopiujPlikBezpiecznie(plik, folder + QStringLiteral("/komunikat.txt"), &blad))
+        throw std::runtime_error(
+            (QStringLiteral("Nie można zapisać komunikatu w folderze %1.\r\n").arg(folder) + blad).toStdString());
 }
 
 bool SprawdzNowaWersje()
@@ -189,16 +190,12 @@ QString PlikInstalatora() { return FolderRoboczy + QStringLiteral("/quorvexupd.e
 
 QString PlikSkryptuAktualizacji() { return FolderRoboczy + QStringLiteral("/instupd.bat"); }
 
-bool UtworzSkryptAktualizacji()
+bool UtworzSkryptAktualizacji(QString *blad)
 {
     const QString instalator = PlikInstalatora();
     if (QFileInfo::exists(instalator))
         QFile::setPermissions(instalator, QFile::permissions(instalator) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    QSaveFile f(PlikSkryptuAktualizacji());
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(WCudzyslowach(instalator).toUtf8() + '\n');
-    return f.commit();
+    return ZapiszPlikBezpiecznie(PlikSkryptuAktualizacji(), WCudzyslowach(instalator).toUtf8() + '\n', blad);
 }
 
 void ZaplanujAktualizacje() { g_aktualizacja = true; }

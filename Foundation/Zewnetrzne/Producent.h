@@ -49,7 +49,8 @@ QString PlikInstalatora();       // FolderRoboczy + "/quorvexupd.exe"
 QString PlikSkryptuAktualizacji(); // FolderRoboczy + "/instupd.bat"
 // Writes the script: one line, the installer's path in double quotes, with the characters that
 // stay special inside double quotes for /bin/sh escaped; the installer is made executable.
-bool UtworzSkryptAktualizacji();
+// False (with the Polish message in `blad`) when the script could not be written.
+bool UtworzSkryptAktualizacji(QString *blad = nullptr);
 // The script is started once the program has ended (settings written, database closed).
 void ZaplanujAktualizacje();
 bool AktualizacjaZaplanowana();

@@ -18,6 +18,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <new>
 
 #include <csignal>
 #include <unistd.h>
@@ -34,19 +35,32 @@ bool TAplikacja::notify(QObject *odbiorca, QEvent *zdarzenie)
     return false;
 }
 
-void PokazNieobsluzonyBlad(const std::exception_ptr &blad)
+QString TekstNieobsluzonegoBledu(const std::exception_ptr &blad)
 {
-    QString tekst;
+    // what an uncaught error leaves: each step commits its own work, the step that failed is
+    // rolled back with its transaction
+    const QString przerwana = QStringLiteral("Czynność została przerwana z powodu błędu. Zmiany zatwierdzone przed "
+                                             "błędem pozostały zapisane, pozostałe nie zostały zapisane.");
     try {
         std::rethrow_exception(blad);
     } catch (const BladBazy &b) {
-        tekst = b.komunikat();
+        // a message of our own already says what failed and what was kept; the engine's needs
+        // the sentence first
+        if (b.kodGds() == 0 && b.kodSql() == 0)
+            return b.komunikat();
+        return przerwana + QStringLiteral("\r\n") + b.komunikat();
+    } catch (const std::bad_alloc &) {
+        return przerwana + QStringLiteral("\r\nZabrakło pamięci operacyjnej.");
     } catch (const std::exception &e) {
-        tekst = QString::fromUtf8(e.what());
+        return przerwana + QStringLiteral("\r\nSzczegóły: ") + SkrocTekst(QString::fromUtf8(e.what()));
     } catch (...) {
-        tekst = QStringLiteral("Nieznany błąd programu.");
+        return przerwana;
     }
-    KomunikatBlad(tekst);
+}
+
+void PokazNieobsluzonyBlad(const std::exception_ptr &blad)
+{
+    KomunikatBlad(TekstNieobsluzonegoBledu(blad));
 }
 
 namespace {
@@ -130,7 +144,8 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
         ZwolnijDataModule();
     }
 
-    FinalizacjaZmiennych();
+    // ended by the session (TERM): no box could be answered, the event log takes the failures
+    FinalizacjaZmiennych(!g_zakonczenieNaSygnal);
     // an update downloaded in this run starts only now
     UruchomZaplanowanaAktualizacje();
     return wynik;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <exception>
+
 // The application object of the program: an error that no window or service caught while an
 // event was handled is shown in the error box, and the program goes on with what was already
 // committed.
@@ -13,6 +15,11 @@ public:
     bool notify(QObject *odbiorca, QEvent *zdarzenie) override;
 };
 
+// The text of the box of an error that no window or service caught: a Polish sentence saying
+// that the action stopped and that what was committed before stays (unless the error carries a
+// Polish message of our own that says so), then the error's Polish-first text or, for a
+// library's exception, its text as a detail cut to a readable length.
+QString TekstNieobsluzonegoBledu(const std::exception_ptr &blad);
 // Shows an error that reached the message loop uncaught.
 void PokazNieobsluzonyBlad(const std::exception_ptr &blad);
 

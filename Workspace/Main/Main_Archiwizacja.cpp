@@ -6,6 +6,7 @@
 #include "Baza/DM.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/DziennikProgramu.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -95,7 +96,10 @@ bool TfrmMain::BazaBezInnychPolaczen()
             return true;
         KomunikatBlad(KomunikatInnychPolaczen(), QStringLiteral(" BŁĄD !"), 16);
     } catch (const BladBazy &e) {
-        KomunikatBlad(e.komunikat(), QStringLiteral(" BŁĄD !"), 16);
+        KomunikatBlad(QStringLiteral("Nie można sprawdzić, czy z bazą danych pracują inne stanowiska; nic nie zostało "
+                                     "zmienione.\n")
+                          + e.komunikat(),
+                      QStringLiteral(" BŁĄD !"), 16);
     }
     return false;
 }
@@ -162,7 +166,10 @@ void TfrmMain::actArchiwizacjaExecute()
     if (!blad.isEmpty()) {
         DopiszDoDziennikaOperacji(QString());
         DopiszDoDziennikaOperacji(blad);
-        KomunikatBlad(QStringLiteral("Archiwizacja nie została wykonana.\n\n") + blad, QStringLiteral(" BŁĄD !"), 16);
+        KomunikatBlad(QStringLiteral("Archiwizacja nie została wykonana. Wcześniejszy plik archiwum o tej nazwie, "
+                                     "jeśli istniał, pozostał bez zmian.\n\n")
+                          + blad,
+                      QStringLiteral(" BŁĄD !"), 16);
     } else {
         KomunikatInformacja(QStringLiteral("Archiwizacja zakończona !"), QStringLiteral(" INFORMACJA"));
     }
@@ -250,8 +257,15 @@ void TfrmMain::actKopiujBazeExecute()
         DataModule1->DataModuleDestroy();
     KomunikatInformacja(QStringLiteral("Zostanie wykonana kopia bazy danych we wskazanym pliku."),
                         QStringLiteral(" INFORMACJA"));
-    if (!KopiujPlik(baza, plik)) {
-        KomunikatBlad(QStringLiteral("Nie udało się skopiować bazy danych do pliku:\n") + plik,
+    QString bladKopii;
+    bool skopiowano = false;
+    {
+        Klepsydra k;
+        skopiowano = KopiujPlikBezpiecznie(baza, plik, &bladKopii);
+    }
+    if (!skopiowano) {
+        KomunikatBlad(QStringLiteral("Nie udało się skopiować bazy danych do pliku:\n") + plik
+                          + QStringLiteral("\nBaza danych nie została zmieniona.\n") + bladKopii,
                       QStringLiteral(" BŁĄD !"), 16);
         WrocDoPracy();
         return;

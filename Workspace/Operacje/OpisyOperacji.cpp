@@ -2,10 +2,10 @@
 
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString PlikOpisowOperacji() { return FolderRoboczy + QStringLiteral("/opisy.txt"); }
 
@@ -25,16 +25,10 @@ QStringList WczytajOpisyOperacji()
 
 bool ZapiszOpisyOperacji(const QStringList &opisy)
 {
-    QSaveFile plik(PlikOpisowOperacji());
-    bool dobrze = plik.open(QIODevice::WriteOnly);
-    if (dobrze) {
-        const QByteArray bajty = WierszeCp1250(opisy);
-        dobrze = plik.write(bajty) == bajty.size();
-        dobrze = plik.commit() && dobrze;
-    }
+    QString blad;
+    const bool dobrze = ZapiszPlikBezpiecznie(PlikOpisowOperacji(), WierszeCp1250(opisy), &blad);
     if (!dobrze)
-        KomunikatBlad(QStringLiteral("Nie można zapisać słownika opisów operacji:\r\n") + PlikOpisowOperacji() +
-                      QStringLiteral("\r\n") + plik.errorString());
+        KomunikatBlad(QStringLiteral("Nie można zapisać słownika opisów operacji.\r\n") + blad);
     return dobrze;
 }
 

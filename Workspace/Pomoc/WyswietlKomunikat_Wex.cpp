@@ -66,7 +66,8 @@ void TfrmWyswietlKomunikat::FormShow()
     QFile f(PlikBiezacegoKomunikatu());
     if (!f.open(QIODevice::ReadOnly))
         return;
-    QByteArray tresc = f.readAll();
+    // a notice is a page of text: a runaway file is not read whole
+    QByteArray tresc = f.read(8 * 1024 * 1024);
     // the mark line "***..." says that the notice is to be shown; the text follows it
     if (tresc.startsWith("***")) {
         const qsizetype koniec = tresc.indexOf('\n');

@@ -4,10 +4,12 @@
 #include "Baza/Archiwizacja.h"
 #include "DaneTestowe.h"
 #include "TestowaBaza.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 #include "Wsparcie.h"
 
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -255,6 +257,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(nowa));
     }
 
+    // A backup killed while it works leaves its temporary file; the next backup of that file
+    // removes it, never the file of a backup still at work in another process, nor anything
+    // else in the folder. The processes that stand for the two backups hold the backup's
+    // temporary file as the backup does, without the database engine: a process killed inside
+    // the engine can leave the engine's shared memory locked for every other process.
+    void porzuconaArchiwizacja()
+    {
+        TestowaBaza tb(TestowaBaza::PoAktualizacji);
+        Wypelnij(tb.baza());
+        tb.baza().Rozlacz();
+        TymczasowyKatalog k;
+        const QString gbk = k.sciezka(QStringLiteral("Archiwum_Quorvex_05_03_2024.gbk_qx"));
+        QVERIFY(ZapiszPlik(k.sciezka(QStringLiteral("notatki.tmp")), "cudze"));
+        QVERIFY(ZapiszPlik(gbk + QStringLiteral(".notatka.tmp"), "cudze"));
+        auto tymczasowe = [&] {
+            return QDir(k.sciezka()).entryList({QStringLiteral("Archiwum_Quorvex_05_03_2024.gbk_qx.????????.tmp")}, QDir::Files);
+        };
+        auto trzymaj = [&](QProcess &p) {
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--trzymaj"), gbk});
+            return p.waitForStarted() && p.waitForReadyRead(20000) ? QString::fromUtf8(p.readLine().trimmed()) : QString();
+        };
+        QProcess zabita1, zabita2, zywa;
+        const QString plik1 = trzymaj(zabita1), plik2 = trzymaj(zabita2), plikZywej = trzymaj(zywa);
+        QVERIFY(!plik1.isEmpty() && !plik2.isEmpty() && !plikZywej.isEmpty());
+        for (QProcess *p : {&zabita1, &zabita2}) {
+            p->kill();
+            p->waitForFinished(10000);
+        }
+        QCOMPARE(tymczasowe().size(), 3);
+
+        ArchiwizujBaze(tb.sciezka(), gbk);
+        QVERIFY(QFileInfo(gbk).size() > 1000);
+        QCOMPARE(tymczasowe(), QStringList{QFileInfo(plikZywej).fileName()});
+        QVERIFY(QFileInfo::exists(k.sciezka(QStringLiteral("notatki.tmp"))));
+        QVERIFY(QFileInfo::exists(gbk + QStringLiteral(".notatka.tmp")));
+        zywa.kill();
+        zywa.waitForFinished(10000);
+        ArchiwizujBaze(tb.sciezka(), gbk);
+        QVERIFY(tymczasowe().isEmpty());
+        QVERIFY(QFileInfo::exists(k.sciezka(QStringLiteral("notatki.tmp"))));
+    }
+
     // Other attachments are counted, the own one is not.
     void innePolaczenia()
     {
@@ -300,10 +344,25 @@ static int DrugiProces(const QString &plik)
     return 0;
 }
 
+// A backup's temporary file held as a backup at work holds it (the routine's lock), named on
+// the output, until the process is killed.
+static int Trzymaj(const QString &archiwum)
+{
+    ZapisPliku plik(archiwum);
+    if (!plik.otworz() || plik.write("GBAK w trakcie") < 0)
+        return 1;
+    std::printf("%s\n", qUtf8Printable(plik.sciezkaTymczasowa()));
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
 int main(int argc, char **argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--drugi-proces") == 0)
         return DrugiProces(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && qstrcmp(argv[1], "--trzymaj") == 0)
+        return Trzymaj(QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     TestArchiwizacja test;
     return QTest::qExec(&test, argc, argv);

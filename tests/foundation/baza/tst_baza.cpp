@@ -1,7 +1,9 @@
 // The database wrapper and the database template, against real embedded databases (and the
 // tests' Firebird server where it runs).
 #include "Baza/Baza.h"
+#include "PelnyDysk.h"
 #include "TestowaBaza.h"
+#include "Uslugi/Komunikaty.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -74,6 +77,8 @@ private slots:
     void dwaProcesyNaJednymPliku();
     void archiwizacjaIOdtworzenie();
     void serwerZdarzeniaMiedzyPolaczeniami();
+    void bledyPoPolsku();
+    void pelnyDyskPodBaza();
 };
 
 // The template holds the nine tables with their reserved rows and nothing of the later schema.
@@ -722,6 +727,94 @@ void TstBaza::serwerZdarzeniaMiedzyPolaczeniami()
     Baza o;
     o.Polacz(odtworzona);
     QCOMPARE(LiczWiersze(o, QStringLiteral("SELECT COUNT(*) FROM T")), 1);
+}
+
+// Errors of the engine read Polish first: the cause in a sentence of our own, then the engine's
+// text as one cut line of detail; the engine's codes stay as they are.
+void TstBaza::bledyPoPolsku()
+{
+    TestowaBaza tb;
+    Baza &b = tb.baza();
+    b.WykonajDDL(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, R INTEGER REFERENCES T (ID))"));
+    b.WykonajDDL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    auto blad = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const BladBazy &e) {
+            return e;
+        }
+        return BladBazy(QString());
+    };
+    const BladBazy powtorka = blad([&] { b.WykonajDDL(QStringLiteral("INSERT INTO T (ID) VALUES (1)")); });
+    QVERIFY2(powtorka.komunikat().startsWith(QStringLiteral(
+                 "W bazie danych jest już zapis z tą samą wartością, która musi być niepowtarzalna.\r\nSzczegóły: "
+                 "violation of PRIMARY or UNIQUE KEY constraint")),
+             qPrintable(powtorka.komunikat()));
+    QCOMPARE(powtorka.kodGds(), qint64(335544665));
+    QCOMPARE(powtorka.kodSql(), -803);
+    QCOMPARE(powtorka.komunikat().count(QLatin1Char('\n')), 1); // the engine's lines as one
+
+    const BladBazy powiazanie = blad([&] { b.WykonajDDL(QStringLiteral("INSERT INTO T (ID, R) VALUES (2, 99)")); });
+    QVERIFY2(powiazanie.komunikat().startsWith(QStringLiteral("Zapis jest powiązany z innymi danymi w bazie")),
+             qPrintable(powiazanie.komunikat()));
+    QCOMPARE(powiazanie.kodGds(), qint64(335544466));
+
+    // a row locked by another attachment, written without waiting
+    Baza druga;
+    druga.Polacz(tb.sciezka());
+    Transakcja t1(b);
+    Zapytanie u1(t1, QStringLiteral("UPDATE T SET R = 1 WHERE ID = 1"));
+    u1.Wykonaj();
+    OpcjeTransakcji bezCzekania;
+    bezCzekania.czekaj = false;
+    Transakcja t2(druga, bezCzekania);
+    Zapytanie u2(t2, QStringLiteral("UPDATE T SET R = NULL WHERE ID = 1"));
+    const BladBazy konflikt = blad([&] { u2.Wykonaj(); });
+    QVERIFY2(konflikt.komunikat().startsWith(QStringLiteral(
+                 "Te same dane są właśnie zmieniane na innym stanowisku (konflikt blokad).\r\nSzczegóły: ")),
+             qPrintable(konflikt.komunikat()));
+    QVERIFY2(konflikt.komunikat().contains(QStringLiteral("deadlock")), qPrintable(konflikt.komunikat()));
+    t2.Rollback();
+    t1.Rollback();
+
+    // a long engine text is cut
+    const QString dluga = QStringLiteral("NIE_MA_") + QString(20000, QLatin1Char('X'));
+    const BladBazy nieznana = blad([&] { b.WykonajDDL(QStringLiteral("SELECT * FROM \"%1\"").arg(dluga)); });
+    QVERIFY(nieznana.komunikat().startsWith(QStringLiteral("Baza danych zgłosiła błąd.\r\nSzczegóły: ")));
+    QVERIFY(nieznana.komunikat().size() <= 41 + DlugoscSzczegolow);
+    QCOMPARE(nieznana.kodSql(), -104);
+}
+
+// The disk under the database fills up while rows are written: the error names the cause in
+// Polish, the engine's "No space left on device" comes after as a detail.
+void TstBaza::pelnyDyskPodBaza()
+{
+    PelnyDysk d;
+    if (!d.jestTmpfs())
+        QSKIP("a tmpfs cannot be mounted here (the file-size limit would reach the engine's own files)");
+    const QString plik = d.sciezka(QStringLiteral("qx.fdb"));
+    UtworzBazeZSzablonu(plik);
+    Baza b;
+    b.Polacz(plik);
+    b.WykonajDDL(QStringLiteral("CREATE TABLE DUZA (T VARCHAR(8000))"));
+    d.zapelnij();
+    QString komunikat;
+    try {
+        for (int i = 0; i < 2000; ++i) {
+            Transakcja t(b);
+            Zapytanie q(t, QStringLiteral("INSERT INTO DUZA VALUES (:t)"));
+            q.UstawTekst(QStringLiteral("t"), QString(8000, QChar('A' + i % 26)));
+            q.Wykonaj();
+            t.Commit();
+        }
+    } catch (const BladBazy &e) {
+        komunikat = e.komunikat();
+    }
+    d.zwolnij();
+    b.Rozlacz();
+    QVERIFY2(komunikat.startsWith(QStringLiteral("Brak miejsca na dysku: baza danych nie mogła zapisać danych.\r\n"
+                                                 "Szczegóły: ")),
+             qPrintable(komunikat));
 }
 
 int main(int argc, char **argv)

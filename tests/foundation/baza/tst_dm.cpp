@@ -127,29 +127,48 @@ private slots:
     void komunikatPolaczenia()
     {
         QCOMPARE(KomunikatPolaczeniaBazy(QStringLiteral("srv:/bazy/qx.fdb")),
-                 QStringLiteral("Połączenie z bazą (srv:/bazy/qx.fdb\\qx.fdb) zakończone niepowodzeniem."));
+                 QStringLiteral("Połączenie z bazą (srv:/bazy/qx.fdb/qx.fdb) zakończone niepowodzeniem."));
+        QCOMPARE(KomunikatPolaczeniaBazy(QStringLiteral("/home/u/Dane"), QStringLiteral("Przyczyna.")),
+                 QStringLiteral("Połączenie z bazą (/home/u/Dane/qx.fdb) zakończone niepowodzeniem.\r\nPrzyczyna."));
     }
 
-    // A location that cannot be opened: the message (the location as written + "\qx.fdb"), no
-    // data module, and no event-log line at all.
+    // A location that cannot be opened: the message (the location as written + "/qx.fdb"), then
+    // the cause in Polish and the engine's text as a detail; no data module, and no event-log
+    // line at all.
     void nieudanePolaczenie_data()
     {
         QTest::addColumn<QString>("lokalizacja");
-        QTest::newRow("brak pliku") << QStringLiteral("brak");
-        QTest::newRow("serwer nie odpowiada") << QStringLiteral("127.0.0.1/1:/bazy/qx.fdb");
+        QTest::addColumn<QString>("przyczyna");
+        QTest::newRow("brak pliku") << QStringLiteral("brak") << QStringLiteral("Plik bazy danych nie istnieje.");
+        QTest::newRow("nie baza") << QStringLiteral("smieci")
+                                  << QStringLiteral("Wskazany plik nie jest bazą danych programu albo pochodzi z "
+                                                    "niezgodnej wersji serwera bazy danych.");
+        QTest::newRow("serwer nie odpowiada")
+            << QStringLiteral("127.0.0.1/1:/bazy/qx.fdb")
+            << QStringLiteral("Nie można połączyć się z serwerem bazy danych albo połączenie zostało przerwane.");
     }
     void nieudanePolaczenie()
     {
         QFETCH(QString, lokalizacja);
-        if (lokalizacja == QLatin1String("brak"))
-            lokalizacja = folder->sciezka(QStringLiteral("brak"));
+        QFETCH(QString, przyczyna);
+        if (!lokalizacja.contains(QLatin1Char(':')))
+            lokalizacja = folder->sciezka(lokalizacja);
+        if (lokalizacja.endsWith(QLatin1String("smieci"))) {
+            QDir().mkpath(lokalizacja);
+            QVERIFY(ZapiszPlik(lokalizacja + QStringLiteral("/qx.fdb"), QByteArray(64 * 1024, 'x')));
+        }
         LokalizacjaBazy = lokalizacja;
         SkryptowaneKomunikaty k;
         QVERIFY(!UtworzDataModule());
         QVERIFY(!DataModule1);
         QCOMPARE(k.ile(), 1);
-        QCOMPARE(k.ostatni().tekst, QStringLiteral("Połączenie z bazą (") + lokalizacja
-                                        + QStringLiteral("\\qx.fdb) zakończone niepowodzeniem."));
+        const QStringList linie = k.ostatni().tekst.split(QStringLiteral("\r\n"));
+        QCOMPARE(linie.size(), 3);
+        QCOMPARE(linie.at(0), QStringLiteral("Połączenie z bazą (") + lokalizacja
+                                  + QStringLiteral("/qx.fdb) zakończone niepowodzeniem."));
+        QCOMPARE(linie.at(1), przyczyna);
+        QVERIFY2(linie.at(2).startsWith(QStringLiteral("Szczegóły: ")), qPrintable(linie.at(2)));
+        QVERIFY(linie.at(2).size() <= 11 + DlugoscSzczegolow);
         QCOMPARE(k.ostatni().tytul, QStringLiteral(" BŁĄD !"));
         QCOMPARE(k.ostatni().flagi, 16);
         QVERIFY(Log().isEmpty());
@@ -201,8 +220,8 @@ private slots:
         QVERIFY(!UtworzDataModule());
         QVERIFY(!DataModule1);
         QCOMPARE(k.ile(), 1);
-        QCOMPARE(k.ostatni().tekst, QStringLiteral("Połączenie z bazą (") + tb.katalog()
-                                        + QStringLiteral("\\qx.fdb) zakończone niepowodzeniem."));
+        QVERIFY(k.ostatni().tekst.startsWith(QStringLiteral("Połączenie z bazą (") + tb.katalog()
+                                             + QStringLiteral("/qx.fdb) zakończone niepowodzeniem.\r\n")));
         QVERIFY(Log().contains(QStringLiteral("otwarcie bazy danych")));
         QVERIFY(Log().contains(QStringLiteral("zamknięcie bazy danych")));
 

@@ -203,8 +203,10 @@ private slots:
             SkryptowaneKomunikaty k;
             QVERIFY(!UtworzDataModule());
             QCOMPARE(k.ile(), 1);
-            QCOMPARE(k.ostatni().tekst, QStringLiteral("Połączenie z bazą (") + folderBazy
-                                            + QStringLiteral("\\qx.fdb) zakończone niepowodzeniem."));
+            QCOMPARE(k.ostatni().tekst.section(QStringLiteral("\r\n"), 0, 1),
+                     QStringLiteral("Połączenie z bazą (") + folderBazy
+                         + QStringLiteral("/qx.fdb) zakończone niepowodzeniem.\r\n"
+                                          "Serwer bazy danych nie przyjął nazwy użytkownika lub hasła."));
         }
 
         // no credentials anywhere: refused as well

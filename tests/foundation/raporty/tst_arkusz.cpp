@@ -361,6 +361,30 @@ print(json.dumps({"teksty": [s.cell_value(r, 0) for r in range(3001)], "powt": s
         QVERIFY(!ArkuszDokumentow(a, QVector<WierszRejestru>(MaksWierszyEksportu + 1), &blad));
     }
 
+    // A number format is one FORMAT record: Excel's limit of 255 characters holds, a longer
+    // pattern falls back to the General format and the file stays readable.
+    void dlugoscFormatu()
+    {
+        QTemporaryDir katalog;
+        ArkuszXLS a;
+        const QString najdluzszy = QStringLiteral("0.") + QString(ArkuszXLS::MaksDlugoscFormatu - 2, QLatin1Char('0'));
+        StylKomorkiXLS styl;
+        styl.format = a.DodajFormat(najdluzszy);
+        QVERIFY(styl.format >= 164);
+        QVERIFY(a.Liczba(0, 0, 1.5, styl));
+        for (int dlugosc : {256, 5000, 70000}) {
+            styl.format = a.DodajFormat(QString(dlugosc, QLatin1Char('#')));
+            QCOMPARE(styl.format, FormatXLS::Ogolny);
+        }
+        QVERIFY(a.Liczba(1, 0, 2.5, styl));
+        const QString plik = katalog.filePath(QStringLiteral("formaty.xls"));
+        QVERIFY(a.Zapisz(plik));
+        const QJsonObject arkusz = Xlrd(plik);
+        QCOMPARE(Komorka(arkusz, 0, 0).value(QStringLiteral("format")).toString(), najdluzszy);
+        QCOMPARE(Komorka(arkusz, 1, 0).value(QStringLiteral("format")).toString(), QStringLiteral("General"));
+        QCOMPARE(Komorka(arkusz, 1, 0).value(QStringLiteral("wartosc")).toDouble(), 2.5);
+    }
+
     // Saving: the new file replaces the old one and is opened; a file held open by LibreOffice
     // (its lock file) or one that cannot be written keeps the old file whole, shows the
     // message and opens the old file.

@@ -177,6 +177,67 @@ private slots:
         QCOMPARE(stan.ikona, ikona);
     }
 
+    // Foreign text is cut before any box shows it: a runaway line ends with "…" at the line
+    // limit, so do too many lines and too many characters; short texts pass untouched. The
+    // scripted responder sees the text as the box would.
+    void przycinanie_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("oczekiwany");
+        const QString wielokropek(QChar(0x2026));
+        const QString linia300(DlugoscWierszaKomunikatu, QLatin1Char('a'));
+        QTest::newRow("krótki") << QStringLiteral("Czy na pewno opuścić program ?")
+                                << QStringLiteral("Czy na pewno opuścić program ?");
+        QTest::newRow("linia na granicy") << QStringLiteral("Błąd:\r\n") + linia300
+                                          << QStringLiteral("Błąd:\r\n") + linia300;
+        QTest::newRow("za długa linia") << QStringLiteral("Błąd:\r\n") + linia300 + QStringLiteral("bbb\r\nkoniec")
+                                        << QStringLiteral("Błąd:\r\n") + linia300.left(DlugoscWierszaKomunikatu - 1)
+                                               + wielokropek + QStringLiteral("\r\nkoniec");
+        QString wiele, wieleCiete;
+        for (int i = 0; i < 40; ++i) {
+            wiele += QStringLiteral("linia %1\n").arg(i);
+            if (i < NajwiecejWierszyKomunikatu)
+                wieleCiete += QStringLiteral("linia %1\n").arg(i);
+        }
+        QTest::newRow("za dużo linii") << wiele << wieleCiete + wielokropek;
+        QString dlugie;
+        for (int i = 0; i < 10; ++i)
+            dlugie += QString(200, QChar('0' + i)) + QLatin1Char('\n');
+        QTest::newRow("za dużo znaków") << dlugie
+                                        << dlugie.left(5 * 201) .left(DlugoscKomunikatu - 1) + wielokropek;
+        // a surrogate pair is never split
+        const QString para = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("para zastępcza") << QString(DlugoscWierszaKomunikatu - 2, QLatin1Char('x')) + para + para
+                                        << QString(DlugoscWierszaKomunikatu - 2, QLatin1Char('x')) + wielokropek;
+    }
+    void przycinanie()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(QString, oczekiwany);
+        QCOMPARE(TekstDoKomunikatu(tekst), oczekiwany);
+        SkryptowaneKomunikaty k;
+        KomunikatBlad(tekst);
+        QCOMPARE(k.ostatni().tekst, oczekiwany);
+    }
+
+    // The real box with a line of megabytes from a file: shown at once, cut, and answered.
+    void prawdziweOknoDlugiegoTekstu()
+    {
+        const QString tekst = QStringLiteral("Nie znaleziono stylu \"") + QString(50 * 1024 * 1024, QLatin1Char('S'))
+                              + QStringLiteral("\".");
+        QElapsedTimer czas;
+        czas.start();
+        StanOkna stan;
+        PokazIOdpowiedz([&] { return KomunikatBlad(tekst); }, int(Qt::Key_Return), &stan);
+        QVERIFY(stan.znalezione);
+        QVERIFY2(czas.elapsed() < 5000, qPrintable(QString::number(czas.elapsed())));
+        QCOMPARE(stan.tekst.size(), DlugoscWierszaKomunikatu);
+        QVERIFY(stan.tekst.startsWith(QStringLiteral("Nie znaleziono stylu \"SSS")));
+        QVERIFY(stan.tekst.endsWith(QChar(0x2026)));
+        QCOMPARE(SkrocTekst(tekst, 10), QStringLiteral("Nie znale") + QChar(0x2026));
+        QCOMPARE(SkrocTekst(QStringLiteral("krótki"), 10), QStringLiteral("krótki"));
+    }
+
     void ikonaOstrzezenia()
     {
         StanOkna stan;

@@ -4,11 +4,14 @@
 #include "Uslugi/Komunikaty.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Start.h"
+#include "Ustawienia/DziennikProgramu.h"
 #include "Ustawienia/Ustawienia.h"
+#include "Uslugi/Narzedzia.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -56,8 +59,9 @@ private slots:
         QCOMPARE(NazwaDystrybutora, QString("Zakład Usług Informatycznych BREVANT"));
     }
 
-    // First start on a clean machine: folders created, the template copied; the next start
-    // deletes the template. At the end both Config.ini files and Styl.txt are written.
+    // First start on a clean machine: folders created, the template copied. At the end both
+    // Config.ini files and Styl.txt are written. The template stays in the (shared) program
+    // folder after the next start too: another user's data folder, or a new one, needs it.
     void pierwszyStartZSzablonem()
     {
         QDir().mkpath(WspolneDane());
@@ -79,9 +83,18 @@ private slots:
         QVERIFY(QFileInfo::exists(FolderRoboczy + "/Config.ini"));
         QCOMPARE(CzytajPlik(FolderRoboczy + "/Styl.txt").trimmed(), QByteArray("Iceberg Classico"));
 
+        QVERIFY(ZapiszPlik(FolderDanych + "/qx.fdb", "BAZA Z DANYMI"));
         QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
-        QVERIFY(!QFileInfo::exists(prog + "/qx"));
+        QCOMPARE(CzytajPlik(prog + "/qx"), QByteArray("SZABLON BAZY"));
+        QCOMPARE(CzytajPlik(FolderDanych + "/qx.fdb"), QByteArray("BAZA Z DANYMI"));
+
+        // a second user: a data folder of their own, the same program folder
+        TymczasowyDom drugi;
+        QDir().mkpath(drugi.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(FolderDanych, drugi.sciezka(".local/share/Brevant/Quorvex/Dane"));
         QCOMPARE(CzytajPlik(FolderDanych + "/qx.fdb"), QByteArray("SZABLON BAZY"));
+        QVERIFY(k.komunikaty().isEmpty());
     }
 
     void trybSerwisowyPokazujeInstalacje()
@@ -210,6 +223,34 @@ private slots:
         QCOMPARE(dane.haslo, QStringLiteral("żółw1"));
     }
 
+    // One-line settings files whose line runs on for megabytes: each is read to a bounded
+    // length at once, and what reaches a box is cut; the list of erasemb.cfg goes on after
+    // its over-long line.
+    void plikiZBardzoDlugaLinia()
+    {
+        QDir().mkpath(WspolneDane());
+        const QByteArray dluga(30 * 1024 * 1024, 'S');
+        ZapiszPlik(dom->sciezka("Brevant/Folder roboczy Quorvex/Styl.txt"), dluga + "\r\nCarbon\r\n");
+        ZapiszPlik(prog + "/fnet.cfg", "srv:/" + dluga + "\r\n" + dluga + "\r\n");
+        ZapiszPlik(prog + "/erasemb.cfg", dluga + "\r\nusun.dll\r\n");
+        ZapiszPlik(prog + "/usun.dll", "x");
+        ZapiszPlik(WspolneDane() + "/DataArchiwizacji.txt", QByteArray(30 * 1024 * 1024, '4'));
+        SkryptowaneKomunikaty k;
+        QElapsedTimer czas;
+        czas.start();
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(StylProgramu, QString(DlugoscLiniiUstawien, QLatin1Char('S')));
+        QCOMPARE(LokalizacjaSieciowa.size(), DlugoscLiniiUstawien);
+        QVERIFY(LokalizacjaSieciowa.startsWith("srv:/SSS"));
+        QVERIFY(CzytajDaneLogowania(prog).uzytkownik.size() <= DlugoscLiniiUstawien);
+        QVERIFY(!QFileInfo::exists(prog + "/usun.dll"));
+        QCOMPARE(CzytajDateArchiwizacji(), DataZerowa());
+        QVERIFY2(czas.elapsed() < 3000, qPrintable(QString::number(czas.elapsed())));
+        QVERIFY(k.komunikaty().isEmpty());
+        KomunikatBlad(QStringLiteral("Nie znaleziono stylu \"%1\".").arg(StylProgramu));
+        QCOMPARE(k.ostatni().tekst.size(), DlugoscWierszaKomunikatu);
+    }
+
     // Refusal from the distribution folder: the box, and nothing is written at the end.
     void odmowaDystrybucja()
     {
@@ -282,7 +323,8 @@ private slots:
         QVERIFY(!FolderWInstalacjiProgramu(dom->sciezka("dane")));
     }
 
-    // Settings that cannot be written at the end are named in one error box.
+    // Settings that cannot be written at the end are named in one error box, each file with
+    // its reason.
     void bladZapisuUstawienNaKoncu()
     {
         SkryptowaneKomunikaty k;
@@ -292,9 +334,32 @@ private slots:
         FinalizacjaZmiennych();
         QCOMPARE(k.komunikaty().size(), 2);
         QCOMPARE(k.komunikaty().at(1).tytul, QString(" BŁĄD !"));
-        QCOMPARE(k.komunikaty().at(1).tekst, "Nie udało się zapisać ustawień programu:\r\n" + FolderRoboczy
-                                                 + "/Config.ini\r\n" + FolderRoboczy + "/Styl.txt");
+        QCOMPARE(k.komunikaty().at(1).tekst,
+                 "Nie udało się zapisać ustawień programu. Zmiany ustawień nie zostały zachowane w tych plikach:\r\n"
+                 "Nie udało się zapisać pliku " + FolderRoboczy + "/Config.ini: folder nie istnieje. Plik nie został "
+                 "utworzony.\r\nNie udało się zapisać pliku " + FolderRoboczy + "/Styl.txt: folder nie istnieje. Plik nie "
+                 "został utworzony.");
         QVERIFY(QFileInfo::exists(SciezkaConfigWspolny()));
+        // reported once: the next end has nothing to report
+        FolderRoboczy = dom->sciezka("Brevant/Folder roboczy Quorvex");
+        FinalizacjaZmiennych();
+        QCOMPARE(k.komunikaty().size(), 2);
+    }
+
+    // Ended by the session (no window can be answered): the failures go to the event log.
+    void bladZapisuUstawienBezOkna()
+    {
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(k.komunikaty().size(), 1); // no template
+        FolderRoboczy = dom->sciezka("nie ma takiego");
+        FinalizacjaZmiennych(false);
+        QCOMPARE(k.komunikaty().size(), 1);
+        const QByteArray log = CzytajPlik(FolderDanych + "/Proglog.txt");
+        QVERIFY2(log.contains(DoCp1250("nie zapisano ustawień Nie udało się zapisać pliku " + FolderRoboczy
+                                       + "/Config.ini: folder nie istnieje.")),
+                 log.constData());
+        QVERIFY(log.contains("/Styl.txt"));
     }
 
     void resetUkladuKolumn()

@@ -236,7 +236,10 @@ private slots:
             SerwerSmtp bezTls;
             SkryptowaneKomunikaty k;
             QVERIFY(!WyslijEmail("x@y.pl", "t", tresc, "127.0.0.1", QString(), "a@b.pl", "u", "tajne", bezTls.port(), 0));
-            QCOMPARE(k.ostatni().tekst, QString("Wysyłka powiadomienia e-mail zakończona niepowodzeniem"));
+            QVERIFY2(k.ostatni().tekst.startsWith("Wysyłka powiadomienia e-mail zakończona niepowodzeniem\r\n"
+                                                  "Wiadomość nie została wysłana: serwer poczty nie zapewnia połączenia "
+                                                  "szyfrowanego, więc hasło nie zostało wysłane.\r\nSzczegóły: "),
+                     qPrintable(k.ostatni().tekst));
             QCOMPARE(k.ostatni().tytul, QString(" BŁĄD !"));
             QVERIFY(bezTls.poczty().isEmpty());
             QVERIFY(!bezTls.hasloJawne());

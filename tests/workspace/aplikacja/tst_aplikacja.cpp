@@ -22,7 +22,9 @@ public:
     bool event(QEvent *e) override
     {
         if (e->type() == QEvent::User)
-            throw BladBazy(QStringLiteral("violation of FOREIGN KEY constraint"));
+            throw BladBazy(QStringLiteral("Zapis jest powiązany z innymi danymi w bazie.\r\nSzczegóły: violation of "
+                                          "FOREIGN KEY constraint"),
+                           -530, 335544466);
         return QObject::event(e);
     }
 };
@@ -32,7 +34,8 @@ class TestAplikacja : public QObject
     Q_OBJECT
 
 private slots:
-    // An error no window caught reaches the error box; the loop goes on.
+    // An error no window caught reaches the error box, Polish first: what stopped and what was
+    // kept, then the error's own text; the loop goes on.
     void bladNieobsluzonyWPetli()
     {
         SkryptowaneKomunikaty k;
@@ -40,11 +43,29 @@ private slots:
         QCoreApplication::postEvent(&r, new QEvent(QEvent::User));
         QCoreApplication::processEvents();
         QCOMPARE(k.ile(), 1);
-        QCOMPARE(k.ostatni().tekst, QString("violation of FOREIGN KEY constraint"));
+        const QString przerwana = QStringLiteral("Czynność została przerwana z powodu błędu. Zmiany zatwierdzone przed "
+                                                 "błędem pozostały zapisane, pozostałe nie zostały zapisane.");
+        QCOMPARE(k.ostatni().tekst, przerwana + "\r\nZapis jest powiązany z innymi danymi w bazie.\r\nSzczegóły: "
+                                                "violation of FOREIGN KEY constraint");
         QCOMPARE(k.ostatni().tytul, QString(" BŁĄD !"));
         bool dalej = false;
         QTimer::singleShot(0, [&] { dalej = true; });
         QTRY_VERIFY(dalej);
+    }
+
+    // The other kinds: a message of our own stands alone, a library's text is a cut detail.
+    void tekstyNieobsluzonychBledow()
+    {
+        const QString przerwana = QStringLiteral("Czynność została przerwana z powodu błędu. Zmiany zatwierdzone przed "
+                                                 "błędem pozostały zapisane, pozostałe nie zostały zapisane.");
+        auto tekst = [](auto wyjatek) { return TekstNieobsluzonegoBledu(std::make_exception_ptr(wyjatek)); };
+        QCOMPARE(tekst(BladBazy(QStringLiteral("Kwota poza zakresem. Nic nie zostało zapisane."))),
+                 QStringLiteral("Kwota poza zakresem. Nic nie zostało zapisane."));
+        const QString dlugi = tekst(std::runtime_error(std::string(100000, 'x')));
+        QVERIFY(dlugi.startsWith(przerwana + "\r\nSzczegóły: xxx"));
+        QVERIFY(dlugi.size() < przerwana.size() + 20 + DlugoscSzczegolow);
+        QCOMPARE(tekst(std::bad_alloc()), przerwana + "\r\nZabrakło pamięci operacyjnej.");
+        QCOMPARE(tekst(42), przerwana);
     }
 
     // A first start: the about box comes first, the main window follows; at the end both
@@ -139,8 +160,9 @@ private slots:
         QVERIFY(!oknoGlowne);
         QCOMPARE(k.ile(), 2);
         QCOMPARE(k.komunikaty().at(0).tekst, QString("Brak szablonu bazy. Proszę o kontakt z ZUI BREVANT."));
-        QCOMPARE(k.komunikaty().at(1).tekst,
-                 "Połączenie z bazą (" + dom.sciezka(".local/share/Brevant/Quorvex/Dane") + "\\qx.fdb) zakończone niepowodzeniem.");
+        QVERIFY(k.komunikaty().at(1).tekst.startsWith(
+            "Połączenie z bazą (" + dom.sciezka(".local/share/Brevant/Quorvex/Dane")
+            + "/qx.fdb) zakończone niepowodzeniem.\r\nPlik bazy danych nie istnieje.\r\nSzczegóły: "));
         QVERIFY(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
     }
 };
