@@ -5,7 +5,7 @@
 # has changed, then rebuild the program (the manual's PDF is made by the build) and commit the
 # pictures:
 #
-#     bash scripts/zrzuty-ekranu.sh                   every picture (a few seconds)
+#     bash scripts/zrzuty-ekranu.sh                   every picture (about 15 s after the build)
 #     bash scripts/zrzuty-ekranu.sh okno-rachunek     only the named ones (file names without .png)
 #
 # The list of pictures and how each window is opened are in tools/zrzuty/Zrzuty.cpp; the

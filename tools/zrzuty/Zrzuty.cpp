@@ -92,8 +92,8 @@ void Czekaj(int ms)
 
 bool Wybrany(const QString &nazwa) { return g_wybrane.isEmpty() || g_wybrane.contains(nazwa); }
 
-// The window alone as a PNG of the picture folder; only the colours it uses (a palette) when
-// they are few, which keeps the files small.
+// The window alone (without the screen around it) as a PNG of the picture folder, compressed
+// as far as PNG goes.
 void Zapisz(QWidget *okno, const QString &nazwa)
 {
     if (!Wybrany(nazwa))
