@@ -7,7 +7,12 @@
 // locked first (SELECT ... WITH LOCK), so that a second workstation working on the same
 // document waits, and a change committed by another workstation after the transaction began
 // ends the unit with KonfliktDokumentu and nothing written. Writers of settlements take the
-// same lock (ZablokujDokument) before they insert or change a settlement row.
+// same lock before they insert or change a settlement row. The lock is taken through
+// WykonajNaDokumencie, which starts again in a fresh transaction when it meets another
+// workstation's commit (nothing is written before the lock).
+//
+// Money: totals and values are computed with the checked arithmetic of Pieniadze.h; a value out
+// of range raises PrzepelnienieKwoty naming the document or settlement, and nothing is written.
 #include "Baza/Baza.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Zapisy.h"

@@ -3,7 +3,7 @@
 // calculated columns, and the units of work that change them.
 //
 // Every writer runs in one transaction committed once. A writer of a real document's settlement
-// (register id 3 and above) locks the document's row (ZablokujDokument) and stores the
+// (register id 3 and above) locks the document's row (WykonajNaDokumencie) and stores the
 // document's settlement totals (PodsumujRozliczeniaDokumentu) from the rows in the database in
 // the same transaction, so totals written by one workstation never hide a settlement another
 // one added. A writer that touches the used part of an account operation (KWOTADOROZLICZ) takes

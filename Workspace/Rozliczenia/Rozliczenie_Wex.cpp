@@ -568,6 +568,14 @@ void TfrmRozliczenie::actKasujExecute()
         KomunikatBlad(b.komunikat());
         Odswiez(id);
         return;
+    } catch (const KonfliktStanowisk &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez(id);
+        return;
+    } catch (const PrzepelnienieKwoty &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez(id);
+        return;
     } catch (const BladBazy &) {
         KomunikatBlad(QStringLiteral("Nie można usunąć tej pozycji !"));
         Odswiez(id);
