@@ -446,7 +446,8 @@ Money WartoscPrzewalutowania(Money kwota, Money kurs, int jednostka, Money kursT
         return 0;
     __int128 licznik = 0;
     if (__builtin_mul_overflow(__int128(kwota) * kurs, __int128(jednostkaT), &licznik))
-        DoKwoty((kwota < 0) != (kurs < 0) ? std::numeric_limits<__int128>::min() : std::numeric_limits<__int128>::max());
+        DoKwoty((kwota < 0) != (kurs < 0) ? std::numeric_limits<__int128>::min()
+                                            : std::numeric_limits<__int128>::max());
     return ZaokraglijIloraz(2, licznik, mianownik);
 }
 

@@ -363,41 +363,41 @@ int DodajOperacje(int idFirma, int idRachunkiWal, int idRozliczenie, const QStri
 {
     int id = 0;
     NaRachunku(tr ? 0 : idRachunkiWal, tr, [&](Transakcja &t) {
-    Zapytanie q(t,
-                QStringLiteral("INSERT INTO RACHUNEK (IDFIRMA, IDRACHUNKIWAL, IDROZLICZENIE, NUMER, DATA, DATAPRZELI, "
-                               "DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, NUMERTABELI, "
-                               "IDWALUTA, IDKONTRAHENT, IDRODZAJETABEL, OPIS, NIEOBLICZAJ, ROZNICADODATNIA, RAVG, "
-                               "DOIDRACHUNEK) VALUES (:idfirma, :idrachunkiwal, :idrozliczenie, :numer, :data, "
-                               ":dataprzeli, :debet, :credit, :saldo, :debetrozlicz, :creditrozlicz, :kurs, "
-                               ":jednostka, :numertabeli, :idwaluta, :idkontrahent, :idrodzajetabel, :opis, "
-                               ":nieobliczaj, :roznicadodatnia, :ravg, :doidrachunek) RETURNING IDRACHUNEK"));
-    q.UstawInt(QStringLiteral("idfirma"), idFirma);
-    q.UstawInt(QStringLiteral("idrachunkiwal"), idRachunkiWal);
-    q.UstawInt(QStringLiteral("idrozliczenie"), idRozliczenie);
-    q.UstawTekst(QStringLiteral("numer"), numer.trimmed().left(30));
-    q.UstawDate(QStringLiteral("data"), data);
-    q.UstawDate(QStringLiteral("dataprzeli"), dataPrzeli);
-    q.UstawKwote(QStringLiteral("debet"), debet);
-    q.UstawKwote(QStringLiteral("credit"), credit);
-    q.UstawKwote(QStringLiteral("saldo"), saldo);
-    q.UstawKwote(QStringLiteral("debetrozlicz"), debetRozlicz);
-    q.UstawKwote(QStringLiteral("creditrozlicz"), creditRozlicz);
-    q.UstawKurs(QStringLiteral("kurs"), kurs);
-    q.UstawInt(QStringLiteral("jednostka"), jednostka);
-    q.UstawTekst(QStringLiteral("numertabeli"), numerTabeli.trimmed().left(30));
-    q.UstawInt(QStringLiteral("idwaluta"), idWaluta);
-    q.UstawInt(QStringLiteral("idkontrahent"), idKontrahent);
-    if (idRodzajeTabel == 0)
-        q.UstawNull(QStringLiteral("idrodzajetabel"));
-    else
-        q.UstawInt(QStringLiteral("idrodzajetabel"), idRodzajeTabel);
-    q.UstawTekst(QStringLiteral("opis"), opis.trimmed().left(50));
-    q.UstawTekst(QStringLiteral("nieobliczaj"), nieObliczaj);
-    q.UstawKwote(QStringLiteral("roznicadodatnia"), 0);
-    q.UstawKwote(QStringLiteral("ravg"), 0);
-    q.UstawInt(QStringLiteral("doidrachunek"), doIdRachunek);
-    q.Wykonaj();
-    id = q.Int(0);
+        Zapytanie q(t, QStringLiteral("INSERT INTO RACHUNEK (IDFIRMA, IDRACHUNKIWAL, IDROZLICZENIE, NUMER, DATA, "
+                                      "DATAPRZELI, DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, "
+                                      "NUMERTABELI, IDWALUTA, IDKONTRAHENT, IDRODZAJETABEL, OPIS, NIEOBLICZAJ, "
+                                      "ROZNICADODATNIA, RAVG, DOIDRACHUNEK) VALUES (:idfirma, :idrachunkiwal, "
+                                      ":idrozliczenie, :numer, :data, :dataprzeli, :debet, :credit, :saldo, "
+                                      ":debetrozlicz, :creditrozlicz, :kurs, :jednostka, :numertabeli, :idwaluta, "
+                                      ":idkontrahent, :idrodzajetabel, :opis, :nieobliczaj, :roznicadodatnia, :ravg, "
+                                      ":doidrachunek) RETURNING IDRACHUNEK"));
+        q.UstawInt(QStringLiteral("idfirma"), idFirma);
+        q.UstawInt(QStringLiteral("idrachunkiwal"), idRachunkiWal);
+        q.UstawInt(QStringLiteral("idrozliczenie"), idRozliczenie);
+        q.UstawTekst(QStringLiteral("numer"), numer.trimmed().left(30));
+        q.UstawDate(QStringLiteral("data"), data);
+        q.UstawDate(QStringLiteral("dataprzeli"), dataPrzeli);
+        q.UstawKwote(QStringLiteral("debet"), debet);
+        q.UstawKwote(QStringLiteral("credit"), credit);
+        q.UstawKwote(QStringLiteral("saldo"), saldo);
+        q.UstawKwote(QStringLiteral("debetrozlicz"), debetRozlicz);
+        q.UstawKwote(QStringLiteral("creditrozlicz"), creditRozlicz);
+        q.UstawKurs(QStringLiteral("kurs"), kurs);
+        q.UstawInt(QStringLiteral("jednostka"), jednostka);
+        q.UstawTekst(QStringLiteral("numertabeli"), numerTabeli.trimmed().left(30));
+        q.UstawInt(QStringLiteral("idwaluta"), idWaluta);
+        q.UstawInt(QStringLiteral("idkontrahent"), idKontrahent);
+        if (idRodzajeTabel == 0)
+            q.UstawNull(QStringLiteral("idrodzajetabel"));
+        else
+            q.UstawInt(QStringLiteral("idrodzajetabel"), idRodzajeTabel);
+        q.UstawTekst(QStringLiteral("opis"), opis.trimmed().left(50));
+        q.UstawTekst(QStringLiteral("nieobliczaj"), nieObliczaj);
+        q.UstawKwote(QStringLiteral("roznicadodatnia"), 0);
+        q.UstawKwote(QStringLiteral("ravg"), 0);
+        q.UstawInt(QStringLiteral("doidrachunek"), doIdRachunek);
+        q.Wykonaj();
+        id = q.Int(0);
     });
     return id;
 }
@@ -432,7 +432,10 @@ namespace {
 class PunktZapisu
 {
 public:
-    explicit PunktZapisu(Transakcja &tr) : m_tr(tr) { Zapytanie(m_tr, QStringLiteral("SAVEPOINT USUN_Z_RACHUNKU")).Wykonaj(); }
+    explicit PunktZapisu(Transakcja &tr) : m_tr(tr)
+    {
+        Zapytanie(m_tr, QStringLiteral("SAVEPOINT USUN_Z_RACHUNKU")).Wykonaj();
+    }
     ~PunktZapisu()
     {
         if (m_zwolniony)

@@ -445,7 +445,8 @@ void DodajSumyWyciagu(ZmienneRaportu &z, const SumyWyciagu &s, int wierszy)
     z.insert(QStringLiteral("SUMAPLNWYPLAT"), W::Kwota(s.plnWyplat));
     z.insert(QStringLiteral("SUMAROZNICPLUS"), W::Tekst(QStringLiteral("+ ") + Kwota(s.roznicePlus)));
     z.insert(QStringLiteral("SUMAROZNICMINUS"),
-             W::Tekst(QStringLiteral("- ") + Kwota(s.rozniceMinus < 0 ? PrzeciwnaKwota(s.rozniceMinus) : s.rozniceMinus)));
+             W::Tekst(QStringLiteral("- ") +
+                      Kwota(s.rozniceMinus < 0 ? PrzeciwnaKwota(s.rozniceMinus) : s.rozniceMinus)));
     z.insert(QStringLiteral("SUMAPOZOSTALO"), W::Kwota(s.pozostalo));
     z.insert(QStringLiteral("SUMAPLNPOZOSTALO"), W::Kwota(s.plnPozostalo));
     z.insert(QStringLiteral("LICZBA"), W::Liczba(wierszy));

@@ -107,9 +107,13 @@ QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
     case kKurs: return KwotaNaTekst(w.KURS, 4, false);
     case kJednostka: return QString::number(w.JEDNOSTKA);
     case kWartoscPLN:
-        return w.PozaZakresem ? TekstPozaZakresem() : w.JestWartoscPLN ? KwotaWNawiasie(w.WartoscPLN) : QString();
+        if (w.PozaZakresem)
+            return TekstPozaZakresem();
+        return w.JestWartoscPLN ? KwotaWNawiasie(w.WartoscPLN) : QString();
     case kWartoscPLNWyplata:
-        return w.PozaZakresem ? TekstPozaZakresem() : w.JestWartoscPLN ? KwotaWNawiasie(w.WartoscPLNWyplata) : QString();
+        if (w.PozaZakresem)
+            return TekstPozaZakresem();
+        return w.JestWartoscPLN ? KwotaWNawiasie(w.WartoscPLNWyplata) : QString();
     case kIdRodzajeTabel: return QString::number(w.IDRODZAJETABEL);
     case ksSaldo: return sSaldo(w);
     case ksRoznica: return sRoznica(w);

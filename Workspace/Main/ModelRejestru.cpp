@@ -61,7 +61,9 @@ QString ModelRejestru::Tekst(const WierszRejestru &w, int kolumna)
     case kKod: return w.KOD;
     case kKurs: return KwotaNaTekst(w.KURS, 4, false);
     case kWartoscPLN:
-        return w.PozaZakresem ? TekstPozaZakresem() : w.JestWartoscPLN ? KwotaNaTekst(w.WartoscPLN, 2, true) : QString();
+        if (w.PozaZakresem)
+            return TekstPozaZakresem();
+        return w.JestWartoscPLN ? KwotaNaTekst(w.WartoscPLN, 2, true) : QString();
     case ksRozliczone: return sRozliczone(w);
     case kbRozliczone: return QString();
     case ksRoznicaDodatnia: return sRoznicaDodatnia(w);

@@ -525,8 +525,8 @@ void TfrmRozliczenie::actPoprawExecute()
     d.NumerTabeli = w->NUMERTABELI.trimmed();
     bool operacja = RejestrujOperacje;
     if (!OknaRozliczen_().Edytuj(d.Numer, d.IDKontrahent, d.Data, d.DataPrzeli, d.Kwota, d.IDWaluta, d.IDRodzajeTabel,
-                                 d.Kurs, d.Jednostka, d.NumerTabeli, operacja, IDRejestr < 3, SumaKwot(Pozostalo, w->KWOTA),
-                                 false, false))
+                                 d.Kurs, d.Jednostka, d.NumerTabeli, operacja, IDRejestr < 3,
+                                 SumaKwot(Pozostalo, w->KWOTA), false, false))
         return;
     RejestrujOperacje = operacja;
     PoprawRozliczenie(id, IDRejestr, d);
