@@ -80,7 +80,7 @@ RoznicaRozliczenia ObliczRozniceRozliczenia(Money kwota, Money kurs, int jednost
         RoznicaRozliczeniaDokumentu(kwota, kurs, jednostka, korekta, kursD, jednostkaD, nettoD, korektaD, status);
     r.RoznicaDodatnia = roznica > 0 ? roznica : 0;
     r.RoznicaUjemna = roznica < 0 ? roznica : 0;
-    r.sRoznicaUjemna = QStringLiteral("- ") + KwotaNaTekst(-r.RoznicaUjemna, 2, true);
+    r.sRoznicaUjemna = QStringLiteral("- ") + KwotaNaTekst(PrzeciwnaKwota(r.RoznicaUjemna), 2, true);
     r.sRoznicaDodatnia = QStringLiteral("+ ") + KwotaNaTekst(r.RoznicaDodatnia, 2, true);
     return r;
 }
@@ -215,6 +215,9 @@ void TDataModule1::DataModuleDestroy()
 
 void TDataModule1::ibqRozliczenieCalcFields(WierszRozliczenia &w)
 {
+    const KontekstKwot kontekst(QStringLiteral("rozliczenie ") + w.NUMER.trimmed() + QStringLiteral(" z dnia ") +
+                                w.DATAROZLICZENIA.toString(QString::fromLatin1(FormatDaty)) +
+                                QStringLiteral(" dokumentu ") + w.NumerD.trimmed());
     const RoznicaRozliczenia r = ObliczRozniceRozliczenia(w.KWOTA, w.KURS, w.JEDNOSTKA, w.KursD, w.JednostkaD, w.STATUS,
                                                           w.KOREKTAPLN, w.Netto, w.KorektaD);
     w.RoznicaDodatnia = r.RoznicaDodatnia;

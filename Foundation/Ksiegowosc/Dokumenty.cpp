@@ -5,6 +5,7 @@
 #include "Ksiegowosc/Zapisy.h"
 #include "Uslugi/Pieniadze.h"
 
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -12,6 +13,8 @@
 namespace {
 
 QString S(const char *t) { return QString::fromLatin1(t); }
+
+QString Data(const QDate &d) { return d.toString(QString::fromLatin1(FormatDaty)); }
 
 
 void UstawId(Zapytanie &q, const QString &nazwa, int id)
@@ -126,6 +129,72 @@ void ZablokujDokument(Transakcja &tr, int idRejestr)
         throw KonfliktDokumentu();
 }
 
+namespace {
+
+// A lock that met another workstation's change (a fresh transaction may take it), as opposed to
+// a document that is gone.
+struct BlokadaZajeta
+{
+};
+
+void ZablokujLubPonow(Transakcja &tr, int idRejestr)
+{
+    Zapytanie q(tr, S("SELECT IDREJESTR FROM REJESTR WHERE IDREJESTR = :ID WITH LOCK"));
+    q.UstawInt(S("ID"), idRejestr);
+    try {
+        q.Otworz();
+    } catch (const BladBazy &b) {
+        if (JestKonfliktemBlokady(b))
+            throw BlokadaZajeta{};
+        throw;
+    }
+    const bool jest = !q.Eof();
+    q.Zamknij();
+    if (!jest)
+        throw KonfliktDokumentu();
+}
+
+} // namespace
+
+void WykonajNaDokumencie(int idRejestr, const std::function<void(Transakcja &)> &praca, int idRachunkiWal, Baza *baza)
+{
+    Baza &b = baza ? *baza : BazaDanych();
+    constexpr int Proby = 5;
+    for (int proba = 1;; ++proba) {
+        Transakcja tr(b, OpcjeZapisuDokumentu());
+        try {
+            if (idRachunkiWal > 0)
+                ZablokujRachunek(tr, idRachunkiWal);
+            if (idRejestr > 0)
+                ZablokujLubPonow(tr, idRejestr);
+        } catch (const BlokadaZajeta &) {
+            // nothing written yet: a fresh transaction sees the other workstation's commit
+            tr.Rollback();
+            if (proba < Proby)
+                continue;
+            throw KonfliktDokumentu();
+        } catch (const KonfliktStanowisk &) {
+            tr.Rollback();
+            if (proba < Proby)
+                continue;
+            throw;
+        }
+        try {
+            praca(tr);
+            tr.Commit();
+        } catch (const BladBazy &e) {
+            tr.Rollback();
+            if (typeid(e) == typeid(BladBazy) && JestKonfliktemBlokady(e))
+                throw KonfliktDokumentu(&e);
+            throw;
+        } catch (...) {
+            tr.Rollback();
+            throw;
+        }
+        return;
+    }
+}
+
 // ---- totals ----------------------------------------------------------------------------------
 
 Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money korekta, Money kursD,
@@ -133,11 +202,16 @@ Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money 
 {
     if (status != 0 && status != 1)
         return 0;
-    const Money zaplata = jednostka != 0 ? WartoscPLN(kwota, kurs, jednostka) + korekta : 0;
+    const Money zaplata = jednostka != 0 ? SumaKwot(WartoscPLN(kwota, kurs, jednostka), korekta) : 0;
     Money dokument = WartoscPLN(kwota, kursD, jednostkaD);
-    if (nettoD != 0)
-        dokument = IlorazCztery(__int128(dokument) * nettoD + __int128(kwota) * korektaD, nettoD);
-    return status == 0 ? zaplata - dokument : dokument - zaplata;
+    if (nettoD != 0) {
+        // both products fit 127 bits; only their sum can leave the 128-bit range
+        __int128 licznik = 0;
+        if (__builtin_add_overflow(__int128(dokument) * nettoD, __int128(kwota) * korektaD, &licznik))
+            DoKwoty(dokument > 0 ? std::numeric_limits<__int128>::max() : std::numeric_limits<__int128>::min());
+        dokument = IlorazCztery(licznik, nettoD);
+    }
+    return status == 0 ? RoznicaKwot(zaplata, dokument) : RoznicaKwot(dokument, zaplata);
 }
 
 QString TekstDatRozliczen(const QList<QDate> &daty)
@@ -146,6 +220,31 @@ QString TekstDatRozliczen(const QList<QDate> &daty)
     for (const QDate &d : daty)
         t += QStringLiteral(" ; ") + d.toString(QString::fromLatin1(FormatDaty));
     return t.mid(2).left(118);
+}
+
+QString OpisDokumentu(const DaneDokumentu &d)
+{
+    return QStringLiteral("dokument ") + d.Numer.trimmed() + QStringLiteral(" z dnia ") + Data(d.Data);
+}
+
+QString OpisRozliczenDokumentu(const DaneDokumentu &d)
+{
+    return QStringLiteral("rozliczenia dokumentu ") + d.Numer.trimmed();
+}
+
+QString OpisRozliczenia(const QString &numer, const QDate &data, const QString &numerDokumentu)
+{
+    QString t = QStringLiteral("rozliczenie ") + numer.trimmed() + QStringLiteral(" z dnia ") + Data(data);
+    if (!numerDokumentu.trimmed().isEmpty())
+        t += QStringLiteral(" dokumentu ") + numerDokumentu.trimmed();
+    return t;
+}
+
+void SprawdzWartoscPLNDokumentu(const DaneDokumentu &d, Money korektaPLN)
+{
+    const KontekstKwot kontekst(OpisDokumentu(d));
+    if (d.Jednostka > 0)
+        SumaKwot(WartoscPLN(d.Netto, d.Kurs, d.Jednostka), korektaPLN);
 }
 
 SumyRozliczenDokumentu PodsumujRozliczeniaDokumentu(int idRejestr, Transakcja &tr)
@@ -158,19 +257,24 @@ SumyRozliczenDokumentu PodsumujRozliczeniaDokumentu(int idRejestr, Transakcja &t
 
     SumyRozliczenDokumentu s;
     QList<QDate> daty;
-    Zapytanie q(tr, S("SELECT KWOTA, KURS, JEDNOSTKA, KOREKTAPLN, DATAROZLICZENIA FROM ROZLICZENIE"
+    const KontekstKwot kontekst(OpisRozliczenDokumentu(d));
+    Zapytanie q(tr, S("SELECT KWOTA, KURS, JEDNOSTKA, KOREKTAPLN, DATAROZLICZENIA, NUMER FROM ROZLICZENIE"
                       " WHERE IDREJESTR = :ID ORDER BY DATAROZLICZENIA, IDROZLICZENIE"));
     q.UstawInt(S("ID"), idRejestr);
     for (q.Otworz(); !q.Eof(); q.Nastepny()) {
         const Money kwota = q.Kwota(0);
-        const Money r = RoznicaRozliczeniaDokumentu(kwota, q.Kwota(1), q.Int(2), q.Kwota(3), d.Kurs, d.Jednostka,
-                                                    d.Netto, korektaD, status);
+        Money r = 0;
+        {
+            const KontekstKwot wiersz(OpisRozliczenia(q.Tekst(5), q.Data(4), d.Numer));
+            r = RoznicaRozliczeniaDokumentu(kwota, q.Kwota(1), q.Int(2), q.Kwota(3), d.Kurs, d.Jednostka, d.Netto,
+                                            korektaD, status);
+        }
         ++s.Liczba;
-        s.Rozliczone += kwota;
+        s.Rozliczone = SumaKwot(s.Rozliczone, kwota);
         if (r > 0)
-            s.RoznicaDodatnia += r;
+            s.RoznicaDodatnia = SumaKwot(s.RoznicaDodatnia, r);
         else
-            s.RoznicaUjemna += r;
+            s.RoznicaUjemna = SumaKwot(s.RoznicaUjemna, r);
         daty << q.Data(4);
     }
     q.Zamknij();
@@ -202,6 +306,7 @@ bool CzytajDokument(int idRejestr, DaneDokumentu &d, Money *rozliczone, Money *k
 
 int DodajDokument(int status, int idFirma, const DaneDokumentu &d, Transakcja &tr)
 {
+    SprawdzWartoscPLNDokumentu(d, 0);
     Zapytanie q(tr, S("INSERT INTO REJESTR (STATUS, IDFIRMA, NUMER, DATA, TERMINPLATNOSCI, DATAPRZELI, NETTO,"
                       " ROZLICZONE, KURS, JEDNOSTKA, NUMERTABELI, IDWALUTA, IDKONTRAHENT, IDRODZAJETABEL, IDGRUPA,"
                       " ROZNICADODATNIA, ROZNICAUJEMNA, KOREKTAPLN) VALUES (:STATUS, :IDFIRMA, :NUMER, :DATA,"
@@ -216,11 +321,13 @@ int DodajDokument(int status, int idFirma, const DaneDokumentu &d, Transakcja &t
 
 WynikPoprawyDokumentu PoprawDokument(int idRejestr, const DaneDokumentu &d, const DaneDokumentu *odczyt)
 {
-    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
-        ZablokujDokument(tr, idRejestr);
+    WynikPoprawyDokumentu wynik;
+    WykonajNaDokumencie(idRejestr, [&](Transakcja &tr) {
         DaneDokumentu stare;
-        if (!Czytaj(tr, idRejestr, stare, nullptr, nullptr, nullptr))
+        Money korekta = 0;
+        if (!Czytaj(tr, idRejestr, stare, nullptr, &korekta, nullptr))
             throw KonfliktDokumentu();
+        SprawdzWartoscPLNDokumentu(d, korekta);
         if (odczyt && !TeSameDane(stare, *odczyt))
             throw KonfliktDokumentu();
         const bool rozliczenia = JestRozliczenie(tr, idRejestr);
@@ -242,8 +349,9 @@ WynikPoprawyDokumentu PoprawDokument(int idRejestr, const DaneDokumentu &d, cons
         w.Netto = d.Netto;
         if (rozliczenia)
             w.Rozliczone = PodsumujRozliczeniaDokumentu(idRejestr, tr).Rozliczone;
-        return w;
+        wynik = w;
     });
+    return wynik;
 }
 
 bool UsunDokument(int idRejestr)
@@ -263,20 +371,22 @@ bool UsunDokument(int idRejestr)
 
 bool UstawKorektePLNDokumentu(int idRejestr, Money korekta)
 {
-    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
-        ZablokujDokument(tr, idRejestr);
+    bool zmieniona = false;
+    WykonajNaDokumencie(idRejestr, [&](Transakcja &tr) {
         DaneDokumentu d;
         Money stara = 0;
         if (!Czytaj(tr, idRejestr, d, nullptr, &stara, nullptr))
             throw KonfliktDokumentu();
+        SprawdzWartoscPLNDokumentu(d, korekta);
         Zapytanie q(tr, S("UPDATE REJESTR SET KOREKTAPLN = :K WHERE IDREJESTR = :ID"));
         q.UstawKwote(S("K"), korekta);
         q.UstawInt(S("ID"), idRejestr);
         q.Wykonaj();
         if (JestRozliczenie(tr, idRejestr))
             PodsumujRozliczeniaDokumentu(idRejestr, tr);
-        return stara != korekta;
+        zmieniona = stara != korekta;
     });
+    return zmieniona;
 }
 
 void PrzeniesDokument(int idRejestr, int nowyStatus)
@@ -334,7 +444,11 @@ Money WartoscPrzewalutowania(Money kwota, Money kurs, int jednostka, Money kursT
     const __int128 mianownik = __int128(jednostka) * kursT;
     if (mianownik == 0)
         return 0;
-    return ZaokraglijIloraz(2, __int128(kwota) * kurs * jednostkaT, mianownik);
+    __int128 licznik = 0;
+    if (__builtin_mul_overflow(__int128(kwota) * kurs, __int128(jednostkaT), &licznik))
+        DoKwoty((kwota < 0) != (kurs < 0) ? std::numeric_limits<__int128>::min()
+                                            : std::numeric_limits<__int128>::max());
+    return ZaokraglijIloraz(2, licznik, mianownik);
 }
 
 QString NumerPrzewalutowania(const QString &numer)
@@ -350,8 +464,8 @@ QString TekstBrakuKursuPrzewalutowania()
 
 int PrzewalutujDokument(const ZlecaniePrzewalutowania &z, int idFirma)
 {
-    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
-        ZablokujDokument(tr, z.IDRejestr);
+    int idNowego = 0;
+    WykonajNaDokumencie(z.IDRejestr, [&](Transakcja &tr) {
         DaneDokumentu d;
         Money rozliczone = 0;
         int status = 0;
@@ -361,12 +475,15 @@ int PrzewalutujDokument(const ZlecaniePrzewalutowania &z, int idFirma)
             throw OdmowaDokumentu(TekstBrakuKursuPrzewalutowania());
         if (d.Kurs != z.KursZrodla || d.Jednostka != z.JednostkaZrodla)
             throw KonfliktDokumentu();
-        const Money pozostalo = d.Netto - rozliczone;
+        const KontekstKwot kontekst(QStringLiteral("przewalutowanie dokumentu ") + d.Numer.trimmed());
+        const Money pozostalo = RoznicaKwot(d.Netto, rozliczone);
         if (z.Kwota == 0 || (z.Kwota > 0 ? pozostalo < z.Kwota : pozostalo > z.Kwota))
             throw OdmowaDokumentu(QStringLiteral("Kwota przewalutowywana przekracza kwotę pozostałą do rozliczenia "
                                                  "(%1).\r\nDokument został w międzyczasie zmieniony.")
                                       .arg(KwotaNaTekst(pozostalo, 2)));
         const Money wartosc = WartoscPrzewalutowania(z.Kwota, d.Kurs, d.Jednostka, z.Kurs, z.Jednostka);
+        // the source's lowered value, computed here so that the guarded update below cannot overflow
+        RoznicaKwot(d.Netto, z.Kwota);
         if (wartosc == 0)
             throw OdmowaDokumentu(QStringLiteral("Wartość przeliczona wynosi 0,00 - przewalutowanie nie zostanie "
                                                  "wykonane."));
@@ -396,6 +513,7 @@ int PrzewalutujDokument(const ZlecaniePrzewalutowania &z, int idFirma)
             n.DataPrzeli = n.Data;
         if (!n.TerminPlatnosci.isValid())
             n.TerminPlatnosci = z.TerminDomyslny;
-        return DodajDokument(status, idFirma, n, tr);
+        idNowego = DodajDokument(status, idFirma, n, tr);
     });
+    return idNowego;
 }

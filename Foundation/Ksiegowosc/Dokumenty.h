@@ -7,7 +7,12 @@
 // locked first (SELECT ... WITH LOCK), so that a second workstation working on the same
 // document waits, and a change committed by another workstation after the transaction began
 // ends the unit with KonfliktDokumentu and nothing written. Writers of settlements take the
-// same lock (ZablokujDokument) before they insert or change a settlement row.
+// same lock before they insert or change a settlement row. The lock is taken through
+// WykonajNaDokumencie, which starts again in a fresh transaction when it meets another
+// workstation's commit (nothing is written before the lock).
+//
+// Money: totals and values are computed with the checked arithmetic of Pieniadze.h; a value out
+// of range raises PrzepelnienieKwoty naming the document or settlement, and nothing is written.
 #include "Baza/Baza.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Zapisy.h"
@@ -17,6 +22,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -76,6 +82,18 @@ auto WJednejTransakcjiDokumentu(F &&praca) -> decltype(praca(std::declval<Transa
 // workstation changed or deleted it after the transaction began (or holds it too long).
 void ZablokujDokument(Transakcja &tr, int idRejestr);
 
+// Runs `praca` in one own transaction of `baza` (the data module's connection when nullptr;
+// OpcjeZapisuDokumentu) that first takes the account's lock when idRachunkiWal > 0 and then the
+// document's row lock when idRejestr > 0 (in this order, as every unit that takes both), and
+// commits it once `praca` returns. When a lock meets a change another workstation committed
+// after this transaction began (two workstations settling one document at the same moment),
+// the attempt starts again in a fresh transaction, which sees that change (nothing has been
+// written yet), a few times, before KonfliktDokumentu (KonfliktStanowisk for the account) is
+// thrown. A document that no longer exists is KonfliktDokumentu at once. Errors of `praca` roll
+// everything back and pass on as in WJednejTransakcjiDokumentu.
+void WykonajNaDokumencie(int idRejestr, const std::function<void(Transakcja &)> &praca, int idRachunkiWal = 0,
+                         Baza *baza = nullptr);
+
 // ---- the totals of a document's settlements ----------------------------------------------
 
 // The exchange difference of one settlement row against its document. The payment side is
@@ -90,6 +108,19 @@ Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money 
 // The dates text of the settlements: " ; " + date (dd.MM.yyyy) for each, from the third
 // character on, at most 118 characters (so it starts with one blank).
 QString TekstDatRozliczen(const QList<QDate> &daty);
+
+// What the checked money arithmetic (KontekstKwot) names: "dokument FS 1/2024 z dnia
+// 10.01.2024", "rozliczenia dokumentu FS 1/2024", "rozliczenie KP 1 z dnia 20.01.2024 dokumentu
+// FS 1/2024" (without the document's number when it is empty).
+struct DaneDokumentu;
+QString OpisDokumentu(const DaneDokumentu &d);
+QString OpisRozliczenDokumentu(const DaneDokumentu &d);
+QString OpisRozliczenia(const QString &numer, const QDate &data, const QString &numerDokumentu = QString());
+
+// The document's PLN value (its value at its rate plus the PLN correction) must fit the money
+// range: PrzepelnienieKwoty naming the document otherwise. Writers of a document's value, rate
+// or correction check it before they write.
+void SprawdzWartoscPLNDokumentu(const DaneDokumentu &d, Money korektaPLN);
 
 struct SumyRozliczenDokumentu
 {

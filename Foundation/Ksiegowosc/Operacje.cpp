@@ -4,6 +4,7 @@
 #include "Ksiegowosc/Rachunki.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/Pieniadze.h"
 
 #include <QSet>
 
@@ -88,11 +89,21 @@ void WymagajDatyPoZaksiegowanych(Transakcja &tr, int idRachunkiWal, const QDate 
         throw OdmowaZapisu(TekstDatyZaksiegowanej(data));
 }
 
+// What the checked money arithmetic names for this operation.
+QString OpisOperacji(const DaneOperacji &d)
+{
+    return QStringLiteral("operacja ") + d.NUMER.trimmed() + QStringLiteral(" z dnia ") +
+           d.DATA.toString(QString::fromLatin1(FormatDaty));
+}
+
 void WymagajKwot(const DaneOperacji &d)
 {
     const QString blad = SprawdzKwotyOperacji(d);
     if (!blad.isEmpty())
         throw OdmowaZapisu(blad);
+    // the PLN value posting computes must fit (PrzepelnienieKwoty otherwise)
+    const KontekstKwot kontekst(OpisOperacji(d));
+    WartoscPLN(SumaKwot(d.DEBET, d.CREDIT), d.KURS, d.JEDNOSTKA);
 }
 
 } // namespace
@@ -177,13 +188,31 @@ QString SprawdzKwotyOperacji(const DaneOperacji &d)
     return QString();
 }
 
-int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza, int idRozliczenie)
+int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza, int idRozliczenie,
+                  int idZastepowanej)
 {
     WymagajKwot(d);
+    Baza &b = baza ? *baza : BazaDanych();
+    StanOperacji zastepowana;
+    if (idZastepowanej > 0 && !CzytajOperacje(idZastepowanej, zastepowana, nullptr, &b))
+        throw KonfliktStanowisk(idZastepowanej);
     int id = 0;
     WykonajNaRachunku(
-        idRachunkiWal,
+        idZastepowanej > 0 ? qMin(idRachunkiWal, zastepowana.IDRACHUNKIWAL) : idRachunkiWal,
         [&](Transakcja &tr) {
+            if (idZastepowanej > 0) {
+                // both accounts' locks, in id order
+                ZablokujRachunek(tr, qMax(idRachunkiWal, zastepowana.IDRACHUNKIWAL));
+                StanOperacji teraz;
+                if (!CzytajOperacje(idZastepowanej, teraz, &tr) || teraz.zaksiegowana || teraz.zalokowana ||
+                    teraz.wersja != zastepowana.wersja)
+                    throw KonfliktStanowisk(idZastepowanej);
+                Zapytanie u(tr, QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNEK = :ID AND ZAKSIEGOWANY IS "
+                                               "DISTINCT FROM 'Y' AND ZALOKOWANY IS DISTINCT FROM 'Z'"));
+                u.UstawInt(QStringLiteral("ID"), idZastepowanej);
+                WykonajStrzezone(u, idZastepowanej);
+                WymagajJednegoWiersza(u, idZastepowanej);
+            }
             WymagajDatyPoZaksiegowanych(tr, idRachunkiWal, d.DATA);
             id = DodajOperacje(idFirma, idRachunkiWal, idRozliczenie, d.NUMER, d.DATA, d.DATAPRZELI, d.CREDIT, d.DEBET, 0, 0, 0,
                                d.IDKONTRAHENT, d.IDWALUTA, d.IDRODZAJETABEL, d.KURS, d.JEDNOSTKA, d.NUMERTABELI,
@@ -191,7 +220,7 @@ int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *b
                                d.NIEOBLICZAJ == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"), 0,
                                &tr);
         },
-        baza);
+        &b);
     return id;
 }
 

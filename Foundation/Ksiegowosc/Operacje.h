@@ -75,8 +75,14 @@ QString SprawdzKwotyOperacji(const DaneOperacji &d);
 // A new unposted operation of the account (under the account's lock, with the last posted day
 // read again inside the transaction: a date on or before it is refused with
 // TekstDatyZaksiegowanej). Returns the new IDRACHUNEK. idRozliczenie links an operation made
-// for a settlement to that settlement (IDROZLICZENIE).
-int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza = nullptr, int idRozliczenie = 0);
+// for a settlement to that settlement (IDROZLICZENIE). idZastepowanej, when given, is the
+// unposted operation the new one replaces (the linked operation of an edited settlement): it is
+// deleted in the same unit of work, read again under the locks first; when it is gone, posted,
+// being edited or changed meanwhile nothing is written (KonfliktStanowisk).
+// An operation whose PLN value (its amount at its rate) does not fit the money range is refused
+// with PrzepelnienieKwoty naming it; so is an edit below.
+int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza = nullptr, int idRozliczenie = 0,
+                  int idZastepowanej = 0);
 
 // Stores the edited values over the operation read when the editor opened (`odczyt`). The
 // update is guarded by the posted state and the record version of that reading: a row changed

@@ -2,6 +2,7 @@
 #include "Ksiegowosc/Rachunki.h"
 
 #include "Baza/Baza.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
@@ -115,17 +116,17 @@ Money Rozliczaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota,
         const int id = q.Int(kId);
         const Money calosc = q.Kwota(kKwota);
         const Money rozliczone = q.Kwota(kRozliczone);
-        const Money wolne = calosc - rozliczone;
+        const Money wolne = RoznicaKwot(calosc, rozliczone);
         const Money czesc = wolne >= pozostalo ? pozostalo : wolne; // a tie consumes the layer whole
         if (wyceniaj) {
             const Money kurs = q.Kwota(kKurs);
             const int jednostka = q.Int(kJednostka);
             if (jednostka > 0)
-                pln += WartoscPLN(czesc, kurs, jednostka);
+                pln = SumaKwot(pln, WartoscPLN(czesc, kurs, jednostka));
             if (calosc != 0)
-                pln += IlorazCztery(__int128(czesc) * q.Kwota(kKorekta), calosc);
+                pln = SumaKwot(pln, IlorazCztery(__int128(czesc) * q.Kwota(kKorekta), calosc));
         }
-        znacznik.Ustaw(id, rozliczone, rozliczone + czesc);
+        znacznik.Ustaw(id, rozliczone, SumaKwot(rozliczone, czesc));
         if (wyceniaj) {
             WierszHistoryczny w;
             w.IDRACHUNEK = idOperacji;
@@ -140,7 +141,7 @@ Money Rozliczaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota,
             w.OPIS = q.Tekst(kOpis);
             historia->Dodaj(w);
         }
-        pozostalo -= czesc;
+        pozostalo = RoznicaKwot(pozostalo, czesc);
     }
     q.Zamknij();
     reszta = pozostalo;
@@ -162,21 +163,31 @@ void Zwalniaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota)
         const Money rozliczone = q.Kwota(2);
         if (pozostalo > rozliczone) {
             znacznik.Ustaw(id, rozliczone, 0);
-            pozostalo -= rozliczone;
+            pozostalo = RoznicaKwot(pozostalo, rozliczone);
         } else {
-            znacznik.Ustaw(id, rozliczone, rozliczone - pozostalo);
+            znacznik.Ustaw(id, rozliczone, RoznicaKwot(rozliczone, pozostalo));
             pozostalo = 0;
         }
     }
     q.Zamknij();
 }
 
+// Runs the walk in the caller's transaction, or else in a unit of work of its own under the
+// account's lock, as every writer of an account.
+template <typename F>
+void NaRachunku(int idRachunkiWal, Transakcja *tr, F praca)
+{
+    if (tr)
+        praca(*tr);
+    else
+        WykonajNaRachunku(idRachunkiWal, [&](Transakcja &t) { praca(t); });
+}
+
 Money FIFO(const Strona &s, int idRachunkiWal, int idRachunek, Money &reszta, Money kwota, Transakcja *tr)
 {
-    JednostkaPracy praca(tr);
-    Money r = 0;
-    const Money pln = Rozliczaj(praca.tr(), s, idRachunkiWal, kwota, true, idRachunek, r);
-    praca.Zatwierdz();
+    Money r = 0, pln = 0;
+    NaRachunku(idRachunkiWal, tr,
+               [&](Transakcja &t) { pln = Rozliczaj(t, s, idRachunkiWal, kwota, true, idRachunek, r); });
     reszta = r;
     return pln;
 }
@@ -185,23 +196,23 @@ void RozliczKwote(const Strona &s, int idRachunkiWal, Money kwota, Transakcja *t
 {
     if (kwota == 0)
         return;
-    JednostkaPracy praca(tr);
-    if (kwota > 0) {
-        Money reszta = 0;
-        Rozliczaj(praca.tr(), s, idRachunkiWal, kwota, false, 0, reszta);
-    } else {
-        Zwalniaj(praca.tr(), s, idRachunkiWal, -kwota);
-    }
-    praca.Zatwierdz();
+    const Money zwalniana = kwota < 0 ? PrzeciwnaKwota(kwota) : 0;
+    NaRachunku(idRachunkiWal, tr, [&](Transakcja &t) {
+        if (kwota > 0) {
+            Money reszta = 0;
+            Rozliczaj(t, s, idRachunkiWal, kwota, false, 0, reszta);
+        } else {
+            Zwalniaj(t, s, idRachunkiWal, zwalniana);
+        }
+    });
 }
 
 void CofnijRozliczenie(const Strona &s, int idRachunkiWal, Money calosc, Money pozostawiona, Transakcja *tr)
 {
     if (pozostawiona >= calosc)
         return;
-    JednostkaPracy praca(tr);
-    Zwalniaj(praca.tr(), s, idRachunkiWal, calosc - pozostawiona);
-    praca.Zatwierdz();
+    const Money zwalniana = RoznicaKwot(calosc, pozostawiona);
+    NaRachunku(idRachunkiWal, tr, [&](Transakcja &t) { Zwalniaj(t, s, idRachunkiWal, zwalniana); });
 }
 
 // One row of one statement with an integer parameter :ID, read by `czytaj` (not called when
@@ -252,22 +263,26 @@ QDate DataOstatniejOperacji(int idRachunkiWal, Transakcja *tr)
 
 Money SumaNierozliczona(int idRachunkiWal, bool wplaty, Transakcja *tr)
 {
-    Money suma = 0;
-    CzytajWiersz(wplaty ? QStringLiteral("SELECT SUM(DEBET - DEBETROZLICZ) FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID "
-                                         "AND ZAKSIEGOWANY='Y' AND DEBET>0")
-                        : QStringLiteral("SELECT SUM(CREDITROZLICZ - CREDIT) FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID "
-                                         "AND ZAKSIEGOWANY='Y' AND CREDIT>0"),
-                 idRachunkiWal, tr, [&](Zapytanie &q) { suma = q.Kwota(0); });
+    JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());
+    const Money suma =
+        wplaty ? SumaKwotSQL(praca.tr(), QStringLiteral("DEBET - DEBETROZLICZ"),
+                             QStringLiteral("FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID AND ZAKSIEGOWANY='Y' AND DEBET>0"),
+                             idRachunkiWal)
+               : SumaKwotSQL(praca.tr(), QStringLiteral("CREDITROZLICZ - CREDIT"),
+                             QStringLiteral("FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID AND ZAKSIEGOWANY='Y' AND CREDIT>0"),
+                             idRachunkiWal);
+    praca.Zatwierdz();
     return suma;
 }
 
 Money SumaNiezaksiegowanych(int idRachunkiWal, const QString &kolumna, Transakcja *tr)
 {
-    Money suma = 0;
     const bool debet = kolumna == QLatin1String("DEBET"); // letter case counts
-    CzytajWiersz(QStringLiteral("SELECT SUM(%1) FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID AND ZAKSIEGOWANY<>'Y'")
-                     .arg(debet ? QLatin1String("DEBET") : QLatin1String("CREDIT")),
-                 idRachunkiWal, tr, [&](Zapytanie &q) { suma = q.Kwota(0); });
+    JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());
+    const Money suma = SumaKwotSQL(praca.tr(), debet ? QStringLiteral("DEBET") : QStringLiteral("CREDIT"),
+                                   QStringLiteral("FROM RACHUNEK WHERE IDRACHUNKIWAL=:ID AND ZAKSIEGOWANY<>'Y'"),
+                                   idRachunkiWal);
+    praca.Zatwierdz();
     return suma;
 }
 

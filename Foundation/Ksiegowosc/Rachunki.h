@@ -10,7 +10,12 @@
 // the caller. Given one, it reads that transaction's view of the data (the caller's own writes
 // included) and writes in it, and the caller commits or rolls back the whole unit. Without
 // one, the routine runs in a transaction of its own, committed when it returns; an error rolls
-// back everything the call wrote.
+// back everything the call wrote. A walk that writes takes the account's lock first then
+// (WykonajNaRachunku), as every writer of an account.
+//
+// Money: every amount is added, subtracted and valued with the checked arithmetic of
+// Pieniadze.h, the engine's sums included (SumaKwotSQL): a value out of range raises
+// PrzepelnienieKwoty naming what the caller's KontekstKwot says, and the unit rolls back.
 //
 // Concurrency: a consumption or release mark is written only over the value the walk read
 // (UPDATE ... WHERE IDRACHUNEK = :id AND <mark> = :read value). When another workstation has

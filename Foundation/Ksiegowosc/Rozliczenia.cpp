@@ -18,16 +18,22 @@ QString S(const char *t) { return QString::fromLatin1(t); }
 
 bool JestDokumentem(int idRejestr) { return idRejestr >= 3; }
 
-// The document's lock and, after the work, its totals.
-void ZablokujJesliDokument(Transakcja &tr, int idRejestr)
-{
-    if (JestDokumentem(idRejestr))
-        ZablokujDokument(tr, idRejestr);
-}
+// The document whose row lock a writer takes (0: a prepayment register, no lock) and, after the
+// work, its totals.
+int DokumentDoBlokady(int idRejestr) { return JestDokumentem(idRejestr) ? idRejestr : 0; }
 void PodsumujJesliDokument(Transakcja &tr, int idRejestr)
 {
     if (JestDokumentem(idRejestr))
         PodsumujRozliczeniaDokumentu(idRejestr, tr);
+}
+
+// The settlement's own PLN value must fit the money range (a prepayment has no document whose
+// totals would check it).
+void SprawdzWartoscPLN(const DaneRozliczenia &d)
+{
+    const KontekstKwot kontekst(OpisRozliczenia(d.Numer, d.Data));
+    if (d.Jednostka != 0)
+        WartoscPLN(d.Kwota, d.Kurs, d.Jednostka);
 }
 
 void UstawId(Zapytanie &q, const QString &nazwa, int id)
@@ -113,7 +119,26 @@ TrybRozliczen TrybOknaRozliczen(int idKontrahent, int idRejestr, int idWaluta)
 
 void ObliczWierszRozliczenia(WierszListyRozliczen &w, bool trybDokumentu, const DokumentRozliczen &d)
 {
-    w.WartoscPLN = w.JEDNOSTKA != 0 ? WartoscPLN(w.KWOTA, w.KURS, w.JEDNOSTKA) + w.KOREKTAPLN : 0;
+    w.WartoscPLN = 0;
+    w.RoznicaDodatnia = 0;
+    w.RoznicaUjemna = 0;
+    w.PozaZakresem = false;
+    try {
+        ObliczWierszRozliczeniaScisle(w, trybDokumentu, d);
+    } catch (const PrzepelnienieKwoty &) {
+        // shown as out of range; a total or a print over the row raises the error itself
+        w.WartoscPLN = 0;
+        w.RoznicaDodatnia = 0;
+        w.RoznicaUjemna = 0;
+        w.PozaZakresem = true;
+        w.sRoznicaDodatnia = TekstPozaZakresem();
+        w.sRoznicaUjemna = TekstPozaZakresem();
+    }
+}
+
+void ObliczWierszRozliczeniaScisle(WierszListyRozliczen &w, bool trybDokumentu, const DokumentRozliczen &d)
+{
+    w.WartoscPLN = w.JEDNOSTKA != 0 ? SumaKwot(WartoscPLN(w.KWOTA, w.KURS, w.JEDNOSTKA), w.KOREKTAPLN) : 0;
     w.RoznicaDodatnia = 0;
     w.RoznicaUjemna = 0;
     if (trybDokumentu) {
@@ -123,8 +148,38 @@ void ObliczWierszRozliczenia(WierszListyRozliczen &w, bool trybDokumentu, const 
         w.RoznicaUjemna = r < 0 ? r : 0;
     }
     w.sRoznicaDodatnia = QStringLiteral("+ ") + KwotaNaTekst(w.RoznicaDodatnia, 2, true);
-    w.sRoznicaUjemna = QStringLiteral("- ") + KwotaNaTekst(-w.RoznicaUjemna, 2, true);
+    w.sRoznicaUjemna = QStringLiteral("- ") + KwotaNaTekst(PrzeciwnaKwota(w.RoznicaUjemna), 2, true);
 }
+
+void SprawdzWierszeRozliczen(const QVector<WierszListyRozliczen> &wiersze, bool trybDokumentu,
+                             const DokumentRozliczen &d)
+{
+    for (const WierszListyRozliczen &w : wiersze) {
+        if (!w.PozaZakresem)
+            continue;
+        const KontekstKwot kontekst(OpisRozliczenia(w.NUMER, w.DATAROZLICZENIA));
+        WierszListyRozliczen kopia = w;
+        ObliczWierszRozliczeniaScisle(kopia, trybDokumentu, d);
+    }
+}
+
+SumyRoznicRozliczen SumujRozniceRozliczen(const QVector<WierszListyRozliczen> &wiersze, bool trybDokumentu,
+                                          const DokumentRozliczen &d, const QString &numerDokumentu)
+{
+    SprawdzWierszeRozliczen(wiersze, trybDokumentu, d);
+    const KontekstKwot kontekst(QStringLiteral("suma różnic rozliczeń") +
+                                (numerDokumentu.trimmed().isEmpty() ? QString()
+                                                                    : QStringLiteral(" dokumentu ") +
+                                                                          numerDokumentu.trimmed()));
+    SumyRoznicRozliczen s;
+    for (const WierszListyRozliczen &w : wiersze) {
+        s.Dodatnia = SumaKwot(s.Dodatnia, w.RoznicaDodatnia);
+        s.Ujemna = SumaKwot(s.Ujemna, w.RoznicaUjemna);
+    }
+    return s;
+}
+
+QString TekstPozaZakresem() { return QStringLiteral("poza zakresem"); }
 
 QVector<WierszListyRozliczen> CzytajRozliczenia(TrybRozliczen tryb, int idRejestr, int idFirma, int idKontrahent,
                                                 int idWaluta, const DokumentRozliczen &d, Transakcja *tr)
@@ -166,11 +221,7 @@ QVector<WierszListyRozliczen> CzytajRozliczenia(TrybRozliczen tryb, int idRejest
 Money SumaRozliczen(int idRejestr, Transakcja *tr)
 {
     JednostkaPracy j(tr, OpcjeTransakcji::TylkoOdczyt());
-    Zapytanie q(j.tr(), S("SELECT SUM(KWOTA) FROM ROZLICZENIE WHERE IDREJESTR = :ID"));
-    q.UstawInt(S("ID"), idRejestr);
-    q.Otworz();
-    const Money suma = q.Eof() ? 0 : q.Kwota(0);
-    q.Zamknij();
+    const Money suma = SumaKwotSQL(j.tr(), S("KWOTA"), S("FROM ROZLICZENIE WHERE IDREJESTR = :ID"), idRejestr);
     j.Zatwierdz();
     return suma;
 }
@@ -199,14 +250,18 @@ QVector<WierszListyRozliczen> CzytajRozliczeniaOperacji(int idRachunek, int idFi
 
 // ---- writers ---------------------------------------------------------------------------------
 
-int DodajRozliczenie(int idRejestr, int idFirma, const DaneRozliczenia &d)
+int DodajRozliczenie(int idRejestr, int idFirma, const DaneRozliczenia &d, Baza *baza)
 {
-    return WJednejTransakcjiDokumentu([&](Transakcja &tr) {
-        ZablokujJesliDokument(tr, idRejestr);
-        const int id = Wstaw(tr, idRejestr, idFirma, d, 0);
-        PodsumujJesliDokument(tr, idRejestr);
-        return id;
-    });
+    SprawdzWartoscPLN(d);
+    int id = 0;
+    WykonajNaDokumencie(
+        DokumentDoBlokady(idRejestr),
+        [&](Transakcja &tr) {
+            id = Wstaw(tr, idRejestr, idFirma, d, 0);
+            PodsumujJesliDokument(tr, idRejestr);
+        },
+        0, baza);
+    return id;
 }
 
 QString TekstWartosciOperacji(Money dostepne, const QString &kodWaluty)
@@ -232,9 +287,11 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
         throw OdmowaRozliczenia(TekstWartosciOperacji(0, KodWalutyWgID(d.IDWaluta)), 0);
     if (d.Kwota <= 0)
         throw OdmowaRozliczenia(QStringLiteral("Z operacji bankowej można rozliczyć tylko kwotę większą od zera."));
+    SprawdzWartoscPLN(d);
 
     int id = 0;
-    WykonajNaRachunku(idRachunkiWal, [&](Transakcja &tr) {
+    // the account's lock, then the document's
+    WykonajNaDokumencie(DokumentDoBlokady(idRejestr), [&](Transakcja &tr) {
         // the operation as it stands now, under the account's lock
         Zapytanie o(tr, S("SELECT DEBET, CREDIT, COALESCE(KWOTADOROZLICZ, 0), ZAKSIEGOWANY FROM RACHUNEK"
                           " WHERE IDRACHUNEK = :ID AND IDRACHUNKIWAL = :KONTO"));
@@ -244,7 +301,8 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
         Money dostepne = 0;
         bool zaksiegowana = false;
         if (!o.Eof()) {
-            dostepne = o.Kwota(0) + o.Kwota(1) - o.Kwota(2);
+            const KontekstKwot kontekst(QStringLiteral("operacja nr %1").arg(idRachunek));
+            dostepne = RoznicaKwot(SumaKwot(o.Kwota(0), o.Kwota(1)), o.Kwota(2));
             zaksiegowana = o.Tekst(3) == QLatin1String("Y");
         }
         o.Zamknij();
@@ -255,7 +313,6 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
         if (d.Kwota > dostepne || !zaksiegowana)
             throw OdmowaRozliczenia(TekstWartosciOperacji(dostepne, KodWalutyWgID(d.IDWaluta)), dostepne);
 
-        ZablokujJesliDokument(tr, idRejestr);
         id = Wstaw(tr, idRejestr, idFirma, d, idRachunek);
         // relative and guarded: the used part never exceeds the operation's amount
         Zapytanie u(tr, S("UPDATE RACHUNEK SET KWOTADOROZLICZ = COALESCE(KWOTADOROZLICZ, 0) + :A"
@@ -268,14 +325,14 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
         if (u.LiczbaZmienionych() != 1)
             throw OdmowaRozliczenia(TekstWartosciOperacji(dostepne, KodWalutyWgID(d.IDWaluta)), dostepne);
         PodsumujJesliDokument(tr, idRejestr);
-    });
+    }, idRachunkiWal);
     return id;
 }
 
 void PoprawRozliczenie(int idRozliczenie, int idRejestr, const DaneRozliczenia &d)
 {
-    WJednejTransakcjiDokumentu([&](Transakcja &tr) {
-        ZablokujJesliDokument(tr, idRejestr);
+    SprawdzWartoscPLN(d);
+    WykonajNaDokumencie(DokumentDoBlokady(idRejestr), [&](Transakcja &tr) {
         Zapytanie u(tr, S("UPDATE ROZLICZENIE SET NUMER = :NUMER, IDKONTRAHENT = :IDKONTRAHENT,"
                           " DATAROZLICZENIA = :DATAROZLICZENIA, DATAPRZELI = :DATAPRZELI, KWOTA = :KWOTA,"
                           " IDRODZAJETABEL = :IDRODZAJETABEL, IDWALUTA = :IDWALUTA, KURS = :KURS,"
@@ -293,8 +350,7 @@ void PoprawRozliczenie(int idRozliczenie, int idRejestr, const DaneRozliczenia &
 
 void UstawKorektePLNRozliczenia(int idRozliczenie, int idRejestr, Money korekta)
 {
-    WJednejTransakcjiDokumentu([&](Transakcja &tr) {
-        ZablokujJesliDokument(tr, idRejestr);
+    WykonajNaDokumencie(DokumentDoBlokady(idRejestr), [&](Transakcja &tr) {
         Zapytanie u(tr, S("UPDATE ROZLICZENIE SET KOREKTAPLN = :K WHERE IDROZLICZENIE = :ID AND IDREJESTR = :R"));
         u.UstawKwote(S("K"), korekta);
         u.UstawInt(S("ID"), idRozliczenie);
@@ -342,7 +398,6 @@ WynikUsunieciaRozliczenia Usun(Transakcja &tr, int idRozliczenie, const OdczytRo
         return w;
     if (teraz.odIdRachunek != odczyt.odIdRachunek || teraz.idRejestr != odczyt.idRejestr)
         throw KonfliktDokumentu();
-    ZablokujJesliDokument(tr, teraz.idRejestr);
     Money kwota = 0;
     {
         Zapytanie d(tr, S("DELETE FROM ROZLICZENIE WHERE IDROZLICZENIE = :ID RETURNING KWOTA"));
@@ -379,29 +434,29 @@ WynikUsunieciaRozliczenia UsunRozliczenie(int idRozliczenie, int idRejestr)
         return {};
     if (odczyt.idRejestr != idRejestr)
         throw KonfliktDokumentu();
-    if (odczyt.odIdRachunek > 0 && odczyt.idRachunkiWal > 0) {
-        WynikUsunieciaRozliczenia w;
-        WykonajNaRachunku(odczyt.idRachunkiWal, [&](Transakcja &tr) { w = Usun(tr, idRozliczenie, odczyt); });
-        return w;
-    }
-    return WJednejTransakcjiDokumentu([&](Transakcja &tr) { return Usun(tr, idRozliczenie, odczyt); });
+    // the operation's account (when the row was taken from one), then the document
+    WynikUsunieciaRozliczenia w;
+    WykonajNaDokumencie(
+        DokumentDoBlokady(odczyt.idRejestr), [&](Transakcja &tr) { w = Usun(tr, idRozliczenie, odczyt); },
+        odczyt.odIdRachunek > 0 ? odczyt.idRachunkiWal : 0);
+    return w;
 }
 
 void UzyjPrzedplaty(int idRozliczenie, int rejestrPrzedplat, Money kwota, int idDokumentu, Money pozostalo,
                     bool podziel)
 {
     const QString blad = QStringLiteral("Błąd w zapisie przedpłaty.");
-    WJednejTransakcjiDokumentu([&](Transakcja &tr) {
-        ZablokujDokument(tr, idDokumentu);
+    WykonajNaDokumencie(idDokumentu, [&](Transakcja &tr) {
         // the document's remaining amount, as the question showed it
         {
-            Zapytanie q(tr, S("SELECT D.NETTO - COALESCE((SELECT SUM(R.KWOTA) FROM ROZLICZENIE R"
-                              " WHERE R.IDREJESTR = D.IDREJESTR), 0) FROM REJESTR D WHERE D.IDREJESTR = :ID"));
-            q.UstawInt(S("ID"), idDokumentu);
-            q.Otworz();
-            if (q.Eof() || q.Kwota(0) != pozostalo)
+            DaneDokumentu dok;
+            if (!CzytajDokument(idDokumentu, dok, nullptr, nullptr, nullptr, &tr))
                 throw KonfliktDokumentu();
-            q.Zamknij();
+            const KontekstKwot kontekst(OpisRozliczenDokumentu(dok));
+            const Money rozliczone =
+                SumaKwotSQL(tr, S("KWOTA"), S("FROM ROZLICZENIE WHERE IDREJESTR = :ID"), idDokumentu);
+            if (RoznicaKwot(dok.Netto, rozliczone) != pozostalo)
+                throw KonfliktDokumentu();
         }
         // the prepayment row as it was read
         DaneRozliczenia d;
@@ -428,7 +483,8 @@ void UzyjPrzedplaty(int idRozliczenie, int rejestrPrzedplat, Money kwota, int id
         }
         Money przenoszona = kwota;
         if (podziel) {
-            d.Kwota = kwota - pozostalo;
+            const KontekstKwot kontekst(OpisRozliczenia(d.Numer, d.Data));
+            d.Kwota = RoznicaKwot(kwota, pozostalo);
             Wstaw(tr, rejestrPrzedplat, IDFirma, d, 0);
             przenoszona = pozostalo;
         }
@@ -452,8 +508,8 @@ QVector<OperacjaDoRozliczenia> OperacjeDoRozliczenia(int idRachunkiWal, int idFi
                                                      int idKontrahent, const QString &tekstMT, Transakcja *tr)
 {
     const bool wplaty = status == 0;
-    QString sql = S("SELECT R.IDRACHUNEK, R.NUMER, R.DATA, R.DATAPRZELI, R.DEBET + R.CREDIT,"
-                    " R.DEBET + R.CREDIT - COALESCE(R.KWOTADOROZLICZ, 0), K.NAZWA1, R.KONTRAH_MT, R.OPIS,"
+    QString sql = S("SELECT R.IDRACHUNEK, R.NUMER, R.DATA, R.DATAPRZELI, R.DEBET, R.CREDIT,"
+                    " COALESCE(R.KWOTADOROZLICZ, 0), K.NAZWA1, R.KONTRAH_MT, R.OPIS,"
                     " R.IDRODZAJETABEL, R.KURS, R.JEDNOSTKA, R.NUMERTABELI"
                     " FROM RACHUNEK R LEFT JOIN KONTRAHENT K ON K.IDKONTRAHENT = R.IDKONTRAHENT"
                     " WHERE R.IDRACHUNKIWAL = :IDRACHUNKIWAL AND R.IDFIRMA = :IDFIRMA"
@@ -482,15 +538,19 @@ QVector<OperacjaDoRozliczenia> OperacjeDoRozliczenia(int idRachunkiWal, int idFi
         o.NUMER = q.Tekst(1).trimmed();
         o.DATA = q.Data(2);
         o.DATAPRZELI = q.Data(3);
-        o.Wartosc = q.Kwota(4);
-        o.WartoscPozostala = q.Kwota(5);
-        o.NAZWA1 = q.Tekst(6);
-        o.KONTRAH_MT = q.Tekst(7);
-        o.OPIS = q.Tekst(8);
-        o.IDRODZAJETABEL = q.Int(9);
-        o.KURS = q.Kwota(10);
-        o.JEDNOSTKA = q.Int(11);
-        o.NUMERTABELI = q.Tekst(12).trimmed();
+        {
+            const KontekstKwot kontekst(QStringLiteral("operacja ") + o.NUMER + QStringLiteral(" z dnia ") +
+                                        o.DATA.toString(QString::fromLatin1(FormatDaty)));
+            o.Wartosc = SumaKwot(q.Kwota(4), q.Kwota(5));
+            o.WartoscPozostala = RoznicaKwot(o.Wartosc, q.Kwota(6));
+        }
+        o.NAZWA1 = q.Tekst(7);
+        o.KONTRAH_MT = q.Tekst(8);
+        o.OPIS = q.Tekst(9);
+        o.IDRODZAJETABEL = q.Int(10);
+        o.KURS = q.Kwota(11);
+        o.JEDNOSTKA = q.Int(12);
+        o.NUMERTABELI = q.Tekst(13).trimmed();
         wynik.append(std::move(o));
     }
     q.Zamknij();

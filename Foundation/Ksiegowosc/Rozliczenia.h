@@ -3,7 +3,7 @@
 // calculated columns, and the units of work that change them.
 //
 // Every writer runs in one transaction committed once. A writer of a real document's settlement
-// (register id 3 and above) locks the document's row (ZablokujDokument) and stores the
+// (register id 3 and above) locks the document's row (WykonajNaDokumencie) and stores the
 // document's settlement totals (PodsumujRozliczeniaDokumentu) from the rows in the database in
 // the same transaction, so totals written by one workstation never hide a settlement another
 // one added. A writer that touches the used part of an account operation (KWOTADOROZLICZ) takes
@@ -72,6 +72,9 @@ struct WierszListyRozliczen
     QString sRoznicaUjemna;
     // the document (settlements of an operation)
     QString NrFaktury;         // trimmed number + " (" + date + ")"
+    // a calculated value left the money range: the PLN value and the differences are shown as
+    // TekstPozaZakresem() and count 0; a total over the row raises the overflow instead
+    bool PozaZakresem = false;
 
     // The conversion date, or the payment date in old rows without one.
     QDate DataPrzeliczenia() const { return DATAPRZELI.isValid() ? DATAPRZELI : DATAROZLICZENIA; }
@@ -81,7 +84,25 @@ struct WierszListyRozliczen
 // KOREKTAPLN (0 for a unit of 0); in the document mode the exchange difference against the
 // document (RoznicaRozliczeniaDokumentu) split into its positive and negative part and their
 // texts "+ x" / "- |x|" with two decimals and thousands separators.
+// A value out of range marks the row (PozaZakresem) instead of failing the list.
 void ObliczWierszRozliczenia(WierszListyRozliczen &w, bool trybDokumentu, const DokumentRozliczen &d);
+// The same, raising PrzepelnienieKwoty for a value out of range.
+void ObliczWierszRozliczeniaScisle(WierszListyRozliczen &w, bool trybDokumentu, const DokumentRozliczen &d);
+// Raises the overflow of the first row marked out of range (naming the settlement), if any.
+void SprawdzWierszeRozliczen(const QVector<WierszListyRozliczen> &wiersze, bool trybDokumentu,
+                             const DokumentRozliczen &d);
+// The text shown in place of a value out of range.
+QString TekstPozaZakresem();
+
+// The sums of the rows' positive and negative differences, checked: a row out of range or a sum
+// that does not fit raises PrzepelnienieKwoty.
+struct SumyRoznicRozliczen
+{
+    Money Dodatnia = 0;
+    Money Ujemna = 0;
+};
+SumyRoznicRozliczen SumujRozniceRozliczen(const QVector<WierszListyRozliczen> &wiersze, bool trybDokumentu,
+                                          const DokumentRozliczen &d, const QString &numerDokumentu);
 
 // The rows of the window's list, ordered by date (then id), with the joined currency code and
 // contractor name and the calculated columns. Document mode: every row of the document, of any
@@ -126,8 +147,12 @@ struct DaneRozliczenia
     QString NumerTabeli;
 };
 
-// Inserts a settlement typed in by hand; returns the id produced for this insert.
-int DodajRozliczenie(int idRejestr, int idFirma, const DaneRozliczenia &d);
+// Inserts a settlement typed in by hand; returns the id produced for this insert. Two
+// workstations adding to one document at the same moment both succeed: the second waits for
+// the first one's document lock and goes on in a fresh transaction (WykonajNaDokumencie), its
+// totals computed from the rows as they then stand. `baza`: the connection (the data module's
+// when nullptr).
+int DodajRozliczenie(int idRejestr, int idFirma, const DaneRozliczenia &d, Baza *baza = nullptr);
 
 // The text of the refusal of an amount above what is left of an operation.
 QString TekstWartosciOperacji(Money dostepne, const QString &kodWaluty);

@@ -3,6 +3,7 @@
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
 bool SprawdzSaldoRachunku(int idRachunkiWal, Baza *baza)
@@ -14,15 +15,16 @@ bool SprawdzSaldoRachunku(int idRachunkiWal, Baza *baza)
         idRachunkiWal,
         [&](Transakcja &tr) {
             zapisano = false;
+            const KontekstKwot kontekst(QStringLiteral("kontrola salda rachunku walutowego nr %1").arg(idRachunkiWal));
             const Money d = SaldoRachunku(idRachunkiWal, &tr);
             const bool wplaty = d >= 0;
             const Money e = SumaNierozliczona(idRachunkiWal, wplaty, &tr);
             if (e == d)
                 return;
             if (wplaty)
-                RozliczKwoteWplat(idRachunkiWal, e - d, &tr);
+                RozliczKwoteWplat(idRachunkiWal, RoznicaKwot(e, d), &tr);
             else
-                RozliczKwoteWyplat(idRachunkiWal, d - e, &tr);
+                RozliczKwoteWyplat(idRachunkiWal, RoznicaKwot(d, e), &tr);
             // a walk that found no layer to take the difference wrote nothing
             zapisano = SumaNierozliczona(idRachunkiWal, wplaty, &tr) != e;
         },

@@ -3,12 +3,15 @@
 
 #include "Uslugi/Cp1250.h"
 #include "Baza/DM.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 // ---- the connection and units of work ---------------------------------------------------
@@ -35,6 +38,37 @@ void JednostkaPracy::Zatwierdz()
 {
     if (m_wlasna)
         m_wlasna->Commit();
+}
+
+// ---- exact sums ---------------------------------------------------------------------------
+
+bool JestPrzepelnieniemBazy(const BladBazy &b)
+{
+    // isc_arith_except, isc_exception_integer_overflow, isc_numeric_out_of_range
+    return b.kodGds() == 335544321 || b.kodGds() == 335544779 || b.kodGds() == 335544916;
+}
+
+Money SumaKwotSQL(Transakcja &tr, const QString &wyrazenie, const QString &zrodlo, int id)
+{
+    try {
+        Zapytanie q(tr, QStringLiteral("SELECT SUM(%1) ").arg(wyrazenie) + zrodlo);
+        q.UstawInt(QStringLiteral("ID"), id);
+        q.Otworz();
+        const Money suma = q.Eof() ? 0 : q.Kwota(0);
+        q.Zamknij();
+        return suma;
+    } catch (const BladBazy &b) {
+        if (!JestPrzepelnieniemBazy(b))
+            throw;
+    }
+    // the engine's sum left its 64 bits: the rows one by one, in 128 bits
+    Zapytanie q(tr, QStringLiteral("SELECT %1 ").arg(wyrazenie) + zrodlo);
+    q.UstawInt(QStringLiteral("ID"), id);
+    __int128 suma = 0;
+    for (q.Otworz(); !q.Eof(); q.Nastepny())
+        suma += q.Kwota(0);
+    q.Zamknij();
+    return DoKwoty(suma);
 }
 
 // ---- columns ------------------------------------------------------------------------------
@@ -119,16 +153,59 @@ int SzerokoscKolumnyRachunku(const QString &nazwa)
 
 namespace {
 
+// The account of the operation (0 when there is no such operation), read committed.
+int KontoOperacji(int idRachunek)
+{
+    Transakcja tr(BazaDanych(), OpcjeTransakcji::OdczytZatwierdzonych());
+    Zapytanie q(tr, QStringLiteral("SELECT IDRACHUNKIWAL FROM RACHUNEK WHERE IDRACHUNEK=:ID"));
+    q.UstawInt(QStringLiteral("ID"), idRachunek);
+    q.Otworz();
+    const int konto = q.Eof() ? 0 : q.Int(0);
+    q.Zamknij();
+    tr.Commit();
+    return konto;
+}
+
+// Runs `zapis` in the caller's transaction, or else in a unit of work of its own under the lock
+// of the account. Without an account (the operation does not exist) there is nothing to lock:
+// the statement runs in a plain transaction of its own and finds no row (or is refused).
+template <typename F>
+void NaRachunku(int idRachunkiWal, Transakcja *tr, F zapis)
+{
+    if (!tr && idRachunkiWal > 0) {
+        WykonajNaRachunku(idRachunkiWal, [&](Transakcja &t) { zapis(t); });
+        return;
+    }
+    JednostkaPracy praca(tr);
+    zapis(praca.tr());
+    praca.Zatwierdz();
+}
+
 // UPDATE <tabela> SET <kolumna>=:WARTOSC WHERE <klucz>=:ID with the value bound by `ustaw`.
 template <typename F>
-void UstawPole(const char *tabela, const char *klucz, const QString &kolumna, int id, Transakcja *tr, F ustaw)
+void UstawPole(const char *tabela, const char *klucz, const QString &kolumna, int id, Transakcja &tr, F ustaw)
 {
-    JednostkaPracy praca(tr);
-    Zapytanie q(praca.tr(), QStringLiteral("UPDATE %1 SET %2=:WARTOSC WHERE %3=:ID")
-                                .arg(QLatin1String(tabela), kolumna, QLatin1String(klucz)));
+    Zapytanie q(tr, QStringLiteral("UPDATE %1 SET %2=:WARTOSC WHERE %3=:ID")
+                        .arg(QLatin1String(tabela), kolumna, QLatin1String(klucz)));
     q.UstawInt(QStringLiteral("ID"), id);
     ustaw(q);
     q.Wykonaj();
+}
+
+// The same on one operation, under its account's lock when no transaction is given.
+template <typename F>
+void UstawPoleOperacji(const QString &kolumna, int idRachunek, Transakcja *tr, F ustaw)
+{
+    NaRachunku(tr ? 0 : KontoOperacji(idRachunek), tr,
+               [&](Transakcja &t) { UstawPole("RACHUNEK", "IDRACHUNEK", kolumna, idRachunek, t, ustaw); });
+}
+
+// The same on one document, in a unit of work of its own when no transaction is given.
+template <typename F>
+void UstawPoleRejestru(const QString &kolumna, int idRejestr, Transakcja *tr, F ustaw)
+{
+    JednostkaPracy praca(tr);
+    UstawPole("REJESTR", "IDREJESTR", kolumna, idRejestr, praca.tr(), ustaw);
     praca.Zatwierdz();
 }
 
@@ -136,21 +213,21 @@ void UstawPole(const char *tabela, const char *klucz, const QString &kolumna, in
 
 void UstawIDRachunek(int idRachunek, int noweId, Transakcja *tr)
 {
-    UstawPole("RACHUNEK", "IDRACHUNEK", IDRACHUNEK, idRachunek, tr,
-              [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), noweId); });
+    UstawPoleOperacji(IDRACHUNEK, idRachunek, tr,
+                      [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), noweId); });
 }
 
 void UstawDoIDRachunek(int idRachunek, int doIdRachunek, Transakcja *tr)
 {
-    UstawPole("RACHUNEK", "IDRACHUNEK", QStringLiteral("DOIDRACHUNEK"), idRachunek, tr,
-              [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), doIdRachunek); });
+    UstawPoleOperacji(QStringLiteral("DOIDRACHUNEK"), idRachunek, tr,
+                      [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), doIdRachunek); });
 }
 
 void UstawKwoteOperacji(int idRachunek, const QString &kolumna, Money wartosc, Transakcja *tr)
 {
     const QString k = SprawdzKolumne("RACHUNEK", kolumna, "KR");
     const bool kurs = JestKurs("RACHUNEK", k);
-    UstawPole("RACHUNEK", "IDRACHUNEK", k, idRachunek, tr, [&](Zapytanie &q) {
+    UstawPoleOperacji(k, idRachunek, tr, [&](Zapytanie &q) {
         if (kurs)
             q.UstawKurs(QStringLiteral("WARTOSC"), wartosc);
         else
@@ -162,8 +239,7 @@ void UstawTekstOperacji(int idRachunek, const QString &kolumna, const QString &w
 {
     const QString k = SprawdzKolumne("RACHUNEK", kolumna, "T");
     const QString tekst = wartosc.left(SzerokoscKolumnyRachunku(k));
-    UstawPole("RACHUNEK", "IDRACHUNEK", k, idRachunek, tr,
-              [&](Zapytanie &q) { q.UstawTekst(QStringLiteral("WARTOSC"), tekst); });
+    UstawPoleOperacji(k, idRachunek, tr, [&](Zapytanie &q) { q.UstawTekst(QStringLiteral("WARTOSC"), tekst); });
 }
 
 QString PoleOperacji(int idRachunek, const QString &kolumna, Transakcja *tr)
@@ -184,15 +260,14 @@ QString PoleOperacji(int idRachunek, const QString &kolumna, Transakcja *tr)
 void UstawLiczbeRejestru(int idRejestr, const QString &kolumna, int wartosc, Transakcja *tr)
 {
     const QString k = SprawdzKolumne("REJESTR", kolumna, "I");
-    UstawPole("REJESTR", "IDREJESTR", k, idRejestr, tr,
-              [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), wartosc); });
+    UstawPoleRejestru(k, idRejestr, tr, [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), wartosc); });
 }
 
 void UstawKwoteRejestru(int idRejestr, const QString &kolumna, Money wartosc, Transakcja *tr)
 {
     const QString k = SprawdzKolumne("REJESTR", kolumna, "KR");
     const bool kurs = JestKurs("REJESTR", k);
-    UstawPole("REJESTR", "IDREJESTR", k, idRejestr, tr, [&](Zapytanie &q) {
+    UstawPoleRejestru(k, idRejestr, tr, [&](Zapytanie &q) {
         if (kurs)
             q.UstawKurs(QStringLiteral("WARTOSC"), wartosc);
         else
@@ -232,8 +307,6 @@ void DodajHistoryczne(int idRachunek, int idWaluta, const QString &numer, const 
                       Money kurs, int jednostka, const QString &numerTabeli, const QDate &dataPrzeli,
                       const QString &opis, Transakcja *tr)
 {
-    JednostkaPracy praca(tr);
-    ZapisHistorycznych zapis(praca.tr());
     WierszHistoryczny w;
     w.IDRACHUNEK = idRachunek;
     w.IDWALUTA = idWaluta;
@@ -245,17 +318,16 @@ void DodajHistoryczne(int idRachunek, int idWaluta, const QString &numer, const 
     w.NUMERTABELI = numerTabeli;
     w.DATAPRZELI = dataPrzeli;
     w.OPIS = opis;
-    zapis.Dodaj(w);
-    praca.Zatwierdz();
+    NaRachunku(tr ? 0 : KontoOperacji(idRachunek), tr, [&](Transakcja &t) { ZapisHistorycznych(t).Dodaj(w); });
 }
 
 void UsunHistoryczne(int idRachunek, Transakcja *tr)
 {
-    JednostkaPracy praca(tr);
-    Zapytanie q(praca.tr(), QStringLiteral("DELETE FROM HISTORYCZNE WHERE IDRACHUNEK=:IDRACHUNEK"));
-    q.UstawInt(QStringLiteral("IDRACHUNEK"), idRachunek);
-    q.Wykonaj();
-    praca.Zatwierdz();
+    NaRachunku(tr ? 0 : KontoOperacji(idRachunek), tr, [&](Transakcja &t) {
+        Zapytanie q(t, QStringLiteral("DELETE FROM HISTORYCZNE WHERE IDRACHUNEK=:IDRACHUNEK"));
+        q.UstawInt(QStringLiteral("IDRACHUNEK"), idRachunek);
+        q.Wykonaj();
+    });
 }
 
 Zapytanie &OtworzHistoryczne(int idRachunek, Transakcja *tr)
@@ -289,43 +361,44 @@ int DodajOperacje(int idFirma, int idRachunkiWal, int idRozliczenie, const QStri
                   int jednostka, const QString &numerTabeli, const QString &opis, const QString &nieObliczaj,
                   int doIdRachunek, Transakcja *tr)
 {
-    JednostkaPracy praca(tr);
-    Zapytanie q(praca.tr(),
-                QStringLiteral("INSERT INTO RACHUNEK (IDFIRMA, IDRACHUNKIWAL, IDROZLICZENIE, NUMER, DATA, DATAPRZELI, "
-                               "DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, NUMERTABELI, "
-                               "IDWALUTA, IDKONTRAHENT, IDRODZAJETABEL, OPIS, NIEOBLICZAJ, ROZNICADODATNIA, RAVG, "
-                               "DOIDRACHUNEK) VALUES (:idfirma, :idrachunkiwal, :idrozliczenie, :numer, :data, "
-                               ":dataprzeli, :debet, :credit, :saldo, :debetrozlicz, :creditrozlicz, :kurs, "
-                               ":jednostka, :numertabeli, :idwaluta, :idkontrahent, :idrodzajetabel, :opis, "
-                               ":nieobliczaj, :roznicadodatnia, :ravg, :doidrachunek) RETURNING IDRACHUNEK"));
-    q.UstawInt(QStringLiteral("idfirma"), idFirma);
-    q.UstawInt(QStringLiteral("idrachunkiwal"), idRachunkiWal);
-    q.UstawInt(QStringLiteral("idrozliczenie"), idRozliczenie);
-    q.UstawTekst(QStringLiteral("numer"), numer.trimmed().left(30));
-    q.UstawDate(QStringLiteral("data"), data);
-    q.UstawDate(QStringLiteral("dataprzeli"), dataPrzeli);
-    q.UstawKwote(QStringLiteral("debet"), debet);
-    q.UstawKwote(QStringLiteral("credit"), credit);
-    q.UstawKwote(QStringLiteral("saldo"), saldo);
-    q.UstawKwote(QStringLiteral("debetrozlicz"), debetRozlicz);
-    q.UstawKwote(QStringLiteral("creditrozlicz"), creditRozlicz);
-    q.UstawKurs(QStringLiteral("kurs"), kurs);
-    q.UstawInt(QStringLiteral("jednostka"), jednostka);
-    q.UstawTekst(QStringLiteral("numertabeli"), numerTabeli.trimmed().left(30));
-    q.UstawInt(QStringLiteral("idwaluta"), idWaluta);
-    q.UstawInt(QStringLiteral("idkontrahent"), idKontrahent);
-    if (idRodzajeTabel == 0)
-        q.UstawNull(QStringLiteral("idrodzajetabel"));
-    else
-        q.UstawInt(QStringLiteral("idrodzajetabel"), idRodzajeTabel);
-    q.UstawTekst(QStringLiteral("opis"), opis.trimmed().left(50));
-    q.UstawTekst(QStringLiteral("nieobliczaj"), nieObliczaj);
-    q.UstawKwote(QStringLiteral("roznicadodatnia"), 0);
-    q.UstawKwote(QStringLiteral("ravg"), 0);
-    q.UstawInt(QStringLiteral("doidrachunek"), doIdRachunek);
-    q.Wykonaj();
-    const int id = q.Int(0);
-    praca.Zatwierdz();
+    int id = 0;
+    NaRachunku(tr ? 0 : idRachunkiWal, tr, [&](Transakcja &t) {
+        Zapytanie q(t, QStringLiteral("INSERT INTO RACHUNEK (IDFIRMA, IDRACHUNKIWAL, IDROZLICZENIE, NUMER, DATA, "
+                                      "DATAPRZELI, DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, "
+                                      "NUMERTABELI, IDWALUTA, IDKONTRAHENT, IDRODZAJETABEL, OPIS, NIEOBLICZAJ, "
+                                      "ROZNICADODATNIA, RAVG, DOIDRACHUNEK) VALUES (:idfirma, :idrachunkiwal, "
+                                      ":idrozliczenie, :numer, :data, :dataprzeli, :debet, :credit, :saldo, "
+                                      ":debetrozlicz, :creditrozlicz, :kurs, :jednostka, :numertabeli, :idwaluta, "
+                                      ":idkontrahent, :idrodzajetabel, :opis, :nieobliczaj, :roznicadodatnia, :ravg, "
+                                      ":doidrachunek) RETURNING IDRACHUNEK"));
+        q.UstawInt(QStringLiteral("idfirma"), idFirma);
+        q.UstawInt(QStringLiteral("idrachunkiwal"), idRachunkiWal);
+        q.UstawInt(QStringLiteral("idrozliczenie"), idRozliczenie);
+        q.UstawTekst(QStringLiteral("numer"), numer.trimmed().left(30));
+        q.UstawDate(QStringLiteral("data"), data);
+        q.UstawDate(QStringLiteral("dataprzeli"), dataPrzeli);
+        q.UstawKwote(QStringLiteral("debet"), debet);
+        q.UstawKwote(QStringLiteral("credit"), credit);
+        q.UstawKwote(QStringLiteral("saldo"), saldo);
+        q.UstawKwote(QStringLiteral("debetrozlicz"), debetRozlicz);
+        q.UstawKwote(QStringLiteral("creditrozlicz"), creditRozlicz);
+        q.UstawKurs(QStringLiteral("kurs"), kurs);
+        q.UstawInt(QStringLiteral("jednostka"), jednostka);
+        q.UstawTekst(QStringLiteral("numertabeli"), numerTabeli.trimmed().left(30));
+        q.UstawInt(QStringLiteral("idwaluta"), idWaluta);
+        q.UstawInt(QStringLiteral("idkontrahent"), idKontrahent);
+        if (idRodzajeTabel == 0)
+            q.UstawNull(QStringLiteral("idrodzajetabel"));
+        else
+            q.UstawInt(QStringLiteral("idrodzajetabel"), idRodzajeTabel);
+        q.UstawTekst(QStringLiteral("opis"), opis.trimmed().left(50));
+        q.UstawTekst(QStringLiteral("nieobliczaj"), nieObliczaj);
+        q.UstawKwote(QStringLiteral("roznicadodatnia"), 0);
+        q.UstawKwote(QStringLiteral("ravg"), 0);
+        q.UstawInt(QStringLiteral("doidrachunek"), doIdRachunek);
+        q.Wykonaj();
+        id = q.Int(0);
+    });
     return id;
 }
 
@@ -355,20 +428,121 @@ int ZnajdzOperacje(const QString &kolumna, int wartosc, bool &zaksiegowana, int 
 
 namespace {
 
-// DELETE FROM RACHUNEK WHERE <kolumna>=:ID; the number of rows deleted, -1 after a refusal.
+// A savepoint of the caller's transaction: rolled back to unless released.
+class PunktZapisu
+{
+public:
+    explicit PunktZapisu(Transakcja &tr) : m_tr(tr)
+    {
+        Zapytanie(m_tr, QStringLiteral("SAVEPOINT USUN_Z_RACHUNKU")).Wykonaj();
+    }
+    ~PunktZapisu()
+    {
+        if (m_zwolniony)
+            return;
+        try {
+            Zapytanie(m_tr, QStringLiteral("ROLLBACK TO SAVEPOINT USUN_Z_RACHUNKU")).Wykonaj();
+        } catch (const BladBazy &) {
+            // the caller's transaction is rolled back as a whole then
+        }
+    }
+    void Zwolnij()
+    {
+        Zapytanie(m_tr, QStringLiteral("RELEASE SAVEPOINT USUN_Z_RACHUNKU")).Wykonaj();
+        m_zwolniony = true;
+    }
+
+private:
+    Transakcja &m_tr;
+    bool m_zwolniony = false;
+};
+
+struct DoUsuniecia
+{
+    int id = 0, konto = 0;
+    bool zablokowana = false;   // posted or being edited: never deleted here
+    qint64 wersja = 0;
+};
+
+// The operations WHERE <kolumna>=:ID as they stand in the transaction.
+QVector<DoUsuniecia> CzytajDoUsuniecia(Transakcja &tr, const char *kolumna, int id)
+{
+    Zapytanie q(tr, QStringLiteral("SELECT IDRACHUNEK, IDRACHUNKIWAL, ZAKSIEGOWANY, ZALOKOWANY, RDB$RECORD_VERSION "
+                                   "FROM RACHUNEK WHERE %1=:ID ORDER BY IDRACHUNEK")
+                        .arg(QLatin1String(kolumna)));
+    q.UstawInt(QStringLiteral("ID"), id);
+    QVector<DoUsuniecia> wynik;
+    for (q.Otworz(); !q.Eof(); q.Nastepny())
+        wynik.append({q.Int(0), q.Int(1),
+                      q.Tekst(2).trimmed() == QLatin1String("Y") || q.Tekst(3).trimmed() == QLatin1String("Z"),
+                      q.Int64(4)});
+    q.Zamknij();
+    return wynik;
+}
+
+// The guarded deletion in `tr`: the accounts' locks (in id order), the operations read again and
+// compared with what was read before the locks (`przed`), then one DELETE that must take them
+// all. Returns the number deleted; KonfliktStanowisk when anything differs.
+int UsunStrzezone(Transakcja &tr, const char *kolumna, int id, const QVector<DoUsuniecia> &przed)
+{
+    QVector<int> konta;
+    for (const DoUsuniecia &o : przed)
+        if (!konta.contains(o.konto))
+            konta.append(o.konto);
+    std::sort(konta.begin(), konta.end());
+    for (int k : konta)
+        ZablokujRachunek(tr, k);
+    const QVector<DoUsuniecia> teraz = CzytajDoUsuniecia(tr, kolumna, id);
+    for (const DoUsuniecia &o : teraz) {
+        const auto czytana = std::find_if(przed.cbegin(), przed.cend(),
+                                          [&o](const DoUsuniecia &p) { return p.id == o.id; });
+        if (o.zablokowana || czytana == przed.cend() || czytana->wersja != o.wersja)
+            throw KonfliktStanowisk(o.id);
+    }
+    Zapytanie q(tr, QStringLiteral("DELETE FROM RACHUNEK WHERE %1=:ID AND ZAKSIEGOWANY IS DISTINCT FROM 'Y' AND "
+                                   "ZALOKOWANY IS DISTINCT FROM 'Z'")
+                        .arg(QLatin1String(kolumna)));
+    q.UstawInt(QStringLiteral("ID"), id);
+    WykonajStrzezone(q, teraz.size() == 1 ? teraz.first().id : 0);
+    if (q.LiczbaZmienionych() != teraz.size())
+        throw KonfliktStanowisk(teraz.size() == 1 ? teraz.first().id : 0);
+    return q.LiczbaZmienionych();
+}
+
+// DELETE FROM RACHUNEK WHERE <kolumna>=:ID, guarded and under the accounts' locks; the number of
+// rows deleted, -1 after a refusal or a conflict (its message shown).
 int UsunZRachunku(const char *kolumna, int id, Transakcja *tr)
 {
     try {
-        JednostkaPracy praca(tr);
-        Zapytanie q(praca.tr(), QStringLiteral("DELETE FROM RACHUNEK WHERE %1=:ID").arg(QLatin1String(kolumna)));
-        q.UstawInt(QStringLiteral("ID"), id);
-        q.Wykonaj();
-        const int usuniete = q.LiczbaZmienionych();
-        praca.Zatwierdz();
+        if (tr) {
+            // nothing of the call stays in the caller's transaction when it fails
+            PunktZapisu punkt(*tr);
+            const int usuniete = UsunStrzezone(*tr, kolumna, id, CzytajDoUsuniecia(*tr, kolumna, id));
+            punkt.Zwolnij();
+            return usuniete;
+        }
+        QVector<DoUsuniecia> przed;
+        {
+            Transakcja odczyt(BazaDanych(), OpcjeTransakcji::OdczytZatwierdzonych());
+            przed = CzytajDoUsuniecia(odczyt, kolumna, id);
+            odczyt.Commit();
+        }
+        if (przed.isEmpty())
+            return 0;
+        for (const DoUsuniecia &o : przed)
+            if (o.zablokowana)
+                throw KonfliktStanowisk(o.id);
+        int usuniete = 0;
+        int pierwsze = przed.first().konto;
+        for (const DoUsuniecia &o : przed)
+            pierwsze = qMin(pierwsze, o.konto);
+        WykonajNaRachunku(pierwsze, [&](Transakcja &t) { usuniete = UsunStrzezone(t, kolumna, id, przed); });
         return usuniete;
+    } catch (const KonfliktStanowisk &k) {
+        KomunikatBlad(k.komunikat(), QStringLiteral(" BŁĄD !"), 16);
+        return -1;
     } catch (const BladBazy &) {
-        // an own transaction has been rolled back by now; in the caller's one only the failed
-        // statement was undone
+        // an own transaction has been rolled back by now
         KomunikatBlad(QStringLiteral("Nie można usunąć operacji na rachunku !"), QStringLiteral(" BŁĄD !"), 16);
         return -1;
     }

@@ -9,6 +9,9 @@
 // transaction of its own on the data module's connection and commits it before returning, so
 // that the other workstations see the change at once (the commit posts the database event of
 // the table); an error rolls that transaction back and nothing of the call stays written.
+// A writer of operations (RACHUNEK, HISTORYCZNE) that runs in a transaction of its own takes
+// the lock of the operation's account first (WykonajNaRachunku, BlokadaRachunku.h), as every
+// unit of work that changes an account does.
 //
 // Column names: the single-field writers take the column as text; it is checked against the
 // fixed list of the table's columns of that kind (letter case does not matter) and any other
@@ -47,6 +50,16 @@ private:
     std::unique_ptr<Transakcja> m_wlasna;
     Transakcja *m_tr;
 };
+
+// True for the engine's arithmetic overflow (a SUM or an expression past the 64-bit fixed point
+// of a money column).
+bool JestPrzepelnieniemBazy(const BladBazy &b);
+
+// SUM(<wyrazenie>) over `zrodlo` (the statement's "FROM ... WHERE ..." part, with the integer
+// parameter :ID bound to `id`), exact: when the engine's own 64-bit sum overflows, the rows are
+// summed here instead, and a sum that does not fit Money raises PrzepelnienieKwoty (naming
+// what the current KontekstKwot says). 0 when no row qualifies.
+Money SumaKwotSQL(Transakcja &tr, const QString &wyrazenie, const QString &zrodlo, int id);
 
 // The column name upper-cased when `tabela` ("RACHUNEK" or "REJESTR") has such a column of one
 // of the kinds listed in `rodzaje` ('K' money, 'R' rate, 'I' integer, 'T' text, 'D' date;
@@ -130,10 +143,14 @@ int DodajOperacje(int idFirma, int idRachunkiWal, int idRozliczenie, const QStri
 int ZnajdzOperacje(const QString &kolumna, int wartosc, bool &zaksiegowana, int &idRachunkiWal,
                    Transakcja *tr = nullptr);
 
-// Delete the operation, or every operation linked to it (DOIDRACHUNEK). A refused deletion
-// (historical rows or settlements still point at it, a lock) shows "Nie można usunąć operacji
-// na rachunku !", rolls back its own transaction and returns false; in the caller's transaction
-// only the failed statement is undone and the caller decides. UsunOperacje returns true when
+// Delete the operation, or every operation linked to it (DOIDRACHUNEK), never a posted one nor
+// one being edited: under the lock of every account concerned (also in the caller's
+// transaction) the operations are read again, and a posted or locked one, or one that appeared
+// or changed meanwhile, is the conflict with another workstation: its message
+// (TekstKonfliktuStanowisk) is shown and nothing is deleted. A deletion the database refuses
+// (historical rows or settlements still point at it) shows "Nie można usunąć operacji na
+// rachunku !". Either way an own transaction is rolled back and false returned; in the caller's
+// transaction nothing of the call stays and the caller decides. UsunOperacje returns true when
 // the operation was deleted (false also when there was no such operation);
 // UsunOperacjePowiazane returns true when the deletion went through (also with nothing linked).
 bool UsunOperacje(int idRachunek, Transakcja *tr = nullptr);

@@ -43,10 +43,26 @@ const char KolumnyZestawienia[] =
 
 SumyRoznic SumujRoznice(const QVector<WierszRejestru> &wiersze)
 {
+    const KontekstKwot kontekst(QStringLiteral("suma różnic kursowych zestawienia"));
     SumyRoznic s;
     for (const WierszRejestru &w : wiersze) {
-        s.dodatnia += w.ROZNICADODATNIA;
-        s.ujemna += w.ROZNICAUJEMNA;
+        s.dodatnia = SumaKwot(s.dodatnia, w.ROZNICADODATNIA);
+        s.ujemna = SumaKwot(s.ujemna, w.ROZNICAUJEMNA);
+    }
+    return s;
+}
+
+SumyDokumentow SumujDokumenty(const QVector<WierszRejestru> &wiersze)
+{
+    SumyDokumentow s;
+    for (const WierszRejestru &w : wiersze)
+        WymagajPolRejestru(w);
+    const KontekstKwot kontekst(QStringLiteral("suma dokumentów"));
+    for (const WierszRejestru &w : wiersze) {
+        ++s.liczba;
+        s.wartoscPLN = SumaKwot(s.wartoscPLN, w.WartoscPLN);
+        s.dodatnia = SumaKwot(s.dodatnia, w.ROZNICADODATNIA);
+        s.ujemna = SumaKwot(s.ujemna, w.ROZNICAUJEMNA);
     }
     return s;
 }
@@ -55,7 +71,7 @@ QString TekstSumyDodatniej(Money suma) { return QStringLiteral("+ ") + Kwota(sum
 
 QString TekstSumyUjemnej(Money suma)
 {
-    return QStringLiteral("- ") + Kwota(suma < 0 ? -suma : suma) + QStringLiteral(" PLN");
+    return QStringLiteral("- ") + Kwota(suma < 0 ? PrzeciwnaKwota(suma) : suma) + QStringLiteral(" PLN");
 }
 
 TabelaRaportu TabelaRejestru(const QVector<WierszRejestru> &wiersze)
@@ -68,6 +84,9 @@ TabelaRaportu TabelaRejestru(const QVector<WierszRejestru> &wiersze)
                      QStringLiteral("sRoznicaDodatnia"), QStringLiteral("sRoznicaUjemna"), QStringLiteral("Grupa"),
                      QStringLiteral("DATYROZLICZ")});
     t.Zarezerwuj(int(wiersze.size()));
+    // a PLN value out of range is never printed as a figure
+    for (const WierszRejestru &w : wiersze)
+        WymagajPolRejestru(w);
     for (const WierszRejestru &w : wiersze)
         t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(w.NUMER.trimmed()), W::Data(w.DATA), W::Data(w.DATAPRZELI), W::Data(w.TERMINPLATNOSCI),
                        W::Tekst(w.NAZWA1.trimmed()), W::Tekst(w.NIP.trimmed()), W::Kwota(w.NETTO), W::Tekst(w.KOD.trimmed()),
@@ -146,6 +165,7 @@ TabelaRaportu TabelaRozliczen(const QList<WierszRozliczenia> &wiersze, SumyRozni
                      QStringLiteral("RoznicaDodatnia"), QStringLiteral("RoznicaUjemna"),
                      QStringLiteral("sRoznicaDodatnia"), QStringLiteral("sRoznicaUjemna")});
     t.Zarezerwuj(int(wiersze.size()));
+    const KontekstKwot kontekst(QStringLiteral("suma różnic kursowych zestawienia analitycznego"));
     SumyRoznic s;
     for (const WierszRozliczenia &w : wiersze) {
         t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(w.NumerD.trimmed()), W::Tekst(w.Nazwa1.trimmed()), W::Tekst(w.Nip.trimmed()),
@@ -154,8 +174,8 @@ TabelaRaportu TabelaRozliczen(const QList<WierszRozliczenia> &wiersze, SumyRozni
                        W::Kwota(w.KWOTA), W::Kurs(w.KURS), W::Liczba(w.JEDNOSTKA), W::Tekst(w.NUMERTABELI.trimmed()),
                        W::Kwota(w.RoznicaDodatnia), W::Kwota(w.RoznicaUjemna), W::Tekst(w.sRoznicaDodatnia),
                        W::Tekst(w.sRoznicaUjemna)});
-        s.dodatnia += w.RoznicaDodatnia;
-        s.ujemna += w.RoznicaUjemna;
+        s.dodatnia = SumaKwot(s.dodatnia, w.RoznicaDodatnia);
+        s.ujemna = SumaKwot(s.ujemna, w.RoznicaUjemna);
     }
     if (sumy)
         *sumy = s;
@@ -167,7 +187,7 @@ TabelaRaportu TabelaRozliczen(const QList<WierszRozliczenia> &wiersze, SumyRozni
 QString SqlZestawieniaDokumentow(bool nierozliczone, const QString &porzadek)
 {
     QString sql = QStringLiteral(
-        "select rejestr.*, rejestr.netto-rejestr.rozliczone as pozostalo, waluta.kod, kontrahent.nazwa1 from "
+        "select rejestr.*, waluta.kod, kontrahent.nazwa1 from "
         "REJESTR, WALUTA, KONTRAHENT where rejestr.idkontrahent=kontrahent.idkontrahent and "
         "rejestr.idwaluta=waluta.idwaluta and rejestr.status=:status and rejestr.data>:startdate and "
         "rejestr.data<:enddate and ");
@@ -212,14 +232,21 @@ TabelaRaportu CzytajZestawienieDokumentow(Zapytanie &q)
               kontr = q.IndeksKolumny(QStringLiteral("IDKONTRAHENT")), kod = q.IndeksKolumny(QStringLiteral("KOD")),
               netto = q.IndeksKolumny(QStringLiteral("NETTO")), kurs = q.IndeksKolumny(QStringLiteral("KURS")),
               jedn = q.IndeksKolumny(QStringLiteral("JEDNOSTKA")), nrTab = q.IndeksKolumny(QStringLiteral("NUMERTABELI")),
-              rozl = q.IndeksKolumny(QStringLiteral("ROZLICZONE")), poz = q.IndeksKolumny(QStringLiteral("POZOSTALO")),
+              rozl = q.IndeksKolumny(QStringLiteral("ROZLICZONE")),
               dod = q.IndeksKolumny(QStringLiteral("ROZNICADODATNIA")), uj = q.IndeksKolumny(QStringLiteral("ROZNICAUJEMNA"));
-    for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
+    for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
+        Money pozostalo = 0;
+        {
+            const KontekstKwot kontekst(QStringLiteral("dokument ") + q.Tekst(numer).trimmed() +
+                                        QStringLiteral(" z dnia ") + Data(q.Data(data)));
+            pozostalo = RoznicaKwot(q.Kwota(netto), q.Kwota(rozl));
+        }
         t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(q.Tekst(numer).trimmed()), W::Data(q.Data(data)), W::Data(q.Data(termin)),
                        W::Data(q.Data(przeli)), W::Tekst(q.Tekst(nazwa).trimmed()), W::Liczba(q.Int(kontr)),
                        W::Tekst(q.Tekst(kod).trimmed()), W::Kwota(q.Kwota(netto)), W::Kurs(q.Kwota(kurs)),
                        W::Liczba(q.Int(jedn)), W::Tekst(q.Tekst(nrTab).trimmed()), W::Kwota(q.Kwota(rozl)),
-                       W::Kwota(q.Kwota(poz)), W::Kwota(q.Kwota(dod)), W::Kwota(q.Kwota(uj))});
+                       W::Kwota(pozostalo), W::Kwota(q.Kwota(dod)), W::Kwota(q.Kwota(uj))});
+    }
     q.Zamknij();
     return t;
 }
@@ -380,6 +407,12 @@ TabelaRaportu TabelaOperacji(const QVector<WierszRachunku> &wiersze, bool roznic
                      QStringLiteral("Pozostalo"), QStringLiteral("RoznicaDrukPlus"), QStringLiteral("RoznicaDrukMinus"),
                      QStringLiteral("sRoznicaDrukPlus"), QStringLiteral("sRoznicaDrukMinus")});
     t.Zarezerwuj(int(wiersze.size()));
+    // a value out of range is never printed as a figure (its row raises the overflow)
+    for (const WierszRachunku &w : wiersze) {
+        WymagajPolRachunku(w, false);
+        WymagajPolRachunku(w, true);
+    }
+    const KontekstKwot kontekst(QStringLiteral("sumy zestawienia operacji"));
     SumyWyciagu s;
     for (const WierszRachunku &w : wiersze) {
         const PolaDrukuRachunku d = PolaDruku(w, roznicaFIFO, roznicaAVG);
@@ -390,14 +423,14 @@ TabelaRaportu TabelaOperacji(const QVector<WierszRachunku> &wiersze, bool roznic
                        KwotaLubNic(w.WartoscPLNWyplata), W::Kwota(w.SALDO), W::Tekst(sSaldo(w)), W::Kwota(w.Pozostalo),
                        W::Kwota(d.RoznicaDrukPlus), W::Kwota(d.RoznicaDrukMinus), W::Tekst(d.sRoznicaDrukPlus),
                        W::Tekst(d.sRoznicaDrukMinus)});
-        s.wplaty += w.DEBET;
-        s.wyplaty += w.CREDIT;
-        s.plnWplat += w.DEBET != 0 ? w.WartoscPLN : 0;
-        s.plnWyplat += w.WartoscPLNWyplata;
-        s.roznicePlus += d.RoznicaDrukPlus;
-        s.rozniceMinus += d.RoznicaDrukMinus;
-        s.pozostalo += w.Pozostalo;
-        s.plnPozostalo += w.WartoscPLN;
+        s.wplaty = SumaKwot(s.wplaty, w.DEBET);
+        s.wyplaty = SumaKwot(s.wyplaty, w.CREDIT);
+        s.plnWplat = SumaKwot(s.plnWplat, w.DEBET != 0 ? w.WartoscPLN : 0);
+        s.plnWyplat = SumaKwot(s.plnWyplat, w.WartoscPLNWyplata);
+        s.roznicePlus = SumaKwot(s.roznicePlus, d.RoznicaDrukPlus);
+        s.rozniceMinus = SumaKwot(s.rozniceMinus, d.RoznicaDrukMinus);
+        s.pozostalo = SumaKwot(s.pozostalo, w.Pozostalo);
+        s.plnPozostalo = SumaKwot(s.plnPozostalo, w.WartoscPLN);
     }
     if (sumy)
         *sumy = s;
@@ -412,7 +445,8 @@ void DodajSumyWyciagu(ZmienneRaportu &z, const SumyWyciagu &s, int wierszy)
     z.insert(QStringLiteral("SUMAPLNWYPLAT"), W::Kwota(s.plnWyplat));
     z.insert(QStringLiteral("SUMAROZNICPLUS"), W::Tekst(QStringLiteral("+ ") + Kwota(s.roznicePlus)));
     z.insert(QStringLiteral("SUMAROZNICMINUS"),
-             W::Tekst(QStringLiteral("- ") + Kwota(s.rozniceMinus < 0 ? -s.rozniceMinus : s.rozniceMinus)));
+             W::Tekst(QStringLiteral("- ") +
+                      Kwota(s.rozniceMinus < 0 ? PrzeciwnaKwota(s.rozniceMinus) : s.rozniceMinus)));
     z.insert(QStringLiteral("SUMAPOZOSTALO"), W::Kwota(s.pozostalo));
     z.insert(QStringLiteral("SUMAPLNPOZOSTALO"), W::Kwota(s.plnPozostalo));
     z.insert(QStringLiteral("LICZBA"), W::Liczba(wierszy));

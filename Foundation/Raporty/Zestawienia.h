@@ -22,7 +22,17 @@ struct SumyRoznic
     Money dodatnia = 0;
     Money ujemna = 0;
 };
+// A sum that does not fit raises PrzepelnienieKwoty (the report is refused with its message).
 SumyRoznic SumujRoznice(const QVector<WierszRejestru> &wiersze);
+// The sums dialog of the register view: the number of rows, the sum of their PLN values and of
+// their two differences. A row whose PLN value is out of range, or a sum that does not fit,
+// raises PrzepelnienieKwoty naming it: no sum is shown then.
+struct SumyDokumentow
+{
+    int liczba = 0;
+    Money wartoscPLN = 0, dodatnia = 0, ujemna = 0;
+};
+SumyDokumentow SumujDokumenty(const QVector<WierszRejestru> &wiersze);
 // "+ 12,50 PLN" and "- 3,20 PLN" (two decimals, thousands separated).
 QString TekstSumyDodatniej(Money suma);
 QString TekstSumyUjemnej(Money suma);

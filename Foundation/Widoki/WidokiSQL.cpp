@@ -601,11 +601,37 @@ bool RejestrObejmuje(const ParametryRejestru &p, int status, int idFirma, const 
     return true;
 }
 
-void ObliczPolaRejestru(WierszRejestru &w)
+namespace {
+
+void WartoscRejestru(WierszRejestru &w)
 {
     w.JestWartoscPLN = w.JEDNOSTKA > 0;
-    w.WartoscPLN = w.JestWartoscPLN ? WartoscPLN(w.NETTO, w.KURS, w.JEDNOSTKA) + w.KOREKTAPLN : 0;
+    w.WartoscPLN = w.JestWartoscPLN ? SumaKwot(WartoscPLN(w.NETTO, w.KURS, w.JEDNOSTKA), w.KOREKTAPLN) : 0;
+}
+
+} // namespace
+
+void ObliczPolaRejestru(WierszRejestru &w)
+{
+    w.PozaZakresem = false;
+    try {
+        WartoscRejestru(w);
+    } catch (const PrzepelnienieKwoty &) {
+        w.JestWartoscPLN = false;
+        w.WartoscPLN = 0;
+        w.PozaZakresem = true;
+    }
     w.bRozliczone = w.ROZLICZONE == w.NETTO;
+}
+
+void WymagajPolRejestru(const WierszRejestru &w)
+{
+    if (!w.PozaZakresem)
+        return;
+    const KontekstKwot kontekst(QStringLiteral("dokument ") + w.NUMER.trimmed() + QStringLiteral(" z dnia ") +
+                                w.DATA.toString(QString::fromLatin1(FormatDaty)));
+    WierszRejestru kopia = w;
+    WartoscRejestru(kopia);
 }
 
 QString sRoznicaDodatnia(const WierszRejestru &w) { return Plus + Liczba(w.ROZNICADODATNIA); }
@@ -707,15 +733,17 @@ void PrzygotujRachunek(Zapytanie &q, const ParametryRachunku &p)
     UstawParametryRachunku(q, p);
 }
 
-void ObliczPolaRachunku(WierszRachunku &w, bool trybSaldaPLN)
+namespace {
+
+void WartosciRachunku(WierszRachunku &w, bool trybSaldaPLN)
 {
     w.bZaksiegowany = w.ZAKSIEGOWANY == QLatin1String("Y");
     w.Pozostalo = 0;
     if (w.bZaksiegowany) {
         if (w.DEBET > 0)
-            w.Pozostalo = w.DEBET - w.DEBETROZLICZ;
+            w.Pozostalo = RoznicaKwot(w.DEBET, w.DEBETROZLICZ);
         if (w.CREDIT > 0)
-            w.Pozostalo = w.CREDITROZLICZ - w.CREDIT;
+            w.Pozostalo = RoznicaKwot(w.CREDITROZLICZ, w.CREDIT);
     }
     w.JestWartoscPLN = w.JEDNOSTKA != 0;
     w.WartoscPLN = 0;
@@ -723,10 +751,36 @@ void ObliczPolaRachunku(WierszRachunku &w, bool trybSaldaPLN)
     if (!w.JestWartoscPLN)
         return;
     const Money korekta = Zaokraglij(2, w.KOREKTAPLN);
-    w.WartoscPLN = WartoscPLN(w.DEBET, w.KURS, w.JEDNOSTKA) + (NiezerowaKwota(w.DEBET) ? korekta : 0);
-    w.WartoscPLNWyplata = WartoscPLN(w.CREDIT, w.KURS, w.JEDNOSTKA) + (NiezerowaKwota(w.CREDIT) ? korekta : 0);
+    w.WartoscPLN = SumaKwot(WartoscPLN(w.DEBET, w.KURS, w.JEDNOSTKA), NiezerowaKwota(w.DEBET) ? korekta : 0);
+    w.WartoscPLNWyplata = SumaKwot(WartoscPLN(w.CREDIT, w.KURS, w.JEDNOSTKA), NiezerowaKwota(w.CREDIT) ? korekta : 0);
     if (trybSaldaPLN)
-        w.WartoscPLN = WartoscPLN(w.Pozostalo, w.KURS, w.JEDNOSTKA) + korekta;
+        w.WartoscPLN = SumaKwot(WartoscPLN(w.Pozostalo, w.KURS, w.JEDNOSTKA), korekta);
+}
+
+} // namespace
+
+void ObliczPolaRachunku(WierszRachunku &w, bool trybSaldaPLN)
+{
+    w.PozaZakresem = false;
+    try {
+        WartosciRachunku(w, trybSaldaPLN);
+    } catch (const PrzepelnienieKwoty &) {
+        w.JestWartoscPLN = false;
+        w.WartoscPLN = 0;
+        w.WartoscPLNWyplata = 0;
+        w.Pozostalo = 0;
+        w.PozaZakresem = true;
+    }
+}
+
+void WymagajPolRachunku(const WierszRachunku &w, bool trybSaldaPLN)
+{
+    if (!w.PozaZakresem)
+        return;
+    const KontekstKwot kontekst(QStringLiteral("operacja ") + w.NUMER.trimmed() + QStringLiteral(" z dnia ") +
+                                w.DATA.toString(QString::fromLatin1(FormatDaty)));
+    WierszRachunku kopia = w;
+    WartosciRachunku(kopia, trybSaldaPLN);
 }
 
 QString sSaldo(const WierszRachunku &w) { return w.bZaksiegowany ? Liczba(w.SALDO) : QString(); }

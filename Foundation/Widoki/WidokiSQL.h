@@ -91,12 +91,17 @@ struct WierszRejestru
     // derived
     bool JestWartoscPLN = false;  // false: "Wartość PLN" is empty (a unit of 0 or less)
     Money WartoscPLN = 0;
+    bool PozaZakresem = false;    // the PLN value left the money range: shown as such, counts 0
     bool bRozliczone = false;
     QString Grupa;                // OPIS of the group, trimmed; empty without a group
 };
 
-// WartoscPLN and bRozliczone of one row (Grupa is filled by the loader).
+// WartoscPLN and bRozliczone of one row (Grupa is filled by the loader). A PLN value out of the
+// money range marks the row (PozaZakresem) instead of failing the view.
 void ObliczPolaRejestru(WierszRejestru &w);
+// For a total or a report over the row: raises the overflow of a row marked PozaZakresem
+// (PrzepelnienieKwoty naming the document); nothing for any other row.
+void WymagajPolRejestru(const WierszRejestru &w);
 // "+ " + ROZNICADODATNIA; "- " + |ROZNICAUJEMNA|; ROZLICZONE + " " + KOD (2 decimals, grouped).
 QString sRoznicaDodatnia(const WierszRejestru &w);
 QString sRoznicaUjemna(const WierszRejestru &w);
@@ -174,11 +179,15 @@ struct WierszRachunku
     Money WartoscPLN = 0;
     Money WartoscPLNWyplata = 0;
     Money Pozostalo = 0;
+    bool PozaZakresem = false;    // a derived value left the money range: the PLN values count 0
 };
 
 // The derived values of one operation. In the PLN-balance view WartoscPLN is the PLN value of
-// what is left of the operation.
+// what is left of the operation. A value out of the money range marks the row (PozaZakresem).
 void ObliczPolaRachunku(WierszRachunku &w, bool trybSaldaPLN);
+// For a total or a report over the row: raises the overflow of a row marked PozaZakresem
+// (PrzepelnienieKwoty naming the operation); nothing for any other row.
+void WymagajPolRachunku(const WierszRachunku &w, bool trybSaldaPLN);
 // Texts of a posted operation (empty for an unposted one): the balance; the FIFO difference
 // with its sign ("+ ", "- ", empty at 0); the average-rate difference of a withdrawal
 // ("+ ", "- " or no sign, also at 0; empty for a deposit); the consumed part of a deposit and

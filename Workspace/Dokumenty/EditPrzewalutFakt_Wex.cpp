@@ -114,8 +114,14 @@ void TfrmEditPrzewalutFakt::PrzeliczWartoscPrzewalutowania()
         return;
     }
     // the document's own stored rate and unit, as the move itself computes
-    const Money v = WartoscPrzewalutowania(rxceWartoscIn->Wartosc(), m_dok.Kurs, m_dok.Jednostka, kt.Kurs,
-                                           kt.Jednostka);
+    Money v = 0;
+    try {
+        v = WartoscPrzewalutowania(rxceWartoscIn->Wartosc(), m_dok.Kurs, m_dok.Jednostka, kt.Kurs, kt.Jednostka);
+    } catch (const PrzepelnienieKwoty &) {
+        // never a wrapped figure; the move itself refuses with the full message
+        lblWartoscOut->setText(QStringLiteral("Wartość przeliczona przekracza zakres kwot!"));
+        return;
+    }
     lblWartoscOut->setText(KwotaNaTekst(v, 2) + QLatin1Char(' ') + KodWalutyWgID(IDWaluta) + QStringLiteral("\r\n") +
                            QStringLiteral("Kurs: ") + KwotaNaTekst(kt.Kurs, 4) + QStringLiteral(" z dnia: ") +
                            m_dok.DataPrzeli.toString(QString::fromLatin1(FormatDaty)));

@@ -8,6 +8,7 @@
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Main/ModelRejestru.h"
+#include "Raporty/Zestawienia.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
@@ -30,7 +31,8 @@ QString Data(const QDate &d) { return d.toString(QString::fromLatin1(FormatDaty)
 // The amount as plain decimal text for the event log (no thousands separators).
 QString KwotaDziennika(Money x) { return KwotaNaTekst(x, 2, false); }
 
-Money Bezwzgledna(Money x) { return x < 0 ? -x : x; }
+// exact also for the lowest value, which has no positive counterpart in Money
+__int128 Bezwzgledna(Money x) { return x < 0 ? -__int128(x) : __int128(x); }
 
 } // namespace
 
@@ -305,15 +307,9 @@ void TfrmMain::actZbiorczeUsuwanieFakturExecute()
 
 void TfrmMain::actSumaDokumentowExecute()
 {
-    int liczba = 0;
-    Money pln = 0, plus = 0, minus = 0;
-    for (const WierszRejestru &w : dsRejestr->Wiersze()) {
-        ++liczba;
-        pln += w.WartoscPLN;
-        plus += w.ROZNICADODATNIA;
-        minus += w.ROZNICAUJEMNA;
-    }
-    PokazSumyDokumentow(liczba, pln, plus, minus);
+    // checked: a sum out of range is refused with its message, never shown wrapped
+    const SumyDokumentow s = SumujDokumenty(dsRejestr->Wiersze());
+    PokazSumyDokumentow(s.liczba, s.wartoscPLN, s.dodatnia, s.ujemna);
 }
 
 void TfrmMain::actPrzewalutFaktExecute()
@@ -333,7 +329,10 @@ void TfrmMain::actPrzewalutFaktExecute()
     dok.DataPrzeli = w->DATAPRZELI.isValid() ? w->DATAPRZELI : w->DATA;
     dok.Kurs = w->KURS;
     dok.Jednostka = w->JEDNOSTKA;
-    dok.Kwota = w->NETTO - w->ROZLICZONE;
+    {
+        const KontekstKwot kontekst(QStringLiteral("przewalutowanie dokumentu ") + w->NUMER.trimmed());
+        dok.Kwota = RoznicaKwot(w->NETTO, w->ROZLICZONE);
+    }
 
     const auto koniec = [this] {
         UstawDostepnoscAkcji();

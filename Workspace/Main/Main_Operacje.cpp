@@ -217,7 +217,7 @@ void TfrmMain::actPoprawOperacjeExecute()
                       0xFFAEFF);
             return;
         }
-        if (s.KWOTADOROZLICZ > d.DEBET + d.CREDIT) {
+        if (s.KWOTADOROZLICZ > __int128(d.DEBET) + d.CREDIT) { // exact: the sum may leave 64 bits
             PokazBlad(QStringLiteral("Zmniejszono wartość operacji, a wcześniej z jej kwoty rozliczono już "
                                      "faktury/dokumenty. Ta zmiana zostaje więc WYCOFANA.") +
                           DalszyCiagWycofania,

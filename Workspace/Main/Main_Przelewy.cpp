@@ -145,10 +145,14 @@ void TfrmMain::actSaldoPLNExecute()
     UstawUkladWidoku();
     if (!wlacz)
         return;
+    // checked: a value or a sum out of range is said, never shown wrapped
+    for (const WierszRachunku &w : dsRachunek->Wiersze())
+        WymagajPolRachunku(w, true);
+    const KontekstKwot kontekst(QStringLiteral("saldo PLN rachunku walutowego"));
     Money p = 0, v = 0;
     for (const WierszRachunku &w : dsRachunek->Wiersze()) {
-        p += w.Pozostalo;
-        v += w.WartoscPLN;
+        p = SumaKwot(p, w.Pozostalo);
+        v = SumaKwot(v, w.WartoscPLN);
     }
     KomunikatInformacja(QStringLiteral("Dla salda równego ") + KwotaNaTekst(Zaokraglij(2, p), 2, true) +
                         QLatin1Char(' ') + KodWalutyWgID(IDWaluta) + QStringLiteral(" wartość w PLN wynosi: ") +

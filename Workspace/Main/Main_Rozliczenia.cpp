@@ -8,6 +8,7 @@
 #include "Rozliczenia/Rozliczenie_Wex.h"
 #include "Slowniki/Kontrahent_Wex.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 #include "Widoki/WidokiSQL.h"
 
@@ -97,7 +98,8 @@ void TfrmMain::actRozliczPrzedplataExecute()
     const WierszRejestru d = *w;
     const int rodzaj = RodzajWidoku();
     // the remaining amount from the settlements as they stand
-    const Money pozostalo = d.NETTO - SumaRozliczen(d.IDREJESTR);
+    const KontekstKwot kontekst(QStringLiteral("rozliczenia dokumentu ") + d.NUMER.trimmed());
+    const Money pozostalo = RoznicaKwot(d.NETTO, SumaRozliczen(d.IDREJESTR));
     Money plus = 0, minus = 0;
     QString daty;
     bool przeslano = false;

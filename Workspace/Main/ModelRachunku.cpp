@@ -1,10 +1,13 @@
 #include "Main/ModelRachunku.h"
 
+#include "Ksiegowosc/Rozliczenia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Uslugi/Typy.h"
 
 #include <QColor>
 #include <QFont>
+
+#include <limits>
 
 namespace {
 
@@ -55,6 +58,8 @@ QString KwotaWNawiasie(Money x)
 {
     if (x == 0)
         return QString();
+    if (x == std::numeric_limits<Money>::min())
+        return TekstPozaZakresem(); // the one value without a positive counterpart
     if (x < 0)
         return QLatin1Char('(') + KwotaNaTekst(-x, 2, true) + QLatin1Char(')');
     return KwotaNaTekst(x, 2, true);
@@ -87,6 +92,8 @@ QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
     case kbZaksiegowany: return QString();
     case kPozostalo:
         // what is left is known only of a posted deposit or withdrawal
+        if (w.PozaZakresem)
+            return TekstPozaZakresem();
         return (w.bZaksiegowany && (w.DEBET > 0 || w.CREDIT > 0)) ? KwotaNaTekst(w.Pozostalo, 2, true) : QString();
     case kIdRachunek: return QString::number(w.IDRACHUNEK);
     case kIdRachunkiWal: return QString::number(w.IDRACHUNKIWAL);
@@ -99,8 +106,14 @@ QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
     case kCredit: return KwotaWNawiasie(w.CREDIT);
     case kKurs: return KwotaNaTekst(w.KURS, 4, false);
     case kJednostka: return QString::number(w.JEDNOSTKA);
-    case kWartoscPLN: return w.JestWartoscPLN ? KwotaWNawiasie(w.WartoscPLN) : QString();
-    case kWartoscPLNWyplata: return w.JestWartoscPLN ? KwotaWNawiasie(w.WartoscPLNWyplata) : QString();
+    case kWartoscPLN:
+        if (w.PozaZakresem)
+            return TekstPozaZakresem();
+        return w.JestWartoscPLN ? KwotaWNawiasie(w.WartoscPLN) : QString();
+    case kWartoscPLNWyplata:
+        if (w.PozaZakresem)
+            return TekstPozaZakresem();
+        return w.JestWartoscPLN ? KwotaWNawiasie(w.WartoscPLNWyplata) : QString();
     case kIdRodzajeTabel: return QString::number(w.IDRODZAJETABEL);
     case ksSaldo: return sSaldo(w);
     case ksRoznica: return sRoznica(w);

@@ -1,5 +1,6 @@
 #include "Main/ModelRejestru.h"
 
+#include "Ksiegowosc/Rozliczenia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Uslugi/Typy.h"
 
@@ -59,7 +60,10 @@ QString ModelRejestru::Tekst(const WierszRejestru &w, int kolumna)
     case kNetto: return KwotaNaTekst(w.NETTO, 2, true);
     case kKod: return w.KOD;
     case kKurs: return KwotaNaTekst(w.KURS, 4, false);
-    case kWartoscPLN: return w.JestWartoscPLN ? KwotaNaTekst(w.WartoscPLN, 2, true) : QString();
+    case kWartoscPLN:
+        if (w.PozaZakresem)
+            return TekstPozaZakresem();
+        return w.JestWartoscPLN ? KwotaNaTekst(w.WartoscPLN, 2, true) : QString();
     case ksRozliczone: return sRozliczone(w);
     case kbRozliczone: return QString();
     case ksRoznicaDodatnia: return sRoznicaDodatnia(w);

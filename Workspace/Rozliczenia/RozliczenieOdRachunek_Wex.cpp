@@ -6,6 +6,7 @@
 #include "Rozliczenia/Rozliczenie_Wex.h"
 #include "Rozliczenia/WydrukRozliczen.h"
 #include "Siatki/NaglowekSiatki.h"
+#include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -48,7 +49,7 @@ QVariant ModelRozliczenOperacji::data(const QModelIndex &indeks, int rola) const
         case kKwota: return KwotaNaTekst(w->KWOTA, 2, true);
         case kKod: return w->KOD;
         case kKurs: return KwotaNaTekst(w->KURS, 4, false);
-        case kWartoscPLN: return KwotaNaTekst(w->WartoscPLN, 2, true);
+        case kWartoscPLN: return w->PozaZakresem ? TekstPozaZakresem() : KwotaNaTekst(w->WartoscPLN, 2, true);
         case kKontrahent: return w->Kontrahent.left(40);
         case kNumerTabeli: return w->NUMERTABELI.trimmed();
         }
@@ -122,7 +123,11 @@ void TfrmRozliczenieOdRachunek::showEvent(QShowEvent *e)
                                                         QStringList{QStringLiteral("OdswiezRozliczenie")});
             connect(IBEvents1.get(), &ZdarzeniaBazy::Zdarzenie, this, [this] {
                 const QModelIndex i = dbgRozliczenie->currentIndex();
-                Odswiez(i.isValid() ? model->IdWiersza(i.row()) : 0);
+                try {
+                    Odswiez(i.isValid() ? model->IdWiersza(i.row()) : 0);
+                } catch (const BladBazy &) {
+                    // the list stays as it was
+                }
             });
         } catch (const BladBazy &) {
             // without the listener the list stays as opened
@@ -139,6 +144,13 @@ void TfrmRozliczenieOdRachunek::DrukujClick()
     WydrukDoPDF = pdf;
     const QModelIndex i = dbgRozliczenie->currentIndex();
     const int id = i.isValid() ? model->IdWiersza(i.row()) : 0;
+    try {
+        // a row whose PLN value is out of range is never printed as a figure
+        SprawdzWierszeRozliczen(model->Wiersze(), false, {});
+    } catch (const PrzepelnienieKwoty &b) {
+        KomunikatBlad(b.komunikat());
+        return;
+    }
     DrukujRozliczeniaOperacji(windowTitle(), model->Wiersze());
     const int wiersz = model->WierszId(id);
     if (wiersz >= 0)

@@ -5,6 +5,7 @@
 #include "Dialogi/PytanieWydruk_Wex.h"
 #include "Dialogi/WartPLNKorekta_Wex.h"
 #include "Dialogi/WspolneDialogi.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Operacje/EditRachunek_Wex.h"
@@ -40,7 +41,10 @@ QString PlikWidoku() { return QDir(FolderRoboczy).filePath(QStringLiteral("widok
 
 QString Kw(Money x) { return KwotaNaTekst(x, 2, true); }
 
-Money Abs(Money x) { return x < 0 ? -x : x; }
+// Checked: the lowest value has no positive counterpart (PrzepelnienieKwoty).
+Money Abs(Money x) { return x < 0 ? PrzeciwnaKwota(x) : x; }
+// Exact for comparisons.
+__int128 Modul(Money x) { return x < 0 ? -__int128(x) : __int128(x); }
 
 } // namespace
 
@@ -88,7 +92,7 @@ QString ModelRozliczen::Tekst(const WierszListyRozliczen &w, int k)
     case kKwota: return Kw(w.KWOTA);
     case kKod: return w.KOD;
     case kKurs: return KwotaNaTekst(w.KURS, 4, false);
-    case kWartoscPLN: return Kw(w.WartoscPLN);
+    case kWartoscPLN: return w.PozaZakresem ? TekstPozaZakresem() : Kw(w.WartoscPLN);
     case kRoznicaDodatnia: return w.sRoznicaDodatnia;
     case kRoznicaUjemna: return w.sRoznicaUjemna;
     case kKontrahent: return w.Kontrahent.left(40);
@@ -283,11 +287,22 @@ int TfrmRozliczenie::WierszDaty(const QDate &data) const
 
 void TfrmRozliczenie::PokazSumyRozliczen()
 {
-    Rozliczone = SumaRozliczen(IDRejestr);
-    Pozostalo = Dokument.Netto - Rozliczone;
+    QString rozliczone, pozostalo;
+    try {
+        Rozliczone = SumaRozliczen(IDRejestr);
+        rozliczone = Kw(Rozliczone);
+        Pozostalo = RoznicaKwot(Dokument.Netto, Rozliczone);
+        pozostalo = Kw(Pozostalo);
+    } catch (const PrzepelnienieKwoty &) {
+        // never a wrapped figure: the line says so, and nothing more can be added
+        if (rozliczone.isEmpty())
+            rozliczone = TekstPozaZakresem();
+        pozostalo = TekstPozaZakresem();
+        Pozostalo = 0;
+    }
     pnlSuma->setText(QStringLiteral("  Do rozliczenia: ") + Kw(Dokument.Netto) + QLatin1Char(' ') + KodWaluty +
-                     QStringLiteral("            Rozliczone: ") + Kw(Rozliczone) + QLatin1Char(' ') + KodWaluty +
-                     QStringLiteral("            Pozostało: ") + Kw(Pozostalo) + QLatin1Char(' ') + KodWaluty);
+                     QStringLiteral("            Rozliczone: ") + rozliczone + QLatin1Char(' ') + KodWaluty +
+                     QStringLiteral("            Pozostało: ") + pozostalo + QLatin1Char(' ') + KodWaluty);
 }
 
 void TfrmRozliczenie::UstawDostepnoscRozliczen()
@@ -303,10 +318,9 @@ void TfrmRozliczenie::SumujRozniceRozliczen()
 {
     SumaDodatnia = 0;
     SumaUjemna = 0;
-    for (const WierszListyRozliczen &w : model->Wiersze()) {
-        SumaDodatnia += w.RoznicaDodatnia;
-        SumaUjemna += w.RoznicaUjemna;
-    }
+    const SumyRoznicRozliczen s = ::SumujRozniceRozliczen(model->Wiersze(), Dokumentowy(), Dokument, NumerDokumentu);
+    SumaDodatnia = s.Dodatnia;
+    SumaUjemna = s.Ujemna;
 }
 
 QString TfrmRozliczenie::DatyRozliczen() const
@@ -326,8 +340,12 @@ void TfrmRozliczenie::showEvent(QShowEvent *e)
                                                         QStringList{QStringLiteral("OdswiezRozliczenie")});
             connect(IBEvents1.get(), &ZdarzeniaBazy::Zdarzenie, this, [this] {
                 const WierszListyRozliczen *w = BiezacyWiersz();
-                Odswiez(w ? w->IDROZLICZENIE : 0);
-                PokazSumyRozliczen();
+                try {
+                    Odswiez(w ? w->IDROZLICZENIE : 0);
+                    PokazSumyRozliczen();
+                } catch (const BladBazy &) {
+                    // the list stays as it was; the next own command reloads it and reports
+                }
                 UstawDostepnoscRozliczen();
             });
         } catch (const BladBazy &) {
@@ -383,6 +401,15 @@ void TfrmRozliczenie::actDodajExecute()
     int id = 0;
     try {
         id = DodajRozliczenie(IDRejestr, IDFirma, d);
+    } catch (const KonfliktDokumentu &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez();
+        PokazSumyRozliczen();
+        return;
+    } catch (const PrzepelnienieKwoty &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez();
+        return;
     } catch (const BladBazy &) {
         KomunikatBlad(QStringLiteral("Nie można dodać takiego rozliczenia."));
         Odswiez();
@@ -403,6 +430,10 @@ void TfrmRozliczenie::WprowadzOperacje(int idRozliczenie, const DaneRozliczenia 
     const QString slowo = wplata ? QStringLiteral("wpłaty") : QStringLiteral("wypłaty");
     const QString pytanie = QStringLiteral("Czy wprowadzić operację ") + slowo + QStringLiteral(" na rachunku walutowym ?");
     int idRachunkiWal = 0;
+    // the linked operation that the new one replaces: deleted with the insert, in one unit of
+    // work under the account's lock, so that a cancelled editor leaves it in place and a
+    // posting on another workstation meanwhile keeps it
+    int idZastepowanej = 0;
     if (poEdycji) {
         bool zaksiegowana = false;
         int konto = 0;
@@ -419,8 +450,7 @@ void TfrmRozliczenie::WprowadzOperacje(int idRozliczenie, const DaneRozliczenia 
                                                 "która nie jest jeszcze zaksięgowana. Czy usunąć i wprowadzić ją na "
                                                 "nowo ?")) != KomunikatIdTak)
                 return;
-            if (!UsunOperacje(idOp))
-                return;
+            idZastepowanej = idOp;
             idRachunkiWal = konto;
         }
     } else if (KomunikatPytanie(pytanie) != KomunikatIdTak) {
@@ -452,11 +482,17 @@ void TfrmRozliczenie::WprowadzOperacje(int idRozliczenie, const DaneRozliczenia 
         if (!OknaRozliczen_().EdytujOperacje(op))
             return;
         try {
-            WstawOperacje(IDFirma, idRachunkiWal, op, nullptr, idRozliczenie);
+            WstawOperacje(IDFirma, idRachunkiWal, op, nullptr, idRozliczenie, idZastepowanej);
             break;
-        } catch (const BladBazy &b) {
-            // a date on a posted day or a conflict: the editor again with the values typed
+        } catch (const OdmowaZapisu &b) {
+            // a date on a posted day or unsound amounts: the editor again with the values typed
             KomunikatBlad(b.komunikat());
+        } catch (const PrzepelnienieKwoty &b) {
+            KomunikatBlad(b.komunikat());
+        } catch (const BladBazy &b) {
+            // the replaced operation was posted or changed on another workstation: nothing written
+            KomunikatBlad(b.komunikat());
+            return;
         }
     }
     KomunikatInformacja(QStringLiteral("Powiązana operacja na rachunku walutowym została wprowadzona."));
@@ -489,8 +525,8 @@ void TfrmRozliczenie::actPoprawExecute()
     d.NumerTabeli = w->NUMERTABELI.trimmed();
     bool operacja = RejestrujOperacje;
     if (!OknaRozliczen_().Edytuj(d.Numer, d.IDKontrahent, d.Data, d.DataPrzeli, d.Kwota, d.IDWaluta, d.IDRodzajeTabel,
-                                 d.Kurs, d.Jednostka, d.NumerTabeli, operacja, IDRejestr < 3, Pozostalo + w->KWOTA,
-                                 false, false))
+                                 d.Kurs, d.Jednostka, d.NumerTabeli, operacja, IDRejestr < 3,
+                                 SumaKwot(Pozostalo, w->KWOTA), false, false))
         return;
     RejestrujOperacje = operacja;
     PoprawRozliczenie(id, IDRejestr, d);
@@ -529,6 +565,14 @@ void TfrmRozliczenie::actKasujExecute()
         // the row and the used part of its operation go in one transaction
         UsunRozliczenie(id, IDRejestr);
     } catch (const KonfliktDokumentu &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez(id);
+        return;
+    } catch (const KonfliktStanowisk &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez(id);
+        return;
+    } catch (const PrzepelnienieKwoty &b) {
         KomunikatBlad(b.komunikat());
         Odswiez(id);
         return;
@@ -635,6 +679,20 @@ void TfrmRozliczenie::actZOperacjiBankowejExecute()
         KomunikatInformacja(o.komunikat());
         Odswiez();
         return;
+    } catch (const KonfliktDokumentu &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez();
+        PokazSumyRozliczen();
+        return;
+    } catch (const KonfliktStanowisk &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez();
+        PokazSumyRozliczen();
+        return;
+    } catch (const PrzepelnienieKwoty &b) {
+        KomunikatBlad(b.komunikat());
+        Odswiez();
+        return;
     } catch (const BladBazy &) {
         KomunikatBlad(QStringLiteral("Nie można dodać takiego rozliczenia."));
         Odswiez();
@@ -661,7 +719,7 @@ void TfrmRozliczenie::actWybierzPrzedplateExecute()
                       QStringLiteral(" nie można rozliczyć tą przedpłatą."));
         return;
     }
-    const bool podziel = Abs(R) < Abs(P);
+    const bool podziel = Modul(R) < Modul(P);
     if (!podziel) {
         if (KomunikatPytanie(QStringLiteral("Czy na pewno użyć tej przedpłaty do rozliczenia dokumentu ?")) !=
             KomunikatIdTak)
@@ -734,8 +792,5 @@ Money PokazRozliczenia(int idKontrahent, int idRejestr, int idWaluta, int idRodz
 
 void ZapiszSumyRozliczenDokumentu(int idRejestr)
 {
-    Transakcja tr(BazaDanych(), OpcjeZapisuDokumentu());
-    ZablokujDokument(tr, idRejestr);
-    PodsumujRozliczeniaDokumentu(idRejestr, tr);
-    tr.Commit();
+    WykonajNaDokumencie(idRejestr, [idRejestr](Transakcja &tr) { PodsumujRozliczeniaDokumentu(idRejestr, tr); });
 }

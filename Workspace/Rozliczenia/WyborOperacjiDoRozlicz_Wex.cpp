@@ -3,6 +3,7 @@
 
 #include "Dialogi/WspolneDialogi.h"
 #include "Siatki/NaglowekSiatki.h"
+#include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 #include "Uslugi/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
@@ -151,8 +152,15 @@ void TfrmWyborOperacjiDoRozlicz::Odswiez()
         filtr = FiltrOperacji::Kontrahent;
     else if (rbMT940->isChecked())
         filtr = FiltrOperacji::MT940;
-    model->UstawWiersze(
-        OperacjeDoRozliczenia(m_idRachunkiWal, IDFirma, m_status, filtr, m_idKontrahent, edtMT940->text()));
+    try {
+        model->UstawWiersze(
+            OperacjeDoRozliczenia(m_idRachunkiWal, IDFirma, m_status, filtr, m_idKontrahent, edtMT940->text()));
+    } catch (const BladBazy &b) {
+        // a value out of range or a database error: said, and nothing offered
+        model->UstawWiersze({});
+        KomunikatBlad(b.komunikat());
+        return;
+    }
     const int n = model->rowCount();
     if (n > 0) {
         dbgRachunek->setCurrentIndex(model->index(n - 1, 0));

@@ -51,7 +51,7 @@ void DrukujRozliczenia(bool przedplaty, const QString &tytul, int idRejestr, Mon
                      WartoscRaportu::Tekst(QStringLiteral("+ ") + KwotaNaTekst(sumaDodatnia, 2, true) +
                                            QStringLiteral(" PLN")));
     r.zmienne.insert(QStringLiteral("SUMAUJEMNA"),
-                     WartoscRaportu::Tekst(QStringLiteral("- ") + KwotaNaTekst(-sumaUjemna, 2, true) +
+                     WartoscRaportu::Tekst(QStringLiteral("- ") + KwotaNaTekst(PrzeciwnaKwota(sumaUjemna), 2, true) +
                                            QStringLiteral(" PLN")));
     r.zbior = &t;
     WykonajRaport(r);

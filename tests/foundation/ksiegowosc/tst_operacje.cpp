@@ -307,6 +307,27 @@ private slots:
         QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE DEBET = 60")), 1);
     }
 
+    // A new operation that replaces another (the linked operation of an edited settlement): the
+    // old one goes and the new one comes in one unit of work; when the old one was posted, is
+    // being edited or changed meanwhile, nothing is written.
+    void zastapienie()
+    {
+        Baza &baza = dane->baza();
+        DaneOperacji d = Nowa(QDate(2024, 3, 1), 70 * J, 0);
+        const int nowa = WstawOperacje(7, 5, d, nullptr, 0, 12);
+        QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK = 12")), 0);
+        QCOMPARE(Liczba(baza, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK = %1").arg(nowa)), 1);
+
+        const QString ile = QStringLiteral("SELECT COUNT(*) FROM RACHUNEK");
+        const int przed = Liczba(baza, ile);
+        // posted (11), being edited (13 locked), gone (999)
+        QVERIFY_THROWS_EXCEPTION(KonfliktStanowisk, WstawOperacje(7, 5, d, nullptr, 0, 11));
+        Wykonaj(baza, QStringLiteral("UPDATE RACHUNEK SET ZALOKOWANY = 'Z' WHERE IDRACHUNEK = 13"));
+        QVERIFY_THROWS_EXCEPTION(KonfliktStanowisk, WstawOperacje(7, 5, d, nullptr, 0, 13));
+        QVERIFY_THROWS_EXCEPTION(KonfliktStanowisk, WstawOperacje(7, 5, d, nullptr, 0, 999));
+        QCOMPARE(Liczba(baza, ile), przed);
+    }
+
     // The move exchanges the ids of the two operations of a day and every transfer deposit
     // still names the same operation; the first of a day does not move; the checks refuse.
     void przesuniecie()

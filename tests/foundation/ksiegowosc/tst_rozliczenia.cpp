@@ -292,6 +292,44 @@ private slots:
                                  DodajRozliczenieZOperacji(100, 7, Platnosc(Z(10), Z(4, 30), QDate(2025, 3, 12)), 21));
     }
 
+    // Two workstations type a settlement into one document at the same moment: the second waits
+    // for the first one's document lock, goes on in a fresh transaction, and both rows are kept,
+    // the totals computed from both.
+    void dwaStanowiskaJedenDokument()
+    {
+        Baza drugie;
+        drugie.Polacz(m_dane->sciezka());
+        Transakcja trB(drugie, OpcjeZapisuDokumentu());
+        ZablokujDokument(trB, 100);
+        Zapytanie(trB, QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, NUMER, KWOTA, IDWALUTA, KURS,"
+                                      " JEDNOSTKA, DATAROZLICZENIA, IDFIRMA, KOREKTAPLN) VALUES"
+                                      " (GEN_ID(G$_IDROZLICZENIE, 1), 100, 'B', 200, 698582, 4.2, 1, '2025-03-11', 7, 0)"))
+            .Wykonaj();
+        PodsumujRozliczeniaDokumentu(100, trB);
+
+        QString blad;
+        int id = 0;
+        std::thread pierwsze([&] {
+            try {
+                id = DodajRozliczenie(100, 7, Platnosc(Z(300), Z(4, 30), QDate(2025, 3, 12)));
+            } catch (const BladBazy &b) {
+                blad = b.komunikat();
+            }
+        });
+        QThread::msleep(500);
+        trB.Commit();
+        pierwsze.join();
+        QCOMPARE(blad, QString());
+        QVERIFY(id > 0);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM ROZLICZENIE WHERE IDREJESTR = 100")), 2);
+        const Sumy s = SumyDokumentu(b(), 100);
+        QCOMPARE(s.rozliczone, Z(500));
+        // 200 x 4.20 - (850.00 + 0.06) = -10.06; 300 x 4.30 - (1275.00 + 0.09) = +14.91
+        QCOMPARE(s.plus, Z(14, 91));
+        QCOMPARE(s.minus, -qint64(100600));
+        QCOMPARE(s.daty, QStringLiteral(" 11.03.2025 ; 12.03.2025"));
+    }
+
     // The stored totals follow the database: a second workstation's settlement is in them.
     void sumyZDrugiegoStanowiska()
     {

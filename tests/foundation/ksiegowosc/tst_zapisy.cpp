@@ -9,6 +9,7 @@
 #include "Baza/Schemat.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Wsparcie.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -380,6 +381,32 @@ private slots:
         QCOMPARE(Liczba(istnieje, zrodlo), 1);
         QVERIFY(UsunOperacjePowiazane(zrodlo)); // nothing linked any more: still a success
         QCOMPARE(komunikaty.ile(), 1);
+
+        // never a posted operation nor one being edited elsewhere: the conflict message, nothing
+        // deleted, also among linked ones (all or none)
+        const int zaksiegowana = Operacja(konto);
+        const int edytowana = Operacja(konto);
+        Wykonaj(QStringLiteral("UPDATE RACHUNEK SET ZAKSIEGOWANY = 'Y', SALDO = 100 WHERE IDRACHUNEK = :ID"),
+                [&](Zapytanie &q) { q.UstawInt(QStringLiteral("ID"), zaksiegowana); });
+        Wykonaj(QStringLiteral("UPDATE RACHUNEK SET ZALOKOWANY = 'Z' WHERE IDRACHUNEK = :ID"),
+                [&](Zapytanie &q) { q.UstawInt(QStringLiteral("ID"), edytowana); });
+        komunikaty.wyczysc();
+        QVERIFY(!UsunOperacje(zaksiegowana));
+        QCOMPARE(komunikaty.ostatni().tekst, TekstKonfliktuStanowisk(zaksiegowana));
+        QVERIFY(!UsunOperacje(edytowana));
+        QCOMPARE(komunikaty.ostatni().tekst, TekstKonfliktuStanowisk(edytowana));
+        const int zrodlo2 = Operacja(konto);
+        const int wolna = Operacja(konto, zrodlo2);
+        Wykonaj(QStringLiteral("UPDATE RACHUNEK SET DOIDRACHUNEK = :ID WHERE IDRACHUNEK = :Z"), [&](Zapytanie &q) {
+            q.UstawInt(QStringLiteral("ID"), zrodlo2);
+            q.UstawInt(QStringLiteral("Z"), zaksiegowana);
+        });
+        QVERIFY(!UsunOperacjePowiazane(zrodlo2));
+        QCOMPARE(komunikaty.ostatni().tekst, TekstKonfliktuStanowisk(zaksiegowana));
+        QCOMPARE(komunikaty.ile(), 3);
+        QCOMPARE(Liczba(istnieje, zaksiegowana), 1);
+        QCOMPARE(Liczba(istnieje, edytowana), 1);
+        QCOMPARE(Liczba(istnieje, wolna), 1);
 
         // in the caller's transaction a refusal undoes only that statement
         const int b = Operacja(konto, 0, 0);

@@ -5,6 +5,7 @@
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Dokumenty/EditPrzewalutFakt_Wex.h"
+#include "Ksiegowosc/Rozliczenia.h"
 #include "Dokumenty/EditRejestr_Wex.h"
 #include "Dokumenty/PoleKwotyDokumentu.h"
 #include "Dokumenty/SumaDokumentow_Wex.h"
@@ -639,6 +640,32 @@ private slots:
                                       QStringLiteral("-2,50")}));
     }
 
+    // A document whose PLN value leaves the money range (written before the checks) is shown as
+    // such in the view, which still opens; its sums are refused with the message naming it.
+    void sumyPozaZakresem()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmMain &o = Okno();
+        const int id = Dok(b(), QStringLiteral("DUZY"), QDate(2024, 1, 10), Z(300000000000000), 43000);
+        o.OtworzBiezacyWidok();
+        o.UstawDostepnoscAkcji();
+        QVERIFY(o.PrzejdzDoDokumentu(id));
+        const WierszRejestru *w = o.BiezacyDokument();
+        QVERIFY(w);
+        QCOMPARE(ModelRejestru::Tekst(*w, ModelRejestru::kWartoscPLN), TekstPozaZakresem());
+        int okna = 0;
+        {
+            Kolejne kroki({[&](QWidget *w) {
+                ++okna;
+                w->close();
+            }});
+            o.actSumaDokumentow->trigger();
+        }
+        QCOMPARE(okna, 0);
+        QVERIFY2(k.ostatni().tekst.contains(QStringLiteral("(dokument DUZY z dnia 10.01.2024)")),
+                 qPrintable(k.ostatni().tekst));
+    }
+
     void grupaPrzeniesienieKorekta()
     {
         SkryptowaneKomunikaty k;
@@ -723,6 +750,30 @@ private slots:
                                             " AND NETTO = 420 AND IDWALUTA = 2 AND JEDNOSTKA = 10000")),
                  1);
         QCOMPARE(o.IdBiezacegoDokumentu(), id);
+
+        // a value past the money range: the preview says so, the move is refused naming the
+        // document, nothing is written
+        const int duzy = Dok(b(), QStringLiteral("FV/D"), QDate(2024, 1, 31), Z(900000000000000), 43000);
+        Wykonaj(b(), QStringLiteral("UPDATE REJESTR SET DATAPRZELI = '2024-01-30' WHERE IDREJESTR = :p0"), {duzy});
+        o.OtworzBiezacyWidok();
+        o.UstawDostepnoscAkcji();
+        QVERIFY(o.PrzejdzDoDokumentu(duzy));
+        {
+            Kolejne kroki({[&](QWidget *w) {
+                auto *p = qobject_cast<TfrmEditPrzewalutFakt *>(w);
+                QVERIFY(p);
+                m_wybor = Dolar;
+                p->bbtnListaWaluta->click();
+                podglad = p->lblWartoscOut->text();
+                p->bbtnOK->click();
+            }});
+            o.actPrzewalutFakt->trigger();
+        }
+        QCOMPARE(podglad, QStringLiteral("Wartość przeliczona przekracza zakres kwot!"));
+        QVERIFY2(k.ostatni().tekst.contains(QStringLiteral("(przewalutowanie dokumentu FV/D)")),
+                 qPrintable(k.ostatni().tekst));
+        QCOMPARE(Pole(b(), QStringLiteral("NETTO"), duzy), QStringLiteral("900000000000000.0000"));
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE NUMER = 'FV/D->przewalutownie'")), 0);
 
         // a document without a rate is refused before the dialog
         const int bez = Dok(b(), QStringLiteral("FV/0"), QDate(2024, 1, 31), Z(1000), 0);

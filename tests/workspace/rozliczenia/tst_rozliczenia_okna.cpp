@@ -6,6 +6,8 @@
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "NagranaPowloka.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
+#include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Rozliczenia.h"
 #include "Main/Main.h"
 #include "Operacje/HakiOperacji.h"
@@ -321,6 +323,99 @@ private slots:
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Powiązana operacja na rachunku walutowym została usunięta."));
         QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDROZLICZENIE = %1").arg(idR)), 0);
         QCOMPARE(okno.model->rowCount(), 0);
+    }
+
+    // The linked operation is posted on another workstation while the question to delete it is
+    // open: the deletion re-reads it under the account's lock and deletes nothing, with the
+    // conflict message. After an edit the linked operation is replaced in one unit of work: a
+    // posting meanwhile keeps it, and a cancelled editor leaves it in place.
+    void operacjaPowiazanaZaksiegowanaWMiedzyczasie()
+    {
+        const int id = Dok(b(), QStringLiteral("FZ 2/2024"), Z(600), Z(4, 25), 1);
+        OknaRozliczen_().WybierzRachunek = [](int idWaluta) { return idWaluta == Euro ? 5 : 0; };
+        bool anulujEdytor = false;
+        OknaRozliczen_().EdytujOperacje = [&anulujEdytor](DaneOperacji &) { return !anulujEdytor; };
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, id, Euro, 30, QStringLiteral("FZ 2/2024"), Z(600), Z(4, 25), 1, 1, 0, 0);
+        m_kwotaEdytora = Z(250);
+        m_operacjaEdytora = true;
+        {
+            SkryptowaneKomunikaty k;
+            k.odpowiedz(6);
+            okno.actDodaj->trigger();
+        }
+        const int idR = okno.BiezacyWiersz()->IDROZLICZENIE;
+        const int idOp = Policz(b(), QStringLiteral("SELECT IDRACHUNEK FROM RACHUNEK WHERE IDROZLICZENIE = %1").arg(idR));
+        QVERIFY(idOp > 0);
+
+        // another workstation posts the operation while the given question is open
+        const auto ksieguj = [&] {
+            Baza druga;
+            druga.Polacz(m_baza->sciezka());
+            Transakcja tr(druga, OpcjeZapisuRachunku());
+            ZablokujRachunek(tr, 5);
+            Zapytanie(tr, QStringLiteral("UPDATE RACHUNEK SET ZAKSIEGOWANY = 'Y', SALDO = -250, CREDITROZLICZ = 0"
+                                         " WHERE IDRACHUNEK = %1").arg(idOp))
+                .Wykonaj();
+            tr.Commit();
+        };
+        const auto odpowiadaj = [&](const QString &pytanie, QList<ZapisanyKomunikat> &zapis) {
+            return UstawObslugeKomunikatow([&zapis, pytanie, ksieguj](const QString &tekst, const QString &tytul, int flagi) {
+                zapis.append({tekst, tytul, flagi});
+                if (tekst.contains(pytanie))
+                    ksieguj();
+                return flagi & 4 ? 6 : 1;
+            });
+        };
+
+        // the edit's replacement: question open, posting, then the editor: nothing written
+        QList<ZapisanyKomunikat> edycja;
+        ObslugaKomunikatow poprzednia = odpowiadaj(QStringLiteral("Czy usunąć i wprowadzić ją na nowo ?"), edycja);
+        okno.actPopraw->trigger();
+        UstawObslugeKomunikatow(std::move(poprzednia));
+        QCOMPARE(edycja.last().tekst, TekstKonfliktuStanowisk(idOp));
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDROZLICZENIE = %1").arg(idR)), 1);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK = %1 AND ZAKSIEGOWANY = 'Y'")
+                                 .arg(idOp)),
+                 1);
+
+        // unposted again; a cancelled editor leaves the operation
+        Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET ZAKSIEGOWANY = 'N' WHERE IDRACHUNEK = %1").arg(idOp));
+        {
+            SkryptowaneKomunikaty k;
+            k.odpowiedz(6);
+            anulujEdytor = true;
+            okno.actPopraw->trigger();
+            anulujEdytor = false;
+        }
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK = %1").arg(idOp)), 1);
+
+        // the deletion: the settlement goes, the operation posted meanwhile stays
+        QList<ZapisanyKomunikat> usuwanie;
+        poprzednia = odpowiadaj(QStringLiteral("Czy również i ją usunąć ?"), usuwanie);
+        okno.actKasuj->trigger();
+        UstawObslugeKomunikatow(std::move(poprzednia));
+        QCOMPARE(usuwanie.last().tekst, TekstKonfliktuStanowisk(idOp));
+        QCOMPARE(usuwanie.last().tytul, QStringLiteral(" BŁĄD !"));
+        QCOMPARE(okno.model->rowCount(), 0);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK = %1 AND ZAKSIEGOWANY = 'Y'")
+                                 .arg(idOp)),
+                 1);
+    }
+
+    // A document gone meanwhile: the add says what happened (the document's conflict), not that
+    // the row is refused.
+    void dodanieDoUsunietegoDokumentu()
+    {
+        SkryptowaneKomunikaty k;
+        const int id = Dok(b(), QStringLiteral("FS 9/2024"), Z(600), Z(4, 25));
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, id, Euro, 30, QStringLiteral("FS 9/2024"), Z(600), Z(4, 25), 1, 0, 0, 0);
+        Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR = %1").arg(id));
+        m_kwotaEdytora = Z(100);
+        okno.actDodaj->trigger();
+        QCOMPARE(k.ostatni().tekst, TekstKonfliktuDokumentu());
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM ROZLICZENIE")), 0);
     }
 
     // The three prints: the variables and every listed row in the output, which LibreOffice reads;

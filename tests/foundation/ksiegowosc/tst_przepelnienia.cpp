@@ -1,0 +1,324 @@
+// Money that does not fit: the realistic overflow of every money path outside the posting engine
+// and the imports (a document's settlement totals, a settlement's PLN value, a FIFO walk, the
+// balance check, a re-currency, a new operation, a document's PLN value, the report totals),
+// each raising the one Polish error that names what was computed and the exact value, with
+// nothing written. A view or a list shows a row whose value is out of range as such instead of
+// failing, and a total over it raises the error.
+#include "Baza/DM.h"
+#include "DaneTestowe.h"
+#include "Ksiegowosc/Dokumenty.h"
+#include "Ksiegowosc/Operacje.h"
+#include "Ksiegowosc/Rachunki.h"
+#include "Ksiegowosc/Rozliczenia.h"
+#include "Ksiegowosc/SaldoRachunku.h"
+#include "Ksiegowosc/Zapisy.h"
+#include "Raporty/Zestawienia.h"
+#include "Uslugi/Pieniadze.h"
+#include "Ustawienia/Zmienne.h"
+#include "Widoki/WidokiSQL.h"
+
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int Euro = 698582;
+// whole units and hundredths of money; the cases need hundreds of billions (10^12 each)
+constexpr Money Z(qint64 zlote, qint64 grosze = 0) { return zlote * SkalaKwoty + grosze * 100; }
+constexpr qint64 Bln = 1000000000000LL;
+constexpr Money KursMinimalny = 1; // 0.0001
+
+const QString Skrypt = QStringLiteral(
+    "INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma');\n"
+    "INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (50, 'Kontrahent', 7);\n"
+    "INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ,"
+    " JEDNOSTKAPOCZ) VALUES (5, 7, 698582, 'Bank', '1', '2024-01-01', 0, 0, 0, 1);\n");
+
+// Every row of the tables a unit of work could write, as text.
+QStringList Obraz(Baza &b)
+{
+    QStringList wynik;
+    Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+    for (const char *sql : {"SELECT * FROM REJESTR ORDER BY IDREJESTR", "SELECT * FROM ROZLICZENIE ORDER BY IDROZLICZENIE",
+                            "SELECT * FROM RACHUNEK ORDER BY IDRACHUNEK", "SELECT * FROM HISTORYCZNE ORDER BY IDHISTORYCZNE"}) {
+        Zapytanie q(tr, QString::fromLatin1(sql));
+        for (q.Otworz(); !q.Eof(); q.Nastepny()) {
+            QStringList w;
+            for (int k = 0; k < q.LiczbaKolumn(); ++k)
+                w << q.Tekst(k);
+            wynik << w.join(QLatin1Char('|'));
+        }
+    }
+    return wynik;
+}
+
+void Dokument(Baza &b, int id, const QString &numer, Money netto, Money kurs)
+{
+    Wykonaj(b,
+            QStringLiteral("INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, DATAPRZELI, NETTO, ROZLICZONE,"
+                           " KURS, JEDNOSTKA, IDWALUTA, IDKONTRAHENT, KOREKTAPLN, ROZNICADODATNIA, ROZNICAUJEMNA)"
+                           " VALUES (:p0, 0, 7, :p1, '2025-03-03', '2025-03-02', :p2, 0, :p3, 1, 698582, 50, 0, 0, 0)"),
+            {id, numer, K(netto), K(kurs)});
+}
+
+void Operacja(Baza &b, int id, Money debet, Money credit, Money saldo, Money kurs, const QDate &data,
+              const char *zaksiegowana = "Y")
+{
+    Wykonaj(b,
+            QStringLiteral("INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER, DATA,"
+                           " DATAPRZELI, DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, ZAKSIEGOWANY,"
+                           " DOIDRACHUNEK, KWOTADOROZLICZ) VALUES (:p0, 5, 7, 50, 698582, :p1, :p2, :p3, :p4, :p5, :p6,"
+                           " 0, 0, :p7, 1, :p8, 0, 0)"),
+            {id, QStringLiteral("OP %1").arg(id), data, data.addDays(-1), K(debet), K(credit), K(saldo), K(kurs),
+             QString::fromLatin1(zaksiegowana)});
+}
+
+DaneRozliczenia Platnosc(const QString &numer, Money kwota, Money kurs)
+{
+    DaneRozliczenia d;
+    d.Numer = numer;
+    d.IDKontrahent = 50;
+    d.Data = QDate(2025, 3, 12);
+    d.DataPrzeli = QDate(2025, 3, 11);
+    d.Kwota = kwota;
+    d.IDWaluta = Euro;
+    d.Kurs = kurs;
+    d.Jednostka = 1;
+    return d;
+}
+
+WierszRachunku Wiersz(Money debet, Money kurs)
+{
+    WierszRachunku w;
+    w.NUMER = QStringLiteral("WB");
+    w.DATA = QDate(2025, 3, 10);
+    w.DEBET = debet;
+    w.KURS = kurs;
+    w.JEDNOSTKA = 1;
+    w.ZAKSIEGOWANY = QStringLiteral("Y");
+    ObliczPolaRachunku(w, false);
+    return w;
+}
+
+enum class Sciezka {
+    SumaRozliczenDokumentu,
+    WartoscRozliczenia,
+    WalekFIFO,
+    SaldoRachunku,
+    Przewalutowanie,
+    NowaOperacja,
+    WartoscDokumentu,
+    SumaZestawienia,
+    SumaDokumentow,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Sciezka)
+
+class TestPrzepelnienia : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DaneTestowe> m_dane;
+    Baza &b() { return m_dane->baza(); }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
+    void init()
+    {
+        m_dane = std::make_unique<DaneTestowe>(Skrypt);
+        IDFirma = 7;
+    }
+    void cleanup() { m_dane.reset(); }
+
+    // The table: what the message names and the exact value it gives; nothing written.
+    void przepelnienia_data()
+    {
+        QTest::addColumn<Sciezka>("sciezka");
+        QTest::addColumn<QString>("nazwa");
+        QTest::addColumn<QString>("wartosc");
+        const QChar s(0x00A0);
+        const auto liczba = [s](const char *cyfry) { return QString::fromLatin1(cyfry).replace(QLatin1Char(' '), s); };
+        // 900 bln EUR at 0.0001: two payments of 500 bln settle 1 000 bln, past the 922 bln limit
+        QTest::newRow("dokument i drugie rozliczenie")
+            << Sciezka::SumaRozliczenDokumentu << QStringLiteral("(rozliczenia dokumentu FS 9/2025)")
+            << liczba("1 000 000 000 000 000,0000");
+        // a payment of 300 bln EUR at 4.3000 is worth 1 290 bln PLN
+        QTest::newRow("rozliczenie warte więcej niż zakres")
+            << Sciezka::WartoscRozliczenia << QStringLiteral("(rozliczenie KP 1 z dnia 12.03.2025)")
+            << liczba("1 290 000 000 000 000,0000");
+        // a withdrawal of 400 bln consumes two deposits of 200 bln at 4.5000: 900 bln PLN each
+        QTest::newRow("wypłata zjadająca dwie wpłaty")
+            << Sciezka::WalekFIFO << QStringLiteral("(operacja OP 3 z dnia 12.03.2025)")
+            << liczba("1 800 000 000 000 000,0000");
+        // marks left behind: 1 200 bln of deposits counted free against a balance of 600 bln
+        QTest::newRow("kontrola salda") << Sciezka::SaldoRachunku
+                                        << QStringLiteral("(kontrola salda rachunku walutowego nr 5)")
+                                        << liczba("1 200 000 000 000 000,0000");
+        // 800 bln EUR at 4.3000 into a currency at 0.0001
+        QTest::newRow("przewalutowanie") << Sciezka::Przewalutowanie
+                                         << QStringLiteral("(przewalutowanie dokumentu FS 8/2025)")
+                                         << liczba("34 400 000 000 000 000 000,0000");
+        QTest::newRow("nowa operacja") << Sciezka::NowaOperacja << QStringLiteral("(operacja WB 1 z dnia 12.03.2025)")
+                                       << liczba("1 290 000 000 000 000,0000");
+        QTest::newRow("wartość dokumentu") << Sciezka::WartoscDokumentu
+                                           << QStringLiteral("(dokument FS 7/2025 z dnia 03.03.2025)")
+                                           << liczba("1 290 000 000 000 000,0000");
+        // two deposits of 500 bln on a statement
+        QTest::newRow("suma zestawienia operacji")
+            << Sciezka::SumaZestawienia << QStringLiteral("(sumy zestawienia operacji)")
+            << liczba("1 000 000 000 000 000,0000");
+        // the view marked the row; the sums dialog names it
+        QTest::newRow("suma dokumentów") << Sciezka::SumaDokumentow
+                                         << QStringLiteral("(dokument FS 5/2025 z dnia 03.03.2025)")
+                                         << liczba("1 290 000 000 000 000,0000");
+    }
+
+    void przepelnienia()
+    {
+        QFETCH(Sciezka, sciezka);
+        QFETCH(QString, nazwa);
+        QFETCH(QString, wartosc);
+
+        std::function<void()> praca;
+        switch (sciezka) {
+        case Sciezka::SumaRozliczenDokumentu:
+            Dokument(b(), 100, QStringLiteral("FS 9/2025"), Z(900 * Bln), KursMinimalny);
+            DodajRozliczenie(100, 7, Platnosc(QStringLiteral("KP 1"), Z(500 * Bln), KursMinimalny));
+            praca = [] { DodajRozliczenie(100, 7, Platnosc(QStringLiteral("KP 2"), Z(500 * Bln), KursMinimalny)); };
+            break;
+        case Sciezka::WartoscRozliczenia:
+            Dokument(b(), 100, QStringLiteral("FS 6/2025"), Z(900 * Bln), Z(4, 25));
+            praca = [] { DodajRozliczenie(100, 7, Platnosc(QStringLiteral("KP 1"), Z(300 * Bln), Z(4, 30))); };
+            break;
+        case Sciezka::WalekFIFO:
+            Operacja(b(), 1, Z(200 * Bln), 0, Z(200 * Bln), Z(4, 50), QDate(2025, 3, 10));
+            Operacja(b(), 2, Z(200 * Bln), 0, Z(400 * Bln), Z(4, 50), QDate(2025, 3, 11));
+            Operacja(b(), 3, 0, Z(400 * Bln), 0, Z(4, 60), QDate(2025, 3, 12), "N");
+            // the posting names the operation it posts
+            praca = [] {
+                const KontekstKwot kontekst(QStringLiteral("operacja OP 3 z dnia 12.03.2025"));
+                Money reszta = 0;
+                RozliczWplatyFIFO(5, 3, reszta, Z(400 * Bln));
+            };
+            break;
+        case Sciezka::SaldoRachunku:
+            Operacja(b(), 1, Z(600 * Bln), 0, Z(600 * Bln), Z(4), QDate(2025, 3, 10));
+            Operacja(b(), 2, 0, Z(600 * Bln), 0, Z(4), QDate(2025, 3, 11));
+            Operacja(b(), 3, Z(600 * Bln), 0, Z(600 * Bln), Z(4), QDate(2025, 3, 12));
+            praca = [] { SprawdzSaldoRachunku(5); };
+            break;
+        case Sciezka::Przewalutowanie:
+            Dokument(b(), 100, QStringLiteral("FS 8/2025"), Z(800 * Bln), Z(4, 30));
+            praca = [] {
+                ZlecaniePrzewalutowania z;
+                z.IDRejestr = 100;
+                z.Kwota = Z(800 * Bln);
+                z.KursZrodla = Z(4, 30);
+                z.JednostkaZrodla = 1;
+                z.IDWaluta = 2;
+                z.Kurs = 1;
+                z.Jednostka = 1;
+                PrzewalutujDokument(z, 7);
+            };
+            break;
+        case Sciezka::NowaOperacja:
+            praca = [] {
+                DaneOperacji d;
+                d.NUMER = QStringLiteral("WB 1");
+                d.DATA = QDate(2025, 3, 12);
+                d.DATAPRZELI = QDate(2025, 3, 11);
+                d.DEBET = Z(300 * Bln);
+                d.KURS = Z(4, 30);
+                d.IDWALUTA = Euro;
+                d.IDKONTRAHENT = 50;
+                WstawOperacje(7, 5, d);
+            };
+            break;
+        case Sciezka::WartoscDokumentu:
+            Dokument(b(), 100, QStringLiteral("FS 7/2025"), Z(100), Z(4, 30));
+            praca = [] {
+                DaneDokumentu d;
+                QVERIFY(CzytajDokument(100, d));
+                d.Netto = Z(300 * Bln);
+                PoprawDokument(100, d);
+            };
+            break;
+        case Sciezka::SumaZestawienia:
+            praca = [] { TabelaOperacji({Wiersz(Z(500 * Bln), KursMinimalny), Wiersz(Z(500 * Bln), KursMinimalny)},
+                                        true, false); };
+            break;
+        case Sciezka::SumaDokumentow:
+            praca = [] {
+                WierszRejestru w;
+                w.NUMER = QStringLiteral("FS 5/2025");
+                w.DATA = QDate(2025, 3, 3);
+                w.NETTO = Z(300 * Bln);
+                w.KURS = Z(4, 30);
+                w.JEDNOSTKA = 1;
+                // the view loads the row: marked, not failed
+                ObliczPolaRejestru(w);
+                QVERIFY(w.PozaZakresem);
+                QVERIFY(!w.JestWartoscPLN);
+                SumujDokumenty({w});
+            };
+            break;
+        }
+
+        const QStringList przed = Obraz(b());
+        try {
+            praca();
+            QFAIL("no overflow raised");
+        } catch (const PrzepelnienieKwoty &p) {
+            QVERIFY2(p.komunikat().startsWith(QStringLiteral("Wynik obliczenia przekracza zakres kwot")),
+                     qPrintable(p.komunikat()));
+            QVERIFY2(p.komunikat().contains(nazwa), qPrintable(p.komunikat()));
+            QVERIFY2(p.komunikat().contains(wartosc), qPrintable(p.komunikat()));
+            QVERIFY(p.komunikat().endsWith(QStringLiteral("Nic z tej czynności nie zostało zapisane.")));
+        }
+        QCOMPARE(Obraz(b()), przed);
+    }
+
+    // The engine's own 64-bit sum overflows: the sums are taken again exactly and raise the one
+    // Polish error, never the engine's text.
+    void sumyWBazie()
+    {
+        Operacja(b(), 1, Z(500 * Bln), 0, 0, Z(4), QDate(2025, 3, 10), "N");
+        Operacja(b(), 2, Z(500 * Bln), 0, 0, Z(4), QDate(2025, 3, 11), "N");
+        try {
+            SumaNiezaksiegowanych(5, QStringLiteral("DEBET"));
+            QFAIL("no overflow raised");
+        } catch (const PrzepelnienieKwoty &p) {
+            QCOMPARE(p.wartosc(), __int128(1000 * Bln) * SkalaKwoty);
+        }
+        QCOMPARE(SumaNiezaksiegowanych(5, QStringLiteral("CREDIT")), Money(0));
+    }
+
+    // A settlement whose values leave the range (an old row) is listed marked, not wrapped; the
+    // list still opens, and the totals and prints over it raise the error naming the row.
+    void wierszListyPozaZakresem()
+    {
+        Dokument(b(), 100, QStringLiteral("FS 4/2025"), Z(900 * Bln), Z(4, 25));
+        Wykonaj(b(), QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, NUMER, IDFIRMA, IDKONTRAHENT,"
+                                    " DATAROZLICZENIA, KWOTA, IDWALUTA, KURS, JEDNOSTKA, KOREKTAPLN) VALUES (1, 100,"
+                                    " 'KP 9', 7, 50, '2025-03-12', 300000000000000, 698582, 4.3, 1, 0)"));
+        const DokumentRozliczen d{Z(4, 25), 1, Z(900 * Bln), 0, 0};
+        const QVector<WierszListyRozliczen> w = CzytajRozliczenia(TrybRozliczen::Dokument, 100, 7, 50, Euro, d);
+        QCOMPARE(w.size(), 1);
+        QVERIFY(w.at(0).PozaZakresem);
+        QCOMPARE(w.at(0).sRoznicaDodatnia, TekstPozaZakresem());
+        QCOMPARE(w.at(0).WartoscPLN, Money(0));
+        try {
+            SumujRozniceRozliczen(w, true, d, QStringLiteral("FS 4/2025"));
+            QFAIL("no overflow raised");
+        } catch (const PrzepelnienieKwoty &p) {
+            QVERIFY2(p.komunikat().contains(QStringLiteral("(rozliczenie KP 9 z dnia 12.03.2025)")),
+                     qPrintable(p.komunikat()));
+        }
+    }
+};
+
+QTEST_MAIN(TestPrzepelnienia)
+#include "tst_przepelnienia.moc"
