@@ -1,5 +1,6 @@
 #include "Kursy/TabelaKursow_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
 #include "Kursy/KursyNBP.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,16 +44,14 @@ TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
     setWindowTitle(QStringLiteral("Tabela kursów walut"));
     ibtTabela = std::make_unique<Transakcja>(DataModule1->IBDatabase1, OpcjeTransakcji{}, false);
 
-    dtpData = new QDateEdit(this);
+    dtpData = new PoleDaty(this);
     dtpData->setObjectName(QStringLiteral("dtpData"));
-    UstawPoleDaty(dtpData);
     cbPobieranieZbiorcze = new QCheckBox(QStringLiteral("zbiorcze pobieranie kursów"), this);
     cbPobieranieZbiorcze->setObjectName(QStringLiteral("cbPobieranieZbiorcze"));
     lblDataOd = new QLabel(QStringLiteral("od dnia"), this);
     lblDataDo = new QLabel(QStringLiteral("do dnia (maks.miesiąc)"), this);
-    dtpDataDo = new QDateEdit(this);
+    dtpDataDo = new PoleDaty(this);
     dtpDataDo->setObjectName(QStringLiteral("dtpDataDo"));
-    UstawPoleDaty(dtpDataDo);
     edtRodzajeTabel = new QLineEdit(this);
     edtRodzajeTabel->setObjectName(QStringLiteral("edtRodzajeTabel"));
     edtRodzajeTabel->setReadOnly(true);
@@ -116,7 +114,7 @@ TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
     lblDataDo->setVisible(false);
     dtpDataDo->setVisible(false);
 
-    connect(dtpData, &QDateEdit::dateChanged, this, &TfrmTabelaKursow::dtpDataChange);
+    connect(dtpData, &PoleDaty::dateChanged, this, &TfrmTabelaKursow::dtpDataChange);
     connect(cbPobieranieZbiorcze, &QCheckBox::clicked, this, &TfrmTabelaKursow::cbPobieranieZbiorczeClick);
     connect(bbtnListaRodzajTabeli, &QPushButton::clicked, this, &TfrmTabelaKursow::bbtnListaRodzajTabeliClick);
     connect(bbtnKursyZInternetu, &QPushButton::clicked, this, &TfrmTabelaKursow::bbtnKursyZInternetuClick);

@@ -1,5 +1,6 @@
 #include "Operacje/EditRachunek_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,12 +36,10 @@ constexpr Money NajwiekszyKursOperacji = 2147483647;
 
 const QString TekstTylkoLista = QStringLiteral("Dane w tym polu można wprowadzić tylko z pomocą przycisku LISTA (F2).");
 
-QDateEdit *NowaData(QWidget *rodzic, const char *nazwa)
+PoleDaty *NowaData(QWidget *rodzic, const char *nazwa)
 {
-    auto *d = new QDateEdit(rodzic);
+    auto *d = new PoleDaty(rodzic);
     d->setObjectName(QLatin1String(nazwa));
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
     return d;
 }
 
@@ -169,8 +167,8 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     connect(rxceKurs, &PoleKwoty::zmienionoWartosc, this, [this] { UstawOK(); });
     connect(rxceDebet, &PoleKwoty::zmienionoWartosc, this, [this] { ZmianaKwot(); });
     connect(rxceCredit, &PoleKwoty::zmienionoWartosc, this, [this] { ZmianaKwot(); });
-    connect(dtpData, &QDateEdit::dateChanged, this, [this] { ZmianaDaty(); });
-    connect(dtpData, &QDateEdit::editingFinished, this, [this] {
+    connect(dtpData, &PoleDaty::dateChanged, this, [this] { ZmianaDaty(); });
+    connect(dtpData, &PoleDaty::editingFinished, this, [this] {
         if (isVisible())
             SprawdzDateOperacji();
     });

@@ -1,5 +1,6 @@
 #include "Rozliczenia/EditRozliczenie_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,12 +62,10 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     lblWaluta->setFont(gruba);
     SpeedButton1 = new QPushButton(QStringLiteral("WALUTA"), this);
     nazwij(SpeedButton1, "SpeedButton1");
-    dtpData = new QDateEdit(this);
+    dtpData = new PoleDaty(this);
     nazwij(dtpData, "dtpData");
-    UstawPoleDaty(dtpData);
-    dtpDataPrzeli = new QDateEdit(this);
+    dtpDataPrzeli = new PoleDaty(this);
     nazwij(dtpDataPrzeli, "dtpDataPrzeli");
-    UstawPoleDaty(dtpDataPrzeli);
     edtRodzajeTabel = new QLineEdit(this);
     nazwij(edtRodzajeTabel, "edtRodzajeTabel");
     edtRodzajeTabel->setReadOnly(true);
@@ -133,7 +131,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     edtRodzajeTabel->installEventFilter(this);
     connect(rxceKwota, &EdycjaKwoty::zmiana, this, &TfrmEditRozliczenie::UstawDostepnoscOK);
     connect(rxceKurs, &EdycjaKwoty::zmiana, this, &TfrmEditRozliczenie::UstawDostepnoscOK);
-    connect(dtpData, &QDateEdit::dateChanged, this, &TfrmEditRozliczenie::dtpDataChange);
+    connect(dtpData, &PoleDaty::dateChanged, this, &TfrmEditRozliczenie::dtpDataChange);
     connect(edtRodzajeTabel, &QLineEdit::textChanged, this,
             [this](const QString &t) { bbtnWprowadzKurs->setEnabled(!t.trimmed().isEmpty()); });
     connect(edtKontrahent, &QLineEdit::textChanged, this, [this](const QString &t) {

@@ -4,6 +4,7 @@
 // all visible documents, the move between the registers and re-currency.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Dokumenty/EditPrzewalutFakt_Wex.h"
 #include "Dokumenty/EditRejestr_Wex.h"
 #include "Dokumenty/PoleKwotyDokumentu.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,6 +2,7 @@
 // file dialogs, the imports run on the views and the views reopened on their results.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Importy/ImportJPKFA_Wex.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>

@@ -4,6 +4,7 @@
 // rates window that closes after an add.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Kursy/EditData_Wex.h"
 #include "Kursy/EditKurs_Wex.h"
 #include "Kursy/EditRodzajeTabel_Wex.h"
@@ -24,7 +25,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>

@@ -5,6 +5,7 @@
 // posted deposit until the register shows the exchange difference.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "NagranaPowloka.h"
 #include "Ksiegowosc/Rozliczenia.h"
 #include "Main/Main.h"
@@ -19,7 +20,6 @@
 #include "Wsparcie.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
