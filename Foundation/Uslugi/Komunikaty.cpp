@@ -1,6 +1,7 @@
 #include "Uslugi/Komunikaty.h"
 
 #include "Ustawienia/Zmienne.h"
+#include "Uslugi/OknaPostepu.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -44,7 +45,8 @@ int PokazPrawdziwyKomunikat(const QString &tekst, const QString &tytul, int flag
         return DomyslnaOdpowiedz(flagi);
     }
 
-    QMessageBox okno(Ikona(flagi), tytul, tekst, QMessageBox::NoButton, QApplication::activeWindow());
+    PrzerwaOkienPostepu przerwa; // no progress window covers the box while it is open
+    QMessageBox okno(Ikona(flagi), tytul, tekst, QMessageBox::NoButton, OknoNadrzedneKomunikatu());
     okno.setTextFormat(Qt::PlainText);
     if (TakNie(flagi)) {
         QPushButton *tak = okno.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);

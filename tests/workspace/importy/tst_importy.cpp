@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -200,6 +202,53 @@ private slots:
         o.actImportMT940Execute();
         QVERIFY(p2.pytania.isEmpty());
         QCOMPARE(k2.ostatni().tekst, QStringLiteral("Proszę wybrać rachunek walutowy.\r\nGórny przycisk - WYBÓR RACHUNKU"));
+    }
+
+    // The real boxes of an import (a statement in another currency, then the closing message):
+    // each stays on top with the keyboard however long it is open, the import's progress window
+    // never comes over it, and Enter answers it.
+    void pytaniaNadPostepem()
+    {
+        TfrmMain &o = Okno(rrRachunki);
+        o.show();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(QTest::qWaitForWindowActive(&o));
+        QByteArray wyciag = CzytajPlik(Fixture("mt940/cp1250.sta"));
+        QByteArray inny = wyciag;
+        inny.replace("EUR", "USD");
+        const QString plik = m_dom->sciezka("dwie_waluty.sta");
+        QVERIFY(ZapiszPlik(plik, inny + wyciag));
+        Pliki p(plik);
+        const int przed = int(o.dsRachunek->Wiersze().size());
+        QStringList teksty;
+        QList<bool> naWierzchu;
+        QPointer<QWidget> otwarte;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || box == otwarte)
+                return;
+            otwarte = box;
+            // a failed check below leaves no box open
+            const auto zamknij = qScopeGuard([box] {
+                if (box->isVisible())
+                    box->close();
+            });
+            QTest::qWait(1200); // past the moment the progress window shows itself
+            bool gora = QApplication::activeModalWidget() == box;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                gora = gora && (t == box || t == &o || !t->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(box), 5000);
+            naWierzchu << gora;
+            teksty << box->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        o.actImportMT940Execute();
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(teksty.size(), 2);
+        QCOMPARE(teksty.at(0), QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940."));
+        QVERIFY(teksty.at(1).startsWith(QStringLiteral("Import MT-940 zakończony.")));
+        QCOMPARE(naWierzchu, (QList<bool>{true, true}));
+        QCOMPARE(int(o.dsRachunek->Wiersze().size()), przed + 3); // the statement in the account's currency
     }
 };
 
