@@ -1,6 +1,6 @@
 #pragma once
-// Edit fields shared by the rate editors: an exact money edit (no double on the way), the unit
-// list that keeps any positive unit, and the set-up of a date edit.
+// Edit fields shared by the rate editors: an exact money edit (no double on the way) and the unit
+// list that keeps any positive unit.
 #include "Uslugi/Typy.h"
 
 #include <QLineEdit>
