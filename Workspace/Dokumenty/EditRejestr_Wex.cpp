@@ -1,6 +1,7 @@
 #include "Dokumenty/EditRejestr_Wex.h"
 
 #include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Dokumenty/PoleKwotyDokumentu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
@@ -44,6 +45,7 @@ QLineEdit *PoleTylkoDoOdczytu(QWidget *rodzic, int znaki = 0)
     e->setReadOnly(true);
     if (znaki > 0)
         e->setMaxLength(znaki);
+    PokazujPoczatek(e);
     return e;
 }
 

@@ -1,8 +1,9 @@
 #include "Kursy/TabelaKursow_Wex.h"
 
-#include "Dialogi/PoleDaty.h"
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
+#include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Kursy/KursyNBP.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
@@ -55,6 +56,7 @@ TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
     edtRodzajeTabel = new QLineEdit(this);
     edtRodzajeTabel->setObjectName(QStringLiteral("edtRodzajeTabel"));
     edtRodzajeTabel->setReadOnly(true);
+    PokazujPoczatek(edtRodzajeTabel);
     edtRodzajeTabel->installEventFilter(this);
     bbtnListaRodzajTabeli = new QPushButton(QStringLiteral("Lista"), this);
     bbtnListaRodzajTabeli->setObjectName(QStringLiteral("bbtnListaRodzajTabeli"));

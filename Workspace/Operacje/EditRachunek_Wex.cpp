@@ -1,6 +1,7 @@
 #include "Operacje/EditRachunek_Wex.h"
 
 #include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
@@ -75,6 +76,7 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     edtKontrahent = new QLineEdit(this);
     edtKontrahent->setObjectName(QStringLiteral("edtKontrahent"));
     edtKontrahent->setReadOnly(true);
+    PokazujPoczatek(edtKontrahent);
     bbtnListaKontrahent = new QPushButton(QStringLiteral("Lista"), this);
     bbtnListaKontrahent->setObjectName(QStringLiteral("bbtnListaKontrahent"));
     bbtnListaKontrahent->setAutoDefault(false);
@@ -102,6 +104,7 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     edtRodzajeTabel = new QLineEdit(this);
     edtRodzajeTabel->setObjectName(QStringLiteral("edtRodzajeTabel"));
     edtRodzajeTabel->setReadOnly(true);
+    PokazujPoczatek(edtRodzajeTabel);
     bbtnListaRodzajTabeli = new QPushButton(QStringLiteral("Lista"), this);
     bbtnListaRodzajTabeli->setObjectName(QStringLiteral("bbtnListaRodzajTabeli"));
     bbtnListaRodzajTabeli->setAutoDefault(false);

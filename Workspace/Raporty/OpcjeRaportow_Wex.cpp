@@ -2,6 +2,7 @@
 #include "Raporty/OpcjeRaportow_Wex.h"
 
 #include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Operacje/PoleKwoty.h"
 #include "Slowniki/Kontrahent_Wex.h"
@@ -127,6 +128,7 @@ TfrmEditPelneZestawienie::TfrmEditPelneZestawienie(QWidget *rodzic)
     auto *kontrahent = new QHBoxLayout;
     edtKontrahent = Nazwany(new QLineEdit(QStringLiteral(" --- WSZYSCY ---"), this), "edtKontrahent");
     edtKontrahent->setReadOnly(true);
+    PokazujPoczatek(edtKontrahent);
     edtKontrahent->installEventFilter(this);
     bbtnListaKontrahent = Nazwany(new QPushButton(QStringLiteral("Lista"), this), "bbtnListaKontrahent");
     kontrahent->addWidget(new QLabel(QStringLiteral("Kontrahent"), this));
@@ -292,6 +294,7 @@ TfrmWyciagZestawienie::TfrmWyciagZestawienie(QWidget *rodzic)
     auto *panel = new QGridLayout(pnlFiltrowanie);
     edtKontrahent = Nazwany(new QLineEdit(pnlFiltrowanie), "edtKontrahent");
     edtKontrahent->setReadOnly(true);
+    PokazujPoczatek(edtKontrahent);
     edtKontrahent->setFocusPolicy(Qt::ClickFocus);
     bbtnListaKontrahent = Nazwany(new QPushButton(QStringLiteral("Lista"), pnlFiltrowanie), "bbtnListaKontrahent");
     panel->addWidget(new QLabel(QStringLiteral("Kontrahent"), pnlFiltrowanie), 0, 0);

@@ -1,6 +1,7 @@
 #include "Rozliczenia/EditRozliczenie_Wex.h"
 
 #include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
@@ -50,6 +51,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     edtKontrahent = new QLineEdit(this);
     nazwij(edtKontrahent, "edtKontrahent");
     edtKontrahent->setReadOnly(true);
+    PokazujPoczatek(edtKontrahent);
     bbtnListaKontrahent = new QPushButton(QStringLiteral("Lista"), this);
     nazwij(bbtnListaKontrahent, "bbtnListaKontrahent");
     rxceKwota = new EdycjaKwoty(2, this);
@@ -69,6 +71,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     edtRodzajeTabel = new QLineEdit(this);
     nazwij(edtRodzajeTabel, "edtRodzajeTabel");
     edtRodzajeTabel->setReadOnly(true);
+    PokazujPoczatek(edtRodzajeTabel);
     bbtnListaRodzajTabeli = new QPushButton(QStringLiteral("Lista"), this);
     nazwij(bbtnListaRodzajTabeli, "bbtnListaRodzajTabeli");
     bbtnWprowadzKurs = new QPushButton(QStringLiteral("Wprowadź kurs"), this);
