@@ -45,8 +45,7 @@ void Obserwuj(Stan &stan, const QList<QWidget *> &postep, int czekajMs)
         stan.otwarte = true;
         QTest::qWait(czekajMs);
         stan.naWierzchu = QApplication::activeModalWidget() == w;
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), w, 5000);
-        stan.naWierzchu = stan.naWierzchu && QApplication::activeWindow() == w;
+        stan.naWierzchu = stan.naWierzchu && CzekajNaKlawiature(w);
         stan.postepWidoczny = WidocznyPostep(postep);
         if (QGuiApplication::overrideCursor())
             stan.kursor = QGuiApplication::overrideCursor()->shape();
@@ -83,7 +82,7 @@ private slots:
                                 &glowne);
         postep.UstawPostep(1, 10);
         QTRY_VERIFY(postep.isVisible());
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&postep));
+        QVERIFY(CzekajNaKlawiature(&postep));
         Stan s;
         Obserwuj(s, {&postep}, 300);
         QCOMPARE(KomunikatBlad(QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940.")),

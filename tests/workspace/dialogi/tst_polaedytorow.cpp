@@ -39,9 +39,9 @@ void WpiszDate(QWidget &okno, PoleDaty *pole, const QString &tekst)
 {
     okno.show();
     QApplication::setActiveWindow(&okno);
-    QVERIFY(QTest::qWaitForWindowActive(&okno));
+    QVERIFY(CzekajNaKlawiature(&okno));
     pole->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pole));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pole));
     for (const QChar z : tekst)
         QTest::keyClicks(QApplication::focusWidget(), QString(z));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

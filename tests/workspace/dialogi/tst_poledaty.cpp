@@ -73,9 +73,7 @@ private slots:
         QFETCH(QString, klawisze);
         QFETCH(QDate, data);
         Okno o;
-        QVERIFY(QTest::qWaitForWindowActive(&o.w));
-        o.przed->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), o.przed);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.przed));
         QTest::keyClick(o.przed, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), o.data);
         QSignalSpy zmiany(o.data, &QDateEdit::dateChanged);
@@ -97,9 +95,7 @@ private slots:
     void zmianaDopieroPoCalejDacie()
     {
         Okno o;
-        QVERIFY(QTest::qWaitForWindowActive(&o.w));
-        o.data->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), o.data);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
         QSignalSpy zmiany(o.data, &QDateEdit::dateChanged);
         Pisz(QStringLiteral("02.12.202"));
         QCOMPARE(zmiany.count(), 0);
@@ -124,9 +120,7 @@ private slots:
     void enterZatwierdza()
     {
         Okno o;
-        QVERIFY(QTest::qWaitForWindowActive(&o.w));
-        o.data->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), o.data);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
         QSignalSpy zatwierdzone(o.data, &PoleDaty::zatwierdzono);
         Pisz(QStringLiteral("3.4"));
         QTest::keyClick(o.data, Qt::Key_Return);
@@ -148,9 +142,7 @@ private slots:
     void tabMiedzyPolami()
     {
         Okno o;
-        QVERIFY(QTest::qWaitForWindowActive(&o.w));
-        o.przed->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), o.przed);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.przed));
         QTest::keyClick(o.przed, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), o.data);
         QTest::keyClick(o.data, Qt::Key_Tab);
@@ -176,9 +168,7 @@ private slots:
     void kalendarz()
     {
         Okno o;
-        QVERIFY(QTest::qWaitForWindowActive(&o.w));
-        o.data->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), o.data);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
         QSignalSpy zatwierdzone(o.data, &PoleDaty::zatwierdzono);
         QTest::keyClick(o.data, Qt::Key_Down, Qt::AltModifier);
         QCalendarWidget *k = o.data->calendarWidget();

@@ -237,7 +237,7 @@ private slots:
             bool gora = QApplication::activeModalWidget() == box;
             for (QWidget *t : QApplication::topLevelWidgets())
                 gora = gora && (t == box || t == &o || !t->isVisible());
-            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(box), 5000);
+            QVERIFY(CzekajNaKlawiature(box));
             naWierzchu << gora;
             teksty << box->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -201,7 +201,8 @@ private slots:
             QCOMPARE(e->cbJednostka->currentText(), QStringLiteral("10000"));
             QVERIFY2(e->height() < 2 * e->sizeHint().height(), qPrintable(QString::number(e->height())));
             QVERIFY(e->rxceKurs->y() - e->edtWaluta->y() < 3 * e->edtWaluta->height());
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->rxceKurs));
+            QVERIFY(CzekajNaKlawiature(e));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->rxceKurs));
             QTest::keyClicks(QApplication::focusWidget(), "2,5387");
             e->bbtnOK->click();
         }));

@@ -219,8 +219,7 @@ private slots:
             ++okna;
             w->close();
         });
-        o.dtpData->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
+        QVERIFY(CzekajNaKlawiature(&o, o.dtpData));
         const QList<int> styczen = IdyRejestru(o);
         QCOMPARE(styczen, (QList<int>{13, 10}));
         for (const QChar z : QStringLiteral("01.02.2024")) {
