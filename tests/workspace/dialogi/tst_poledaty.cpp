@@ -157,7 +157,6 @@ private slots:
         QTest::keyClick(o.data, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), o.po);
         QCOMPARE(o.data->date(), QDate(2026, 11, 1));
-        QCOMPARE(o.data->date(), QDate(2026, 11, 1));
         QTest::keyClick(o.po, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), o.data);
         QTest::keyClick(o.data, Qt::Key_Tab, Qt::ShiftModifier);
