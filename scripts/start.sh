@@ -8,4 +8,15 @@ bash scripts/install-deps.sh
 bash scripts/build.sh quorvexia
 # the data folder an installation provides
 mkdir -p "$HOME/.local/share/Brevant/Quorvex/Dane"
+# Amounts and dates follow the locale. A machine left in the C locale (a fresh Debian: no LANG,
+# or C, C.UTF-8, POSIX) would show "1 000.00" in a Polish program: it starts in the Polish
+# locale the set-up generates. A locale the user has chosen stands.
+uzytkownika="${LC_ALL:-${LC_NUMERIC:-${LANG:-}}}"
+case "$uzytkownika" in
+  "" | C | C.* | POSIX)
+    if locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+      export LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8
+    fi
+    ;;
+esac
 exec ./build/bin/quorvexia "$@"

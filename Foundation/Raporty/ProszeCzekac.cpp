@@ -1,5 +1,7 @@
 #include "Raporty/ProszeCzekac.h"
 
+#include "Uslugi/OknaPostepu.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -59,12 +61,17 @@ OknoCzekania::OknoCzekania(bool pdf, const QString &tekst)
         const QRect r = ekran->availableGeometry();
         m_okno->move(r.center() - m_okno->rect().center());
     }
-    m_okno->show();
+    // a question asked while it waits comes over it (Uslugi/OknaPostepu.h)
+    ZarejestrujOknoPostepu(m_okno.get());
+    if (!OknaPostepuWstrzymane())
+        m_okno->show();
     QCoreApplication::processEvents();
 }
 
 OknoCzekania::~OknoCzekania()
 {
-    if (m_okno)
+    if (m_okno) {
+        WyrejestrujOknoPostepu(m_okno.get());
         m_okno->close();
+    }
 }

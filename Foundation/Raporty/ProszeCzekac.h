@@ -1,7 +1,8 @@
 #pragma once
 // The two wait windows of long work without progress: borderless, centred on the screen, shown
 // without waiting and painted once; the caller closes them (the guard below does it on leaving
-// its scope, also after an exception).
+// its scope, also after an exception). A message box shown meanwhile comes over them
+// (Uslugi/OknaPostepu.h).
 #include <QWidget>
 
 #include <memory>

@@ -1,10 +1,12 @@
 #include "Uslugi/Komunikaty.h"
 
 #include "Ustawienia/Zmienne.h"
+#include "Uslugi/OknaPostepu.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -34,6 +36,14 @@ QMessageBox::Icon Ikona(int flagi)
     }
 }
 
+// A closing "?" or "!" written after a space stays on the line of its word when the box wraps
+// the text (a line break is allowed after any space).
+QString TekstOkna(QString tekst)
+{
+    static const QRegularExpression odstep(QStringLiteral(" ([?!]+)(?=\\s|$)"));
+    return tekst.replace(odstep, QStringLiteral("\u00A0\\1"));
+}
+
 // The real modal box; without a QApplication (a console tool), or when an unattended run asks
 // for it with QX_KOMUNIKATY_NA_STDERR, the text goes to stderr and the default button answers.
 int PokazPrawdziwyKomunikat(const QString &tekst, const QString &tytul, int flagi)
@@ -44,7 +54,8 @@ int PokazPrawdziwyKomunikat(const QString &tekst, const QString &tytul, int flag
         return DomyslnaOdpowiedz(flagi);
     }
 
-    QMessageBox okno(Ikona(flagi), tytul, tekst, QMessageBox::NoButton, QApplication::activeWindow());
+    PrzerwaOkienPostepu przerwa; // no progress window covers the box while it is open
+    QMessageBox okno(Ikona(flagi), tytul, TekstOkna(tekst), QMessageBox::NoButton, OknoNadrzedneKomunikatu());
     okno.setTextFormat(Qt::PlainText);
     if (TakNie(flagi)) {
         QPushButton *tak = okno.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);

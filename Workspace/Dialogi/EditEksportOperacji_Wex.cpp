@@ -1,28 +1,22 @@
 // The date range of the operations export.
 #include "Dialogi/EditEksportOperacji_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Ustawienia/Ustawienia.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
 
-QDateEdit *PoleDaty(QWidget *rodzic, const char *nazwa)
+PoleDaty *NowePoleDaty(QWidget *rodzic, const char *nazwa)
 {
-    auto *e = new QDateEdit(rodzic);
+    auto *e = new PoleDaty(rodzic);
     e->setObjectName(QLatin1String(nazwa));
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     e->setMinimumDate(QDate(1900, 1, 1));
-    // the calendar in a larger window when the workstation asks for it
-    if (CzyDuzaData())
-        e->calendarWidget()->setMinimumSize(360, 260);
     return e;
 }
 
@@ -34,8 +28,8 @@ TfrmEditEksportOperacji::TfrmEditEksportOperacji(QWidget *rodzic)
     setObjectName(QStringLiteral("frmEditEksportOperacji"));
     setWindowTitle(QStringLiteral("Eksport do arkusza"));
     auto *uklad = new QFormLayout(this);
-    dtpDataPoczatkowa = PoleDaty(this, "dtpDataPoczatkowa");
-    dtpDataKoncowa = PoleDaty(this, "dtpDataKoncowa");
+    dtpDataPoczatkowa = NowePoleDaty(this, "dtpDataPoczatkowa");
+    dtpDataKoncowa = NowePoleDaty(this, "dtpDataKoncowa");
     uklad->addRow(QStringLiteral("Data początkowa"), dtpDataPoczatkowa);
     uklad->addRow(QStringLiteral("Data końcowa"), dtpDataKoncowa);
     auto *przyciski = new QHBoxLayout;

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
+class PoleDaty;
 class QPushButton;
 
 // Shows the dialog with the two dates; on OK both are copied back and the result is true.
@@ -16,8 +16,8 @@ class TfrmEditEksportOperacji : public QDialog
 public:
     explicit TfrmEditEksportOperacji(QWidget *rodzic = nullptr);
 
-    QDateEdit *dtpDataPoczatkowa = nullptr;
-    QDateEdit *dtpDataKoncowa = nullptr;
+    PoleDaty *dtpDataPoczatkowa = nullptr;
+    PoleDaty *dtpDataKoncowa = nullptr;
     QPushButton *bbtnOK = nullptr;
     QPushButton *bbtnAnuluj = nullptr;
 };

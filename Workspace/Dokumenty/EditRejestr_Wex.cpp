@@ -1,5 +1,7 @@
 #include "Dokumenty/EditRejestr_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Dokumenty/PoleKwotyDokumentu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
@@ -13,9 +15,7 @@
 #include "Uslugi/Wyszukiwanie.h"
 #include "Ustawienia/Ustawienia.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,15 +37,7 @@ namespace {
 
 const QString TekstTylkoLista = QStringLiteral("Dane w tym polu można wprowadzić tylko z pomocą przycisku LISTA (F2).");
 
-QDateEdit *NowaData(QWidget *rodzic)
-{
-    auto *d = new QDateEdit(rodzic);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QString::fromLatin1(FormatDaty));
-    if (CzyDuzaData())
-        d->calendarWidget()->setMinimumSize(360, 260);
-    return d;
-}
+PoleDaty *NowaData(QWidget *rodzic) { return new PoleDaty(rodzic); }
 
 QLineEdit *PoleTylkoDoOdczytu(QWidget *rodzic, int znaki = 0)
 {
@@ -53,6 +45,7 @@ QLineEdit *PoleTylkoDoOdczytu(QWidget *rodzic, int znaki = 0)
     e->setReadOnly(true);
     if (znaki > 0)
         e->setMaxLength(znaki);
+    PokazujPoczatek(e);
     return e;
 }
 
@@ -139,7 +132,7 @@ TfrmEditRejestr::TfrmEditRejestr(QWidget *rodzic)
     connect(edtNumer, &QLineEdit::textChanged, this, &TfrmEditRejestr::UstawDostepnoscOK);
     connect(rxceNetto, &PoleKwotyDokumentu::ZmienionoWartosc, this, &TfrmEditRejestr::UstawDostepnoscOK);
     connect(rxceKurs, &PoleKwotyDokumentu::ZmienionoWartosc, this, &TfrmEditRejestr::UstawDostepnoscOK);
-    connect(dtpData, &QDateEdit::dateChanged, this,
+    connect(dtpData, &PoleDaty::dateChanged, this,
             [this](const QDate &d) { dtpDataPrzeli->setDate(PoprzedniDzienRoboczy(d)); });
     connect(edtWaluta, &QLineEdit::textChanged, this, &TfrmEditRejestr::UstawDostepnoscKursu);
     connect(edtRodzajeTabel, &QLineEdit::textChanged, this, &TfrmEditRejestr::UstawDostepnoscKursu);

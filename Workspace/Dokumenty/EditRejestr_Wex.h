@@ -8,7 +8,7 @@
 #include <functional>
 
 class QComboBox;
-class QDateEdit;
+class PoleDaty;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -46,14 +46,14 @@ public:
     int Jednostka() const;
 
     QLineEdit *edtNumer = nullptr;
-    QDateEdit *dtpData = nullptr;
-    QDateEdit *dtpTerminPlatnosci = nullptr;
+    PoleDaty *dtpData = nullptr;
+    PoleDaty *dtpTerminPlatnosci = nullptr;
     QLineEdit *edtKontrahent = nullptr;
     QPushButton *bbtnListaKontrahent = nullptr;
     PoleKwotyDokumentu *rxceNetto = nullptr;
     QLineEdit *edtWaluta = nullptr;
     QPushButton *bbtnListaWaluta = nullptr;
-    QDateEdit *dtpDataPrzeli = nullptr;
+    PoleDaty *dtpDataPrzeli = nullptr;
     QLineEdit *edtRodzajeTabel = nullptr;
     QPushButton *bbtnListaRodzajTabeli = nullptr;
     QPushButton *bbtnWprowadzKurs = nullptr;

@@ -1,8 +1,8 @@
 #include "Kursy/EditData_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
 #include "Kursy/PolaKursu.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,9 +12,8 @@ TfrmEditData::TfrmEditData(QWidget *rodzic) : QDialog(rodzic)
 {
     setObjectName(QStringLiteral("frmEditData"));
     auto *grupa = new QGroupBox(QStringLiteral("Pobierz z sieci kursy walut z dnia"), this);
-    dtpData = new QDateEdit(grupa);
+    dtpData = new PoleDaty(grupa);
     dtpData->setObjectName(QStringLiteral("dtpData"));
-    UstawPoleDaty(dtpData);
     auto *wGrupie = new QHBoxLayout(grupa);
     wGrupie->addWidget(dtpData);
     bbtnOK = new QPushButton(QStringLiteral("OK"), this);

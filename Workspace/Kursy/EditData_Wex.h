@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-class QDateEdit;
+class PoleDaty;
 class QPushButton;
 
 class TfrmEditData : public QDialog
@@ -12,7 +12,7 @@ class TfrmEditData : public QDialog
     Q_OBJECT
 public:
     explicit TfrmEditData(QWidget *rodzic = nullptr);
-    QDateEdit *dtpData;
+    PoleDaty *dtpData;
     QPushButton *bbtnOK;
     QPushButton *bbtnAnuluj;
 };

@@ -60,8 +60,9 @@ TfrmEditKurs::TfrmEditKurs(QWidget *rodzic) : QDialog(rodzic)
     przyciski->addWidget(bbtnAnuluj);
     auto *uklad = new QVBoxLayout(this);
     uklad->addWidget(Panel1);
+    uklad->addStretch(1); // the fields stay together above the buttons
     uklad->addLayout(przyciski);
-    resize(420, height());
+    resize(420, sizeHint().height());
     connect(bbtnListaWaluta, &QPushButton::clicked, this, &TfrmEditKurs::bbtnListaWalutaClick);
     connect(rxceKurs, &EdycjaKwoty::zmiana, this, &TfrmEditKurs::rxceKursChange);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
@@ -107,6 +108,12 @@ bool EdytujKursWaluty(int &idWaluta, Money &kurs, int &jednostka, bool podglad)
     if (podglad) {
         UstawDostepnoscPanelu(okno.Panel1, false);
         okno.setWindowTitle(QStringLiteral(" Podgląd kursu waluty"));
+    } else if (idWaluta > 0) {
+        // the currency is given: what is left to type is the rate
+        okno.rxceKurs->setFocus();
+        okno.rxceKurs->selectAll();
+    } else {
+        okno.bbtnListaWaluta->setFocus();
     }
     if (okno.exec() != QDialog::Accepted)
         return false;

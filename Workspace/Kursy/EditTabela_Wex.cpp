@@ -1,9 +1,9 @@
 #include "Kursy/EditTabela_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
 #include "Kursy/PolaKursu.h"
 #include "Uslugi/Narzedzia.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,9 +19,8 @@ TfrmEditTabela::TfrmEditTabela(QWidget *rodzic) : QDialog(rodzic)
     edtNumer->setObjectName(QStringLiteral("edtNumer"));
     edtNumer->setMaxLength(30);
     edtNumer->setMinimumWidth(240);
-    dtpData = new QDateEdit(Panel1);
+    dtpData = new PoleDaty(Panel1);
     dtpData->setObjectName(QStringLiteral("dtpData"));
-    UstawPoleDaty(dtpData);
     auto *pola = new QFormLayout(Panel1);
     pola->addRow(QStringLiteral("Numer tabeli"), edtNumer);
     pola->addRow(QStringLiteral("Data"), dtpData);

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QString>
 
-class QDateEdit;
+class PoleDaty;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -16,7 +16,7 @@ public:
     explicit TfrmEditTabela(QWidget *rodzic = nullptr);
     QWidget *Panel1;
     QLineEdit *edtNumer;
-    QDateEdit *dtpData;
+    PoleDaty *dtpData;
     QPushButton *bbtnOK;
     QPushButton *bbtnAnuluj;
 

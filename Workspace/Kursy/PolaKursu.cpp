@@ -3,12 +3,9 @@
 #include "Ustawienia/Ustawienia.h"
 #include "Uslugi/Pieniadze.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QTextCharFormat>
 
 namespace {
 // The largest value the field holds: the amounts' domain limit is far above anything typed.
@@ -94,17 +91,4 @@ int JednostkaZPola(const QComboBox *pole)
     bool ok = false;
     const int j = pole->currentText().trimmed().toInt(&ok);
     return ok && j > 0 ? j : 1;
-}
-
-void UstawPoleDaty(QDateEdit *pole)
-{
-    pole->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    pole->setCalendarPopup(true);
-    QCalendarWidget *kalendarz = pole->calendarWidget();
-    if (CzyDuzaData())
-        kalendarz->setMinimumSize(360, 260);
-    QTextCharFormat wolny;
-    wolny.setForeground(Qt::red);
-    kalendarz->setWeekdayTextFormat(Qt::Saturday, wolny);
-    kalendarz->setWeekdayTextFormat(Qt::Sunday, wolny);
 }

@@ -1,12 +1,11 @@
 #pragma once
-// Edit fields shared by the rate editors: an exact money edit (no double on the way), the unit
-// list that keeps any positive unit, and the set-up of a date edit.
+// Edit fields shared by the rate editors: an exact money edit (no double on the way) and the unit
+// list that keeps any positive unit.
 #include "Uslugi/Typy.h"
 
 #include <QLineEdit>
 
 class QComboBox;
-class QDateEdit;
 
 // An amount or a rate typed exactly: digits, one decimal separator ("," or "." are both taken
 // as the system's), at most `miejsc` decimals, a minus sign only when the lower bound is below
@@ -49,7 +48,3 @@ private:
 void UstawJednostke(QComboBox *pole, int jednostka);
 // The unit shown; an empty list counts as 1.
 int JednostkaZPola(const QComboBox *pole);
-
-// A date edit as the program's dialogs show it: "dd.MM.yyyy", calendar pop-up (larger when the
-// workstation asks for it, CzyDuzaData), Saturdays and Sundays marked.
-void UstawPoleDaty(QDateEdit *pole);

@@ -2,6 +2,8 @@
 
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
+#include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Kursy/KursyNBP.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,19 +45,18 @@ TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
     setWindowTitle(QStringLiteral("Tabela kursów walut"));
     ibtTabela = std::make_unique<Transakcja>(DataModule1->IBDatabase1, OpcjeTransakcji{}, false);
 
-    dtpData = new QDateEdit(this);
+    dtpData = new PoleDaty(this);
     dtpData->setObjectName(QStringLiteral("dtpData"));
-    UstawPoleDaty(dtpData);
     cbPobieranieZbiorcze = new QCheckBox(QStringLiteral("zbiorcze pobieranie kursów"), this);
     cbPobieranieZbiorcze->setObjectName(QStringLiteral("cbPobieranieZbiorcze"));
     lblDataOd = new QLabel(QStringLiteral("od dnia"), this);
     lblDataDo = new QLabel(QStringLiteral("do dnia (maks.miesiąc)"), this);
-    dtpDataDo = new QDateEdit(this);
+    dtpDataDo = new PoleDaty(this);
     dtpDataDo->setObjectName(QStringLiteral("dtpDataDo"));
-    UstawPoleDaty(dtpDataDo);
     edtRodzajeTabel = new QLineEdit(this);
     edtRodzajeTabel->setObjectName(QStringLiteral("edtRodzajeTabel"));
     edtRodzajeTabel->setReadOnly(true);
+    PokazujPoczatek(edtRodzajeTabel);
     edtRodzajeTabel->installEventFilter(this);
     bbtnListaRodzajTabeli = new QPushButton(QStringLiteral("Lista"), this);
     bbtnListaRodzajTabeli->setObjectName(QStringLiteral("bbtnListaRodzajTabeli"));
@@ -116,7 +116,7 @@ TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
     lblDataDo->setVisible(false);
     dtpDataDo->setVisible(false);
 
-    connect(dtpData, &QDateEdit::dateChanged, this, &TfrmTabelaKursow::dtpDataChange);
+    connect(dtpData, &PoleDaty::dateChanged, this, &TfrmTabelaKursow::dtpDataChange);
     connect(cbPobieranieZbiorcze, &QCheckBox::clicked, this, &TfrmTabelaKursow::cbPobieranieZbiorczeClick);
     connect(bbtnListaRodzajTabeli, &QPushButton::clicked, this, &TfrmTabelaKursow::bbtnListaRodzajTabeliClick);
     connect(bbtnKursyZInternetu, &QPushButton::clicked, this, &TfrmTabelaKursow::bbtnKursyZInternetuClick);

@@ -9,7 +9,7 @@
 #include <memory>
 
 class QCheckBox;
-class QDateEdit;
+class PoleDaty;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -32,11 +32,11 @@ public:
     void WypelnijListeKursow();
     bool TrwaPobieranie() const { return m_trwaZakres; }
 
-    QDateEdit *dtpData;
+    PoleDaty *dtpData;
     QCheckBox *cbPobieranieZbiorcze;
     QLabel *lblDataOd;
     QLabel *lblDataDo;
-    QDateEdit *dtpDataDo;
+    PoleDaty *dtpDataDo;
     QLineEdit *edtRodzajeTabel;
     QPushButton *bbtnListaRodzajTabeli;
     QPushButton *bbtnKursyZInternetu;

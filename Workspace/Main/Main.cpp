@@ -12,10 +12,8 @@
 #include "Ustawienia/Zmienne.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,7 +23,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -166,18 +163,8 @@ void TfrmMain::UtworzKontrolki()
     cbRodzajDokumentu->setObjectName(QStringLiteral("cbRodzajDokumentu"));
     cbRodzajDokumentu->setMinimumWidth(170);
     pnlData = Etykieta(QStringLiteral("Data systemu: "), pasek);
-    dtpData = new QDateEdit(pasek);
+    dtpData = new PoleDaty(pasek);
     dtpData->setObjectName(QStringLiteral("dtpData"));
-    dtpData->setCalendarPopup(true);
-    dtpData->setDisplayFormat(QLatin1String(FormatDaty));
-    {
-        // weekends marked in the calendar
-        QTextCharFormat weekend;
-        weekend.setForeground(QColor(Qt::red));
-        dtpData->calendarWidget()->setWeekdayTextFormat(Qt::Saturday, weekend);
-        dtpData->calendarWidget()->setWeekdayTextFormat(Qt::Sunday, weekend);
-        dtpData->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    }
     cbWidokRoczny = new QCheckBox(QStringLiteral("widok roczny"), pasek);
     cbWidokRoczny->setObjectName(QStringLiteral("cbWidokRoczny"));
     pnlGrupa = Etykieta(QStringLiteral("Grupa dokumentów: "), pasek);
@@ -393,7 +380,8 @@ void TfrmMain::FormCreate()
         UslugiOkna.UstawDomyslnaSciezkeSOffice();
 
     connect(cbRodzajDokumentu, &QComboBox::currentIndexChanged, this, &TfrmMain::cbRodzajDokumentuChange);
-    connect(dtpData, &QDateEdit::dateChanged, this, &TfrmMain::cbRodzajDokumentuChange);
+    // a typed date is taken once complete (Enter, leaving the field), a chosen one at once
+    connect(dtpData, &PoleDaty::zatwierdzono, this, &TfrmMain::cbRodzajDokumentuChange);
     connect(cbGrupa, &QComboBox::currentIndexChanged, this, &TfrmMain::cbRodzajDokumentuChange);
     connect(cbWidokRoczny, &QCheckBox::clicked, this, &TfrmMain::cbRodzajDokumentuChange);
 }

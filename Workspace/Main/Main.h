@@ -9,6 +9,7 @@
 // view shows calls OtworzBiezacyWidok and then UstawUkladWidoku; one that only wrote rows calls
 // OtworzBiezacyWidok (which returns to the same row by its id) and UstawDostepnoscAkcji.
 #include "Baza/Baza.h"
+#include "Dialogi/PoleDaty.h"
 #include "Widoki/DostepnoscAkcji.h"
 #include "Uslugi/Typy.h"
 #include "Siatki/UkladSiatki.h"
@@ -26,7 +27,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -171,7 +171,7 @@ public:
     // ---- components ---------------------------------------------------------------------
     QComboBox *cbRodzajDokumentu = nullptr;
     QLabel *pnlData = nullptr;
-    QDateEdit *dtpData = nullptr;
+    PoleDaty *dtpData = nullptr;
     QCheckBox *cbWidokRoczny = nullptr;
     QLabel *pnlGrupa = nullptr;
     QComboBox *cbGrupa = nullptr;

@@ -1,6 +1,7 @@
 // The main window's commands of one subject: MT940 and JPK_FA imports.
 #include "Main/Main.h"
 
+#include "Dialogi/OknoPostepuPracy.h"
 #include "Importy/ImportJPKFA.h"
 #include "Importy/ImportJPKFA_Wex.h"
 #include "Importy/ImportMT940.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QProgressDialog>
 #include <QTableView>
 
 #include <memory>
@@ -21,33 +21,24 @@
 namespace {
 
 // The progress of an import in a window of its own (shown once the work takes longer than a
-// moment), in place of the hourglass: the import's questions come up between its steps.
+// moment), in place of the hourglass: the import's questions come up between its steps, over
+// the window, which steps aside while they are open.
 class OknoPostepu
 {
 public:
     OknoPostepu(QWidget *rodzic, const QString &tytul)
+        : m_okno(std::make_unique<OknoPostepuPracy>(tytul, QStringLiteral("Import"), 700, rodzic))
     {
-        m_okno = std::make_unique<QProgressDialog>(tytul, QString(), 0, 0, rodzic);
-        m_okno->setWindowTitle(QStringLiteral("Import"));
-        m_okno->setCancelButton(nullptr);
-        m_okno->setWindowModality(Qt::WindowModal);
-        m_okno->setMinimumDuration(700);
-        m_okno->setAutoClose(false);
-        m_okno->setAutoReset(false);
     }
     OknoPostepu(const OknoPostepu &) = delete;
     OknoPostepu &operator=(const OknoPostepu &) = delete;
 
     PostepImportu Funkcja()
     {
-        return [this](int zrobione, int wszystkie) {
-            if (m_okno->maximum() != wszystkie)
-                m_okno->setMaximum(wszystkie);
-            m_okno->setValue(zrobione);
-        };
+        return [this](int zrobione, int wszystkie) { m_okno->UstawPostep(zrobione, wszystkie); };
     }
 private:
-    std::unique_ptr<QProgressDialog> m_okno;
+    std::unique_ptr<OknoPostepuPracy> m_okno;
 };
 
 } // namespace

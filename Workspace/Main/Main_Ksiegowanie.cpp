@@ -3,6 +3,7 @@
 
 #include "Aplikacja/Aplikacja.h"
 #include "Dialogi/Ify_Wex.h"
+#include "Dialogi/OknoPostepuPracy.h"
 #include "Dialogi/WyswietlRaport_Wex.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Zapisy.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 
@@ -143,30 +143,22 @@ void TfrmMain::WylaczAkcjeOperacji()
 namespace {
 
 // The progress of a bulk run in place of the bare hourglass; it has no cancel button: the run
-// ends as it ends.
+// ends as it ends. Its questions (the rate of a transfer's deposit, an error) come over it.
 class PostepPrzebiegu
 {
 public:
-    PostepPrzebiegu(const QString &tekst, QWidget *rodzic) : m_okno(tekst, QString(), 0, 0, rodzic)
+    PostepPrzebiegu(const QString &tekst, QWidget *rodzic) : m_okno(tekst, QStringLiteral(" INFORMACJA"), 400, rodzic)
     {
-        m_okno.setWindowTitle(QStringLiteral(" INFORMACJA"));
-        m_okno.setCancelButton(nullptr);
-        m_okno.setWindowModality(Qt::WindowModal);
-        m_okno.setMinimumDuration(400);
-        m_okno.setAutoClose(false);
-        m_okno.setAutoReset(false);
     }
     void operator()(int zrobione, int wszystkie)
     {
-        if (m_okno.maximum() != wszystkie)
-            m_okno.setMaximum(wszystkie);
-        m_okno.setValue(zrobione);
-        m_okno.setLabelText(m_okno.labelText().section(QLatin1Char('\n'), 0, 0) +
-                            QStringLiteral("\n%1 z %2").arg(zrobione).arg(wszystkie));
+        m_okno.UstawTekst(m_okno.Tekst().section(QLatin1Char('\n'), 0, 0) +
+                          QStringLiteral("\n%1 z %2").arg(zrobione).arg(wszystkie));
+        m_okno.UstawPostep(zrobione, wszystkie);
     }
 
 private:
-    QProgressDialog m_okno;
+    OknoPostepuPracy m_okno;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Operacje/EditRachunek_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
@@ -16,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,12 +37,10 @@ constexpr Money NajwiekszyKursOperacji = 2147483647;
 
 const QString TekstTylkoLista = QStringLiteral("Dane w tym polu można wprowadzić tylko z pomocą przycisku LISTA (F2).");
 
-QDateEdit *NowaData(QWidget *rodzic, const char *nazwa)
+PoleDaty *NowaData(QWidget *rodzic, const char *nazwa)
 {
-    auto *d = new QDateEdit(rodzic);
+    auto *d = new PoleDaty(rodzic);
     d->setObjectName(QLatin1String(nazwa));
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
     return d;
 }
 
@@ -77,6 +76,7 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     edtKontrahent = new QLineEdit(this);
     edtKontrahent->setObjectName(QStringLiteral("edtKontrahent"));
     edtKontrahent->setReadOnly(true);
+    PokazujPoczatek(edtKontrahent);
     bbtnListaKontrahent = new QPushButton(QStringLiteral("Lista"), this);
     bbtnListaKontrahent->setObjectName(QStringLiteral("bbtnListaKontrahent"));
     bbtnListaKontrahent->setAutoDefault(false);
@@ -104,6 +104,7 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     edtRodzajeTabel = new QLineEdit(this);
     edtRodzajeTabel->setObjectName(QStringLiteral("edtRodzajeTabel"));
     edtRodzajeTabel->setReadOnly(true);
+    PokazujPoczatek(edtRodzajeTabel);
     bbtnListaRodzajTabeli = new QPushButton(QStringLiteral("Lista"), this);
     bbtnListaRodzajTabeli->setObjectName(QStringLiteral("bbtnListaRodzajTabeli"));
     bbtnListaRodzajTabeli->setAutoDefault(false);
@@ -169,8 +170,8 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     connect(rxceKurs, &PoleKwoty::zmienionoWartosc, this, [this] { UstawOK(); });
     connect(rxceDebet, &PoleKwoty::zmienionoWartosc, this, [this] { ZmianaKwot(); });
     connect(rxceCredit, &PoleKwoty::zmienionoWartosc, this, [this] { ZmianaKwot(); });
-    connect(dtpData, &QDateEdit::dateChanged, this, [this] { ZmianaDaty(); });
-    connect(dtpData, &QDateEdit::editingFinished, this, [this] {
+    connect(dtpData, &PoleDaty::dateChanged, this, [this] { ZmianaDaty(); });
+    connect(dtpData, &PoleDaty::editingFinished, this, [this] {
         if (isVisible())
             SprawdzDateOperacji();
     });

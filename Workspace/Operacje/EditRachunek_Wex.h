@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class PoleDaty;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,13 +43,13 @@ public:
     void Aktywacja();
 
     QLineEdit *edtNumer = nullptr;
-    QDateEdit *dtpData = nullptr;
+    PoleDaty *dtpData = nullptr;
     QLineEdit *edtKontrahent = nullptr;
     QPushButton *bbtnListaKontrahent = nullptr;
     PoleKwoty *rxceDebet = nullptr;
     PoleKwoty *rxceCredit = nullptr;
     QLabel *lblDataPrzeli = nullptr;
-    QDateEdit *dtpDataPrzeli = nullptr;
+    PoleDaty *dtpDataPrzeli = nullptr;
     QLineEdit *edtRodzajeTabel = nullptr;
     QPushButton *bbtnListaRodzajTabeli = nullptr;
     QPushButton *bbtnWprowadzKurs = nullptr;

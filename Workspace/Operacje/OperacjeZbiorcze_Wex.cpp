@@ -1,11 +1,10 @@
 #include "Operacje/OperacjeZbiorcze_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Uslugi/Typy.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,18 +24,13 @@ TfrmOperacjeZbiorcze::TfrmOperacjeZbiorcze(bool ksiegowanie, const QDate &limit,
         this);
     lblKomunikat->setObjectName(QStringLiteral("lblKomunikat"));
     lblKomunikat->setWordWrap(true);
-    dtpData = new QDateEdit(this);
+    dtpData = new PoleDaty(this);
     dtpData->setObjectName(QStringLiteral("dtpData"));
-    dtpData->setCalendarPopup(true);
-    dtpData->setDisplayFormat(QLatin1String(FormatDaty));
     if (ksiegowanie)
         dtpData->setMaximumDate(biezaca.addDays(365));
     else
         dtpData->setMinimumDate(biezaca.addDays(-365));
     dtpData->setDate(limit);
-    // the calendar in a larger window when the workstation asks for it
-    if (CzyDuzaData())
-        dtpData->calendarWidget()->setMinimumSize(360, 260);
     bbtnOK = new QPushButton(QStringLiteral("OK"), this);
     bbtnOK->setObjectName(QStringLiteral("bbtnOK"));
     bbtnOK->setDefault(true);

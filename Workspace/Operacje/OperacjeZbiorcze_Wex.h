@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
+class PoleDaty;
 class QLabel;
 class QPushButton;
 
@@ -19,7 +19,7 @@ public:
     TfrmOperacjeZbiorcze(bool ksiegowanie, const QDate &limit, const QDate &biezaca, QWidget *rodzic = nullptr);
 
     QLabel *lblKomunikat = nullptr;
-    QDateEdit *dtpData = nullptr;
+    PoleDaty *dtpData = nullptr;
     QPushButton *bbtnOK = nullptr;
     QPushButton *bbtnAnuluj = nullptr;
 };

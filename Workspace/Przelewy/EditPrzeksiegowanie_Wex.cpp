@@ -1,5 +1,6 @@
 #include "Przelewy/EditPrzeksiegowanie_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Ksiegowosc/Rachunki.h"
@@ -10,8 +11,6 @@
 #include "Ustawienia/Ustawienia.h"
 #include "Ustawienia/Zmienne.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,15 +41,8 @@ TfrmEditPrzeksiegowanie::TfrmEditPrzeksiegowanie(QWidget *rodzic) : QDialog(rodz
     etykieta(QStringLiteral("Oznaczenie operacji"), edtNumer);
     siatka->addWidget(edtNumer, w++, 1, 1, 2);
 
-    dtpData = new QDateEdit(this);
+    dtpData = new PoleDaty(this);
     dtpData->setObjectName(QStringLiteral("dtpData"));
-    dtpData->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtpData->setCalendarPopup(true);
-    if (CzyDuzaData()) {
-        QFont f = dtpData->calendarWidget()->font();
-        f.setPointSizeF(f.pointSizeF() * 1.5);
-        dtpData->calendarWidget()->setFont(f);
-    }
     etykieta(QStringLiteral("Data"), dtpData);
     siatka->addWidget(dtpData, w++, 1);
 
@@ -93,7 +85,7 @@ TfrmEditPrzeksiegowanie::TfrmEditPrzeksiegowanie(QWidget *rodzic) : QDialog(rodz
     connect(edtNumer, &QLineEdit::textChanged, this, [this] { UstawOK(); });
     connect(rxceWartosc, &PoleKwoty::zmienionoWartosc, this, [this] { UstawOK(); });
     connect(rxceWartosc, &QLineEdit::textChanged, this, [this] { UstawOK(); });
-    connect(dtpData, &QDateEdit::editingFinished, this, [this] {
+    connect(dtpData, &PoleDaty::editingFinished, this, [this] {
         if (isVisible())
             SprawdzDate();
     });

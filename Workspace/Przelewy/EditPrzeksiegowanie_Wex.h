@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
+class PoleDaty;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,7 +24,7 @@ public:
     void btnOKClick();
 
     QLineEdit *edtNumer = nullptr;
-    QDateEdit *dtpData = nullptr;
+    PoleDaty *dtpData = nullptr;
     PoleKwoty *rxceWartosc = nullptr;
     QLabel *lblWaluta = nullptr;
     QLineEdit *edtOpis = nullptr;

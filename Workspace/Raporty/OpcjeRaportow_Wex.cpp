@@ -1,6 +1,8 @@
 // The option dialogs of the register reports and of the account statement.
 #include "Raporty/OpcjeRaportow_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Operacje/PoleKwoty.h"
 #include "Slowniki/Kontrahent_Wex.h"
@@ -12,10 +14,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,16 +28,11 @@
 
 namespace {
 
-QDateEdit *PoleDaty(QWidget *rodzic, const char *nazwa)
+PoleDaty *NowePoleDaty(QWidget *rodzic, const char *nazwa)
 {
-    auto *e = new QDateEdit(rodzic);
+    auto *e = new PoleDaty(rodzic);
     e->setObjectName(QLatin1String(nazwa));
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QLatin1String(FormatDaty));
     e->setMinimumDate(QDate(1900, 1, 1));
-    // the calendar in a larger window when the workstation asks for it
-    if (CzyDuzaData())
-        e->calendarWidget()->setMinimumSize(360, 260);
     return e;
 }
 
@@ -112,8 +107,8 @@ TfrmEditPelneZestawienie::TfrmEditPelneZestawienie(QWidget *rodzic)
     cbRodzajDokumentu = Nazwany(new QComboBox(this), "cbRodzajDokumentu");
     cbRodzajDokumentu->addItems(NazwyRejestrow.mid(0, 2));
     pola->addRow(QStringLiteral("Rodzaj"), cbRodzajDokumentu);
-    dtpDataPoczatkowa = PoleDaty(this, "dtpDataPoczatkowa");
-    dtpDataKoncowa = PoleDaty(this, "dtpDataKoncowa");
+    dtpDataPoczatkowa = NowePoleDaty(this, "dtpDataPoczatkowa");
+    dtpDataKoncowa = NowePoleDaty(this, "dtpDataKoncowa");
     pola->addRow(QStringLiteral("Data początkowa"), dtpDataPoczatkowa);
     pola->addRow(QStringLiteral("Data końcowa"), dtpDataKoncowa);
     cbGrupa = Nazwany(new QComboBox(this), "cbGrupa");
@@ -133,6 +128,7 @@ TfrmEditPelneZestawienie::TfrmEditPelneZestawienie(QWidget *rodzic)
     auto *kontrahent = new QHBoxLayout;
     edtKontrahent = Nazwany(new QLineEdit(QStringLiteral(" --- WSZYSCY ---"), this), "edtKontrahent");
     edtKontrahent->setReadOnly(true);
+    PokazujPoczatek(edtKontrahent);
     edtKontrahent->installEventFilter(this);
     bbtnListaKontrahent = Nazwany(new QPushButton(QStringLiteral("Lista"), this), "bbtnListaKontrahent");
     kontrahent->addWidget(new QLabel(QStringLiteral("Kontrahent"), this));
@@ -235,8 +231,8 @@ TfrmEditNierozliczonych::TfrmEditNierozliczonych(QWidget *rodzic)
     cbRodzajDokumentu = Nazwany(new QComboBox(this), "cbRodzajDokumentu");
     cbRodzajDokumentu->addItems(NazwyRejestrow);
     pola->addRow(QStringLiteral("Rodzaj"), cbRodzajDokumentu);
-    dtpDataPoczatkowa = PoleDaty(this, "dtpDataPoczatkowa");
-    dtpDataKoncowa = PoleDaty(this, "dtpDataKoncowa");
+    dtpDataPoczatkowa = NowePoleDaty(this, "dtpDataPoczatkowa");
+    dtpDataKoncowa = NowePoleDaty(this, "dtpDataKoncowa");
     pola->addRow(QStringLiteral("Data początkowa"), dtpDataPoczatkowa);
     pola->addRow(QStringLiteral("Data końcowa"), dtpDataKoncowa);
     const Wyjscie w = PolaWyjscia(this, uklad);
@@ -276,8 +272,8 @@ TfrmWyciagZestawienie::TfrmWyciagZestawienie(QWidget *rodzic)
     auto *uklad = new QVBoxLayout(this);
     auto *pola = new QFormLayout;
     uklad->addLayout(pola);
-    dtpDataPoczatkowa = PoleDaty(this, "dtpDataPoczatkowa");
-    dtpDataKoncowa = PoleDaty(this, "dtpDataKoncowa");
+    dtpDataPoczatkowa = NowePoleDaty(this, "dtpDataPoczatkowa");
+    dtpDataKoncowa = NowePoleDaty(this, "dtpDataKoncowa");
     pola->addRow(QStringLiteral("Data początkowa"), dtpDataPoczatkowa);
     pola->addRow(QStringLiteral("Data końcowa"), dtpDataKoncowa);
 
@@ -298,6 +294,7 @@ TfrmWyciagZestawienie::TfrmWyciagZestawienie(QWidget *rodzic)
     auto *panel = new QGridLayout(pnlFiltrowanie);
     edtKontrahent = Nazwany(new QLineEdit(pnlFiltrowanie), "edtKontrahent");
     edtKontrahent->setReadOnly(true);
+    PokazujPoczatek(edtKontrahent);
     edtKontrahent->setFocusPolicy(Qt::ClickFocus);
     bbtnListaKontrahent = Nazwany(new QPushButton(QStringLiteral("Lista"), pnlFiltrowanie), "bbtnListaKontrahent");
     panel->addWidget(new QLabel(QStringLiteral("Kontrahent"), pnlFiltrowanie), 0, 0);

@@ -12,7 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class PoleDaty;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -37,8 +37,8 @@ public:
     void bbtnListaKontrahentClick();
 
     QComboBox *cbRodzajDokumentu = nullptr;
-    QDateEdit *dtpDataPoczatkowa = nullptr;
-    QDateEdit *dtpDataKoncowa = nullptr;
+    PoleDaty *dtpDataPoczatkowa = nullptr;
+    PoleDaty *dtpDataKoncowa = nullptr;
     QComboBox *cbGrupa = nullptr;
     QRadioButton *rbRozliczanych = nullptr;
     QRadioButton *rbRozliczen = nullptr;
@@ -72,8 +72,8 @@ public:
     explicit TfrmEditNierozliczonych(QWidget *rodzic = nullptr);
 
     QComboBox *cbRodzajDokumentu = nullptr;
-    QDateEdit *dtpDataPoczatkowa = nullptr;
-    QDateEdit *dtpDataKoncowa = nullptr;
+    PoleDaty *dtpDataPoczatkowa = nullptr;
+    PoleDaty *dtpDataKoncowa = nullptr;
     QCheckBox *cbDirectPrinting = nullptr;
     QCheckBox *cbPDFPrinting = nullptr;
     QPushButton *bbtnOK = nullptr;
@@ -96,8 +96,8 @@ public:
     // The filter panel enabled exactly when cbFiltrowanie is ticked; the contractor's name.
     void PokazKontrahenta();
 
-    QDateEdit *dtpDataPoczatkowa = nullptr;
-    QDateEdit *dtpDataKoncowa = nullptr;
+    PoleDaty *dtpDataPoczatkowa = nullptr;
+    PoleDaty *dtpDataKoncowa = nullptr;
     QRadioButton *rbFIFO = nullptr;
     QRadioButton *rbAVG = nullptr;
     QCheckBox *cbFiltrowanie = nullptr;

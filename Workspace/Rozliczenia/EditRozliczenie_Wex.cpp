@@ -1,5 +1,7 @@
 #include "Rozliczenia/EditRozliczenie_Wex.h"
 
+#include "Dialogi/PoleDaty.h"
+#include "Dialogi/PoleNazwy.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -50,6 +51,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     edtKontrahent = new QLineEdit(this);
     nazwij(edtKontrahent, "edtKontrahent");
     edtKontrahent->setReadOnly(true);
+    PokazujPoczatek(edtKontrahent);
     bbtnListaKontrahent = new QPushButton(QStringLiteral("Lista"), this);
     nazwij(bbtnListaKontrahent, "bbtnListaKontrahent");
     rxceKwota = new EdycjaKwoty(2, this);
@@ -62,15 +64,14 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     lblWaluta->setFont(gruba);
     SpeedButton1 = new QPushButton(QStringLiteral("WALUTA"), this);
     nazwij(SpeedButton1, "SpeedButton1");
-    dtpData = new QDateEdit(this);
+    dtpData = new PoleDaty(this);
     nazwij(dtpData, "dtpData");
-    UstawPoleDaty(dtpData);
-    dtpDataPrzeli = new QDateEdit(this);
+    dtpDataPrzeli = new PoleDaty(this);
     nazwij(dtpDataPrzeli, "dtpDataPrzeli");
-    UstawPoleDaty(dtpDataPrzeli);
     edtRodzajeTabel = new QLineEdit(this);
     nazwij(edtRodzajeTabel, "edtRodzajeTabel");
     edtRodzajeTabel->setReadOnly(true);
+    PokazujPoczatek(edtRodzajeTabel);
     bbtnListaRodzajTabeli = new QPushButton(QStringLiteral("Lista"), this);
     nazwij(bbtnListaRodzajTabeli, "bbtnListaRodzajTabeli");
     bbtnWprowadzKurs = new QPushButton(QStringLiteral("Wprowadź kurs"), this);
@@ -133,7 +134,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     edtRodzajeTabel->installEventFilter(this);
     connect(rxceKwota, &EdycjaKwoty::zmiana, this, &TfrmEditRozliczenie::UstawDostepnoscOK);
     connect(rxceKurs, &EdycjaKwoty::zmiana, this, &TfrmEditRozliczenie::UstawDostepnoscOK);
-    connect(dtpData, &QDateEdit::dateChanged, this, &TfrmEditRozliczenie::dtpDataChange);
+    connect(dtpData, &PoleDaty::dateChanged, this, &TfrmEditRozliczenie::dtpDataChange);
     connect(edtRodzajeTabel, &QLineEdit::textChanged, this,
             [this](const QString &t) { bbtnWprowadzKurs->setEnabled(!t.trimmed().isEmpty()); });
     connect(edtKontrahent, &QLineEdit::textChanged, this, [this](const QString &t) {

@@ -10,7 +10,7 @@
 class EdycjaKwoty;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class PoleDaty;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,8 +37,8 @@ public:
     EdycjaKwoty *rxceKwota;
     QLabel *lblWaluta;
     QPushButton *SpeedButton1;
-    QDateEdit *dtpData;
-    QDateEdit *dtpDataPrzeli;
+    PoleDaty *dtpData;
+    PoleDaty *dtpDataPrzeli;
     QLineEdit *edtRodzajeTabel;
     QPushButton *bbtnListaRodzajTabeli;
     QPushButton *bbtnWprowadzKurs;

@@ -170,8 +170,10 @@ TfrmRozliczenie::TfrmRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     dbgRozliczenie->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgRozliczenie->verticalHeader()->hide();
     dbgRozliczenie->verticalHeader()->setDefaultSectionSize(20);
+    // the designed widths, each at least as wide as its title
+    naglowek->ensurePolished();
     for (int k = 0; k < model->columnCount(); ++k)
-        dbgRozliczenie->setColumnWidth(k, model->Projekt().at(k).szerokosc);
+        dbgRozliczenie->setColumnWidth(k, qMax(model->Projekt().at(k).szerokosc, naglowek->sectionSizeHint(k)));
     dbgRozliczenie->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgRozliczenie, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         QMenu menu(this);

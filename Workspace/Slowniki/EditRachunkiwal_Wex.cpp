@@ -6,7 +6,6 @@
 #include "Slowniki/Waluta_Wex.h"
 #include "Uslugi/Wyszukiwanie.h"
 
-#include <QCalendarWidget>
 #include <QKeyEvent>
 
 TfrmEditRachunkiwal::TfrmEditRachunkiwal(QWidget *rodzic)
@@ -21,10 +20,6 @@ TfrmEditRachunkiwal::TfrmEditRachunkiwal(QWidget *rodzic)
     edtOpis = ui->edtOpis;
     bbtnOK = ui->bbtnOK;
     bbtnAnuluj = ui->bbtnAnuluj;
-
-    // the calendar in a larger window when the workstation asks for it
-    if (CzyDuzaData())
-        dtpData->calendarWidget()->setMinimumSize(360, 260);
 
     connect(bbtnListaWaluta, &QPushButton::clicked, this, &TfrmEditRachunkiwal::bbtnListaWalutaClick);
     connect(edtBank, &QLineEdit::textChanged, this, &TfrmEditRachunkiwal::edtBankChange);

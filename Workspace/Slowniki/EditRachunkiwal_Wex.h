@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class QDateEdit;
+class PoleDaty;
 class QLineEdit;
 class QPushButton;
 namespace Ui {
@@ -45,7 +45,7 @@ public:
     // OK when a currency, the bank and the number are given and an opening balance has a rate.
     void UstawDostepnoscOK();
 
-    QDateEdit *dtpData;
+    PoleDaty *dtpData;
     QLineEdit *edtWaluta;
     QPushButton *bbtnListaWaluta;
     QLineEdit *edtBank;

@@ -1,5 +1,6 @@
 #include "Ustawienia/UstawHaslo_Wex.h"
 
+#include "Dialogi/PoleNazwy.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
@@ -167,6 +168,7 @@ TfrmUstawHaslo::TfrmUstawHaslo(QWidget *rodzic) : QDialog(rodzic)
     u->addWidget(cbMT940PobierzKursWaluty);
     edtRodzajeTabel = Nazwany(new QLineEdit(s), "edtRodzajeTabel");
     edtRodzajeTabel->setReadOnly(true);
+    PokazujPoczatek(edtRodzajeTabel);
     bbtnListaRodzajTabeli = Nazwany(new QPushButton(QStringLiteral("Lista"), s), "bbtnListaRodzajTabeli");
     bbtnListaRodzajTabeli->setAutoDefault(false);
     wiersz = new QHBoxLayout;
@@ -194,6 +196,7 @@ TfrmUstawHaslo::TfrmUstawHaslo(QWidget *rodzic) : QDialog(rodzic)
     u->addWidget(cbJPKFAPobierzKursWaluty);
     edtRodzajeTabelJPKFA = Nazwany(new QLineEdit(s), "edtRodzajeTabelJPKFA");
     edtRodzajeTabelJPKFA->setReadOnly(true);
+    PokazujPoczatek(edtRodzajeTabelJPKFA);
     bbtnListaRodzajTabeliJPKFA = Nazwany(new QPushButton(QStringLiteral("Lista"), s), "bbtnListaRodzajTabeliJPKFA");
     bbtnListaRodzajTabeliJPKFA->setAutoDefault(false);
     wiersz = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -106,4 +107,18 @@ void ZatrzymajOdpowiadanie()
 {
     if (g_zegar)
         delete g_zegar.data();
+}
+
+bool CzekajNaKlawiature(QWidget *okno, QWidget *pole, int limitMs)
+{
+    QElapsedTimer czas;
+    czas.start();
+    if (!okno || !QTest::qWaitFor([okno] { return QApplication::activeWindow() == okno->window(); }, limitMs))
+        return false;
+    if (!pole)
+        return true;
+    if (QApplication::focusWidget() != pole)
+        pole->setFocus(Qt::OtherFocusReason);
+    const int zostalo = int(qMax<qint64>(0, limitMs - czas.elapsed()));
+    return QTest::qWaitFor([pole] { return QApplication::focusWidget() == pole; }, zostalo);
 }

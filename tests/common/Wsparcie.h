@@ -34,3 +34,10 @@ bool ZapiszPlik(const QString &sciezka, const QByteArray &tresc);
 // with the active modal widget). Gives up after `limitMs`, so a hung dialog fails the test.
 void OdpowiadajNaOknaModalne(const std::function<void(QWidget *)> &odpowiedz, int limitMs = 20000);
 void ZatrzymajOdpowiadanie();
+
+class QWidget;
+// Waits until `okno` is the active window and, when `pole` is given, `pole` has the keyboard
+// (it is given the focus when the window's focus is elsewhere): keys then sent to
+// QApplication::focusWidget() reach the window meant, however slowly it came up. False when
+// that has not happened within `limitMs`.
+bool CzekajNaKlawiature(QWidget *okno, QWidget *pole = nullptr, int limitMs = 20000);

@@ -238,6 +238,25 @@ private slots:
         QCOMPARE(SkrocTekst(QStringLiteral("krótki"), 10), QStringLiteral("krótki"));
     }
 
+    // A closing " ?" or " !" is never alone on the box's last line: the real box glues it to
+    // its word (the text the program passes, and what a handler records, stay as they are).
+    void znakKoncowyZeSlowem()
+    {
+        const QString pytanie = QStringLiteral("Uwaga: aktualne dane zostaną usunięte. Czy wykonać dearchiwizację ?");
+        StanOkna stan;
+        PokazIOdpowiedz([&] { return KomunikatPytanieNie(pytanie); }, int(Qt::Key_Escape), &stan);
+        QCOMPARE(stan.tekst, QStringLiteral("Uwaga: aktualne dane zostaną usunięte. Czy wykonać dearchiwizację")
+                                 + QChar(0xA0) + QLatin1Char('?'));
+        StanOkna stan2;
+        PokazIOdpowiedz([] { return KomunikatBlad(QStringLiteral("Nie można usunąć tego dokumentu !\r\nSpróbuj ?!")); },
+                        int(Qt::Key_Return), &stan2);
+        QCOMPARE(stan2.tekst, QStringLiteral("Nie można usunąć tego dokumentu") + QChar(0xA0)
+                                  + QStringLiteral("!\r\nSpróbuj") + QChar(0xA0) + QStringLiteral("?!"));
+        SkryptowaneKomunikaty k;
+        KomunikatPytanieNie(pytanie);
+        QCOMPARE(k.ostatni().tekst, pytanie);
+    }
+
     void ikonaOstrzezenia()
     {
         StanOkna stan;

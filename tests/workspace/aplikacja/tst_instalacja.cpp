@@ -26,10 +26,15 @@ struct Przebieg {
     QString wyjscie;
 };
 
-Przebieg Uruchom(const TymczasowyDom &dom, const QString &skrypt)
+Przebieg Uruchom(const TymczasowyDom &dom, const QString &skrypt, const QStringList &jezyk = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // the user's locale: the variables given ("NAME=value"), no other
+    for (const char *n : {"LC_ALL", "LC_NUMERIC", "LANG", "LANGUAGE"})
+        env.remove(QString::fromLatin1(n));
+    for (const QString &z : jezyk)
+        env.insert(z.section('=', 0, 0), z.section('=', 1));
     env.insert("PATH", dom.sciezka("narzedzia") + ":/usr/bin:/bin");
     env.insert("QX_LOG", dom.sciezka("wywolania.log"));
     env.insert("HOME", dom.sciezka("dom"));
@@ -55,7 +60,10 @@ void Przygotuj(const TymczasowyDom &dom)
         QVERIFY(QFile::copy(Zrodla + "/scripts/" + s, dom.sciezka("kopia/scripts/") + s));
     // the program that start.sh finally runs
     QDir().mkpath(dom.sciezka("kopia/build/bin"));
-    Atrapa(dom.sciezka("kopia/build/bin"), "quorvexia");
+    // ... with the locale it was started in
+    const QString program = dom.sciezka("kopia/build/bin/quorvexia");
+    ZapiszPlik(program, "#!/usr/bin/env bash\necho \"quorvexia $* (LC_ALL=${LC_ALL:-} LANG=${LANG:-})\" >> \"$QX_LOG\"\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     for (const char *n : {"cmake", "ctest", "apt-get", "debconf-set-selections", "locale-gen", "sudo"})
         Atrapa(dom.sciezka("narzedzia"), n);
     // every package missing, the Polish locale present
@@ -88,6 +96,35 @@ private slots:
         QCOMPARE(b.size(), 1);
         QVERIFY2(b.at(0).endsWith(" --target quorvexia"), qPrintable(b.at(0)));
         QVERIFY(w.wywolania.last().startsWith("quorvexia"));
+    }
+
+    // The program starts in the Polish locale on a machine left in C; a user's own locale stands.
+    void jezykStartu_data()
+    {
+        QTest::addColumn<QStringList>("jezyk");
+        QTest::addColumn<QString>("program");
+        const QString polski = QStringLiteral("(LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8)");
+        QTest::newRow("none") << QStringList() << polski;
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"} << polski;
+        QTest::newRow("LANG=C.UTF-8") << QStringList{"LANG=C.UTF-8"} << polski;
+        QTest::newRow("LC_ALL=POSIX") << QStringList{"LC_ALL=POSIX", "LANG=de_DE.UTF-8"} << polski;
+        QTest::newRow("LANG=en_GB.UTF-8") << QStringList{"LANG=en_GB.UTF-8"}
+                                          << QStringLiteral("(LC_ALL= LANG=en_GB.UTF-8)");
+        QTest::newRow("LC_ALL=de_DE.UTF-8") << QStringList{"LC_ALL=de_DE.UTF-8", "LANG=C"}
+                                            << QStringLiteral("(LC_ALL=de_DE.UTF-8 LANG=C)");
+        QTest::newRow("LC_NUMERIC of the user") << QStringList{"LC_NUMERIC=pl_PL.UTF-8"}
+                                                << QStringLiteral("(LC_ALL= LANG=)");
+    }
+    void jezykStartu()
+    {
+        QFETCH(QStringList, jezyk);
+        QFETCH(QString, program);
+        TymczasowyDom dom;
+        Przygotuj(dom);
+        const Przebieg w = Uruchom(dom, "start.sh", jezyk);
+        QVERIFY2(w.kod == 0, qPrintable(w.wyjscie));
+        QVERIFY2(w.wywolania.last().startsWith("quorvexia") && w.wywolania.last().endsWith(program),
+                 qPrintable(w.wywolania.last()));
     }
 
     void testyBudujaWszystko()

@@ -4,6 +4,7 @@
 // all visible documents, the move between the registers and re-currency.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Dokumenty/EditPrzewalutFakt_Wex.h"
 #include "Ksiegowosc/Rozliczenia.h"
 #include "Dokumenty/EditRejestr_Wex.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -399,7 +399,8 @@ private slots:
         Kolejne kroki({[&](QWidget *w) {
             auto *e = qobject_cast<TfrmEditRejestr *>(w);
             QVERIFY(e);
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->edtNumer));
+            QVERIFY(CzekajNaKlawiature(e));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->edtNumer));
             pisz(QStringLiteral("FV/7/2024"));
             tabDo(e->rxceNetto);
             e->rxceNetto->selectAll();
@@ -424,17 +425,17 @@ private slots:
         QCOMPARE(Pole(b(), QStringLiteral("DATAPRZELI"), id), QStringLiteral("30.01.2024"));
         QCOMPARE(o.BiezacyDokument()->WartoscPLN, Z(10752, 15)); // 2500.50 x 4.30
         const auto aktywne = [&] {
-            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
             QApplication::setActiveWindow(&o);
-            QVERIFY(QTest::qWaitForWindowActive(&o));
-            o.dbgRejestr->setFocus();
+            QVERIFY(CzekajNaKlawiature(&o, o.dbgRejestr));
         };
         aktywne();
         {
             Kolejne popraw({[&](QWidget *w) {
                 auto *e = qobject_cast<TfrmEditRejestr *>(w);
                 QVERIFY(e);
-                QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->edtNumer));
+                QVERIFY(CzekajNaKlawiature(e));
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->edtNumer));
                 e->edtNumer->selectAll();
                 pisz(QStringLiteral("FV/8/2024"));
                 klawisz(Qt::Key_Return);
@@ -448,7 +449,8 @@ private slots:
             Kolejne korekta({[&](QWidget *w) {
                 auto *d = qobject_cast<TfrmWartPLNKorekta *>(w);
                 QVERIFY(d);
-                d->rxceKorekta->setFocus();
+                // the keys go where the keyboard is: only once the dialog has it
+                QVERIFY(CzekajNaKlawiature(d, d->rxceKorekta));
                 d->rxceKorekta->selectAll();
                 pisz(QStringLiteral("0,05"));
                 klawisz(Qt::Key_Return);
@@ -464,6 +466,7 @@ private slots:
                 auto *s = qobject_cast<TfrmSumaDokumentow *>(w);
                 QVERIFY(s);
                 suma = s->rxceWartoscPLN->text();
+                QVERIFY(CzekajNaKlawiature(s));
                 klawisz(Qt::Key_Return);
             }});
             o.actSumaDokumentow->trigger();

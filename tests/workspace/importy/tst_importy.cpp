@@ -2,6 +2,7 @@
 // file dialogs, the imports run on the views and the views reopened on their results.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Importy/ImportJPKFA_Wex.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
@@ -14,8 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -217,6 +219,53 @@ private slots:
         o.actImportMT940Execute();
         QVERIFY(p2.pytania.isEmpty());
         QCOMPARE(k2.ostatni().tekst, QStringLiteral("Proszę wybrać rachunek walutowy.\r\nGórny przycisk - WYBÓR RACHUNKU"));
+    }
+
+    // The real boxes of an import (a statement in another currency, then the closing message):
+    // each stays on top with the keyboard however long it is open, the import's progress window
+    // never comes over it, and Enter answers it.
+    void pytaniaNadPostepem()
+    {
+        TfrmMain &o = Okno(rrRachunki);
+        o.show();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(QTest::qWaitForWindowActive(&o));
+        QByteArray wyciag = CzytajPlik(Fixture("mt940/cp1250.sta"));
+        QByteArray inny = wyciag;
+        inny.replace("EUR", "USD");
+        const QString plik = m_dom->sciezka("dwie_waluty.sta");
+        QVERIFY(ZapiszPlik(plik, inny + wyciag));
+        Pliki p(plik);
+        const int przed = int(o.dsRachunek->Wiersze().size());
+        QStringList teksty;
+        QList<bool> naWierzchu;
+        QPointer<QWidget> otwarte;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || box == otwarte)
+                return;
+            otwarte = box;
+            // a failed check below leaves no box open
+            const auto zamknij = qScopeGuard([box] {
+                if (box->isVisible())
+                    box->close();
+            });
+            QTest::qWait(1200); // past the moment the progress window shows itself
+            bool gora = QApplication::activeModalWidget() == box;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                gora = gora && (t == box || t == &o || !t->isVisible());
+            QVERIFY(CzekajNaKlawiature(box));
+            naWierzchu << gora;
+            teksty << box->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        o.actImportMT940Execute();
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(teksty.size(), 2);
+        QCOMPARE(teksty.at(0), QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940."));
+        QVERIFY(teksty.at(1).startsWith(QStringLiteral("Import MT-940 zakończony.")));
+        QCOMPARE(naWierzchu, (QList<bool>{true, true}));
+        QCOMPARE(int(o.dsRachunek->Wiersze().size()), przed + 3); // the statement in the account's currency
     }
 };
 

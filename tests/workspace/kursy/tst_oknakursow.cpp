@@ -4,6 +4,7 @@
 // rates window that closes after an add.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Kursy/EditData_Wex.h"
 #include "Kursy/EditKurs_Wex.h"
 #include "Kursy/EditRodzajeTabel_Wex.h"
@@ -22,9 +23,9 @@
 #include "Wsparcie.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -195,12 +196,18 @@ private slots:
         QCOMPARE(e.edtWaluta->text(), QString());
         QVERIFY(!e.bbtnOK->isEnabled());
 
+        // opened with its currency: a compact window, the keyboard in the rate
         OdpowiadajNaOknaModalne(Raz<TfrmEditKurs>([](TfrmEditKurs *e) {
             QCOMPARE(e->cbJednostka->currentText(), QStringLiteral("10000"));
+            QVERIFY2(e->height() < 2 * e->sizeHint().height(), qPrintable(QString::number(e->height())));
+            QVERIFY(e->rxceKurs->y() - e->edtWaluta->y() < 3 * e->edtWaluta->height());
+            QVERIFY(CzekajNaKlawiature(e));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e->rxceKurs));
+            QTest::keyClicks(QApplication::focusWidget(), "2,5387");
             e->bbtnOK->click();
         }));
         int waluta = IDR, jednostka = 10000;
-        Money kurs = 25387;
+        Money kurs = 11;
         QVERIFY(EdytujKursWaluty(waluta, kurs, jednostka, false));
         QCOMPARE(jednostka, 10000);
         QCOMPARE(kurs, Money(25387));

@@ -3,6 +3,7 @@
 // running while events arrive, the company change, the enabling of the commands and their
 // keys, the close question and the backup reminder.
 #include "Baza/DM.h"
+#include "Dialogi/PoleDaty.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ustawienia/DziennikProgramu.h"
 #include "Main/Main.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -205,6 +205,36 @@ private slots:
         QCOMPARE(o.IdBiezacegoDokumentu(), 11);
         o.miSortujWgDaty->trigger();
         QCOMPARE(PorzadekRejestru, QString::fromLatin1(PorzadekWgDaty));
+        QCOMPARE(k.ile(), 0);
+    }
+
+    // "Data systemu" typed from the keyboard: the view stays until the date is complete and
+    // confirmed with Enter; then the grid has the focus, and that Enter opened nothing.
+    void dataSystemuZKlawiatury()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmMain &o = Okno();
+        int okna = 0;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            ++okna;
+            w->close();
+        });
+        QVERIFY(CzekajNaKlawiature(&o, o.dtpData));
+        const QList<int> styczen = IdyRejestru(o);
+        QCOMPARE(styczen, (QList<int>{13, 10}));
+        for (const QChar z : QStringLiteral("01.02.2024")) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(z));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
+            QCOMPARE(IdyRejestru(o), styczen);
+        }
+        QCOMPARE(DomyslnaDataDokumentu, QDate(2024, 1, 31));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(IdyRejestru(o), (QList<int>{11}));
+        QCOMPARE(DomyslnaDataDokumentu, QDate(2024, 2, 1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dbgRejestr));
+        QTest::qWait(100);
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(okna, 0);
         QCOMPARE(k.ile(), 0);
     }
 

@@ -5,6 +5,7 @@
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Dialogi/EditEksportOperacji_Wex.h"
+#include "Dialogi/PoleDaty.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
 #include "SkryptowaneKomunikaty.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 // buttons of hidden commands, the names in the grid header's column menu.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
 #include "Main/ModelRejestru.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>

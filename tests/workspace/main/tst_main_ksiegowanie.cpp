@@ -2,6 +2,7 @@
 // rate-change log, bulk unposting, the end steps of a run that met an error, the date dialog.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QTableView>
 #include <QtTest>

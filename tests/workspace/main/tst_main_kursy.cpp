@@ -2,6 +2,7 @@
 // "Pokaż tabelę kursów" the rate-table window on today's table A, and the editors' rate
 // lookup opens the tables and rates windows.
 #include "Baza/DM.h"
+#include "Dialogi/PoleDaty.h"
 #include "Kursy/Kurs_Wex.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/Tabela_Wex.h"
@@ -14,7 +15,6 @@
 #include "Wsparcie.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>

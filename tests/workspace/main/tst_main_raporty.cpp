@@ -2,6 +2,7 @@
 // the option dialogs (proposals, the output check boxes, the choices kept for the next report)
 // and the account statement, which leaves the view on the same operation also after an error.
 #include "Baza/DM.h"
+#include "Dialogi/PoleDaty.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
 #include "Main/ModelRejestru.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>

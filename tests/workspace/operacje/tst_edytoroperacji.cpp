@@ -6,6 +6,7 @@
 // and the search kept over a reload.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>

@@ -5,6 +5,7 @@
 // event.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Dialogi/WyswietlRaport_Wex.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>

@@ -4,6 +4,7 @@
 // FIFO amount's format error; the transfer editor's date and amount rules.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Przelewy.h"
 #include "Ksiegowosc/Zapisy.h"
@@ -20,7 +21,6 @@
 #include "Wsparcie.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>

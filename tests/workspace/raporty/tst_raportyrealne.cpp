@@ -4,6 +4,7 @@
 // QX_RAPORTY_DO the written RTF files are also copied into that folder for a look.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Dialogi/PytanieWydruk_Wex.h"
 #include "Main/Main.h"
 #include "NagranaPowloka.h"
@@ -16,7 +17,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QtTest>
 

@@ -3,6 +3,7 @@
 // and the values written back on OK.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/WyszukiwanieKursu.h"
 #include "Rozliczenia/EditRozliczenie_Wex.h"
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

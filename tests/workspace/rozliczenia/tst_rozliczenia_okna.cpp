@@ -5,6 +5,7 @@
 // posted deposit until the register shows the exchange difference.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "NagranaPowloka.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Dokumenty.h"
@@ -21,12 +22,12 @@
 #include "Wsparcie.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QProcess>
+#include <QHeaderView>
 #include <QtTest>
 
 namespace {
@@ -157,6 +158,20 @@ private slots:
         ZwolnijDataModule();
         m_baza.reset();
         m_dom.reset();
+    }
+
+    // Every column of the grid is at least as wide as its title ("Korekta PLN" whole).
+    void tytulyKolumn()
+    {
+        const int id = Dok(b(), QStringLiteral("FS 9/2024"), Z(600), Z(4, 25));
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, id, Euro, 30, QStringLiteral("FS 9/2024"), Z(600), Z(4, 25), 1, 0, 0, 0);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QHeaderView *h = okno.dbgRozliczenie->horizontalHeader();
+        for (int k = 0; k < okno.model->columnCount(); ++k)
+            QVERIFY2(okno.dbgRozliczenie->columnWidth(k) >= h->sectionSizeHint(k),
+                     qPrintable(okno.model->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString()));
     }
 
     // The document's window: enabling, totals line, add, add from a deposit another workstation

@@ -82,7 +82,8 @@ private slots:
         QCOMPARE(komunikaty.ile(), 0);
         QCOMPARE(w.focusWidget(), w.Siatka());
         QApplication::setActiveWindow(&w);
-        QTRY_COMPARE(QApplication::focusWidget(), w.Siatka());
+        QVERIFY(CzekajNaKlawiature(&w));
+        QCOMPARE(QApplication::focusWidget(), w.Siatka());
         QCOMPARE(w.WartoscBiezacego(QStringLiteral("NAZWA")).toString(), QStringLiteral("uncja srebra"));
         // a letter typed now goes to the list
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::NoModifier);

@@ -3,6 +3,7 @@
 // editor does not show but keeps.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/PoleDaty.h"
 #include "Slowniki/EditRachunkiwal_Wex.h"
 #include "Slowniki/Rachunkiwal_Wex.h"
 #include "Baza/Schemat.h"
@@ -12,7 +13,6 @@
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
