@@ -47,6 +47,7 @@ UdfAccess = None
 AuthServer = Srp
 UserManager = Srp
 WireCrypt = Enabled
+SecurityDatabase = $root/security3.fdb
 EOF
   cat > "$root/databases.conf" <<EOF
 security.db = $root/security3.fdb
