@@ -3,6 +3,7 @@
 #include "Kursy/Pobieranie.h"
 #include "Raporty/KonwerterCli.h"
 #include "Raporty/ProszeCzekac.h"
+#include "Raporty/SesjaLibreOffice.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -62,18 +62,6 @@ QString ProponowanaNazwaPdf(const QString &nazwaBazowa, const QDate &dzien)
     return nazwaBazowa + QLatin1Char('_') + dzien.toString(QStringLiteral("dd_MM_yyyy"));
 }
 
-namespace {
-
-// The LibreOffice profile the conversions share (warm starts are faster), locked while one
-// conversion uses it; a conversion that finds it busy takes a fresh one of its own.
-QString ProfilWspolny()
-{
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache.isEmpty() ? QString() : cache + QStringLiteral("/quorvexia/profil-libreoffice");
-}
-
-} // namespace
-
 void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const QString &cel, const QString &filtr)
 {
     if (!QFileInfo(zrodlo).isFile())
@@ -84,36 +72,19 @@ void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const Q
     const QString wyjscie = tymczasowy.filePath(QStringLiteral("wynik"));
     QDir().mkpath(wyjscie);
 
-    QString profil = ProfilWspolny();
-    std::unique_ptr<QLockFile> blokada;
-    if (!profil.isEmpty() && QDir().mkpath(QFileInfo(profil).absolutePath())) {
-        blokada = std::make_unique<QLockFile>(profil + QStringLiteral(".lock"));
-        blokada->setStaleLockTime(0);
-        if (!blokada->tryLock(0))
-            profil.clear();
-    } else {
-        profil.clear();
-    }
-    if (profil.isEmpty())
-        profil = tymczasowy.filePath(QStringLiteral("profil"));
-
-    QProcess p;
-    WlasnaGrupaProcesow(p);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setWorkingDirectory(tymczasowy.path());
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                      QStringLiteral("--convert-to"), filtr, QStringLiteral("--outdir"), wyjscie,
-                      QFileInfo(zrodlo).absoluteFilePath()});
-    if (!p.waitForStarted(30000))
+    switch (ZadanieLibreOffice(soffice,
+                               {QStringLiteral("--convert-to"), filtr, QStringLiteral("--outdir"), wyjscie,
+                                QFileInfo(zrodlo).absoluteFilePath()},
+                               tymczasowy.path(), LimitCzasuKonwersjiMs)) {
+    case WynikZadaniaLibreOffice::NieUruchomiono:
         throw EFailStartLibreOpen(QStringLiteral("Failed to start Libre/Open Office for conversion."));
-    if (!p.waitForFinished(LimitCzasuKonwersjiMs)) {
-        ZabijGrupeProcesow(p);
+    case WynikZadaniaLibreOffice::PrzekroczonyCzas:
         throw EConversionErr(QStringLiteral("LibreOffice did not finish the conversion in time."));
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    case WynikZadaniaLibreOffice::Blad:
         throw EConversionErr(QStringLiteral("LibreOffice ended with an error."));
+    case WynikZadaniaLibreOffice::Wykonane:
+        break;
+    }
     const QFileInfoList pliki = QDir(wyjscie).entryInfoList(QDir::Files);
     if (pliki.size() != 1 || pliki.constFirst().size() == 0)
         throw EConversionErr(QStringLiteral("LibreOffice wrote no document."));

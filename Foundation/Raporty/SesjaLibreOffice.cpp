@@ -1,0 +1,246 @@
+#include "Raporty/SesjaLibreOffice.h"
+
+#include "Raporty/KonwersjaPdf.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+
+bool SesjaLibreOfficeWlaczona = true;
+
+namespace {
+
+// The shell that runs soffice in the background and watches the program: when the program's
+// end of the shell's standard input closes (the program ended, however it ended), it kills its
+// whole process group, soffice with every process soffice started. It ends itself when soffice
+// ends, so that the program sees the LibreOffice gone.
+const char SkryptStraznika[] = "exec 3<&0\n"
+                               "\"$@\" </dev/null 3<&- &\n"
+                               "p=$!\n"
+                               "{ read x <&3; kill -KILL 0; } </dev/null >/dev/null 2>&1 &\n"
+                               "exec 3<&-\n"
+                               "wait \"$p\"\n";
+
+// The document kept open in the running LibreOffice, and the lock file LibreOffice writes
+// beside it once it has opened it: the sign that it is up and takes jobs.
+const char DokumentTrwaly[] = "pusty.rtf";
+const char BlokadaDokumentu[] = ".~lock.pusty.rtf#";
+
+// How long a start may take at most before the job runs in a LibreOffice of its own instead.
+constexpr int LimitStartuMs = 90000;
+// After a start that failed, jobs of the same soffice run on their own for this long.
+constexpr int PrzerwaPoNieudanymStarcieMs = 60000;
+
+struct Sesja
+{
+    // the profile, decided once per process
+    bool profilUstalony = false;
+    QString profil;
+    std::unique_ptr<QLockFile> blokada;
+    std::unique_ptr<QTemporaryDir> profilWlasny;
+
+    // the running LibreOffice
+    QString soffice;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<QProcess> straznik;
+    bool zakonczenieZarejestrowane = false;
+
+    QString nieudanySoffice;
+    QElapsedTimer odNieudanegoStartu;
+};
+
+Sesja &S()
+{
+    static Sesja s;
+    return s;
+}
+
+QStringList ArgumentyProfilu(const QString &profil)
+{
+    return {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo")};
+}
+
+bool Dziala()
+{
+    return S().straznik && S().straznik->state() == QProcess::Running;
+}
+
+void ZabijSesje()
+{
+    Sesja &s = S();
+    if (s.straznik) {
+        const qint64 grupa = s.straznik->processId();
+        if (grupa > 0 && s.straznik->state() != QProcess::NotRunning) {
+            ::kill(-pid_t(grupa), SIGTERM);
+            if (!s.straznik->waitForFinished(3000)) {
+                ::kill(-pid_t(grupa), SIGKILL);
+                s.straznik->waitForFinished(5000);
+            }
+        }
+        // whatever is left of the group (the watcher's reader, after soffice ended by itself)
+        // kills the group when its input closes
+        s.straznik->closeWriteChannel();
+        s.straznik.reset();
+    }
+    s.folder.reset();
+    s.soffice.clear();
+}
+
+// Starts the running LibreOffice; false when it did not come up within `limitMs` (it is then
+// ended) or ended by itself.
+bool Uruchom(const QString &soffice, int limitMs)
+{
+    Sesja &s = S();
+    ZabijSesje();
+    s.folder = std::make_unique<QTemporaryDir>();
+    if (!s.folder->isValid()) {
+        s.folder.reset();
+        return false;
+    }
+    const QString dokument = s.folder->filePath(QLatin1String(DokumentTrwaly));
+    {
+        QFile f(dokument);
+        if (!f.open(QIODevice::WriteOnly) || f.write("{\\rtf1\\ansi\\par}") <= 0)
+            return false;
+    }
+    s.straznik = std::make_unique<QProcess>();
+    QProcess &p = *s.straznik;
+    WlasnaGrupaProcesow(p);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setWorkingDirectory(s.folder->path());
+    p.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QLatin1String(SkryptStraznika),
+                                                   QStringLiteral("sh"), soffice} +
+                                           ArgumentyProfilu(ProfilLibreOffice()) + QStringList{dokument});
+    if (!p.waitForStarted(30000)) {
+        ZabijSesje();
+        return false;
+    }
+    if (!s.zakonczenieZarejestrowane && QCoreApplication::instance()) {
+        qAddPostRoutine(ZakonczSesjeLibreOffice);
+        s.zakonczenieZarejestrowane = true;
+    }
+    const QString blokada = s.folder->filePath(QLatin1String(BlokadaDokumentu));
+    QDeadlineTimer termin(limitMs);
+    while (!QFileInfo::exists(blokada)) {
+        if (p.waitForFinished(50) || p.state() == QProcess::NotRunning || termin.hasExpired()) {
+            ZabijSesje();
+            return false;
+        }
+    }
+    s.soffice = soffice;
+    return true;
+}
+
+// Runs soffice with the profile and the job's arguments, waiting at most `limitMs`.
+WynikZadaniaLibreOffice UruchomZadanie(const QString &soffice, const QString &profil, const QStringList &argumenty,
+                                const QString &folder, int limitMs)
+{
+    QProcess p;
+    WlasnaGrupaProcesow(p);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setWorkingDirectory(folder);
+    p.start(soffice, ArgumentyProfilu(profil) + argumenty);
+    if (!p.waitForStarted(30000))
+        return WynikZadaniaLibreOffice::NieUruchomiono;
+    if (!p.waitForFinished(std::max(1, limitMs))) {
+        ZabijGrupeProcesow(p);
+        return WynikZadaniaLibreOffice::PrzekroczonyCzas;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? WynikZadaniaLibreOffice::Wykonane
+                                                                       : WynikZadaniaLibreOffice::Blad;
+}
+
+} // namespace
+
+QString ProfilLibreOffice()
+{
+    Sesja &s = S();
+    if (s.profilUstalony)
+        return s.profil;
+    s.profilUstalony = true;
+    // the profile under the cache folder is shared by the program's runs (a warm profile starts
+    // faster); a second program running at the same time takes one of its own
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty()) {
+        const QString wspolny = cache + QStringLiteral("/quorvexia/profil-libreoffice");
+        if (QDir().mkpath(QFileInfo(wspolny).absolutePath())) {
+            auto blokada = std::make_unique<QLockFile>(wspolny + QStringLiteral(".lock"));
+            blokada->setStaleLockTime(0);
+            if (blokada->tryLock(0)) {
+                s.blokada = std::move(blokada);
+                s.profil = wspolny;
+                return s.profil;
+            }
+        }
+    }
+    s.profilWlasny = std::make_unique<QTemporaryDir>();
+    s.profil = s.profilWlasny->filePath(QStringLiteral("profil"));
+    return s.profil;
+}
+
+WynikZadaniaLibreOffice ZadanieLibreOffice(const QString &soffice, const QStringList &argumenty, const QString &folder,
+                                           int limitMs)
+{
+    Sesja &s = S();
+    QElapsedTimer czas;
+    czas.start();
+    if (SesjaLibreOfficeWlaczona) {
+        if (Dziala() && s.soffice != soffice)
+            ZabijSesje();
+        const bool poNieudanym = s.nieudanySoffice == soffice && s.odNieudanegoStartu.isValid() &&
+                                 s.odNieudanegoStartu.elapsed() < PrzerwaPoNieudanymStarcieMs;
+        if (!Dziala() && !poNieudanym) {
+            if (Uruchom(soffice, std::min(limitMs, LimitStartuMs))) {
+                s.nieudanySoffice.clear();
+            } else {
+                s.nieudanySoffice = soffice;
+                s.odNieudanegoStartu.start();
+            }
+        }
+        if (Dziala()) {
+            const WynikZadaniaLibreOffice w =
+                UruchomZadanie(soffice, ProfilLibreOffice(), argumenty, folder, limitMs - int(czas.elapsed()));
+            // a job that hung may have hung the running LibreOffice too
+            if (w == WynikZadaniaLibreOffice::PrzekroczonyCzas)
+                ZabijSesje();
+            return w;
+        }
+        if (czas.elapsed() >= limitMs)
+            return WynikZadaniaLibreOffice::PrzekroczonyCzas;
+    }
+    // a LibreOffice of the job's own: the program's profile, unless the running one has it
+    std::unique_ptr<QTemporaryDir> osobny;
+    QString profil;
+    if (Dziala()) {
+        osobny = std::make_unique<QTemporaryDir>();
+        profil = osobny->filePath(QStringLiteral("profil"));
+    } else {
+        profil = ProfilLibreOffice();
+    }
+    return UruchomZadanie(soffice, profil, argumenty, folder, limitMs - int(czas.elapsed()));
+}
+
+void ZakonczSesjeLibreOffice()
+{
+    ZabijSesje();
+}
+
+qint64 GrupaSesjiLibreOffice()
+{
+    return Dziala() ? S().straznik->processId() : 0;
+}
