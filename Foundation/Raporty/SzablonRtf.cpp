@@ -326,6 +326,24 @@ ZmienneRaportu ZmienneFirmy()
     z.insert(QStringLiteral("FIRMAMIEJSCOWOSC"), WartoscRaportu::Tekst(FirmaMiejscowosc));
     z.insert(QStringLiteral("FIRMAKODPOCZTOWY"), WartoscRaportu::Tekst(FirmaKodPocztowy));
     z.insert(QStringLiteral("FIRMANIP"), WartoscRaportu::Tekst(FirmaNIP));
-    z.insert(QStringLiteral("DATA"), WartoscRaportu::Data(QDate::currentDate()));
+    const QDate dzis = QDate::currentDate();
+    z.insert(QStringLiteral("DATA"), WartoscRaportu::Data(dzis));
+    // the lines the templates print, without the separators of the parts left empty
+    const auto polacz = [](const QStringList &czesci, const QString &odstep) {
+        QStringList pelne;
+        for (const QString &c : czesci)
+            if (!c.trimmed().isEmpty())
+                pelne << c.trimmed();
+        return pelne.join(odstep);
+    };
+    z.insert(QStringLiteral("FIRMAADRES"),
+             WartoscRaportu::Tekst(polacz({polacz({FirmaUlica, FirmaNumerDomu}, QStringLiteral(" ")),
+                                           polacz({FirmaKodPocztowy, FirmaMiejscowosc}, QStringLiteral(" "))},
+                                          QStringLiteral(", "))));
+    z.insert(QStringLiteral("FIRMAMIEJSCEDATA"),
+             WartoscRaportu::Tekst(polacz({FirmaMiejscowosc, QStringLiteral("dnia ") + WartoscRaportu::Data(dzis).NaTekst()},
+                                          QStringLiteral(", "))));
+    z.insert(QStringLiteral("FIRMANIPTEKST"),
+             WartoscRaportu::Tekst(FirmaNIP.trimmed().isEmpty() ? QString() : QStringLiteral("NIP: ") + FirmaNIP.trimmed()));
     return z;
 }

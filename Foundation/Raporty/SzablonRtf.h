@@ -42,7 +42,7 @@
 //   characters are dropped. A contractor named  A{B}\C "Ż"  prints literally.
 //
 // USE
-//   ZmienneRaportu z = ZmienneFirmy();                 // FIRMANAZWA1 ... FIRMANIP, DATA
+//   ZmienneRaportu z = ZmienneFirmy();                 // FIRMANAZWA1 ... FIRMANIP, DATA, ...
 //   z.insert("RODZAJ", WartoscRaportu::Tekst("sprzedaż"));
 //   TabelaRaportu t({"NUMER", "DATA", "NETTO", "KURS"});
 //   t.DodajWiersz({WartoscRaportu::Tekst("FV 1/2025"), WartoscRaportu::Data(d),
@@ -142,5 +142,9 @@ QByteArray WypelnijSzablonRtf(const QByteArray &szablon, const QString &nazwaSza
                               int wierszyWTabeli = WierszyWTabeli);
 
 // The variables every report sets: FIRMANAZWA1, FIRMANAZWA2, FIRMAULICA, FIRMANUMERDOMU,
-// FIRMAMIEJSCOWOSC, FIRMAKODPOCZTOWY, FIRMANIP from the current company, and DATA (today).
+// FIRMAMIEJSCOWOSC, FIRMAKODPOCZTOWY, FIRMANIP from the current company, and DATA (today);
+// and the lines the templates print of them, each without the separators of the parts that
+// are empty: FIRMAADRES ("Świętokrzyska 12/3, 00-950 Łódź"), FIRMAMIEJSCEDATA ("Łódź, dnia
+// 05.03.2025", without a town "dnia 05.03.2025") and FIRMANIPTEKST ("NIP: 525-000-00-00", empty
+// without a NIP).
 ZmienneRaportu ZmienneFirmy();
