@@ -166,6 +166,7 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
     }
 
     bool zrobiony = false;
+    bool otwarty = false;
     QString blad; // shown once the wait window is gone, so nothing covers the box
     {
         OknoCzekania czekaj(true);
@@ -188,10 +189,13 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
             blad = QStringLiteral("Błąd podczas tworzenia pliku PDF!");
         }
         if (zrobiony && OpenPDF)
-            OtworzPlik(cel);
+            otwarty = OtworzPlik(cel);
     }
     if (!blad.isEmpty())
         KomunikatBlad(blad);
+    // nothing on this desktop opens a PDF: the user learns where it is
+    if (zrobiony && OpenPDF && !otwarty)
+        KomunikatBlad(TekstNieotwartegoPliku(cel));
     if (zrobiony && !OpenPDF)
         KomunikatInformacja(QStringLiteral("Plik PDF został utworzony:\r\n") + info.fileName());
     FolderPlikowPDF = info.absolutePath() + QLatin1Char('/');

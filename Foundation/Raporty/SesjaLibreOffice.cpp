@@ -55,6 +55,7 @@ struct Sesja
     QString soffice;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<QProcess> straznik;
+    qint64 biuro = 0; // its soffice.bin (the process that does the jobs)
     bool zakonczenieZarejestrowane = false;
 
     QString nieudanySoffice;
@@ -73,9 +74,45 @@ QStringList ArgumentyProfilu(const QString &profil)
             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo")};
 }
 
+// The fields of /proc/<pid>/stat after the program's name: state, parent, process group.
+QList<QByteArray> StanProcesu(qint64 pid, QByteArray *nazwa = nullptr)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = f.readAll();
+    const qsizetype od = stat.indexOf('('), do_ = stat.lastIndexOf(')');
+    if (od < 0 || do_ < od)
+        return {};
+    if (nazwa)
+        *nazwa = stat.mid(od + 1, do_ - od - 1);
+    return stat.mid(do_ + 2).split(' ');
+}
+
+// The soffice.bin of the process group (0: none yet).
+qint64 BiuroWGrupie(qint64 grupa)
+{
+    for (const QString &wpis : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool liczba = false;
+        const qint64 pid = wpis.toLongLong(&liczba);
+        QByteArray nazwa;
+        const QList<QByteArray> pola = liczba ? StanProcesu(pid, &nazwa) : QList<QByteArray>();
+        if (pola.size() > 2 && nazwa == "soffice.bin" && pola[2].toLongLong() == grupa && pola[0] != "Z")
+            return pid;
+    }
+    return 0;
+}
+
+// Running: its watcher, and the soffice.bin that does the jobs (a LibreOffice that crashed may
+// leave its launcher behind for a moment, or start a new soffice.bin: either way it is started
+// again, cleanly).
 bool Dziala()
 {
-    return S().straznik && S().straznik->state() == QProcess::Running;
+    const Sesja &s = S();
+    if (!s.straznik || s.straznik->state() != QProcess::Running || s.biuro <= 0)
+        return false;
+    const QList<QByteArray> pola = StanProcesu(s.biuro);
+    return pola.size() > 2 && pola[0] != "Z" && pola[2].toLongLong() == s.straznik->processId();
 }
 
 void ZabijSesje()
@@ -97,6 +134,7 @@ void ZabijSesje()
     }
     s.folder.reset();
     s.soffice.clear();
+    s.biuro = 0;
 }
 
 // Starts the running LibreOffice; false when it did not come up within `limitMs` (it is then
@@ -120,7 +158,7 @@ bool Uruchom(const QString &soffice, int limitMs)
     QProcess &p = *s.straznik;
     WlasnaGrupaProcesow(p);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(s.folder->filePath(QStringLiteral("dziennik.txt")));
     p.setWorkingDirectory(s.folder->path());
     p.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QLatin1String(SkryptStraznika),
                                                    QStringLiteral("sh"), soffice} +
@@ -135,7 +173,7 @@ bool Uruchom(const QString &soffice, int limitMs)
     }
     const QString blokada = s.folder->filePath(QLatin1String(BlokadaDokumentu));
     QDeadlineTimer termin(limitMs);
-    while (!QFileInfo::exists(blokada)) {
+    while (!QFileInfo::exists(blokada) || (s.biuro = BiuroWGrupie(p.processId())) == 0) {
         if (p.waitForFinished(50) || p.state() == QProcess::NotRunning || termin.hasExpired()) {
             ZabijSesje();
             return false;
@@ -238,6 +276,17 @@ WynikZadaniaLibreOffice ZadanieLibreOffice(const QString &soffice, const QString
 void ZakonczSesjeLibreOffice()
 {
     ZabijSesje();
+    // the shared profile free for another program until the next job
+    Sesja &s = S();
+    s.blokada.reset();
+    s.profilWlasny.reset();
+    s.profil.clear();
+    s.profilUstalony = false;
+}
+
+QString DziennikSesjiLibreOffice()
+{
+    return Dziala() && S().folder ? S().folder->filePath(QStringLiteral("dziennik.txt")) : QString();
 }
 
 qint64 GrupaSesjiLibreOffice()

@@ -36,12 +36,15 @@ WynikZadaniaLibreOffice ZadanieLibreOffice(const QString &soffice, const QString
 // own (the benchmark's baseline), and a running one is left alone.
 extern bool SesjaLibreOfficeWlaczona;
 
-// Ends the running LibreOffice, if any; the next job starts it again. The end of the program
-// does it by itself.
+// Ends the running LibreOffice, if any, and lets the shared profile go; the next job starts it
+// again. The end of the program does it by itself.
 void ZakonczSesjeLibreOffice();
 
 // The process group of the running LibreOffice (its watcher shell leads it), 0 when none runs.
 qint64 GrupaSesjiLibreOffice();
+// What the running LibreOffice wrote on its standard output (a line per conversion it did), for
+// diagnosis; empty when none runs.
+QString DziennikSesjiLibreOffice();
 // The profile folder LibreOffice uses in this program (the shared one under the cache folder,
 // or one of this process's own when another program holds the shared one).
 QString ProfilLibreOffice();
