@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,16 +23,30 @@ bool SesjaLibreOfficeWlaczona = true;
 
 namespace {
 
-// The shell that runs soffice in the background and watches the program: when the program's
-// end of the shell's standard input closes (the program ended, however it ended), it kills its
-// whole process group, soffice with every process soffice started. It ends itself when soffice
-// ends, so that the program sees the LibreOffice gone.
+// The shell every soffice runs under: it runs soffice in the background and watches the
+// program: when the program's end of the shell's standard input closes (the program ended,
+// however it ended), it kills its whole process group, soffice with every process soffice
+// started. It ends itself when soffice ends, with soffice's exit code, so that the program sees
+// the job done or the LibreOffice gone.
 const char SkryptStraznika[] = "exec 3<&0\n"
                                "\"$@\" </dev/null 3<&- &\n"
                                "p=$!\n"
                                "{ read x <&3; kill -KILL 0; } </dev/null >/dev/null 2>&1 &\n"
                                "exec 3<&-\n"
                                "wait \"$p\"\n";
+
+// Starts soffice with the arguments under the watcher, as the leader of a process group of its
+// own (ZabijGrupeProcesow ends it all).
+void UruchomPodStraznikiem(QProcess &p, const QString &soffice, const QStringList &argumenty, const QString &folder,
+                           const QString &wyjscie)
+{
+    WlasnaGrupaProcesow(p);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(wyjscie);
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"), QLatin1String(SkryptStraznika), QStringLiteral("sh"), soffice} + argumenty);
+}
 
 // The document kept open in the running LibreOffice, and the lock file LibreOffice writes
 // beside it once it has opened it: the sign that it is up and takes jobs.
@@ -89,18 +104,27 @@ QList<QByteArray> StanProcesu(qint64 pid, QByteArray *nazwa = nullptr)
     return stat.mid(do_ + 2).split(' ');
 }
 
-// The soffice.bin of the process group (0: none yet).
-qint64 BiuroWGrupie(qint64 grupa)
+// The living processes of the process group (zombies left out), and among them soffice.bin.
+struct Grupa
 {
+    int zywych = 0;
+    qint64 biuro = 0;
+};
+Grupa ProcesyGrupy(qint64 grupa)
+{
+    Grupa g;
     for (const QString &wpis : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool liczba = false;
         const qint64 pid = wpis.toLongLong(&liczba);
         QByteArray nazwa;
         const QList<QByteArray> pola = liczba ? StanProcesu(pid, &nazwa) : QList<QByteArray>();
-        if (pola.size() > 2 && nazwa == "soffice.bin" && pola[2].toLongLong() == grupa && pola[0] != "Z")
-            return pid;
+        if (pola.size() > 2 && pola[2].toLongLong() == grupa && pola[0] != "Z") {
+            ++g.zywych;
+            if (nazwa == "soffice.bin")
+                g.biuro = pid;
+        }
     }
-    return 0;
+    return g;
 }
 
 // Running: its watcher, and the soffice.bin that does the jobs (a LibreOffice that crashed may
@@ -121,11 +145,19 @@ void ZabijSesje()
     if (s.straznik) {
         const qint64 grupa = s.straznik->processId();
         if (grupa > 0 && s.straznik->state() != QProcess::NotRunning) {
+            // the watcher goes at once; soffice.bin takes a moment, and until it has gone it
+            // would take the next job over its pipe
             ::kill(-pid_t(grupa), SIGTERM);
-            if (!s.straznik->waitForFinished(3000)) {
+            QDeadlineTimer termin(3000);
+            while (ProcesyGrupy(grupa).zywych > 0 && !termin.hasExpired())
+                QThread::msleep(20);
+            if (ProcesyGrupy(grupa).zywych > 0) {
                 ::kill(-pid_t(grupa), SIGKILL);
-                s.straznik->waitForFinished(5000);
+                QDeadlineTimer drugi(5000);
+                while (ProcesyGrupy(grupa).zywych > 0 && !drugi.hasExpired())
+                    QThread::msleep(20);
             }
+            s.straznik->waitForFinished(1000);
         }
         // whatever is left of the group (the watcher's reader, after soffice ended by itself)
         // kills the group when its input closes
@@ -156,13 +188,8 @@ bool Uruchom(const QString &soffice, int limitMs)
     }
     s.straznik = std::make_unique<QProcess>();
     QProcess &p = *s.straznik;
-    WlasnaGrupaProcesow(p);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(s.folder->filePath(QStringLiteral("dziennik.txt")));
-    p.setWorkingDirectory(s.folder->path());
-    p.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QLatin1String(SkryptStraznika),
-                                                   QStringLiteral("sh"), soffice} +
-                                           ArgumentyProfilu(ProfilLibreOffice()) + QStringList{dokument});
+    UruchomPodStraznikiem(p, soffice, ArgumentyProfilu(ProfilLibreOffice()) + QStringList{dokument}, s.folder->path(),
+                          s.folder->filePath(QStringLiteral("dziennik.txt")));
     if (!p.waitForStarted(30000)) {
         ZabijSesje();
         return false;
@@ -173,7 +200,7 @@ bool Uruchom(const QString &soffice, int limitMs)
     }
     const QString blokada = s.folder->filePath(QLatin1String(BlokadaDokumentu));
     QDeadlineTimer termin(limitMs);
-    while (!QFileInfo::exists(blokada) || (s.biuro = BiuroWGrupie(p.processId())) == 0) {
+    while (!QFileInfo::exists(blokada) || (s.biuro = ProcesyGrupy(p.processId()).biuro) == 0) {
         if (p.waitForFinished(50) || p.state() == QProcess::NotRunning || termin.hasExpired()) {
             ZabijSesje();
             return false;
@@ -188,19 +215,19 @@ WynikZadaniaLibreOffice UruchomZadanie(const QString &soffice, const QString &pr
                                 const QString &folder, int limitMs)
 {
     QProcess p;
-    WlasnaGrupaProcesow(p);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setWorkingDirectory(folder);
-    p.start(soffice, ArgumentyProfilu(profil) + argumenty);
+    UruchomPodStraznikiem(p, soffice, ArgumentyProfilu(profil) + argumenty, folder, QProcess::nullDevice());
     if (!p.waitForStarted(30000))
         return WynikZadaniaLibreOffice::NieUruchomiono;
     if (!p.waitForFinished(std::max(1, limitMs))) {
         ZabijGrupeProcesow(p);
         return WynikZadaniaLibreOffice::PrzekroczonyCzas;
     }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? WynikZadaniaLibreOffice::Wykonane
-                                                                       : WynikZadaniaLibreOffice::Blad;
+    if (p.exitStatus() != QProcess::NormalExit)
+        return WynikZadaniaLibreOffice::Blad;
+    // the shell's codes of a program it could not run
+    if (p.exitCode() == 126 || p.exitCode() == 127)
+        return WynikZadaniaLibreOffice::NieUruchomiono;
+    return p.exitCode() == 0 ? WynikZadaniaLibreOffice::Wykonane : WynikZadaniaLibreOffice::Blad;
 }
 
 } // namespace

@@ -53,8 +53,9 @@ QByteArray DlugiRtf(int wierszy)
     return r + "}";
 }
 
-// The soffice.bin processes running with `profil` (from /proc).
-QList<qint64> ProcesyLibreOffice(const QString &profil)
+// The soffice.bin processes running with `profil` (from /proc); with `wszystkie` every process
+// of LibreOffice with it (its launcher oosplash too), zombies left out.
+QList<qint64> ProcesyLibreOffice(const QString &profil, bool wszystkie = false)
 {
     QList<qint64> wynik;
     const QByteArray znak = QUrl::fromLocalFile(profil).toString().toUtf8();
@@ -69,7 +70,9 @@ QList<qint64> ProcesyLibreOffice(const QString &profil)
         const QByteArray linia = f.readAll();
         // the program's name, then its arguments, each ended by a zero byte
         const QByteArray program = linia.left(linia.indexOf('\0'));
-        if (program.endsWith("/soffice.bin") && linia.contains(znak))
+        const bool zombie = CzytajPlik(QStringLiteral("/proc/") + pid + QStringLiteral("/stat")).contains(") Z ");
+        if ((program.endsWith("/soffice.bin") || (wszystkie && program.endsWith("/oosplash"))) && linia.contains(znak) &&
+            !zombie)
             wynik << n;
     }
     return wynik;
@@ -98,6 +101,12 @@ int Podproces(int argc, char **argv)
     QTemporaryDir d;
     const QString rtf = d.filePath(QStringLiteral("a.rtf"));
     ZapiszPlik(rtf, Rtf("Koniec programu"));
+    if (tryb == QLatin1String("w-trakcie")) {
+        // killed by the test while LibreOffice converts a long report
+        ZapiszPlik(plik, ProfilLibreOffice().toUtf8());
+        ZapiszPlik(rtf, DlugiRtf(20000));
+        LimitCzasuKonwersjiMs = 600000;
+    }
     try {
         KonwertujPrzezLibreOffice(Soffice(), rtf, d.filePath(QStringLiteral("a.pdf")));
     } catch (const std::exception &e) {
@@ -238,6 +247,25 @@ private slots:
         QTest::newRow("zwykły koniec") << QStringLiteral("koniec");
         QTest::newRow("program zabity") << QStringLiteral("zabity");
     }
+    // The program killed while its LibreOffice converts: the running one and the job's own
+    // process end with it.
+    void nicNieZostajePoZabiciuWTrakcie()
+    {
+        const QString plik = dom->sciezka(QStringLiteral("profil.txt"));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--podproces"), QStringLiteral("w-trakcie"), plik});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!CzytajPlik(plik).isEmpty(), 30000);
+        const QString profil = QString::fromUtf8(CzytajPlik(plik));
+        // the running LibreOffice and the job's soffice (its launcher, handing the job over)
+        QTRY_VERIFY_WITH_TIMEOUT(ProcesyLibreOffice(profil, true).size() >= 3, 60000);
+        QVERIFY(p.state() == QProcess::Running);
+        p.kill();
+        QVERIFY(p.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(ProcesyLibreOffice(profil, true).isEmpty(), 15000);
+    }
+
     void nicNieZostajePoKoncuProgramu()
     {
         QFETCH(QString, tryb);
