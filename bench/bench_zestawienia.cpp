@@ -138,6 +138,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QStringList argumenty = app.arguments().mid(1);
     const bool pdf = !argumenty.removeAll(QStringLiteral("--bez-pdf"));
     int powtorzen = 3;

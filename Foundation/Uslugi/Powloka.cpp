@@ -64,10 +64,13 @@ bool UruchomIObserwuj(const QString &program, const QStringList &argumenty)
     if (!folder.isValid())
         return QProcess::startDetached(program, argumenty);
     const QString kod = folder.filePath(QStringLiteral("kod"));
-    static const char skrypt[] = "k=$1; shift\n"
-                                 "\"$@\" </dev/null >/dev/null 2>&1\n"
+    // the shell and the program hold none of the program's standard files: the program may
+    // outlive this one by hours
+    static const char skrypt[] = "exec </dev/null >/dev/null 2>&1\n"
+                                 "k=$1; shift\n"
+                                 "\"$@\"\n"
                                  "r=$?\n"
-                                 "{ echo \"$r\" >\"$k\"; } 2>/dev/null\n";
+                                 "echo \"$r\" >\"$k\"\n";
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
                                  QStringList{QStringLiteral("-c"), QLatin1String(skrypt), QStringLiteral("sh"), kod, program} +
                                      argumenty,
