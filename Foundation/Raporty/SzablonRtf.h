@@ -19,18 +19,19 @@
 //                               one, so a long report is a run of tables of about a page each.
 //   LibreOffice lays one long table out in time growing with the square of its rows (here
 //   2,000 rows 13 s, 4,000 rows 70 s, 10,000 rows 13 minutes), and imports thousands of
-//   one-row tables slowly too (10,000 rows: 123 s of a 164 s conversion); tables of a page of
-//   rows each cost least. Every template with a row block ends its table this way; keep each
-//   row unsplittable (`\trkeep`) and the column headings in the page header, so that every page
-//   shows them whichever table it starts with.
+//   one-row tables slowly too (a statement of 10,000 operations: 71-147 s as one-row tables,
+//   46-48 s as tables of 40 rows, on a busy machine); tables of about a page of rows cost
+//   least. Every template with a row block ends its table this way; keep each row unsplittable
+//   (`\trkeep`) and the column headings in the page header, so that every page shows them
+//   whichever table it starts with.
 //   A name is letters, digits, "_" and "." (the case counts; the report's own names are in
 //   capitals). A marker must stand in the file as written: split by RTF control words (as a
 //   word processor may do on saving) it is not a marker. Anything else between "<<" and ">>"
 //   is plain text.
 //   A marker naming neither a variable nor (in the block) a field, a block opened and not
 //   closed, a closing marker without an opening one, a second block, a table end outside the
-//   block or a second one in it: BladSzablonuRtf naming the
-//   template and the marker. A template fault is loud, never a blank in the printout.
+//   block or a second one in it: BladSzablonuRtf naming the template and the marker. A
+//   template fault is loud, never a blank in the printout.
 //
 // VALUES
 //   Each value formats itself by its kind: text as written; money with two decimals, no-break
@@ -129,9 +130,9 @@ public:
 // The text escaped for RTF as described at the top (bytes of the RTF body).
 QByteArray TekstDoRtf(const QString &tekst);
 
-// Rows of one table of a long report: about a page of the reports' rows (LibreOffice converted
-// a statement of 10,000 operations in 43 s with 40 rows a table, 46 s with 20, 56 s with 100
-// and 123 s more with one).
+// Rows of one table of a long report: one to two pages of the reports' rows. For a statement
+// of 10,000 operations LibreOffice worked 40-54 s with 40 rows a table, 44 s with 20 and 64 s
+// with 100 (the same machine, busy).
 inline constexpr int WierszyWTabeli = 40;
 
 // Fills the template: the variables, and the rows of `zbior` (may be null: a template without
