@@ -1,9 +1,12 @@
 // Report benchmark: filling a 10,000-row report with the template filler against writing the
-// same bytes by hand (one QByteArray append per row), then converting that report to PDF with
-// LibreOffice. Run by hand: bench_raporty [rows] [--bez-pdf] [--osobne-wiersze]
-// --osobne-wiersze ends each row with a tiny paragraph, so every row is a table of its own:
-// LibreOffice lays one table out in time growing with the square of its rows.
+// same bytes by hand (one QByteArray append per row); then a one-page report (20 rows) to PDF:
+// the baseline is the conversion as the program made it before (a LibreOffice started for the
+// report, the program's warm profile), the measured job the report converted from the second
+// report of a session on (the session's LibreOffice already running). Best of at least 3 each,
+// the baseline run before and after every measured job.
+// Run by hand: bench_raporty [rows] [--bez-pdf] [--powtorzen N]
 #include "Raporty/KonwersjaPdf.h"
+#include "Raporty/SesjaLibreOffice.h"
 #include "Raporty/SzablonRtf.h"
 
 #include <QCoreApplication>
@@ -14,7 +17,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -23,7 +28,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int wierszy = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 10000;
     const bool pdf = !args.contains(QStringLiteral("--bez-pdf"));
-    const bool osobne = args.contains(QStringLiteral("--osobne-wiersze"));
+    int powtorzen = 3;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--powtorzen")); i >= 0 && i + 1 < args.size())
+        powtorzen = std::max(3, args.at(i + 1).toInt());
 
     const QByteArray naglowek = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
                                 "\\paperw16838\\paperh11906\\landscape\\lang1045\\f0\\fs16\r\n"
@@ -31,7 +38,7 @@ int main(int argc, char **argv)
     const QByteArray wierszA = "\\trowd\\trgaph70\\cellx1600\\cellx5200\\cellx6600\\cellx8200\\cellx9200\\cellx10400\\cellx12000\\cellx13600\r\n"
                                "\\pard\\intbl ";
     const QByteArray komorka = "\\cell ";
-    const QByteArray wierszZ = osobne ? QByteArray("\\cell\\row\r\n\\pard\\plain\\fs2\\par\r\n") : QByteArray("\\cell\\row\r\n");
+    const QByteArray wierszZ = "\\cell\\row\r\n";
     const QByteArray stopka = "\\pard Koniec\\par\r\n}";
     const char *pola[] = {"NUMER", "NAZWA1", "DATA", "NETTO", "KOD", "KURS", "WARTOSCPLN", "OPIS"};
     QByteArray szablon = naglowek + "<<WIERSZE>>" + wierszA;
@@ -57,10 +64,10 @@ int main(int argc, char **argv)
     z.insert(QStringLiteral("FIRMANAZWA1"), WartoscRaportu::Tekst(QStringLiteral("Kantor Łódź")));
     z.insert(QStringLiteral("DATA"), WartoscRaportu::Data(QDate(2025, 3, 5)));
 
-    const int powtorzen = 5;
+    const int powtorzenFillera = 5;
     qint64 najlepszyFiller = -1, najlepszyReczny = -1;
     QByteArray wynikFiller, wynikReczny;
-    for (int r = 0; r < powtorzen; ++r) {
+    for (int r = 0; r < powtorzenFillera; ++r) {
         QElapsedTimer c;
         c.start();
         wynikFiller = WypelnijSzablonRtf(szablon, QStringLiteral("bench.rtf"), z, &t);
@@ -90,32 +97,65 @@ int main(int argc, char **argv)
         wynikReczny = w;
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::printf("rows: %d%s, output %lld bytes, same bytes: %s\n", wierszy, osobne ? " (a table per row)" : "", (long long)wynikFiller.size(),
+    std::printf("rows: %d, output %lld bytes, same bytes: %s\n", wierszy, (long long)wynikFiller.size(),
                 wynikFiller == wynikReczny ? "yes" : "NO");
-    std::printf("filler:          %8.2f ms (best of %d)\n", najlepszyFiller / 1e6, powtorzen);
-    std::printf("append per row:  %8.2f ms (best of %d)\n", najlepszyReczny / 1e6, powtorzen);
+    std::printf("filler:          %8.2f ms (best of %d)\n", najlepszyFiller / 1e6, powtorzenFillera);
+    std::printf("append per row:  %8.2f ms (best of %d)\n", najlepszyReczny / 1e6, powtorzenFillera);
     std::printf("ratio:           %8.2f\n", double(najlepszyFiller) / double(najlepszyReczny));
 
     if (pdf) {
+        // a one-page report: the same template, 20 rows
+        TabelaRaportu strona(nazwy);
+        for (int i = 0; i < 20; ++i) {
+            QList<WartoscRaportu> w;
+            for (int k = 0; k < 8; ++k)
+                w << t.Wartosc(i, k);
+            strona.DodajWiersz(w);
+        }
         QTemporaryDir d;
-        const QString rtf = d.filePath(QStringLiteral("bench.rtf"));
+        const QString rtf = d.filePath(QStringLiteral("strona.rtf"));
         QFile f(rtf);
         f.open(QIODevice::WriteOnly);
-        f.write(wynikFiller);
+        f.write(WypelnijSzablonRtf(szablon, QStringLiteral("bench.rtf"), z, &strona));
         f.close();
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        LimitCzasuKonwersjiMs = 30 * 60 * 1000; // measure, do not give up
-        for (int r = 0; r < 2; ++r) {
+        const QString cel = d.filePath(QStringLiteral("strona.pdf"));
+        auto konwertuj = [&]() {
             QElapsedTimer c;
             c.start();
             try {
-                KonwertujPrzezLibreOffice(soffice, rtf, d.filePath(QStringLiteral("bench.pdf")));
-                std::printf("PDF (%s profile): %8.2f s, %lld bytes\n", r ? "warm" : "first", c.elapsed() / 1e3,
-                            (long long)QFileInfo(d.filePath(QStringLiteral("bench.pdf"))).size());
+                KonwertujPrzezLibreOffice(soffice, rtf, cel);
             } catch (const std::exception &e) {
                 std::printf("PDF failed: %s\n", e.what());
+                return -1.0;
             }
+            return c.elapsed() / 1e3;
+        };
+        // as before: a LibreOffice of the report's own on the warm profile
+        auto bazowy = [&]() {
+            ZakonczSesjeLibreOffice();
+            SesjaLibreOfficeWlaczona = false;
+            const double s = konwertuj();
+            std::printf("one-page PDF, LibreOffice started for it:  %6.2f s\n", s);
+            return s;
+        };
+        std::vector<double> bazowe, mierzone;
+        for (int r = 0; r < powtorzen; ++r) {
+            bazowe.push_back(bazowy());
+            SesjaLibreOfficeWlaczona = true;
+            const double pierwszy = konwertuj(); // the first report of the session starts it
+            mierzone.push_back(konwertuj());
+            std::printf("one-page PDF, first report of a session: %6.2f s, a later one: %6.2f s\n", pierwszy,
+                        mierzone.back());
         }
+        bazowe.push_back(bazowy());
+        ZakonczSesjeLibreOffice();
+        const double b = *std::min_element(bazowe.begin(), bazowe.end());
+        const double m = *std::min_element(mierzone.begin(), mierzone.end());
+        std::printf("one-page report to PDF from the second report of a session: best %.2f s (baseline best %.2f s; "
+                    "goal <= 1 s of 3.1 s)\n",
+                    m, b);
+        std::printf("RATIO pdf_one_page_later_report %.3f %.3f\n", m / b, 1.0 / 3.1);
     }
     return 0;
 }

@@ -1,11 +1,20 @@
 // Benchmark of two reports, from the command to the written RTF: the full analytic report of
 // 100 settlements in a database of 100,000 documents, and the account statement of 10,000
 // operations. Also times the full read of every document that a lookup of all documents would
-// cost (what the analytic report no longer does). Run by hand:
-//   build/bench/bench_zestawienia [template file]
+// cost (what the analytic report no longer does).
+// Then the statement to PDF with the real LibreOffice: the baseline is the old layout (every
+// row a table of its own) converted as the program used to (a LibreOffice started for the
+// job); the measured job is today's layout (a table about every page of rows) converted as the
+// program converts it the first time (the session's LibreOffice started for it). Best of at
+// least 3 each, the baseline run before and after every measured job. The PDF is read back
+// with pdftotext: every operation once, the headings and "strona N z M" on every page.
+// Run by hand:
+//   build/bench/bench_zestawienia [template file] [--bez-pdf] [--powtorzen N]
 // The database template defaults to the built one (build/bin/qx), the report templates are
 // read from build/bin.
 #include "Baza/DM.h"
+#include "Raporty/KonwersjaPdf.h"
+#include "Raporty/SesjaLibreOffice.h"
 #include "Raporty/WydrukRaportu.h"
 #include "Raporty/Zestawienia.h"
 #include "Ustawienia/Zmienne.h"
@@ -13,7 +22,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -81,14 +94,60 @@ void Mierz(const char *nazwa, int n, const std::function<int()> &praca)
     std::printf("%-58s %6d rows  median %8.1f ms  best %8.1f ms\n", nazwa, wierszy, czasy[czasy.size() / 2], czasy[0]);
 }
 
+QString Uruchom(const QString &program, const QStringList &argumenty)
+{
+    QProcess p;
+    p.start(program, argumenty);
+    p.waitForFinished(300000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The statement's PDF read back: every operation once, the headings and "strona N z M" on every
+// page. One line of text for the report.
+QString SprawdzWyciagPdf(const QString &pdf, int operacji)
+{
+    const QString tekst = Uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                                QStringLiteral("-")});
+    QStringList strony = tekst.split(QLatin1Char('\f'));
+    while (!strony.isEmpty() && strony.constLast().trimmed().isEmpty())
+        strony.removeLast();
+    const int m = int(strony.size());
+    int bezNaglowkow = 0, bezNumeru = 0;
+    for (int n = 0; n < m; ++n) {
+        if (!strony[n].contains(QStringLiteral("Wartość PLN")) || !strony[n].contains(QStringLiteral("Wypłata")))
+            ++bezNaglowkow;
+        if (!strony[n].contains(QStringLiteral("strona %1 z %2").arg(n + 1).arg(m)))
+            ++bezNumeru;
+    }
+    std::vector<int> ile(size_t(operacji), 0);
+    static const QRegularExpression numer(QStringLiteral("\\bOperacja (\\d+)\\b"));
+    for (auto it = numer.globalMatch(tekst); it.hasNext();) {
+        const int i = it.next().captured(1).toInt();
+        if (i >= 0 && i < operacji)
+            ++ile[size_t(i)];
+    }
+    const int razJeden = int(std::count(ile.begin(), ile.end(), 1));
+    return QStringLiteral("%1 pages, operations printed once: %2 of %3, pages without headings: %4, "
+                          "without \"strona N z M\": %5")
+        .arg(m).arg(razJeden).arg(operacji).arg(bezNaglowkow).arg(bezNumeru);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    const QString szablon = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/qx");
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QStringList argumenty = app.arguments().mid(1);
+    const bool pdf = !argumenty.removeAll(QStringLiteral("--bez-pdf"));
+    int powtorzen = 3;
+    if (const qsizetype i = argumenty.indexOf(QStringLiteral("--powtorzen")); i >= 0 && i + 1 < argumenty.size()) {
+        powtorzen = std::max(3, argumenty.at(i + 1).toInt());
+        argumenty.remove(i, 2);
+    }
+    const QString szablon = !argumenty.isEmpty() ? argumenty.constFirst()
+                                                 : QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/qx");
     QTemporaryDir katalog;
     const QString plik = katalog.path() + QStringLiteral("/qx.fdb");
     if (!QFile::copy(szablon, plik)) {
@@ -192,6 +251,89 @@ int main(int argc, char **argv)
         return tabela.IleWierszy();
     });
     std::printf("statement RTF: %lld bytes\n", QFile(SciezkaWydruku(QStringLiteral("Zestawienie.rtf"))).size());
+
+    if (pdf) {
+        // the same statement in both layouts
+        OpcjeWyciagu o;
+        o.od = QDate(2020, 1, 1);
+        o.do_ = QDate(2030, 12, 31);
+        Transakcja tr(DataModule1->IBDatabase1, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie q(tr);
+        PrzygotujWyciag(q, o, 1, 1);
+        const QVector<WierszRachunku> w = CzytajOperacjeZestawienia(q, false);
+        tr.Commit();
+        SumyWyciagu s;
+        const TabelaRaportu tabela = TabelaOperacji(w, true, false, &s);
+        ZmienneRaportu z = ZmienneFirmy();
+        z.insert(QStringLiteral("WALUTA"), WartoscRaportu::Tekst(QStringLiteral("EUR")));
+        z.insert(QStringLiteral("RACHUNEK"), WartoscRaportu::Tekst(TekstZakresuWyciagu(o)));
+        z.insert(QStringLiteral("RODZAJ"), WartoscRaportu::Tekst(QStringLiteral("FIFO")));
+        DodajSumyWyciagu(z, s, tabela.IleWierszy());
+        QFile f(SciezkaSzablonu(QStringLiteral("zestawyciag.rtf")));
+        f.open(QIODevice::ReadOnly);
+        const QByteArray wzor = f.readAll();
+        const QString stary = katalog.filePath(QStringLiteral("wiersz-tabela.rtf"));
+        const QString nowy = katalog.filePath(QStringLiteral("strona-tabela.rtf"));
+        for (const auto &[plik, naTabele] : {std::pair{stary, 1}, std::pair{nowy, WierszyWTabeli}}) {
+            QFile wy(plik);
+            wy.open(QIODevice::WriteOnly);
+            wy.write(WypelnijSzablonRtf(wzor, QStringLiteral("zestawyciag.rtf"), z, &tabela, naTabele));
+        }
+        // both documents stay beside the benchmark for a reviewer
+        const QString obok = QCoreApplication::applicationDirPath() + QStringLiteral("/wyciag10000-");
+        for (const QString &plik : {stary, nowy}) {
+            QFile::remove(obok + QFileInfo(plik).fileName());
+            QFile::copy(plik, obok + QFileInfo(plik).fileName());
+        }
+
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        LimitCzasuKonwersjiMs = 60 * 60 * 1000; // measure, do not give up
+        std::vector<double> bazowe, mierzone;
+        auto konwertuj = [&](const QString &rtf, bool wSesji, const QString &cel) {
+            ZakonczSesjeLibreOffice();
+            SesjaLibreOfficeWlaczona = wSesji;
+            QElapsedTimer t;
+            t.start();
+            try {
+                KonwertujPrzezLibreOffice(soffice, rtf, cel);
+            } catch (const std::exception &e) {
+                std::printf("PDF failed: %s\n", e.what());
+                return -1.0;
+            }
+            return t.elapsed() / 1e3;
+        };
+        const QString pdfStary = katalog.filePath(QStringLiteral("wiersz-tabela.pdf"));
+        const QString pdfNowy = katalog.filePath(QStringLiteral("strona-tabela.pdf"));
+        for (int r = 0; r < powtorzen; ++r) {
+            bazowe.push_back(konwertuj(stary, false, pdfStary));
+            std::printf("statement PDF, a table per row, LibreOffice started for it:      %7.1f s\n", bazowe.back());
+            mierzone.push_back(konwertuj(nowy, true, pdfNowy));
+            std::printf("statement PDF, a table per %d rows, the session's LibreOffice started: %7.1f s\n",
+                        WierszyWTabeli, mierzone.back());
+        }
+        bazowe.push_back(konwertuj(stary, false, pdfStary));
+        std::printf("statement PDF, a table per row, LibreOffice started for it:      %7.1f s\n", bazowe.back());
+        // and once more in the session already running (a later report of the session)
+        konwertuj(nowy, true, pdfNowy);
+        QElapsedTimer t;
+        t.start();
+        KonwertujPrzezLibreOffice(soffice, nowy, pdfNowy);
+        std::printf("statement PDF, a table per %d rows, in the running session:       %7.1f s\n", WierszyWTabeli,
+                    t.elapsed() / 1e3);
+        ZakonczSesjeLibreOffice();
+        for (const QString &plik : {pdfStary, pdfNowy}) {
+            QFile::remove(obok + QFileInfo(plik).fileName());
+            QFile::copy(plik, obok + QFileInfo(plik).fileName());
+        }
+
+        std::printf("old layout PDF: %s\n", qPrintable(SprawdzWyciagPdf(pdfStary, Operacji)));
+        std::printf("new layout PDF: %s\n", qPrintable(SprawdzWyciagPdf(pdfNowy, Operacji)));
+        const double b = *std::min_element(bazowe.begin(), bazowe.end());
+        const double m = *std::min_element(mierzone.begin(), mierzone.end());
+        std::printf("statement of %d operations to PDF: best %.1f s (baseline best %.1f s; goal <= 45 s of 164 s)\n",
+                    Operacji, m, b);
+        std::printf("RATIO statement_10000_pdf %.3f %.3f\n", m / b, 45.0 / 164.0);
+    }
     ZwolnijDataModule();
     return 0;
 }

@@ -10,8 +10,10 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl1-mesa-dev
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libcurl4-openssl-dev libzip-dev libssl-dev openssl
-  libreoffice-writer-nogui
-  libreoffice-calc-nogui fonts-liberation2
+  # LibreOffice with its windows (the user opens reports and exports in it; the program
+  # converts and prints with it headless), the desktop's launcher and a PDF viewer
+  libreoffice-writer libreoffice-calc libreoffice-gtk3 fonts-liberation2
+  xdg-utils evince
   python3 python3-xlrd
   poppler-utils zip
   xvfb xauth x11-utils

@@ -239,6 +239,8 @@ bool ZapiszIOtworzEksport(const ArkuszXLS &arkusz, const QString &plik)
                           ? QStringLiteral("Proszę zamknąć poprzedni arkusz eksportu lub zapisać go pod inną nazwą.")
                           : blad,
                       QStringLiteral(" BŁĄD !"), 16);
-    OtworzPlik(plik);
+    // the new export, or the one before it; when nothing opens it the user learns where it is
+    if (QFileInfo::exists(plik))
+        OtworzPlikLubPokazGdzie(plik);
     return zapisano;
 }

@@ -3,6 +3,7 @@
 #include "Kursy/Pobieranie.h"
 #include "Raporty/KonwerterCli.h"
 #include "Raporty/ProszeCzekac.h"
+#include "Raporty/SesjaLibreOffice.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
 #include "Uslugi/ZapisPliku.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,18 +64,6 @@ QString ProponowanaNazwaPdf(const QString &nazwaBazowa, const QDate &dzien)
     return nazwaBazowa + QLatin1Char('_') + dzien.toString(QStringLiteral("dd_MM_yyyy"));
 }
 
-namespace {
-
-// The LibreOffice profile the conversions share (warm starts are faster), locked while one
-// conversion uses it; a conversion that finds it busy takes a fresh one of its own.
-QString ProfilWspolny()
-{
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return cache.isEmpty() ? QString() : cache + QStringLiteral("/quorvexia/profil-libreoffice");
-}
-
-} // namespace
-
 void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const QString &cel, const QString &filtr)
 {
     if (!QFileInfo(zrodlo).isFile())
@@ -86,36 +74,19 @@ void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const Q
     const QString wyjscie = tymczasowy.filePath(QStringLiteral("wynik"));
     QDir().mkpath(wyjscie);
 
-    QString profil = ProfilWspolny();
-    std::unique_ptr<QLockFile> blokada;
-    if (!profil.isEmpty() && QDir().mkpath(QFileInfo(profil).absolutePath())) {
-        blokada = std::make_unique<QLockFile>(profil + QStringLiteral(".lock"));
-        blokada->setStaleLockTime(0);
-        if (!blokada->tryLock(0))
-            profil.clear();
-    } else {
-        profil.clear();
-    }
-    if (profil.isEmpty())
-        profil = tymczasowy.filePath(QStringLiteral("profil"));
-
-    QProcess p;
-    WlasnaGrupaProcesow(p);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setWorkingDirectory(tymczasowy.path());
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                      QStringLiteral("--convert-to"), filtr, QStringLiteral("--outdir"), wyjscie,
-                      QFileInfo(zrodlo).absoluteFilePath()});
-    if (!p.waitForStarted(30000))
+    switch (ZadanieLibreOffice(soffice,
+                               {QStringLiteral("--convert-to"), filtr, QStringLiteral("--outdir"), wyjscie,
+                                QFileInfo(zrodlo).absoluteFilePath()},
+                               tymczasowy.path(), LimitCzasuKonwersjiMs)) {
+    case WynikZadaniaLibreOffice::NieUruchomiono:
         throw EFailStartLibreOpen(QStringLiteral("Failed to start Libre/Open Office for conversion."));
-    if (!p.waitForFinished(LimitCzasuKonwersjiMs)) {
-        ZabijGrupeProcesow(p);
+    case WynikZadaniaLibreOffice::PrzekroczonyCzas:
         throw EConversionErr(QStringLiteral("LibreOffice did not finish the conversion in time."));
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    case WynikZadaniaLibreOffice::Blad:
         throw EConversionErr(QStringLiteral("LibreOffice ended with an error."));
+    case WynikZadaniaLibreOffice::Wykonane:
+        break;
+    }
     const QFileInfoList pliki = QDir(wyjscie).entryInfoList(QDir::Files);
     if (pliki.size() != 1 || pliki.constFirst().size() == 0)
         throw EConversionErr(QStringLiteral("LibreOffice wrote no document."));
@@ -193,6 +164,7 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
     }
 
     bool zrobiony = false;
+    bool otwarty = false;
     QString blad; // shown once the wait window is gone, so nothing covers the box
     {
         OknoCzekania czekaj(true);
@@ -215,10 +187,13 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
             blad = QStringLiteral("Błąd podczas tworzenia pliku PDF!");
         }
         if (zrobiony && OpenPDF)
-            OtworzPlik(cel);
+            otwarty = OtworzPlik(cel);
     }
     if (!blad.isEmpty())
         KomunikatBlad(blad);
+    // nothing on this desktop opens a PDF: the user learns where it is
+    if (zrobiony && OpenPDF && !otwarty)
+        KomunikatBlad(TekstNieotwartegoPliku(cel));
     if (zrobiony && !OpenPDF)
         KomunikatInformacja(QStringLiteral("Plik PDF został utworzony:\r\n") + info.fileName());
     FolderPlikowPDF = info.absolutePath() + QLatin1Char('/');

@@ -8,10 +8,11 @@
 //     JSON (Raporty/KonwerterCli.h), fetched once as a package when missing;
 //   - Word or LibreOffice: Word is never present here (JestWord is false), so LibreOffice's
 //     soffice at SOfficeFilePath converts.
-// Every conversion happens in a private temporary folder with a private LibreOffice profile
-// (a LibreOffice the user has open does not take the job), under a time limit; the result must
-// exist and not be empty, and only then it replaces the target. A failed conversion leaves any
-// earlier file of the target's name as it was.
+// Every conversion happens in a private temporary folder, in the program's own LibreOffice with
+// its private profile (a LibreOffice the user has open does not take the job), kept running
+// for the session after the first one (Raporty/SesjaLibreOffice.h), under a time limit; the
+// result must exist and not be empty, and only then it replaces the target. A failed
+// conversion leaves any earlier file of the target's name as it was.
 #include <QDate>
 #include <QString>
 
@@ -56,8 +57,9 @@ QString KomunikatWyjatkuPdf(const std::exception &e);
 
 // ---- the PDF service ------------------------------------------------------------------------
 // The time limit of one conversion (LibreOffice or the embedded converter); past it the
-// process and every process it started are killed and the conversion fails ("Błąd konwersji!").
-// LibreOffice needs about 5 s per 1,000 table rows here.
+// process and every process it started are killed (with the session's LibreOffice, started
+// again for the next one) and the conversion fails ("Błąd konwersji!"). LibreOffice needs
+// about 5 s per 1,000 table rows here.
 extern int LimitCzasuKonwersjiMs; // 600 000
 
 // Starts `p` as the leader of a process group of its own, so that ZabijGrupeProcesow ends it
@@ -70,7 +72,8 @@ QString ProponowanaNazwaPdf(const QString &nazwaBazowa, const QDate &dzien);
 
 // Asks for the target (title "Tworzenie pliku PDF", button "Utwórz PDF", type "Plik PDF",
 // starting in FolderPlikowPDF when it exists), converts `plikRtf` by EmbeddedPDF, then opens
-// the PDF (OpenPDF) or tells "Plik PDF został utworzony:". Every failure ends in one error box;
+// the PDF (OpenPDF; when nothing opens it, a box tells the folder it is in) or tells "Plik PDF
+// został utworzony:". Every failure ends in one error box;
 // the RTF file is never deleted; FolderPlikowPDF becomes the chosen folder whenever a
 // conversion was tried. True when the PDF was made.
 bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf);

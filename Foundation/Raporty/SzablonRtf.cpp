@@ -4,6 +4,7 @@
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
+#include <algorithm>
 #include <array>
 
 // ---- values -------------------------------------------------------------------------------
@@ -155,6 +156,7 @@ bool ZnakNazwy(char c)
 
 const QByteArray PoczatekBloku = QByteArrayLiteral("WIERSZE");
 const QByteArray KoniecBloku = QByteArrayLiteral("/WIERSZE");
+const QByteArray KoniecTabeli = QByteArrayLiteral("KONIECTABELI");
 
 // One piece of the prepared template: literal bytes, a ready value, or a field of the row.
 struct Kawalek
@@ -204,7 +206,7 @@ QByteArray TekstDoRtf(const QString &tekst)
 }
 
 QByteArray WypelnijSzablonRtf(const QByteArray &szablon, const QString &nazwaSzablonu,
-                              const ZmienneRaportu &zmienne, const ZbiorRaportu *zbior)
+                              const ZmienneRaportu &zmienne, const ZbiorRaportu *zbior, int wierszyWTabeli)
 {
     const QStringList pola = zbior ? zbior->Pola() : QStringList();
     QHash<QString, QByteArray> gotoweZmienne;
@@ -222,8 +224,10 @@ QByteArray WypelnijSzablonRtf(const QByteArray &szablon, const QString &nazwaSza
         return true;
     };
 
-    // the template cut into pieces: before the block, the block, after the block
-    std::vector<Kawalek> przed, blok, po;
+    // the template cut into pieces: before the block, the block (the row, then the end of its
+    // table), after the block
+    std::vector<Kawalek> przed, blok, koniecTabeli, po;
+    bool jestKoniecTabeli = false;
     std::vector<Kawalek> *biezace = &przed;
     int stanBloku = 0; // 0 before, 1 inside, 2 after
     qsizetype poz = 0;
@@ -252,6 +256,15 @@ QByteArray WypelnijSzablonRtf(const QByteArray &szablon, const QString &nazwaSza
             biezace = &blok;
             continue;
         }
+        if (z.nazwa == KoniecTabeli) {
+            if (stanBloku != 1)
+                throw BladSzablonuRtf(nazwaSzablonu, opis, QStringLiteral("koniec tabeli poza blokiem wierszy"));
+            if (jestKoniecTabeli)
+                throw BladSzablonuRtf(nazwaSzablonu, opis, QStringLiteral("drugi koniec tabeli w bloku wierszy"));
+            jestKoniecTabeli = true;
+            biezace = &koniecTabeli;
+            continue;
+        }
         if (z.nazwa == KoniecBloku) {
             if (stanBloku != 1)
                 throw BladSzablonuRtf(nazwaSzablonu, opis, QStringLiteral("koniec bloku wierszy bez jego początku"));
@@ -277,8 +290,9 @@ QByteArray WypelnijSzablonRtf(const QByteArray &szablon, const QString &nazwaSza
     QByteArray wynik;
     const int wierszy = (stanBloku == 2 && zbior) ? zbior->IleWierszy() : 0;
     qsizetype dlugoscBloku = 0;
-    for (const Kawalek &k : blok)
-        dlugoscBloku += k.literal ? k.dlugosc : 16;
+    for (const auto *kawalki : {&blok, &koniecTabeli})
+        for (const Kawalek &k : *kawalki)
+            dlugoscBloku += k.literal ? k.dlugosc : 16;
     wynik.reserve(szablon.size() + dlugoscBloku * wierszy + 64);
 
     auto wypisz = [&](const std::vector<Kawalek> &kawalki, int wiersz) {
@@ -292,8 +306,12 @@ QByteArray WypelnijSzablonRtf(const QByteArray &szablon, const QString &nazwaSza
         }
     };
     wypisz(przed, -1);
-    for (int w = 0; w < wierszy; ++w)
+    const int naTabele = std::max(1, wierszyWTabeli);
+    for (int w = 0; w < wierszy; ++w) {
         wypisz(blok, w);
+        if ((w + 1) % naTabele == 0 || w + 1 == wierszy)
+            wypisz(koniecTabeli, w);
+    }
     wypisz(po, -1);
     return wynik;
 }
@@ -308,6 +326,24 @@ ZmienneRaportu ZmienneFirmy()
     z.insert(QStringLiteral("FIRMAMIEJSCOWOSC"), WartoscRaportu::Tekst(FirmaMiejscowosc));
     z.insert(QStringLiteral("FIRMAKODPOCZTOWY"), WartoscRaportu::Tekst(FirmaKodPocztowy));
     z.insert(QStringLiteral("FIRMANIP"), WartoscRaportu::Tekst(FirmaNIP));
-    z.insert(QStringLiteral("DATA"), WartoscRaportu::Data(QDate::currentDate()));
+    const QDate dzis = QDate::currentDate();
+    z.insert(QStringLiteral("DATA"), WartoscRaportu::Data(dzis));
+    // the lines the templates print, without the separators of the parts left empty
+    const auto polacz = [](const QStringList &czesci, const QString &odstep) {
+        QStringList pelne;
+        for (const QString &c : czesci)
+            if (!c.trimmed().isEmpty())
+                pelne << c.trimmed();
+        return pelne.join(odstep);
+    };
+    z.insert(QStringLiteral("FIRMAADRES"),
+             WartoscRaportu::Tekst(polacz({polacz({FirmaUlica, FirmaNumerDomu}, QStringLiteral(" ")),
+                                           polacz({FirmaKodPocztowy, FirmaMiejscowosc}, QStringLiteral(" "))},
+                                          QStringLiteral(", "))));
+    z.insert(QStringLiteral("FIRMAMIEJSCEDATA"),
+             WartoscRaportu::Tekst(polacz({FirmaMiejscowosc, QStringLiteral("dnia ") + WartoscRaportu::Data(dzis).NaTekst()},
+                                          QStringLiteral(", "))));
+    z.insert(QStringLiteral("FIRMANIPTEKST"),
+             WartoscRaportu::Tekst(FirmaNIP.trimmed().isEmpty() ? QString() : QStringLiteral("NIP: ") + FirmaNIP.trimmed()));
     return z;
 }

@@ -12,18 +12,26 @@
 //                               once per row of the dataset (none for an empty dataset); the
 //                               markers themselves vanish. Put it around one table row
 //                               (`\trowd ... \row`). At most one block, not nested.
-//   LibreOffice lays one long table out slowly, in time growing with the square of its rows
-//   (here 2,000 rows 13 s, 4,000 rows 70 s, 10,000 rows 13 minutes); a block that ends its
-//   row with a tiny paragraph (`\row \pard\plain\fs2\par`) makes every row a table of its
-//   own and converts far faster (4,000 rows 10 s, 10,000 rows 91 s). Templates of reports that
-//   may run long should do so.
+//     <<KONIECTABELI>>          inside the row block, after the row (`\trowd ... \row`): the
+//                               bytes from here to <</WIERSZE>> end the table, usually a tiny
+//                               paragraph (`\pard\plain\fs2\sl-1\slmult0\par`). They are
+//                               written after every WierszyWTabeli-th row and after the last
+//                               one, so a long report is a run of tables of about a page each.
+//   LibreOffice lays one long table out in time growing with the square of its rows (here
+//   2,000 rows 13 s, 4,000 rows 70 s, 10,000 rows 13 minutes), and imports thousands of
+//   one-row tables slowly too (a statement of 10,000 operations: 71-147 s as one-row tables,
+//   46-48 s as tables of 40 rows, on a busy machine); tables of about a page of rows cost
+//   least. Every template with a row block ends its table this way; keep each row unsplittable
+//   (`\trkeep`) and the column headings in the page header, so that every page shows them
+//   whichever table it starts with.
 //   A name is letters, digits, "_" and "." (the case counts; the report's own names are in
 //   capitals). A marker must stand in the file as written: split by RTF control words (as a
 //   word processor may do on saving) it is not a marker. Anything else between "<<" and ">>"
 //   is plain text.
 //   A marker naming neither a variable nor (in the block) a field, a block opened and not
-//   closed, a closing marker without an opening one, a second block: BladSzablonuRtf naming the
-//   template and the marker. A template fault is loud, never a blank in the printout.
+//   closed, a closing marker without an opening one, a second block, a table end outside the
+//   block or a second one in it: BladSzablonuRtf naming the template and the marker. A
+//   template fault is loud, never a blank in the printout.
 //
 // VALUES
 //   Each value formats itself by its kind: text as written; money with two decimals, no-break
@@ -35,7 +43,7 @@
 //   characters are dropped. A contractor named  A{B}\C "Ż"  prints literally.
 //
 // USE
-//   ZmienneRaportu z = ZmienneFirmy();                 // FIRMANAZWA1 ... FIRMANIP, DATA
+//   ZmienneRaportu z = ZmienneFirmy();                 // FIRMANAZWA1 ... FIRMANIP, DATA, ...
 //   z.insert("RODZAJ", WartoscRaportu::Tekst("sprzedaż"));
 //   TabelaRaportu t({"NUMER", "DATA", "NETTO", "KURS"});
 //   t.DodajWiersz({WartoscRaportu::Tekst("FV 1/2025"), WartoscRaportu::Data(d),
@@ -122,12 +130,22 @@ public:
 // The text escaped for RTF as described at the top (bytes of the RTF body).
 QByteArray TekstDoRtf(const QString &tekst);
 
+// Rows of one table of a long report: one to two pages of the reports' rows. For a statement
+// of 10,000 operations LibreOffice worked 40-54 s with 40 rows a table, 44 s with 20 and 64 s
+// with 100 (the same machine, busy).
+inline constexpr int WierszyWTabeli = 40;
+
 // Fills the template: the variables, and the rows of `zbior` (may be null: a template without
-// a row block) repeated in the row block. `nazwaSzablonu` only names the template in errors.
-// Throws BladSzablonuRtf.
+// a row block) repeated in the row block, its table ended after every `wierszyWTabeli` rows.
+// `nazwaSzablonu` only names the template in errors. Throws BladSzablonuRtf.
 QByteArray WypelnijSzablonRtf(const QByteArray &szablon, const QString &nazwaSzablonu,
-                              const ZmienneRaportu &zmienne, const ZbiorRaportu *zbior);
+                              const ZmienneRaportu &zmienne, const ZbiorRaportu *zbior,
+                              int wierszyWTabeli = WierszyWTabeli);
 
 // The variables every report sets: FIRMANAZWA1, FIRMANAZWA2, FIRMAULICA, FIRMANUMERDOMU,
-// FIRMAMIEJSCOWOSC, FIRMAKODPOCZTOWY, FIRMANIP from the current company, and DATA (today).
+// FIRMAMIEJSCOWOSC, FIRMAKODPOCZTOWY, FIRMANIP from the current company, and DATA (today);
+// and the lines the templates print of them, each without the separators of the parts that
+// are empty: FIRMAADRES ("Świętokrzyska 12/3, 00-950 Łódź"), FIRMAMIEJSCEDATA ("Łódź, dnia
+// 05.03.2025", without a town "dnia 05.03.2025") and FIRMANIPTEKST ("NIP: 525-000-00-00", empty
+// without a NIP).
 ZmienneRaportu ZmienneFirmy();

@@ -2,6 +2,7 @@
 
 #include "Kursy/Pobieranie.h"
 #include "Raporty/KonwersjaPdf.h"
+#include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
 #include "Uslugi/ZapisPliku.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -58,15 +60,18 @@ bool WykonajRaport(const RaportRtf &raport)
     if (WydrukDoPDF)
         return UtworzPDF(raport.nazwaPdf, wynik);
     if (WydrukBezposredni) {
-        if (!DrukujPlik(wynik)) {
-            KomunikatBlad(QStringLiteral("Nie można wydrukować pliku:\r\n") + wynik);
+        bool wydrukowany = false;
+        {
+            OknoCzekania czekaj(false, QStringLiteral("Proszę czekać\r\nDrukowanie"));
+            wydrukowany = DrukujPlik(wynik);
+        }
+        if (!wydrukowany) {
+            const QFileInfo f(wynik);
+            KomunikatBlad(QStringLiteral("Nie można wydrukować pliku \"%1\".\r\nPlik jest zapisany w folderze:\r\n%2")
+                              .arg(f.fileName(), QDir::toNativeSeparators(f.absolutePath())));
             return false;
         }
         return true;
     }
-    if (!OtworzPlik(wynik)) {
-        KomunikatBlad(QStringLiteral("Nie można otworzyć pliku:\r\n") + wynik);
-        return false;
-    }
-    return true;
+    return OtworzPlikLubPokazGdzie(wynik);
 }

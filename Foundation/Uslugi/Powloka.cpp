@@ -1,13 +1,21 @@
 #include "Uslugi/Powloka.h"
 
+#include "Kursy/Pobieranie.h"
+#include "Raporty/KonwersjaPdf.h"
+#include "Raporty/SesjaLibreOffice.h"
+#include "Uslugi/Komunikaty.h"
 #include "Ustawienia/Zmienne.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -41,12 +49,101 @@ bool AdresDozwolony(const QUrl &adres)
            s == QLatin1String("mailto");
 }
 
+namespace {
+
+// How long a program started to open a file is watched: one that ends with an error within this
+// time has not opened it.
+constexpr int ObserwacjaStartuMs = 2000;
+
+// Starts the program detached from this one (it goes on when the program ends) and watches it
+// for a moment through the exit code its small shell leaves in a file: ended with an error ->
+// false; ended well, or still running (it shows the file) -> true.
+bool UruchomIObserwuj(const QString &program, const QStringList &argumenty)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QProcess::startDetached(program, argumenty);
+    const QString kod = folder.filePath(QStringLiteral("kod"));
+    // the shell and the program hold none of the program's standard files: the program may
+    // outlive this one by hours
+    static const char skrypt[] = "exec </dev/null >/dev/null 2>&1\n"
+                                 "k=$1; shift\n"
+                                 "\"$@\"\n"
+                                 "r=$?\n"
+                                 "echo \"$r\" >\"$k\"\n";
+    if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                 QStringList{QStringLiteral("-c"), QLatin1String(skrypt), QStringLiteral("sh"), kod, program} +
+                                     argumenty,
+                                 QDir::homePath()))
+        return false;
+    KursorOczekiwania kursor;
+    QDeadlineTimer termin(ObserwacjaStartuMs);
+    while (!termin.hasExpired()) {
+        // one write of the shell's echo: the whole line, or not yet there
+        QFile f(kod);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray linia = f.readAll();
+            if (linia.endsWith('\n'))
+                return linia.trimmed() == "0";
+        }
+        QThread::msleep(40);
+    }
+    return true;
+}
+
+QString Soffice()
+{
+    if (!SOfficeFilePath.trimmed().isEmpty() && QFileInfo(SOfficeFilePath).isExecutable())
+        return SOfficeFilePath;
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+// LibreOffice's program folder (soffice is usually a link to it).
+QDir FolderLibreOffice(const QString &soffice)
+{
+    const QString prawdziwy = QFileInfo(soffice).canonicalFilePath();
+    return QFileInfo(prawdziwy.isEmpty() ? soffice : prawdziwy).absoluteDir();
+}
+
+// LibreOffice can show windows: a display, and one of its window-system plug-ins installed (the
+// packages without windows have none and would open the file where nobody sees it).
+bool LibreOfficeZOknami(const QString &soffice)
+{
+    if (soffice.isEmpty() || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+        return false;
+    return !FolderLibreOffice(soffice).entryList({QStringLiteral("libvclplug_*")}, QDir::Files).isEmpty();
+}
+
+bool OtworzPlikNaPulpicie(const QString &plik)
+{
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty() && UruchomIObserwuj(xdgOpen, {plik}))
+        return true;
+    const QString soffice = Soffice();
+    const bool zOknami = LibreOfficeZOknami(soffice);
+    if (plik.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        for (const char *przegladarka : {"evince", "atril", "okular", "qpdfview", "xreader", "zathura", "mupdf", "xpdf"}) {
+            const QString p = QStandardPaths::findExecutable(QLatin1String(przegladarka));
+            if (!p.isEmpty() && UruchomIObserwuj(p, {plik}))
+                return true;
+        }
+        // LibreOffice shows a PDF with its PDF import (part of Draw)
+        const bool pdfWLibreOffice = FolderLibreOffice(soffice).exists(QStringLiteral("libpdfimportlo.so"));
+        return zOknami && pdfWLibreOffice && UruchomIObserwuj(soffice, {QStringLiteral("--view"), plik});
+    }
+    return zOknami && UruchomIObserwuj(soffice, {plik});
+}
+
+} // namespace
+
 bool OtworzAdres(const QUrl &adres)
 {
     if (!AdresDozwolony(adres))
         return false;
     if (Obsluga().Otworz)
         return Obsluga().Otworz(adres);
+    if (adres.isLocalFile())
+        return OtworzPlikNaPulpicie(adres.toLocalFile());
     return QDesktopServices::openUrl(adres);
 }
 
@@ -55,6 +152,25 @@ bool OtworzPlik(const QString &sciezka)
     if (sciezka.isEmpty() || !QFileInfo::exists(sciezka))
         return false;
     return OtworzAdres(QUrl::fromLocalFile(QFileInfo(sciezka).absoluteFilePath()));
+}
+
+QString TekstNieotwartegoPliku(const QString &sciezka)
+{
+    const QFileInfo f(sciezka);
+    const QString folder = QDir::toNativeSeparators(f.absolutePath());
+    if (!f.exists())
+        return QStringLiteral("Nie można otworzyć pliku \"%1\": nie ma go w folderze:\r\n%2").arg(f.fileName(), folder);
+    return QStringLiteral("Nie można otworzyć pliku \"%1\": w systemie nie ma programu, który by go otworzył.\r\n"
+                          "Plik jest zapisany w folderze:\r\n%2")
+        .arg(f.fileName(), folder);
+}
+
+bool OtworzPlikLubPokazGdzie(const QString &sciezka)
+{
+    if (OtworzPlik(sciezka))
+        return true;
+    KomunikatBlad(TekstNieotwartegoPliku(sciezka));
+    return false;
 }
 
 bool DrukujPlik(const QString &sciezka)
@@ -68,10 +184,12 @@ bool DrukujPlik(const QString &sciezka)
         const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
         return !lp.isEmpty() && QProcess::startDetached(lp, {plik});
     }
-    QString soffice = SOfficeFilePath;
-    if (soffice.isEmpty() || !QFileInfo(soffice).isExecutable())
-        soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    return !soffice.isEmpty() && QProcess::startDetached(soffice, {QStringLiteral("--headless"), QStringLiteral("-p"), plik});
+    const QString soffice = Soffice();
+    if (soffice.isEmpty())
+        return false;
+    KursorOczekiwania kursor;
+    return ZadanieLibreOffice(soffice, {QStringLiteral("-p"), plik}, QFileInfo(plik).absolutePath(),
+                              LimitCzasuKonwersjiMs) == WynikZadaniaLibreOffice::Wykonane;
 }
 
 QString WybierzPlikDoZapisu(const ParametryDialoguPliku &p)

@@ -33,11 +33,26 @@ ObslugaPowloki UstawObslugePowloki(ObslugaPowloki obsluga);
 bool AdresDozwolony(const QUrl &adres);
 // Opens the address in the desktop (the system's program for a file, the browser, the mail
 // program). Any other kind of address is refused: false, nothing opened.
+// A local file goes to the desktop's launcher (xdg-open); when there is none, or it has no
+// program for the file, a PDF opens in a PDF viewer (evince, atril, okular, ...; else
+// LibreOffice's viewer when LibreOffice can show PDF files) and any other file in LibreOffice
+// with its windows: the user's own LibreOffice, the one running or a new one, never the
+// program's hidden one (that one ends with the program, and a document the user is reading or
+// editing must not vanish with it). A program that ends with an error at once (no display,
+// nothing for this kind of file) counts as not having opened the file. All are started with
+// argument lists, never a shell line made of the file's name.
 bool OtworzAdres(const QUrl &adres);
-// Opens a local file; false when it does not exist or the desktop cannot open it.
+// Opens a local file; false when it does not exist or nothing could open it.
 bool OtworzPlik(const QString &sciezka);
+// OtworzPlik, and when nothing could open the file one error box that names it and the folder
+// it is in, so the user finds what the program wrote. False in that case.
+bool OtworzPlikLubPokazGdzie(const QString &sciezka);
+// The text of that box (the file missing, or no program to open it).
+QString TekstNieotwartegoPliku(const QString &sciezka);
 // Prints a file on the default printer: a PDF through lp, any other document through
-// LibreOffice (soffice --headless -p), started with an argument list, never a shell line.
+// LibreOffice (soffice -p) in the program's running LibreOffice (Raporty/SesjaLibreOffice.h),
+// waiting until it has been handed to the printer; started with argument lists, never a shell
+// line.
 bool DrukujPlik(const QString &sciezka);
 
 // The file dialogs; the chosen path or an empty text when the user cancelled.

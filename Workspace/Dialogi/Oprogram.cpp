@@ -120,7 +120,7 @@ void TAboutBox::bbtnZamowienieClick()
 
 void TAboutBox::bbtnCoNowegoClick()
 {
-    OtworzPlik(FolderProgramu + QStringLiteral("Aktualizacje.pdf"));
+    OtworzPlikLubPokazGdzie(FolderProgramu + QStringLiteral("Aktualizacje.pdf"));
     QFile::remove(FolderProgramu + QStringLiteral("conowego"));
 }
 

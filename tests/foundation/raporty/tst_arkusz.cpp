@@ -425,6 +425,17 @@ print(json.dumps({"teksty": [s.cell_value(r, 0) for r in range(3001)], "powt": s
         QCOMPARE(powloka.otwarte.last(), folder);
         // no temporary file left behind
         QCOMPARE(QDir(FolderRoboczy).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        // a desktop that opens nothing: the user learns the folder of the export
+        ObslugaPowloki nic;
+        nic.Otworz = [](const QUrl &) { return false; };
+        const ObslugaPowloki poprzednia = UstawObslugePowloki(nic);
+        const bool zapisany = ZapisiOtworz(a, plik);
+        UstawObslugePowloki(poprzednia);
+        QVERIFY(zapisany);
+        QCOMPARE(k.ile(), 3);
+        QCOMPARE(k.ostatni().tekst, TekstNieotwartegoPliku(plik));
+        QVERIFY(k.ostatni().tekst.contains(QDir::toNativeSeparators(FolderRoboczy)));
     }
 
 private:

@@ -87,6 +87,34 @@ private slots:
                  QByteArray("{\\rtf1 \\'a3\\'f3d\\'9f \\{1\\} << nie znacznik >> <<>> a<<b\\par\nkoniec 05.03.2025}"));
     }
 
+    // A long report is a run of tables of WierszyWTabeli rows: the table end follows every
+    // 40th row and the last one, never twice and never for an empty dataset.
+    void koniecTabeliCoStrone()
+    {
+        const QByteArray szablon = "<<WIERSZE>>[<<NUMER>>]<<KONIECTABELI>>|<<NUMER>>|<</WIERSZE>>.";
+        const auto wypelnij = [&](int wierszy, int naTabele) {
+            TabelaRaportu t({QStringLiteral("NUMER")});
+            for (int i = 1; i <= wierszy; ++i)
+                t.DodajWiersz({WartoscRaportu::Liczba(i)});
+            return WypelnijSzablonRtf(szablon, QStringLiteral("t.rtf"), ZmienneRaportu(), &t, naTabele);
+        };
+        const auto konce = [](const QByteArray &rtf) {
+            QList<int> k;
+            for (const QByteArray &c : rtf.split('|'))
+                if (!c.isEmpty() && !c.contains('[') && c != ".")
+                    k << c.toInt();
+            return k;
+        };
+        QCOMPARE(WierszyWTabeli, 40);
+        QCOMPARE(konce(wypelnij(85, WierszyWTabeli)), (QList<int>{40, 80, 85}));
+        QCOMPARE(wypelnij(85, WierszyWTabeli).count('['), 85);
+        QCOMPARE(konce(wypelnij(80, WierszyWTabeli)), (QList<int>{40, 80}));
+        QCOMPARE(konce(wypelnij(3, WierszyWTabeli)), QList<int>{3});
+        QCOMPARE(wypelnij(0, WierszyWTabeli), QByteArray("."));
+        // one row a table, as the layout before
+        QCOMPARE(wypelnij(3, 1), QByteArray("[1]|1|[2]|2|[3]|3|."));
+    }
+
     void bledySzablonu_data()
     {
         QTest::addColumn<QByteArray>("szablon");
@@ -99,6 +127,10 @@ private slots:
         QTest::newRow("blok w bloku") << QByteArray("<<WIERSZE>><<WIERSZE>><</WIERSZE>>") << QStringLiteral("<<WIERSZE>>");
         QTest::newRow("drugi blok") << QByteArray("<<WIERSZE>><</WIERSZE>><<WIERSZE>><</WIERSZE>>") << QStringLiteral("<<WIERSZE>>");
         QTest::newRow("wielkość liter się liczy") << QByteArray("<<tytul>>") << QStringLiteral("<<tytul>>");
+        QTest::newRow("koniec tabeli poza blokiem") << QByteArray("<<KONIECTABELI>><<WIERSZE>><</WIERSZE>>")
+                                                    << QStringLiteral("<<KONIECTABELI>>");
+        QTest::newRow("drugi koniec tabeli") << QByteArray("<<WIERSZE>><<KONIECTABELI>>a<<KONIECTABELI>><</WIERSZE>>")
+                                             << QStringLiteral("<<KONIECTABELI>>");
     }
     void bledySzablonu()
     {
@@ -130,6 +162,44 @@ private slots:
         QCOMPARE(WypelnijSzablonRtf("<<FIRMANAZWA1>>/<<FIRMANIP>>/<<DATA>>", QStringLiteral("t.rtf"), z, nullptr),
                  QByteArray("Biuro \\{Rachunkowe\\}/525-000-00-00/") +
                      QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toLatin1());
+    }
+
+    // The company lines of the report headers leave out the separators of the empty parts.
+    void liniaFirmyBezPustychCzesci_data()
+    {
+        QTest::addColumn<QStringList>("firma"); // street, house number, postal code, town, NIP
+        QTest::addColumn<QString>("adres");
+        QTest::addColumn<QString>("miejsce");   // before "dnia <date>"
+        QTest::addColumn<QString>("nip");
+        QTest::newRow("pełny adres") << QStringList{"Świętokrzyska", "12/3", "00-950", "Łódź", "525-000-00-00"}
+                                     << QStringLiteral("Świętokrzyska 12/3, 00-950 Łódź") << QStringLiteral("Łódź, ")
+                                     << QStringLiteral("NIP: 525-000-00-00");
+        QTest::newRow("bez adresu") << QStringList{"", "", "", "", ""} << QString() << QString() << QString();
+        QTest::newRow("same spacje") << QStringList{" ", " ", " ", "  ", " "} << QString() << QString() << QString();
+        QTest::newRow("tylko miejscowość") << QStringList{"", "", "", "Łódź", ""} << QStringLiteral("Łódź")
+                                           << QStringLiteral("Łódź, ") << QString();
+        QTest::newRow("ulica bez numeru i kodu") << QStringList{"Polna", "", "", "Kraków", "1"}
+                                                 << QStringLiteral("Polna, Kraków") << QStringLiteral("Kraków, ")
+                                                 << QStringLiteral("NIP: 1");
+        QTest::newRow("tylko kod i numer") << QStringList{"", "7", "00-001", "", ""} << QStringLiteral("7, 00-001")
+                                           << QString() << QString();
+    }
+    void liniaFirmyBezPustychCzesci()
+    {
+        QFETCH(QStringList, firma);
+        QFETCH(QString, adres);
+        QFETCH(QString, miejsce);
+        QFETCH(QString, nip);
+        FirmaUlica = firma[0];
+        FirmaNumerDomu = firma[1];
+        FirmaKodPocztowy = firma[2];
+        FirmaMiejscowosc = firma[3];
+        FirmaNIP = firma[4];
+        const ZmienneRaportu z = ZmienneFirmy();
+        QCOMPARE(z.value(QStringLiteral("FIRMAADRES")).NaTekst(), adres);
+        QCOMPARE(z.value(QStringLiteral("FIRMAMIEJSCEDATA")).NaTekst(),
+                 miejsce + QStringLiteral("dnia ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        QCOMPARE(z.value(QStringLiteral("FIRMANIPTEKST")).NaTekst(), nip);
     }
 };
 

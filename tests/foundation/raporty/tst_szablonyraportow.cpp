@@ -218,6 +218,42 @@ QStringList Naglowki(const QByteArray &szablon)
     return wynik;
 }
 
+// Every template of the program folder.
+QStringList WszystkieSzablony()
+{
+    return QDir(QStringLiteral(QX_SOURCE_DIR "/Resources/raporty")).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+}
+
+// A template filled with plain values: the company variables as ZmienneFirmy gives them, any
+// other variable a short text, and two rows whose rate-table number is a full one of the
+// central bank's (in the operation's description with it, as the statements print it).
+QByteArray WypelnijOgolnie(const QString &nazwa)
+{
+    const QByteArray wzor = CzytajPlik(Szablon(nazwa));
+    const Znaczniki z = CzytajZnaczniki(wzor);
+    ZmienneRaportu zmienne = ZmienneFirmy();
+    for (const QString &n : z.zmienne)
+        if (!zmienne.contains(n))
+            zmienne.insert(n, W::Tekst(QStringLiteral("Tytuł")));
+    TabelaRaportu t(z.pola);
+    for (int w = 0; w < 2; ++w) {
+        QList<W> wiersz;
+        for (const QString &n : z.pola)
+            wiersz << (n.contains(QLatin1String("NUMERTABELI"), Qt::CaseInsensitive)
+                           ? W::Tekst(QStringLiteral("050/A/NBP/2025"))
+                           : n == QLatin1String("OpisNumer") ? W::Tekst(QStringLiteral("Zapłata (050/A/NBP/2025)"))
+                                                             : W::Tekst(QStringLiteral("1")));
+        t.DodajWiersz(wiersz);
+    }
+    return WypelnijSzablonRtf(wzor, nazwa, zmienne, &t);
+}
+
+QString TekstPdf(const QString &pdf)
+{
+    QString t = Uruchom(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    return t.replace(QChar(0xA0), QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestSzablonyRaportow : public QObject
@@ -248,6 +284,100 @@ private slots:
                               "zestwszystkich.rtf", "zestawyciag.rtf", "zestawsaldopln.rtf"})
             QCOMPARE(CzytajPlik(QStringLiteral(QX_PROGRAM_DIR "/") + QLatin1String(n)),
                      CzytajPlik(Szablon(QLatin1String(n))));
+    }
+
+    // Every template ends its table every WierszyWTabeli rows (a paragraph outside the table
+    // after the marker) and keeps each row whole on its page.
+    void kazdySzablonKonczyTabele()
+    {
+        const QStringList szablony = WszystkieSzablony();
+        QCOMPARE(szablony.size(), 11);
+        for (const QString &n : szablony) {
+            const QByteArray wzor = CzytajPlik(Szablon(n));
+            const qsizetype od = wzor.indexOf("<<WIERSZE>>"), koniec = wzor.indexOf("<<KONIECTABELI>>"),
+                            do_ = wzor.indexOf("<</WIERSZE>>");
+            QVERIFY2(od >= 0 && od < koniec && koniec < do_, qPrintable(n));
+            const QByteArray wiersz = wzor.mid(od, koniec - od), poTabeli = wzor.mid(koniec, do_ - koniec);
+            QVERIFY2(wiersz.trimmed().endsWith("\\row"), qPrintable(n));
+            QVERIFY2(poTabeli.contains("\\pard") && poTabeli.contains("\\par") && !poTabeli.contains("\\intbl"),
+                     qPrintable(n));
+            if (wzor.contains("{\\header"))
+                QVERIFY2(wiersz.contains("\\trkeep"), qPrintable(n));
+        }
+    }
+
+    // A company without an address: no template prints a lone "," or ", dnia ...", nor "NIP:"
+    // without a number; with the town alone the date line reads "Łódź, dnia ...".
+    void firmaBezAdresu()
+    {
+        struct Firma
+        {
+            QString nazwa, ulica, miejscowosc;
+        };
+        const QList<Firma> firmy{{QStringLiteral("bez-adresu"), QString(), QString()},
+                                 {QStringLiteral("tylko-ulica-i-miasto"), QStringLiteral("Polna"), QStringLiteral("Łódź")}};
+        QTemporaryDir folder;
+        QStringList pliki;
+        for (const Firma &f : firmy) {
+            FirmaUlica = f.ulica;
+            FirmaMiejscowosc = f.miejscowosc;
+            FirmaNumerDomu = FirmaKodPocztowy = FirmaNIP = QString();
+            for (const QString &n : WszystkieSzablony()) {
+                pliki << folder.filePath(f.nazwa + QLatin1Char('-') + n);
+                QVERIFY(ZapiszPlik(pliki.constLast(), WypelnijOgolnie(n)));
+            }
+        }
+        initTestCase(); // the company of the other tests back
+        QVERIFY(Konwertuj(pliki, QStringLiteral("pdf"), folder.path()));
+        const QString dzis = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        QStringList bledy;
+        for (const QString &plik : pliki) {
+            const QString tekst = TekstPdf(QFileInfo(plik).path() + QLatin1Char('/') + QFileInfo(plik).completeBaseName() +
+                                           QStringLiteral(".pdf"));
+            const QString nazwa = QFileInfo(plik).fileName();
+            if (tekst.trimmed().isEmpty()) {
+                bledy << nazwa + QStringLiteral(": no text");
+                continue;
+            }
+            for (const QString &linia : tekst.split(QLatin1Char('\n'))) {
+                const QString l = linia.trimmed();
+                if (l.startsWith(QLatin1Char(',')) || l.endsWith(QLatin1Char(',')) || l.contains(QLatin1String(" ,")) ||
+                    l == QLatin1String("NIP:"))
+                    bledy << nazwa + QStringLiteral(": \"") + l + QLatin1Char('"');
+            }
+            if (nazwa.startsWith(QLatin1String("tylko")) && !nazwa.contains(QLatin1String("rozlicz")) &&
+                !nazwa.contains(QLatin1String("przedpl")) && !nazwa.contains(QLatin1String("historycznych")) &&
+                !tekst.contains(QStringLiteral("Łódź, dnia ") + dzis))
+                bledy << nazwa + QStringLiteral(": no \"Łódź, dnia\"");
+            if (nazwa.startsWith(QLatin1String("tylko")) && !tekst.contains(QStringLiteral("Polna")))
+                bledy << nazwa + QStringLiteral(": no street");
+        }
+        QVERIFY2(bledy.isEmpty(), qPrintable(bledy.join(QLatin1Char('\n'))));
+    }
+
+    // The central bank's rate-table number ("050/A/NBP/2025") stays on one line in the cell of
+    // every template that prints it.
+    void numerTabeliWJednejLinii()
+    {
+        QTemporaryDir folder;
+        QStringList pliki;
+        for (const QString &n : WszystkieSzablony()) {
+            const Znaczniki z = CzytajZnaczniki(CzytajPlik(Szablon(n)));
+            if (!z.pola.contains(QStringLiteral("NUMERTABELI")) && !z.pola.contains(QStringLiteral("OpisNumer")))
+                continue;
+            pliki << folder.filePath(n);
+            QVERIFY(ZapiszPlik(pliki.constLast(), WypelnijOgolnie(n)));
+        }
+        QVERIFY(pliki.size() >= 9);
+        QVERIFY(Konwertuj(pliki, QStringLiteral("pdf"), folder.path()));
+        QStringList bledy;
+        for (const QString &plik : pliki) {
+            const QString tekst = TekstPdf(folder.filePath(QFileInfo(plik).completeBaseName() + QStringLiteral(".pdf")));
+            const int calych = int(tekst.count(QStringLiteral("050/A/NBP/2025")));
+            if (calych < 2)
+                bledy << QFileInfo(plik).fileName() + QStringLiteral(": %1 of 2 rows show 050/A/NBP/2025 whole").arg(calych);
+        }
+        QVERIFY2(bledy.isEmpty(), qPrintable(bledy.join(QLatin1Char('\n'))));
     }
 
     void wartosciWTekscie()

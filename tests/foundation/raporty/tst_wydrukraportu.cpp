@@ -8,6 +8,7 @@
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Raporty/WydrukRaportu.h"
+#include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QApplication>
@@ -303,6 +304,51 @@ private slots:
         QVERIFY(komunikaty.ostatni().tekst.contains(FolderProgramu + QStringLiteral("brak.rtf")));
         QCOMPARE(powloka.otwarte.size(), 1);
         QCOMPARE(powloka.drukowane.size(), 1);
+    }
+
+    // A desktop that opens nothing: the preview, the PDF with its open option and the print
+    // each end in one box naming the folder the file was written to; the files stay.
+    void nicNieOtwieraPlikow()
+    {
+        SkryptowaneKomunikaty komunikaty;
+        QList<QUrl> proby;
+        ObslugaPowloki o;
+        o.Otworz = [&](const QUrl &u) {
+            proby << u;
+            return false;
+        };
+        o.Drukuj = [](const QString &) { return false; };
+        const QString pdf = dom->sciezka(QStringLiteral("pdf/Zestawienie_raport.pdf"));
+        o.PlikDoZapisu = [&](const ParametryDialoguPliku &) { return pdf; };
+        const ObslugaPowloki poprzednia = UstawObslugePowloki(o);
+        const QString rtf = SciezkaWydruku(QStringLiteral("Zestawienie.rtf"));
+        const QString folderRtf = QDir::toNativeSeparators(FolderWydrukow);
+
+        QVERIFY(!WykonajRaport(Raport()));
+        QCOMPARE(proby, QList<QUrl>{QUrl::fromLocalFile(rtf)});
+        QCOMPARE(komunikaty.ile(), 1);
+        QCOMPARE(komunikaty.ostatni().tekst, TekstNieotwartegoPliku(rtf));
+        QVERIFY(komunikaty.ostatni().tekst.contains(QStringLiteral("Plik jest zapisany w folderze:\r\n") + folderRtf));
+        QVERIFY(QFile::exists(rtf));
+
+        WydrukBezposredni = true;
+        QVERIFY(!WykonajRaport(Raport()));
+        QCOMPARE(komunikaty.ile(), 2);
+        QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Nie można wydrukować pliku \"Zestawienie.rtf\".\r\n"
+                                                            "Plik jest zapisany w folderze:\r\n") + folderRtf);
+        WydrukBezposredni = false;
+
+        // the PDF is made; that nothing shows it is told, with its folder
+        SOfficeFilePath = FalszywySoffice(dom->sciezka(), "while [ $# -gt 0 ]; do if [ \"$1\" = --outdir ]; then shift; "
+                                                         "printf '%%PDF-1.4 x' > \"$1/x.pdf\"; fi; shift; done\n");
+        QVERIFY(UtworzPDF(QStringLiteral("Zestawienie"), rtf));
+        UstawObslugePowloki(poprzednia);
+        QCOMPARE(CzytajPlik(pdf), QByteArray("%PDF-1.4 x"));
+        QCOMPARE(proby.constLast(), QUrl::fromLocalFile(pdf));
+        QCOMPARE(komunikaty.ile(), 3);
+        QCOMPARE(komunikaty.ostatni().tekst, TekstNieotwartegoPliku(pdf));
+        QVERIFY(komunikaty.ostatni().tekst.contains(QDir::toNativeSeparators(dom->sciezka(QStringLiteral("pdf")))));
+        QVERIFY(komunikaty.ostatni().tekst.contains(QStringLiteral("Zestawienie_raport.pdf")));
     }
 
     void domyslnaSciezkaSOffice()
