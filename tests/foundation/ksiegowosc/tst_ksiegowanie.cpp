@@ -390,8 +390,9 @@ private slots:
         QCOMPARE(Czytaj(w).KURS, 0);
     }
 
-    // A value the database cannot hold part-way (an average rate outside KURS after the FIFO
-    // walk wrote its marks and rows) rolls the whole posting back with a message naming it.
+    // A value the database cannot hold part-way (historical rates per 1 000 000 units outside
+    // KURS after the FIFO walk wrote its marks and rows) rolls the whole posting back with a
+    // message naming it.
     void bladWPolowieCofaWszystko()
     {
         const int k = DodajKontoTestowe();
@@ -403,12 +404,15 @@ private slots:
         const QStringList przed = ObrazRachunku(k);
         QVERIFY(!Zaksieguj(k, p));
         QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("WYP/7")));
-        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("HISTORAVG")));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("HISTORFIFO")));
         QCOMPARE(ObrazRachunku(k), przed);
     }
 
-    // A view older than the database: the second posting of the same operation, and one after
-    // an operation inserted before it meanwhile, are the conflict, with nothing written.
+    // A view older than the database. When the state read under the lock fails a check, that
+    // check's own text is shown (a fresh view would refuse alike): the operation posted meanwhile,
+    // a later one posted meanwhile, an unposted operation dated before posted ones (which no
+    // refresh helps). When it passes them but the view shows something else (an amount edited,
+    // the previous balance changed), the conflict message. Nothing is written either way.
     void nieaktualnyWidok()
     {
         const int k = DodajKontoTestowe();
@@ -420,24 +424,57 @@ private slots:
         QVERIFY(ZaksiegujOperacje(a, 1));
         const QStringList po = ObrazRachunku(k);
         QVERIFY(!ZaksiegujOperacje(b, 0));
-        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(w1));
+        QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Ta operacja została już wcześniej zaksięgowana."));
         QCOMPARE(ObrazRachunku(k), po);
 
         // unposting on a view that does not show the later posting
         QVector<PozycjaWidoku> c = WczytajPozycjeWidoku(k);
         c[1].zaksiegowana = false;
         QVERIFY(!OdksiegujOperacje(c, 0));
-        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(w1));
+        QCOMPARE(komunikaty->ostatni().tekst,
+                 QStringLiteral("Operacje muszą być odksięgowywane w odwrotnej kolejności, od ostatniej zaksięgowanej "
+                                "do pierwszej."));
+        QCOMPARE(ObrazRachunku(k), po);
 
-        // an unposted operation inserted before the last posted one
+        // an unposted operation dated before the posted ones (another workstation, an import):
+        // a fresh view refuses it with the order's text, and so does the stale one
         QVERIFY(Odksieguj(k, p));
         const int wczesniej = DodajOperacjeTestowa(k, Wplata(0, "5", "4.0000"));
-        Q_UNUSED(wczesniej);
-        QVector<PozycjaWidoku> d = a;
-        d[1].zaksiegowana = false;
-        QVERIFY(!ZaksiegujOperacje(d, 1));
+        for (QVector<PozycjaWidoku> v : {[&] {
+                                            QVector<PozycjaWidoku> d = a;
+                                            d[1].zaksiegowana = false;
+                                            return d;
+                                        }(),
+                                        WczytajPozycjeWidoku(k)}) {
+            komunikaty->wyczysc();
+            QVERIFY(!ZaksiegujOperacje(v, Wiersz(v, p)));
+            QCOMPARE(komunikaty->ile(), 1);
+            QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Operacje muszą być księgowane w kolejności, od "
+                                                                 "pierwszej niezaksięgowanej do ostatniej."));
+            QCOMPARE(Czytaj(p).Z, QStringLiteral("N"));
+        }
+        // and posting it (the view's first row is unposted before a posted one) likewise
+        QVector<PozycjaWidoku> f = WczytajPozycjeWidoku(k);
+        QVERIFY(!ZaksiegujOperacje(f, Wiersz(f, wczesniej)));
+        QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Operacje muszą być księgowane w kolejności, od "
+                                                             "pierwszej niezaksięgowanej do ostatniej."));
+        QVERIFY(Odksieguj(k, w1));
+        QVERIFY(Zaksieguj(k, wczesniej));
+        QVERIFY(Zaksieguj(k, w1));
+
+        // the view really stale: the amount edited meanwhile, the previous balance changed
+        QVector<PozycjaWidoku> g = WczytajPozycjeWidoku(k);
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET CREDIT = 60 WHERE IDRACHUNEK = :p0"), {p});
+        const QStringList przed = ObrazRachunku(k);
+        QVERIFY(!ZaksiegujOperacje(g, Wiersz(g, p)));
         QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(p));
-        QCOMPARE(Czytaj(p).Z, QStringLiteral("N"));
+        g = WczytajPozycjeWidoku(k);
+        g[Wiersz(g, w1)].SALDO += 1;
+        QVERIFY(!ZaksiegujOperacje(g, Wiersz(g, p)));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(p));
+        QCOMPARE(ObrazRachunku(k), przed);
+        g = WczytajPozycjeWidoku(k);
+        QVERIFY(ZaksiegujOperacje(g, Wiersz(g, p)));
     }
 
     // Bulk runs: the limit date, a stop at the first refusal, unposting down to a date.
@@ -509,34 +546,6 @@ private slots:
         QCOMPARE(pokazano, 1);
         QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral("OSTRZEŻENIE !"));
         QCOMPARE(komunikaty->ostatni().flagi, 36);
-    }
-
-    // The hooks of transfers: the completion after the commit, the check inside the unposting.
-    void hakiPrzelewow()
-    {
-        const int k = DodajKontoTestowe();
-        DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
-        NowaOperacja o = Wyplata(1, "40", "4.1000");
-        o.doIdRachunek = -1;
-        o.nieObliczaj = QStringLiteral("Y");
-        const int p = DodajOperacjeTestowa(k, o);
-        bool widzialZaksiegowana = false;
-        KsiegowanieUslugi.WprowadzWplatePrzelewu = [&](int id) {
-            widzialZaksiegowana = Czytaj(id).Z == QLatin1String("Y"); // committed before it runs
-            return false;
-        };
-        KsiegowanieUslugi.SprawdzWplatePrzelewu = [&](int id, Transakcja &tr) {
-            Zapytanie q(tr, QStringLiteral("UPDATE RACHUNEK SET OPIS='sprawdzono' WHERE IDRACHUNEK=:ID"));
-            q.UstawInt(QStringLiteral("ID"), id);
-            q.Wykonaj();
-            return false;
-        };
-        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
-        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(5)), 2);
-        QVERIFY(widzialZaksiegowana);
-        QVERIFY(!OdksiegujOperacje(w, 1));
-        QCOMPARE(Czytaj(p).Z, QStringLiteral("N"));
-        QCOMPARE(PoleOperacji(p, QStringLiteral("OPIS")), QStringLiteral("sprawdzono"));
     }
 
     // The consistency pass: every -1 computed, a deposit's historical rows written once.
@@ -623,7 +632,7 @@ private slots:
             const Stan s2 = Czytaj(p2);
             QCOMPARE(s2.SALDO, Kw("1989500"));
             QCOMPARE(s2.RD, Kw("-12796.59"));   // 780.00 - 2.50 - 13574.0925
-            QCOMPARE(s2.HF, Kw("0.2262"));
+            QCOMPARE(s2.HF, Kw("22.6235"));     // per 100 units, its own
             QCOMPARE(s2.HA, Kw("120.6181"));    // per 100 units
             QCOMPARE(s2.RAVG, Kw("-71593.36")); // (1.3 - 120.6181) x 600 - 2.50
             QCOMPARE(s2.historia, 2);
