@@ -15,7 +15,12 @@
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
+#include "Ksiegowosc/BlokadaRachunku.h"
+
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 #include <memory>
 
@@ -471,6 +476,133 @@ private slots:
         QCOMPARE(komunikaty->ostatni().tekst, TekstPrzelewCzesciowy(Kw("400"), QStringLiteral("EUR")));
         QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("Kwota 400,00 EUR")));
         QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
+    }
+
+    // A currency quoted per 100 units keeps its cost through a transfer at the FIFO or the average
+    // rate: the withdrawal's historical rates are stored per 100 (the unit of the layers it draws
+    // on) and the deposit takes that unit. 25 000 over 10 000 @ 1,2345/100 and 15 000 @ 1,30/100
+    // cost 123,45 + 195,00 = 318,45 (a rate per one unit, 0,0127, gave 317,50); 1 000 000 @
+    // 1,1234/100 cost 11 234,00 (0,0112 per one unit gave 34,00 less).
+    void walutaZaSto_data()
+    {
+        QTest::addColumn<QStringList>("warstwy");
+        QTest::addColumn<QString>("kwota");
+        QTest::addColumn<QString>("koszt");
+        QTest::addColumn<QString>("kurs");
+        QTest::addColumn<int>("odpowiedz");
+        const QStringList dwie{QStringLiteral("10000:1.2345"), QStringLiteral("15000:1.3000")};
+        const QStringList jedna{QStringLiteral("1000000:1.1234")};
+        QTest::newRow("25 000, FIFO") << dwie << "25000" << "318.45" << "1.2738" << 2;
+        QTest::newRow("25 000, AVG") << dwie << "25000" << "318.45" << "1.2738" << 3;
+        QTest::newRow("1 000 000, FIFO") << jedna << "1000000" << "11234.00" << "1.1234" << 2;
+        QTest::newRow("1 000 000, AVG") << jedna << "1000000" << "11234.00" << "1.1234" << 3;
+    }
+    void walutaZaSto()
+    {
+        QFETCH(QStringList, warstwy);
+        QFETCH(QString, kwota);
+        QFETCH(QString, koszt);
+        QFETCH(QString, kurs);
+        QFETCH(int, odpowiedz);
+        zrodlo = DodajKontoTestowe();
+        cel = DodajKontoTestowe();
+        int dzien = 0;
+        for (const QString &w : warstwy) {
+            const int id = DodajOperacjeTestowa(zrodlo, Wplata(dzien++, w.section(':', 0, 0).toLatin1().constData(),
+                                                              w.section(':', 1).toLatin1().constData(), 100));
+            QVERIFY(Zaksieguj(zrodlo, id));
+        }
+        wyplata = DodajOperacjeTestowa(zrodlo, WyplataPrzelewu(dzien, kwota.toLatin1().constData()));
+        const QStringList przed = ObrazRachunku(zrodlo);
+        QString odpowiedzi;
+        KsiegowanieUslugi.WyborOpcji = [&](const QString &, const QString &, const QString &o, int) {
+            odpowiedzi = o;
+            return odpowiedz;
+        };
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const QString tekstKursu = TekstKursuZJednostka(Kw(kurs.toLatin1().constData()), 100);
+        QCOMPARE(tekstKursu, kurs.replace(QLatin1Char('.'), SeparatorDziesietny()) + QStringLiteral(" / 100"));
+        QVERIFY2(odpowiedzi.contains((odpowiedz == 2 ? QStringLiteral("Kurs historyczny FIFO = ")
+                                                     : QStringLiteral("Kurs historyczny AVG = ")) +
+                                     tekstKursu),
+                 qPrintable(odpowiedzi));
+        const QList<int> wplaty = IdsWplat(dane->baza(), wyplata);
+        QCOMPARE(wplaty.size(), 1);
+        QCOMPARE(PoleOperacji(wplaty.first(), QStringLiteral("JEDNOSTKA")), QStringLiteral("100"));
+        QCOMPARE(WartoscWplat(dane->baza(), wyplata), Kw(koszt.toLatin1().constData()));
+
+        // on the target the currency leaves again at that cost
+        QVERIFY(Zaksieguj(cel, wplaty.first()));
+        NowaOperacja o;
+        o.data = D0.addDays(dzien + 1);
+        o.credit = Kw(kwota.toLatin1().constData());
+        o.kurs = Kw("1.5");
+        o.jednostka = 100;
+        const int dalej = DodajOperacjeTestowa(cel, o);
+        QVERIFY(Zaksieguj(cel, dalej));
+        QCOMPARE(WartoscPLN(o.credit, o.kurs, 100) - KwotaOperacji(dalej, QStringLiteral("ROZNICADODATNIA")),
+                 Kw(koszt.toLatin1().constData()));
+
+        // unposted, the withdrawal is back as it was entered (unit 1) and the deposit gone
+        QVERIFY(Odksieguj(cel, dalej));
+        QVERIFY(Odksieguj(cel, wplaty.first()));
+        QVERIFY(Odksieguj(zrodlo, wyplata));
+        QCOMPARE(ObrazRachunku(zrodlo), przed);
+        QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+    }
+
+    // The posting takes the target account's lock with the source's, in the order of their ids.
+    // Held by another workstation through the whole wait: nothing is written, the conflict message
+    // is shown, and repeated afterwards the posting goes through. Held for a moment and committed:
+    // the posting waits and goes on by itself in a fresh transaction.
+    void blokadaRachunkuDocelowego()
+    {
+        TrzyWarstwy();
+        wybor = 2;
+        const int czas = CzasOczekiwaniaNaRachunek;
+        const QStringList przed = ObrazRachunku(zrodlo);
+        {
+            CzasOczekiwaniaNaRachunek = 1;
+            Baza druga;
+            druga.Polacz(dane->sciezka());
+            Transakcja t(druga, OpcjeZapisuRachunku());
+            ZablokujRachunek(t, cel);
+            komunikaty->wyczysc();
+            QElapsedTimer zegar;
+            zegar.start();
+            QVERIFY(!Zaksieguj(zrodlo, wyplata));
+            QVERIFY(zegar.elapsed() < 4000); // one wait, no retries of a lock still held
+            CzasOczekiwaniaNaRachunek = czas;
+            QCOMPARE(komunikaty->ile(), 1);
+            QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(0));
+            QCOMPARE(ObrazRachunku(zrodlo), przed);
+            QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+            t.Rollback();
+        }
+        komunikaty->wyczysc();
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstPrzelewWykonany());
+        QCOMPARE(IdsWplat(dane->baza(), wyplata).size(), 1);
+        QVERIFY(Odksieguj(zrodlo, wyplata));
+
+        std::atomic<bool> zablokowano{false};
+        std::jthread inne([&] {
+            Baza b;
+            b.Polacz(dane->sciezka());
+            Transakcja t(b, OpcjeZapisuRachunku());
+            ZablokujRachunek(t, cel);
+            zablokowano = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            t.Commit();
+        });
+        while (!zablokowano)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        komunikaty->wyczysc();
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        inne.join();
+        QCOMPARE(komunikaty->ile(), 1);
+        QCOMPARE(komunikaty->ostatni().tekst, TekstPrzelewWykonany());
+        QCOMPARE(IdsWplat(dane->baza(), wyplata).size(), 1);
     }
 
     // The transfer withdrawal as entered: its columns, the date rule inside the transaction.
