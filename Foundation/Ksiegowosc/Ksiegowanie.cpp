@@ -85,6 +85,29 @@ const QString SqlOperacji = QStringLiteral(
     "ZALOKOWANY, NIEOBLICZAJ, DATA, DEBET, CREDIT, KURS, KOREKTAPLN, KWOTADOROZLICZ, SALDO, DEBETROZLICZ, "
     "CREDITROZLICZ, ROZNICADODATNIA, HISTORFIFO, RAVG, HISTORAVG FROM RACHUNEK WHERE IDRACHUNEK=:ID");
 
+// The statements of posting and unposting, each prepared once in a transaction: a group of a
+// bulk run posts hundreds of operations in one, and preparing is most of a statement's cost.
+class Instrukcje
+{
+public:
+    explicit Instrukcje(Transakcja &tr) : m_tr(tr) {}
+    Instrukcje(const Instrukcje &) = delete;
+    Instrukcje &operator=(const Instrukcje &) = delete;
+    Transakcja &tr() { return m_tr; }
+    Zapytanie &operator()(const QString &sql)
+    {
+        for (const auto &z : m_zapytania)
+            if (z.first.constData() == sql.constData() || z.first == sql)
+                return *z.second;
+        m_zapytania.emplace_back(sql, std::make_unique<Zapytanie>(m_tr, sql));
+        return *m_zapytania.back().second;
+    }
+
+private:
+    Transakcja &m_tr;
+    std::vector<std::pair<QString, std::unique_ptr<Zapytanie>>> m_zapytania;
+};
+
 // The columns a posting depends on: a difference between two readings means another
 // workstation changed the operation.
 bool TaSamaOperacja(const OperacjaKsiegowana &a, const OperacjaKsiegowana &b)
@@ -107,13 +130,17 @@ bool ZgodnyZWidokiem(const PozycjaWidoku &w, const OperacjaKsiegowana &op)
 }
 
 // An unposted operation before it, or a posted one after it, in the order DATA, IDRACHUNEK.
-bool JestNiezaksiegowanaPrzed(const OperacjaKsiegowana &op, Transakcja &tr)
-{
+const QString SqlNiezaksiegowanejPrzed = QStringLiteral(
     // the index of the posting order reads only the unposted rows of that day and before
-    Zapytanie q(tr, QStringLiteral(
-                        "SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-                        "((ZAKSIEGOWANY='N' AND DATA<=:D) OR (ZAKSIEGOWANY IS NULL AND DATA<=:D)) AND "
-                        "(DATA<:D OR IDRACHUNEK<:ID) PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC, RACHUNEK_KOLEJNOSC))"));
+    "SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
+    "((ZAKSIEGOWANY='N' AND DATA<=:D) OR (ZAKSIEGOWANY IS NULL AND DATA<=:D)) AND "
+    "(DATA<:D OR IDRACHUNEK<:ID) PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC, RACHUNEK_KOLEJNOSC))");
+const QString SqlZaksiegowanejPo = QStringLiteral(
+    "SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND ZAKSIEGOWANY='Y' AND DATA>=:D AND "
+    "(DATA>:D OR IDRACHUNEK>:ID) PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC))");
+
+bool JestWiersz(Zapytanie &q, const OperacjaKsiegowana &op)
+{
     q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
     q.UstawDate(QStringLiteral("D"), op.DATA);
     q.UstawInt(QStringLiteral("ID"), op.IDRACHUNEK);
@@ -123,32 +150,30 @@ bool JestNiezaksiegowanaPrzed(const OperacjaKsiegowana &op, Transakcja &tr)
     return jest;
 }
 
-bool JestZaksiegowanaPo(const OperacjaKsiegowana &op, Transakcja &tr)
+bool JestNiezaksiegowanaPrzed(const OperacjaKsiegowana &op, Instrukcje &in)
 {
-    Zapytanie q(tr, QStringLiteral("SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-                                   "ZAKSIEGOWANY='Y' AND DATA>=:D AND (DATA>:D OR IDRACHUNEK>:ID) "
-                                   "PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC))"));
-    q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
-    q.UstawDate(QStringLiteral("D"), op.DATA);
-    q.UstawInt(QStringLiteral("ID"), op.IDRACHUNEK);
-    q.Otworz();
-    const bool jest = !q.Eof();
-    q.Zamknij();
-    return jest;
+    return JestWiersz(in(SqlNiezaksiegowanejPrzed), op);
+}
+
+bool JestZaksiegowanaPo(const OperacjaKsiegowana &op, Instrukcje &in)
+{
+    return JestWiersz(in(SqlZaksiegowanejPo), op);
 }
 
 // The columns posting and unposting write, in one guarded statement that must change the row.
-void ZapiszOperacje(const OperacjaKsiegowana &op, bool ksiegowanie, Transakcja &tr)
+const QString SqlZapisu = QStringLiteral(
+    "UPDATE RACHUNEK SET ZAKSIEGOWANY=:Z, SALDO=:SALDO, DEBETROZLICZ=:DR, CREDITROZLICZ=:CR, "
+    "ROZNICADODATNIA=:RD, HISTORFIFO=:HF, RAVG=:RAVG, HISTORAVG=:HA, KURS=:KURS, JEDNOSTKA=:J "
+    "WHERE IDRACHUNEK=:ID AND ZALOKOWANY IS DISTINCT FROM 'Z' AND ");
+const QString SqlZapisuKsiegowania = SqlZapisu + QStringLiteral("ZAKSIEGOWANY IS DISTINCT FROM 'Y'");
+const QString SqlZapisuOdksiegowania = SqlZapisu + QStringLiteral("ZAKSIEGOWANY='Y'");
+
+void ZapiszOperacje(const OperacjaKsiegowana &op, bool ksiegowanie, Instrukcje &in)
 {
     SprawdzZakresKursu(op, "HISTORFIFO", op.HISTORFIFO);
     SprawdzZakresKursu(op, "HISTORAVG", op.HISTORAVG);
     SprawdzZakresKursu(op, "KURS", op.KURS);
-    Zapytanie q(tr, QStringLiteral(
-                        "UPDATE RACHUNEK SET ZAKSIEGOWANY=:Z, SALDO=:SALDO, DEBETROZLICZ=:DR, CREDITROZLICZ=:CR, "
-                        "ROZNICADODATNIA=:RD, HISTORFIFO=:HF, RAVG=:RAVG, HISTORAVG=:HA, KURS=:KURS, JEDNOSTKA=:J "
-                        "WHERE IDRACHUNEK=:ID AND ZALOKOWANY IS DISTINCT FROM 'Z' AND %1")
-                        .arg(ksiegowanie ? QLatin1String("ZAKSIEGOWANY IS DISTINCT FROM 'Y'")
-                                         : QLatin1String("ZAKSIEGOWANY='Y'")));
+    Zapytanie &q = in(ksiegowanie ? SqlZapisuKsiegowania : SqlZapisuOdksiegowania);
     q.UstawTekst(QStringLiteral("Z"), ksiegowanie ? QStringLiteral("Y") : QStringLiteral("N"));
     q.UstawKwote(QStringLiteral("SALDO"), op.SALDO);
     q.UstawKwote(QStringLiteral("DR"), op.DEBETROZLICZ);
@@ -363,13 +388,17 @@ QVector<PozycjaWidoku> WczytajPozycjeWidoku(int idRachunkiWal)
     return w;
 }
 
-bool CzytajOperacje(int idRachunek, OperacjaKsiegowana &op, Transakcja &tr)
+namespace {
+
+bool CzytajOperacje(int idRachunek, OperacjaKsiegowana &op, Instrukcje &in)
 {
-    Zapytanie q(tr, SqlOperacji);
+    Zapytanie &q = in(SqlOperacji);
     q.UstawInt(QStringLiteral("ID"), idRachunek);
     q.Otworz();
-    if (q.Eof())
+    if (q.Eof()) {
+        q.Zamknij();
         return false;
+    }
     op.IDRACHUNEK = q.Int(0);
     op.IDRACHUNKIWAL = q.Int(1);
     op.IDKONTRAHENT = q.Int(2);
@@ -397,6 +426,14 @@ bool CzytajOperacje(int idRachunek, OperacjaKsiegowana &op, Transakcja &tr)
     return true;
 }
 
+} // namespace
+
+bool CzytajOperacje(int idRachunek, OperacjaKsiegowana &op, Transakcja &tr)
+{
+    Instrukcje in(tr);
+    return CzytajOperacje(idRachunek, op, in);
+}
+
 QString OpisOperacji(const OperacjaKsiegowana &op)
 {
     return QStringLiteral("operacja ") + NazwaOperacji(op.NUMER, op.DATA);
@@ -404,13 +441,17 @@ QString OpisOperacji(const OperacjaKsiegowana &op)
 
 // ---- steps ------------------------------------------------------------------------------------
 
-Money SaldoPoprzedniejOperacji(const OperacjaKsiegowana &op, Transakcja &tr, bool &pierwsza, int &idPoprzedniej)
-{
+namespace {
+
+const QString SqlSaldaPoprzedniej = QStringLiteral(
     // the order of a descending index (IDRACHUNKIWAL, ZAKSIEGOWANY, DATA, IDRACHUNEK): one row read
-    Zapytanie q(tr, QStringLiteral("SELECT FIRST 1 IDRACHUNEK, SALDO FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-                                   "ZAKSIEGOWANY='Y' AND DATA<=:D AND (DATA<:D OR IDRACHUNEK<:ID) "
-                                   "PLAN (RACHUNEK ORDER RACHUNEK_KOLEJNOSC) "
-                                   "ORDER BY IDRACHUNKIWAL DESC, ZAKSIEGOWANY DESC, DATA DESC, IDRACHUNEK DESC"));
+    "SELECT FIRST 1 IDRACHUNEK, SALDO FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND ZAKSIEGOWANY='Y' AND DATA<=:D AND "
+    "(DATA<:D OR IDRACHUNEK<:ID) PLAN (RACHUNEK ORDER RACHUNEK_KOLEJNOSC) "
+    "ORDER BY IDRACHUNKIWAL DESC, ZAKSIEGOWANY DESC, DATA DESC, IDRACHUNEK DESC");
+
+Money SaldoPoprzedniej(const OperacjaKsiegowana &op, Instrukcje &in, bool &pierwsza, int &idPoprzedniej)
+{
+    Zapytanie &q = in(SqlSaldaPoprzedniej);
     q.UstawInt(QStringLiteral("K"), op.IDRACHUNKIWAL);
     q.UstawDate(QStringLiteral("D"), op.DATA);
     q.UstawInt(QStringLiteral("ID"), op.IDRACHUNEK);
@@ -420,6 +461,14 @@ Money SaldoPoprzedniejOperacji(const OperacjaKsiegowana &op, Transakcja &tr, boo
     const Money saldo = pierwsza ? 0 : q.Kwota(1);
     q.Zamknij();
     return saldo;
+}
+
+} // namespace
+
+Money SaldoPoprzedniejOperacji(const OperacjaKsiegowana &op, Transakcja &tr, bool &pierwsza, int &idPoprzedniej)
+{
+    Instrukcje in(tr);
+    return SaldoPoprzedniej(op, in, pierwsza, idPoprzedniej);
 }
 
 namespace {
@@ -759,14 +808,15 @@ void Zastosuj(PozycjaWidoku &pw, const OperacjaKsiegowana &op)
 // look at read again, the steps computed, the row written by one guarded statement. A check
 // failed on the database's state throws Odmowa with its text; a view that differs from a state
 // passing the checks throws KonfliktStanowisk.
-void Ksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const Przygotowanie &p, Transakcja &tr,
+void Ksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const Przygotowanie &p, Instrukcje &in,
              WynikOperacji &wynik)
 {
+    Transakcja &tr = in.tr();
     const PozycjaWidoku &w = widok.at(wiersz);
     OperacjaKsiegowana &op = wynik.op;
     op = OperacjaKsiegowana();
     wynik.wpiszLog = false;
-    if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || op.IDRACHUNKIWAL != w.IDRACHUNKIWAL)
+    if (!CzytajOperacje(w.IDRACHUNEK, op, in) || op.IDRACHUNKIWAL != w.IDRACHUNKIWAL)
         throw KonfliktStanowisk(w.IDRACHUNEK);
     KontekstKwot kontekst(OpisOperacji(op));
 
@@ -783,9 +833,9 @@ void Ksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const Przygotowani
     int idPoprzedniej = 0;
     Money saldo = 0;
     if (!s.zalokowana && !s.zaksiegowana && op.JEDNOSTKA > 0) {
-        s.wKolejnosci = !JestNiezaksiegowanaPrzed(op, tr) && !JestZaksiegowanaPo(op, tr);
+        s.wKolejnosci = !JestNiezaksiegowanaPrzed(op, in) && !JestZaksiegowanaPo(op, in);
         if (s.wKolejnosci)
-            s.saldoPoprzedniej = saldo = SaldoPoprzedniejOperacji(op, tr, pierwsza, idPoprzedniej);
+            s.saldoPoprzedniej = saldo = SaldoPoprzedniej(op, in, pierwsza, idPoprzedniej);
     }
     const QString odmowa = OdmowaKsiegowania(s);
     if (!odmowa.isEmpty())
@@ -821,28 +871,29 @@ void Ksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const Przygotowani
     ZaksiegujWyplateAVG(op, tr);
     op.ZAKSIEGOWANY = QStringLiteral("Y");
     SumyAVG &sumy = SumyRachunku(op.IDRACHUNKIWAL, tr);
-    ZapiszOperacje(op, true, tr);
+    ZapiszOperacje(op, true, in);
     if (op.DEBET > 0 && op.JEDNOSTKA > 0)
         DodajDoSum(sumy, op.JEDNOSTKA, op.DEBET, op.KURS, 1);
 }
 
 // Unposts row `wiersz` in `tr`, which holds the locks of the account and of `konta` (the
 // accounts of a transfer's deposits); the same contract as Ksieguj.
-void Odksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const QVector<int> &konta, Transakcja &tr,
+void Odksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const QVector<int> &konta, Instrukcje &in,
                WynikOperacji &wynik)
 {
+    Transakcja &tr = in.tr();
     const PozycjaWidoku &w = widok.at(wiersz);
     OperacjaKsiegowana &op = wynik.op;
     op = OperacjaKsiegowana();
     wynik.wynik = true;
-    if (!CzytajOperacje(w.IDRACHUNEK, op, tr) || op.IDRACHUNKIWAL != w.IDRACHUNKIWAL)
+    if (!CzytajOperacje(w.IDRACHUNEK, op, in) || op.IDRACHUNKIWAL != w.IDRACHUNKIWAL)
         throw KonfliktStanowisk(w.IDRACHUNEK);
     KontekstKwot kontekst(OpisOperacji(op));
     if (op.Zalokowana())
         throw Odmowa(TekstEdytowanaOdksieg);
     if (!op.Zaksiegowana())
         throw Odmowa(TekstNieZaksiegowana);
-    if (JestZaksiegowanaPo(op, tr))
+    if (JestZaksiegowanaPo(op, in))
         throw Odmowa(TekstKolejnoscOdksieg);
     if (!ZgodnyZWidokiem(w, op) || op.SALDO != w.SALDO)
         throw KonfliktStanowisk(op.IDRACHUNEK);
@@ -860,7 +911,7 @@ void Odksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const QVector<in
     UsunHistoryczne(op.IDRACHUNEK, &tr);
     op.ZAKSIEGOWANY = QStringLiteral("N");
     SumyAVG &sumy = SumyRachunku(op.IDRACHUNKIWAL, tr);
-    ZapiszOperacje(op, false, tr);
+    ZapiszOperacje(op, false, in);
     if (op.DEBET > 0 && op.JEDNOSTKA > 0)
         DodajDoSum(sumy, op.JEDNOSTKA, op.DEBET, op.KURS, -1);
 }
@@ -902,7 +953,8 @@ bool ProbaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, Przygotow
     try {
         WykonajZWersja({w.IDRACHUNKIWAL}, w.IDRACHUNKIWAL, [&](Transakcja &tr) {
             g_sumy.wazne = false;
-            Ksieguj(widok, wiersz, p, tr, wynik);
+            Instrukcje in(tr);
+            Ksieguj(widok, wiersz, p, in, wynik);
             throw KoniecProby();
         });
     } catch (const KoniecProby &) {
@@ -1015,7 +1067,8 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
     const bool zapisano = Wykonaj(
         konta, w.IDRACHUNKIWAL,
         [&](Transakcja &tr) {
-            Ksieguj(widok, wiersz, p, tr, wynik);
+            Instrukcje in(tr);
+            Ksieguj(widok, wiersz, p, in, wynik);
             if (p.przelew) {
                 // the rates the user chose from are the ones stored
                 if (wynik.op.HISTORFIFO != p.proba.HISTORFIFO || wynik.op.HISTORAVG != p.proba.HISTORAVG ||
@@ -1058,7 +1111,11 @@ bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
         }
     }
     const bool zapisano = Wykonaj(
-        konta, w.IDRACHUNKIWAL, [&](Transakcja &tr) { Odksieguj(widok, wiersz, konta, tr, wynik); },
+        konta, w.IDRACHUNKIWAL,
+        [&](Transakcja &tr) {
+            Instrukcje in(tr);
+            Odksieguj(widok, wiersz, konta, in, wynik);
+        },
         [&](const BladBazy &b) { return TekstBleduOdksiegowania(b, w, wynik.op, false); });
     if (!zapisano)
         return false;
@@ -1119,6 +1176,7 @@ WynikGrupy Grupa(QVector<PozycjaWidoku> &widok, int od, bool ksiegowanie, const 
             g_sumy.wazne = false;
             QElapsedTimer czas;
             czas.start();
+            Instrukcje in(tr);
             Zapytanie punkt(tr, QStringLiteral("SAVEPOINT OPERACJA"));
             Zapytanie cofnij(tr, QStringLiteral("ROLLBACK TO SAVEPOINT OPERACJA"));
             int j = od;
@@ -1139,9 +1197,9 @@ WynikGrupy Grupa(QVector<PozycjaWidoku> &widok, int od, bool ksiegowanie, const 
                     punkt.Wykonaj();
                 try {
                     if (ksiegowanie)
-                        Ksieguj(widok, j, Przygotowanie(), tr, biezacy);
+                        Ksieguj(widok, j, Przygotowanie(), in, biezacy);
                     else
-                        Odksieguj(widok, j, {konto}, tr, biezacy);
+                        Odksieguj(widok, j, {konto}, in, biezacy);
                 } catch (const BladBazy &b) {
                     if (!punktZapisu)
                         throw;
