@@ -632,7 +632,7 @@ WyborKursuPrzelewu WybierzKursPrzelewu(const OperacjaKsiegowana &op)
     }
     w.zrodloAVG = z.AVG;
     w.zrodloFIFO = z.FIFO;
-    if (z.AVG + z.FIFO == 0) {
+    if (SumaKwot(z.AVG, z.FIFO) == 0) {
         w.komunikatPo = TekstBrakKursowHistorycznych;
         return w;
     }

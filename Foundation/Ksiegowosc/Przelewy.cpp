@@ -168,7 +168,7 @@ QString TekstBrakWyboruKursu()
 QString TekstKursuZJednostka(Money kurs, int jednostka, bool separatorTysiecy)
 {
     const QString t = KwotaNaTekst(kurs, 4, separatorTysiecy);
-    return jednostka > 1 ? t + QStringLiteral(" / ") + QString::number(jednostka) : t;
+    return jednostka > 1 && kurs != 0 ? t + QStringLiteral(" / ") + QString::number(jednostka) : t;
 }
 
 int JednostkaOperacji(int idRachunek)
@@ -250,7 +250,7 @@ bool PrzygotujPrzelew(int idWyplaty, PlanPrzelewu &plan)
 
 bool WybierzKursWplat(PlanPrzelewu &plan, const OperacjaKsiegowana &wyplata)
 {
-    if (wyplata.HISTORAVG + wyplata.HISTORFIFO == 0) {
+    if (SumaKwot(wyplata.HISTORAVG, wyplata.HISTORFIFO) == 0) {
         KomunikatBlad(TekstBrakKursuHistorycznego());
         return false;
     }
@@ -275,6 +275,7 @@ bool WybierzKursWplat(PlanPrzelewu &plan, const OperacjaKsiegowana &wyplata)
 
 void WykonajPrzelew(PlanPrzelewu &plan, const OperacjaKsiegowana &wyplata, Transakcja &tr)
 {
+    KontekstKwot kontekst(QStringLiteral("przelew, ") + OpisOperacji(wyplata));
     plan.przelano = 0;
     if (wyplata.IDRACHUNEK != plan.IDWYPLATY || wyplata.IDRACHUNKIWAL != plan.zrodlo || !wyplata.Zaksiegowana() ||
         !wyplata.Przelew() || wyplata.CREDIT != plan.CREDIT || wyplata.DATA != plan.DATA)

@@ -104,7 +104,7 @@ bool UsunWplatyPrzelewu(int idWyplaty, const QVector<int> &zablokowane, Transakc
 void PokazOstrzezeniePrzelewu();
 
 // A rate with its unit as the windows and reports show it: "4,2000", "1,2738 / 100" (a unit
-// of 1 is not shown).
+// of 1, or of a rate 0, is not shown).
 QString TekstKursuZJednostka(Money kurs, int jednostka, bool separatorTysiecy = true);
 // The unit of the operation's rate and historical rates (1 when there is no such operation).
 int JednostkaOperacji(int idRachunek);
