@@ -91,15 +91,19 @@ extern GrupaZbiorcza KsiegowanieGrupa;
 // Posts the operation of row `wiersz` of the view. A refusal shows its error box and returns
 // false with nothing written; so does a conflict with another workstation or a database
 // error (the transaction rolled back). On success the row is updated in `widok` (posted, its
-// balance and rate), so that a run over the following rows needs no reload.
+// balance, rate and unit), so that a run over the following rows needs no reload. A transfer
+// withdrawal is posted with its deposits on the target account, or not at all.
 bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz);
-// Unposts the operation of row `wiersz`; the same contract.
+// Unposts the operation of row `wiersz`; the same contract. A transfer withdrawal's unposted
+// deposits are deleted with it; when one of them is posted (or settles documents) they all stay,
+// the warning is shown and the result is false, the withdrawal unposted all the same.
 bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz);
 
-// Bulk posting from row `od` forwards: stops before the first operation dated after `limit`
-// and after the first posting that returns false (its message shown after the group before it
-// was committed). `postep` (may be empty) is told the number
-// of operations handled so far and the number the run may reach. Returns the number posted.
+// Bulk posting from row `od` forwards, a group at a time (KsiegowanieGrupa): stops before the
+// first operation dated after `limit` and at the first posting that is refused or fails (its
+// message shown once the group before it was committed). `postep` (may be empty) is told the
+// number of operations handled so far and the number the run may reach. Returns the number
+// posted.
 int ZaksiegujZbiorczo(QVector<PozycjaWidoku> &widok, int od, const QDate &limit,
                       const std::function<void(int, int)> &postep = {});
 // Bulk unposting from row `od` backwards down to the first row: stops before the first
