@@ -80,6 +80,26 @@ std::unique_ptr<QProcess> UruchomDziecko(const QString &plik, int konto, int gru
     return p;
 }
 
+// The wait before a kill: random within a bound that shrinks while the rounds make much progress
+// (a fast machine) and grows while they make none, so that many kills fall before the end.
+class Opoznienie
+{
+public:
+    Opoznienie(unsigned ziarno, int granica, int duzyPostep) : m_los(ziarno), m_granica(granica), m_duzy(duzyPostep) {}
+    int Nastepne() { return 2 + int(m_los.bounded(m_granica)); }
+    void Postep(int ile)
+    {
+        if (ile > m_duzy)
+            m_granica = std::max(4, m_granica / 2);
+        else if (ile == 0)
+            m_granica = std::min(400, m_granica + m_granica / 4 + 1);
+    }
+
+private:
+    QRandomGenerator m_los;
+    int m_granica, m_duzy;
+};
+
 // Lines of the child's messages that are not the transfer's "done".
 QStringList ObceKomunikaty(const QByteArray &wyjscie)
 {
@@ -130,7 +150,7 @@ private slots:
         DaneTestowe dane;
         SkryptowaneKomunikaty komunikaty;
         DodajFirmeTestowa();
-        constexpr int Ile = 600;
+        constexpr int Ile = 1000;
         const int wzor = DodajKontoTestowe();
         DodajOperacjeLosowe(wzor, Ile, 77, D0, {1, 100});
         const int konto = DodajKontoTestowe();
@@ -149,12 +169,13 @@ private slots:
         };
 
         QRandomGenerator los(20261212);
+        Opoznienie opoznienie(977, 120, 60);
         int zabicia = 0, wGrupie = 0;
         int poprzednio = 0;
         // While a child runs this process keeps no attachment: a process killed while it holds the
         // embedded engine's shared lock table can leave it locked for the others, as a machine's
         // crash never does; after the kill this process attaches alone and the engine starts anew.
-        for (int runda = 0; runda < 100 && zabicia < 25; ++runda) {
+        for (int runda = 0; runda < 150 && zabicia < 25; ++runda) {
             dane.baza().Rozlacz();
             // small groups, so that kills fall in every part of a group's life
             const auto p = UruchomDziecko(dane.sciezka(), konto, 7 + los.bounded(20), 40 + los.bounded(100));
@@ -163,7 +184,7 @@ private slots:
             while (!wyjscie.contains("START") && p->state() == QProcess::Running && p->waitForReadyRead(20000))
                 wyjscie += p->readAllStandardOutput();
             QVERIFY2(wyjscie.contains("START"), wyjscie.constData());
-            QThread::msleep(5 + los.bounded(120));
+            QThread::msleep(opoznienie.Nastepne());
             const bool zyl = p->state() == QProcess::Running;
             ::kill(pid_t(p->processId()), SIGKILL);
             p->waitForFinished(20000);
@@ -177,6 +198,7 @@ private slots:
             QVERIFY2(n >= poprzednio, "the posted operations are not an unbroken run from the first");
             if (n > poprzednio && n < Ile)
                 ++wGrupie; // killed after some groups were committed
+            opoznienie.Postep(n - poprzednio);
             poprzednio = n;
             dogonWzor(n);
             QCOMPARE(ObrazWzgledny(konto), ObrazWzgledny(wzor));
@@ -200,7 +222,7 @@ private slots:
         QCOMPARE(komunikaty.ile(), 0);
     }
 
-    // 25 transfers between deposits on the source account, bulk-posted and killed at random
+    // 40 transfers between deposits on the source account, bulk-posted and killed at random
     // moments: after every kill each transfer withdrawal is either unposted with no deposit, or
     // posted with all its deposits (one of its whole amount at the FIFO or average rate, or one
     // per consumed layer when split), and the posted operations are an unbroken run.
@@ -211,7 +233,7 @@ private slots:
         DodajFirmeTestowa();
         const int zrodlo = DodajKontoTestowe();
         const int cel = DodajKontoTestowe();
-        constexpr int Przelewy = 25;
+        constexpr int Przelewy = 40;
         QList<int> wyplaty;
         for (int i = 0; i < Przelewy; ++i) {
             NowaOperacja w;
@@ -269,9 +291,9 @@ private slots:
             return zaksiegowane;
         };
 
-        QRandomGenerator los(7310);
+        Opoznienie opoznienie(7310, 60, 1);
         int zabicia = 0, poprzednio = 0, zmiany = 0;
-        for (int runda = 0; runda < 100 && zabicia < 25; ++runda) {
+        for (int runda = 0; runda < 150 && zabicia < 25; ++runda) {
             dane.baza().Rozlacz();
             const auto p = UruchomDziecko(dane.sciezka(), zrodlo, 250, 500, cel);
             QVERIFY(p->waitForStarted());
@@ -279,7 +301,7 @@ private slots:
             while (!wyjscie.contains("START") && p->state() == QProcess::Running && p->waitForReadyRead(20000))
                 wyjscie += p->readAllStandardOutput();
             QVERIFY2(wyjscie.contains("START"), wyjscie.constData());
-            QThread::msleep(2 + los.bounded(60));
+            QThread::msleep(opoznienie.Nastepne());
             const bool zyl = p->state() == QProcess::Running;
             ::kill(pid_t(p->processId()), SIGKILL);
             p->waitForFinished(20000);
@@ -294,6 +316,7 @@ private slots:
             QVERIFY(n >= poprzednio);
             if (n > poprzednio)
                 ++zmiany;
+            opoznienie.Postep(n - poprzednio);
             poprzednio = n;
             if (n == Przelewy)
                 break;
