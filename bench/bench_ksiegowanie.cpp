@@ -1,12 +1,13 @@
 // Posting benchmark (run by hand): bench_ksiegowanie [operations] [large account] [template]
 //  1. an account of `operations` (default 10000) unposted operations, half deposits and half
-//     withdrawals taking 1-3 layers each, posted by one bulk run: the time per operation of the
-//     first and of the last thousand, and the total;
-//  2. the statements that run issued, replayed directly through the Firebird API on a copy of
-//     the database as it was before the run (each prepared once, the recorded input messages,
-//     every row fetched), one transaction per operation: the total;
-//  3. the consistency pass over accounts of 5000 and 10000 posted operations;
-//  4. one posting on an account of `large account` operations (default 100000), with the reload
+//     withdrawals taking 1-3 layers each, posted by one bulk run and unposted by another, on a
+//     fresh copy of the database each time: the program's groups (a commit every group of
+//     postings) side by side with one commit per operation, the baseline run before and after
+//     each run of the groups, best of three for both; the wall and CPU time per operation, the
+//     first and the last thousand, and the lines
+//         RATIO <name> <groups / one commit per operation> <goal>
+//  2. the consistency pass over accounts of 5000 and 10000 posted operations;
+//  3. one posting on an account of `large account` operations (default 100000), with the reload
 //     of the account view (the incremental refresh the window runs, and a full load).
 #include "Baza/Baza.h"
 #include "Baza/Baza_Wewn.h"
@@ -31,6 +32,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <limits>
 #include <vector>
 
 using namespace Firebird;
@@ -125,86 +128,37 @@ void DodajOperacje(int konto, int ile, bool zaksiegowane, unsigned ziarno = 1)
     tr.Commit();
 }
 
-// ---- statements recorded during the run --------------------------------------------------
-
-struct Instrukcja
-{
-    QByteArray sql, wejscie;
-    IMessageMetadata *uklad = nullptr;
-    bool select = false;
-};
-std::vector<Instrukcja> g_zapis;
-
-// time from one statement to the next, by statement text (where a posting spends its time)
+// Time from one statement to the next, by statement text (where one posting spends its time,
+// QX_BENCH_PROFIL).
 QHash<QByteArray, qint64> g_czasy;
 QElapsedTimer g_zegar;
 QByteArray g_poprzednia;
 
-void Zapisz(const QByteArray &sql, const QByteArray &wejscie, IMessageMetadata *uklad, bool select)
+void Zapisz(const QByteArray &sql, const QByteArray &, IMessageMetadata *, bool)
 {
     if (!g_zegar.isValid())
         g_zegar.start();
     g_czasy[g_poprzednia] += g_zegar.nsecsElapsed();
     g_zegar.restart();
     g_poprzednia = sql;
-    if (uklad)
-        uklad->addRef();
-    g_zapis.push_back({sql, wejscie, uklad, select});
 }
 
-// Replays the recorded statements on `plik`, one transaction per operation (`granice`: the
-// index of the first statement of each operation, and the end); returns the time in ms.
-qint64 Odtworz(const QString &plik, const std::vector<size_t> &granice)
+// Process CPU time in ms (the embedded engine runs in this process: its work counts).
+double CzasProcesora()
 {
-    Baza b;
-    b.Polacz(plik);
-    IAttachment *att = b.Polaczenie();
-    ThrowStatusWrapper *st = BazaWewn::StatusWatku();
-    struct Przygotowana
-    {
-        IStatement *stmt;
-        IMessageMetadata *we, *wy;
-        std::vector<unsigned char> bufor;
-    };
-    QHash<QByteArray, Przygotowana> przygotowane;
-    QElapsedTimer t;
-    t.start();
-    for (size_t g = 0; g + 1 < granice.size(); ++g) {
-        Transakcja tr(b, OpcjeZapisuRachunku());
-        ITransaction *tra = tr.Uchwyt();
-        for (size_t i = granice[g]; i < granice[g + 1]; ++i) {
-            const Instrukcja &in = g_zapis[i];
-            auto it = przygotowane.find(in.sql);
-            if (it == przygotowane.end()) {
-                Przygotowana p;
-                p.stmt = att->prepare(st, tra, 0, in.sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-                p.we = p.stmt->getInputMetadata(st);
-                p.wy = p.stmt->getOutputMetadata(st);
-                p.bufor.resize(p.wy->getMessageLength(st) + 8);
-                it = przygotowane.insert(in.sql, p);
-            }
-            Przygotowana &p = it.value();
-            void *we = in.wejscie.isEmpty() ? nullptr : const_cast<char *>(in.wejscie.constData());
-            if (in.select) {
-                IResultSet *rs = p.stmt->openCursor(st, tra, we ? in.uklad : nullptr, we, p.wy, 0);
-                while (rs->fetchNext(st, p.bufor.data()) == IStatus::RESULT_OK) {
-                }
-                rs->close(st);
-            } else {
-                const bool wy = p.wy->getCount(st) > 0;
-                p.stmt->execute(st, tra, we ? in.uklad : nullptr, we, wy ? p.wy : nullptr, wy ? p.bufor.data() : nullptr);
-            }
-        }
-        tr.Commit();
-    }
-    const qint64 ms = t.elapsed();
-    for (auto &p : przygotowane) {
-        p.we->release();
-        p.wy->release();
-        p.stmt->free(st);
-    }
-    return ms;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+
+// One bulk posting and one bulk unposting of the whole account on a fresh copy of `wzor`.
+struct Przebieg
+{
+    qint64 ksiegowanieMs = 0, odksiegowanieMs = 0;
+    double ksiegowanieCpu = 0, odksiegowanieCpu = 0;
+    int zaksiegowano = 0, odksiegowano = 0;
+    double pierwszyTysiac = 0, ostatniTysiac = 0; // ms per operation
+};
 
 void Polacz(const QString &plik)
 {
@@ -225,6 +179,49 @@ double Srednia(const std::vector<qint64> &ns, size_t od, size_t ile)
     for (size_t i = od; i < od + ile && i < ns.size(); ++i)
         s += ns[i];
     return double(s) / double(std::max<size_t>(1, std::min(ile, ns.size() - od))) / 1e6;
+}
+
+
+Przebieg Uruchom(const QString &wzor, const QString &plik, int konto, const GrupaZbiorcza &grupa)
+{
+    QFile::remove(plik);
+    QFile::copy(wzor, plik);
+    QFile::setPermissions(plik, QFile::ReadOwner | QFile::WriteOwner);
+    Polacz(plik);
+    KsiegowanieGrupa = grupa;
+    Przebieg p;
+    QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(konto);
+    std::vector<qint64> czasy;
+    czasy.reserve(size_t(widok.size()));
+    QElapsedTimer t, calosc;
+    t.start();
+    calosc.start();
+    double cpu = CzasProcesora();
+    p.zaksiegowano = ZaksiegujZbiorczo(widok, 0, QDate(2100, 1, 1), [&](int, int) {
+        czasy.push_back(t.nsecsElapsed());
+        t.restart();
+    });
+    p.ksiegowanieMs = calosc.elapsed();
+    p.ksiegowanieCpu = CzasProcesora() - cpu;
+    p.pierwszyTysiac = Srednia(czasy, 0, 1000);
+    p.ostatniTysiac = Srednia(czasy, czasy.size() > 1000 ? czasy.size() - 1000 : 0, 1000);
+    calosc.restart();
+    cpu = CzasProcesora();
+    p.odksiegowano = OdksiegujZbiorczo(widok, int(widok.size()) - 1, QDate(1900, 1, 1));
+    p.odksiegowanieMs = calosc.elapsed();
+    p.odksiegowanieCpu = CzasProcesora() - cpu;
+    Rozlacz();
+    QFile::remove(plik);
+    return p;
+}
+
+void Wypisz(const char *nazwa, const Przebieg &p)
+{
+    std::printf("   %-26s posting %6lld ms (%.3f ms/op, CPU %.3f ms/op; first thousand %.3f, last %.3f ms/op), "
+                "unposting %6lld ms (%.3f ms/op, CPU %.3f ms/op)\n",
+                nazwa, p.ksiegowanieMs, double(p.ksiegowanieMs) / std::max(1, p.zaksiegowano),
+                p.ksiegowanieCpu / std::max(1, p.zaksiegowano), p.pierwszyTysiac, p.ostatniTysiac, p.odksiegowanieMs,
+                double(p.odksiegowanieMs) / std::max(1, p.odksiegowano), p.odksiegowanieCpu / std::max(1, p.odksiegowano));
 }
 
 } // namespace
@@ -261,69 +258,54 @@ int main(int argc, char **argv)
         Rozlacz();
         QFile::copy(plik, kopia);
         QFile::setPermissions(kopia, QFile::ReadOwner | QFile::WriteOwner);
-        Polacz(plik);
 
-        // 1. the bulk run, its statements recorded
+        // 1. the program's groups against one commit per operation, side by side: the baseline
+        // before and after every run of the groups, best of each
         {
-            QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(konto);
-            std::vector<qint64> czasy;
-            std::vector<size_t> granice{0};
-            czasy.reserve(size_t(ile));
-            QElapsedTimer t, calosc;
-            UstawSledzenieInstrukcji(&Zapisz);
-            t.start();
-            calosc.start();
-            const int zaksiegowano = ZaksiegujZbiorczo(widok, 0, QDate(2100, 1, 1), [&](int, int) {
-                czasy.push_back(t.nsecsElapsed());
-                granice.push_back(g_zapis.size());
-                t.restart();
-            });
-            const qint64 ms = calosc.elapsed();
-            UstawSledzenieInstrukcji(nullptr);
-            const double pierwsze = Srednia(czasy, 0, 1000), ostatnie = Srednia(czasy, czasy.size() - 1000, 1000);
-            std::printf("1. bulk posting of %d operations: %d posted in %lld ms (%.2f ms each)\n", ile, zaksiegowano,
-                        ms, double(ms) / std::max(1, zaksiegowano));
-            std::printf("   first thousand %.3f ms/op, last thousand %.3f ms/op, ratio %.2f\n", pierwsze, ostatnie,
-                        ostatnie / pierwsze);
-            if (qEnvironmentVariableIsSet("QX_BENCH_PLANY")) {
-                Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
-                QSet<QByteArray> widziane;
-                for (const Instrukcja &in : g_zapis) {
-                    if (widziane.contains(in.sql))
-                        continue;
-                    widziane.insert(in.sql);
-                    IStatement *stmt = BazaDanych().Polaczenie()->prepare(BazaWewn::StatusWatku(), tr.Uchwyt(), 0,
-                                                                          in.sql.constData(), 3, 0);
-                    std::printf("   %s\n   %s\n", in.sql.left(120).constData(),
-                                stmt->getPlan(BazaWewn::StatusWatku(), false));
-                    stmt->free(BazaWewn::StatusWatku());
-                }
+            const QString kopiaRobocza = katalog.filePath(QStringLiteral("przebieg.fdb"));
+            GrupaZbiorcza jednaNaOperacje;
+            jednaNaOperacje.operacji = 1;
+            const GrupaZbiorcza grupy;
+            constexpr int Proby = 3;
+            std::vector<Przebieg> bazowe, grupowe;
+            std::printf("1. bulk posting and unposting of %d operations (groups of %d postings or %d ms against one "
+                        "commit per operation)\n", ile, grupy.operacji, grupy.milisekund);
+            bazowe.push_back(Uruchom(kopia, kopiaRobocza, konto, jednaNaOperacje));
+            Wypisz("one commit per operation", bazowe.back());
+            for (int i = 0; i < Proby; ++i) {
+                grupowe.push_back(Uruchom(kopia, kopiaRobocza, konto, grupy));
+                Wypisz("groups", grupowe.back());
+                bazowe.push_back(Uruchom(kopia, kopiaRobocza, konto, jednaNaOperacje));
+                Wypisz("one commit per operation", bazowe.back());
             }
-            std::printf("   statements issued: %zu (%.1f per operation)\n", g_zapis.size(),
-                        double(g_zapis.size()) / std::max(1, zaksiegowano));
-            if (qEnvironmentVariableIsSet("QX_BENCH_PROFIL")) {
-                std::vector<std::pair<qint64, QByteArray>> p;
-                for (auto it = g_czasy.constBegin(); it != g_czasy.constEnd(); ++it)
-                    p.push_back({it.value(), it.key()});
-                std::sort(p.rbegin(), p.rend());
-                for (size_t i = 0; i < p.size() && i < 8; ++i)
-                    std::printf("   %8lld ms after %s\n", p[i].first / 1000000, p[i].second.left(150).constData());
-            }
-            Rozlacz();
-
-            // 2. the same statements replayed
-            const qint64 replay = Odtworz(kopia, granice);
-            std::printf("2. replay of the same statements through the Firebird API, one transaction per operation: "
-                        "%lld ms; the run took %.2fx of it\n",
-                        replay, double(ms) / double(std::max<qint64>(1, replay)));
-            for (Instrukcja &in : g_zapis)
-                if (in.uklad)
-                    in.uklad->release();
-            g_zapis.clear();
-            Polacz(plik);
+            for (const auto *v : {&bazowe, &grupowe})
+                for (const Przebieg &p : *v)
+                    if (p.zaksiegowano != ile || p.odksiegowano != ile) {
+                        std::fprintf(stderr, "bench_ksiegowanie: a run posted %d and unposted %d of %d\n",
+                                     p.zaksiegowano, p.odksiegowano, ile);
+                        return 1;
+                    }
+            const auto najlepszy = [](const std::vector<Przebieg> &v, qint64 Przebieg::*pole) {
+                qint64 m = std::numeric_limits<qint64>::max();
+                for (const Przebieg &p : v)
+                    m = std::min(m, p.*pole);
+                return double(std::max<qint64>(1, m));
+            };
+            const double kb = najlepszy(bazowe, &Przebieg::ksiegowanieMs), kg = najlepszy(grupowe, &Przebieg::ksiegowanieMs);
+            const double ob = najlepszy(bazowe, &Przebieg::odksiegowanieMs),
+                         og = najlepszy(grupowe, &Przebieg::odksiegowanieMs);
+            std::printf("   best: posting %.0f ms against %.0f ms (%.2fx faster), unposting %.0f ms against %.0f ms "
+                        "(%.2fx faster)\n",
+                        kg, kb, kb / kg, og, ob, ob / og);
+            // the time of the groups as a part of the time of one commit per operation; the goal is
+            // at least three times faster
+            std::printf("RATIO bulk_posting_groups %.3f %.3f\n", kg / kb, 1.0 / 3.0);
+            std::printf("RATIO bulk_unposting_groups %.3f %.3f\n", og / ob, 1.0 / 3.0);
         }
 
-        // 3. the consistency pass
+        Polacz(plik);
+
+        // 2. the consistency pass
         for (int n : {5000, 10000}) {
             const int k = NoweKonto();
             DodajOperacje(k, n, true, 7);
@@ -335,10 +317,10 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             PrzeliczPokrycieRachunku(k);
-            std::printf("3. consistency pass over %d operations: %lld ms\n", n, t.elapsed());
+            std::printf("2. consistency pass over %d operations: %lld ms\n", n, t.elapsed());
         }
 
-        // 4. one posting on a large account, with the view's reload
+        // 3. one posting on a large account, with the view's reload
         {
             const int k = NoweKonto();
             DodajOperacje(k, duze, true, 9);
@@ -365,7 +347,7 @@ int main(int argc, char **argv)
             const qint64 odswiezenie = t.restart();
             wiersze = WczytajRachunek(widokTr, p);
             const qint64 pelne = t.elapsed();
-            std::printf("4. one posting on an account of %d operations: %s in %lld ms; view refresh %lld ms "
+            std::printf("3. one posting on an account of %d operations: %s in %lld ms; view refresh %lld ms "
                         "(posting + refresh %lld ms); a full load of the view %lld ms\n",
                         duze, ok ? "posted" : "REFUSED", ksiegowanie, odswiezenie, ksiegowanie + odswiezenie, pelne);
         }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 
 namespace {
 
@@ -185,8 +186,19 @@ private:
 
     void Kolumna(const QString &tabela, const QString &pole, const QString &sql, const QString &komunikat)
     {
-        if (!JestPole(b, tabela, pole))
-            Wykonaj(sql, komunikat);
+        if (JestPole(b, tabela, pole))
+            return;
+        Wykonaj(sql, komunikat);
+        // A column added with a default reads NULL in the rows that were there before it, not the
+        // default: they get the default too (in a transaction of its own, part of the step).
+        static const QRegularExpression domyslna(QStringLiteral(R"(\bDEFAULT\s+(-?\d+)\s*$)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = domyslna.match(sql);
+        if (m.hasMatch()) {
+            KursorOczekiwania kursor;
+            b.WykonajDDL(QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE \"%2\" IS NULL")
+                             .arg(tabela.toUpper(), pole.toUpper(), m.captured(1)));
+        }
     }
     void Tabela(const QString &tabela, const QString &sql, const QString &komunikat)
     {

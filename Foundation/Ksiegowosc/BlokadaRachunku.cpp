@@ -2,6 +2,12 @@
 
 #include "Ksiegowosc/Zapisy.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+int CzasOczekiwaniaNaRachunek = 20;
+
 namespace {
 
 // isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout
@@ -72,18 +78,31 @@ void ZablokujRachunek(Transakcja &tr, int idRachunkiWal)
 void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza,
                        const std::function<void(Transakcja &)> &przedBlokada)
 {
+    WykonajNaRachunkach({idRachunkiWal}, praca, baza, przedBlokada);
+}
+
+void WykonajNaRachunkach(QVector<int> konta, const std::function<void(Transakcja &)> &praca, Baza *baza,
+                         const std::function<void(Transakcja &)> &przedBlokada)
+{
+    std::sort(konta.begin(), konta.end());
+    konta.erase(std::unique(konta.begin(), konta.end()), konta.end());
     Baza &b = baza ? *baza : BazaDanych();
     constexpr int Proby = 5;
     for (int proba = 1;; ++proba) {
         Transakcja tr(b, OpcjeZapisuRachunku());
+        QElapsedTimer czekanie;
+        czekanie.start();
         try {
             if (przedBlokada)
                 przedBlokada(tr);
-            ZablokujRachunek(tr, idRachunkiWal);
+            for (int k : konta)
+                ZablokujRachunek(tr, k);
         } catch (const KonfliktStanowisk &) {
-            // nothing written yet: a fresh transaction sees the other workstation's commit
+            // nothing written yet: a fresh transaction sees the other workstation's commit; a
+            // lock held through the whole wait is still held, and the user hears of it now
             tr.Rollback();
-            if (proba < Proby)
+            const bool przeczekana = czekanie.elapsed() >= qint64(CzasOczekiwaniaNaRachunek) * 1000 - 250;
+            if (proba < Proby && !przeczekana)
                 continue;
             throw;
         }

@@ -15,6 +15,8 @@
 // KonfliktStanowisk and the caller's transaction rolls back: nothing is written.
 #include "Baza/Baza.h"
 
+#include <QVector>
+
 #include <functional>
 
 // A change refused because another workstation changed the same data in the meantime. One
@@ -33,8 +35,9 @@ private:
 // The message of KonfliktStanowisk.
 QString TekstKonfliktuStanowisk(int idRachunek);
 
-// How long a unit of work waits for another workstation's lock on the account (seconds).
-inline constexpr int CzasOczekiwaniaNaRachunek = 20;
+// How long a unit of work waits for another workstation's lock on the account (seconds; tests
+// shorten it).
+extern int CzasOczekiwaniaNaRachunek;
 
 // Takes the account's lock in the transaction. Throws KonfliktStanowisk when another
 // workstation changed the account's row after this transaction began, or held the lock
@@ -50,11 +53,17 @@ OpcjeTransakcji OpcjeZapisuRachunku();
 // everything back and passes on (a database conflict as KonfliktStanowisk). When the lock
 // itself cannot be taken because another workstation committed a change of the account after
 // this transaction began, the attempt starts again in a fresh transaction (nothing has been
-// written yet), a few times, before KonfliktStanowisk is thrown.
+// written yet), a few times, before KonfliktStanowisk is thrown; a lock the other workstation
+// still held after the whole wait is not waited for again.
 // `przedBlokada`, when given, runs in each attempt's transaction just before the lock is taken
 // (a reading that must come from before it, such as the account row's record version).
 void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr,
                        const std::function<void(Transakcja &)> &przedBlokada = {});
+// The same for a unit of work over several accounts (a transfer): every account's lock is taken
+// before `praca` runs, in the order of their ids (so two such units never wait for each other
+// crosswise), the attempt retried as above.
+void WykonajNaRachunkach(QVector<int> konta, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr,
+                         const std::function<void(Transakcja &)> &przedBlokada = {});
 
 // After a guarded UPDATE or DELETE of one operation: throws KonfliktStanowisk unless exactly
 // one row changed.

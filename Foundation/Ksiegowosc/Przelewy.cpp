@@ -70,35 +70,37 @@ struct WplatyPrzelewu
     }
 };
 
-// The historical rates of the withdrawal as committed by its posting.
-struct KursyWyplaty
-{
-    Money AVG = 0, FIFO = 0;
-};
-
-KursyWyplaty CzytajKursy(int idRachunek, Transakcja &tr)
-{
-    KursyWyplaty k;
-    Zapytanie q(tr, QStringLiteral("SELECT HISTORAVG, HISTORFIFO FROM RACHUNEK WHERE IDRACHUNEK = :ID"));
-    q.UstawInt(QStringLiteral("ID"), idRachunek);
-    q.Otworz();
-    if (!q.Eof()) {
-        k.AVG = q.Kwota(0);
-        k.FIFO = q.Kwota(1);
-    }
-    q.Zamknij();
-    return k;
-}
-
 // Deletes an unposted, unlocked deposit; anything else (posted, locked, changed meanwhile)
 // throws KonfliktStanowisk.
 void UsunWplate(Transakcja &tr, int idRachunek)
 {
     Zapytanie q(tr, QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNEK = :ID AND ZAKSIEGOWANY IS DISTINCT FROM 'Y' "
-                                   "AND ZALOKOWANY IS DISTINCT FROM 'Z' AND KWOTADOROZLICZ <= 0"));
+                                   "AND ZALOKOWANY IS DISTINCT FROM 'Z' AND COALESCE(KWOTADOROZLICZ, 0) <= 0"));
     q.UstawInt(QStringLiteral("ID"), idRachunek);
     WykonajStrzezone(q, idRachunek);
     WymagajJednegoWiersza(q, idRachunek);
+}
+
+// The refusals of a completion say that the withdrawal was not posted either.
+QString TekstNieZaksiegowano()
+{
+    return QStringLiteral("\r\nOperacja NIE została zaksięgowana.");
+}
+
+// A database error before the posting: the program's own texts as they are, the engine's after
+// a Polish sentence.
+QString TekstBleduPrzelewu(const BladBazy &b, const PlanPrzelewu &plan)
+{
+    if (b.kodGds() == 0 && b.kodSql() == 0)
+        return b.komunikat();
+    QString szczegoly = b.komunikat().trimmed();
+    if (szczegoly.size() > 600)
+        szczegoly = szczegoly.left(600) + QStringLiteral("...");
+    const QString nr = plan.NUMER.trimmed();
+    return QStringLiteral("Przygotowanie przelewu") + (nr.isEmpty() ? QString() : QStringLiteral(" nr ") + nr) +
+           QStringLiteral(" nie powiodło się. Nic nie zostało zapisane: operacja NIE została zaksięgowana."
+                          "\n\nSzczegóły: ") +
+           szczegoly;
 }
 
 struct NowaWplata
@@ -147,15 +149,60 @@ int DodajWyplatePrzelewu(int idFirma, int idRachunkiWal, const DaneWyplatyPrzele
     return id;
 }
 
-bool WprowadzWplatePrzelewu(int idRachunek)
+QString TekstBrakRachunkuDocelowego()
 {
+    return QStringLiteral("Nie wybrano żadnego rachunku docelowego.") + TekstNieZaksiegowano();
+}
+
+QString TekstBrakKursuHistorycznego()
+{
+    return QStringLiteral("UWAGA BŁĄD: nieustalony kurs historyczny dla tej operacji.") + TekstNieZaksiegowano();
+}
+
+QString TekstBrakWyboruKursu()
+{
+    return QStringLiteral("Nie dokonano wyboru rachunku.\r\nOperacja NIE została zaksięgowana, a przelew\r\nna drugie "
+                          "konto NIE został wykonany.");
+}
+
+QString TekstKursuZJednostka(Money kurs, int jednostka, bool separatorTysiecy)
+{
+    const QString t = KwotaNaTekst(kurs, 4, separatorTysiecy);
+    return jednostka > 1 && kurs != 0 ? t + QStringLiteral(" / ") + QString::number(jednostka) : t;
+}
+
+int JednostkaOperacji(int idRachunek)
+{
+    Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, QStringLiteral("SELECT JEDNOSTKA FROM RACHUNEK WHERE IDRACHUNEK = :ID"));
+    q.UstawInt(QStringLiteral("ID"), idRachunek);
+    q.Otworz();
+    const int j = q.Eof() ? 1 : q.Int(0);
+    q.Zamknij();
+    tr.Commit();
+    return j > 0 ? j : 1;
+}
+
+bool PrzygotujPrzelew(int idWyplaty, PlanPrzelewu &plan)
+{
+    plan = PlanPrzelewu();
     try {
         StanOperacji wyplata;
-        if (!CzytajOperacje(idRachunek, wyplata) || !wyplata.zaksiegowana || wyplata.DOIDRACHUNEK != -1)
+        if (!CzytajOperacje(idWyplaty, wyplata) || wyplata.DOIDRACHUNEK != -1) {
+            KomunikatBlad(TekstKonfliktuStanowisk(idWyplaty));
             return false;
+        }
+        plan.IDWYPLATY = idWyplaty;
+        plan.IDFIRMA = wyplata.IDFIRMA;
+        plan.zrodlo = wyplata.IDRACHUNKIWAL;
+        plan.NUMER = wyplata.dane.NUMER;
+        plan.DATA = wyplata.dane.DATA;
+        plan.CREDIT = wyplata.dane.CREDIT;
+        plan.IDKONTRAHENT = wyplata.dane.IDKONTRAHENT;
+        plan.IDWALUTA = wyplata.dane.IDWALUTA;
 
         // the earlier deposits of this transfer
-        const WplatyPrzelewu dawne(OperacjePowiazane(idRachunek));
+        const WplatyPrzelewu dawne(OperacjePowiazane(idWyplaty));
         if (dawne.zaksiegowana) {
             KomunikatOstrzezenie(TekstWplataZaksiegowana(dawne.zaksiegowana->IDRACHUNKIWAL));
             return false;
@@ -163,155 +210,155 @@ bool WprowadzWplatePrzelewu(int idRachunek)
         if (dawne.rozliczona) {
             KomunikatBlad(TekstWplataRozliczona() + QStringLiteral("\r\n\r\nPrzelew na drugi rachunek NIE został "
                                                                    "wykonany, ponieważ dotyczy to wpłaty na rachunku ") +
-                              OpisRachunkuWal(dawne.rozliczona->IDRACHUNKIWAL) + QLatin1Char('.'),
+                              OpisRachunkuWal(dawne.rozliczona->IDRACHUNKIWAL) + QLatin1Char('.') +
+                              TekstNieZaksiegowano(),
                           QStringLiteral("OSTRZEŻENIE !"));
             return false;
         }
+        plan.dawne = dawne.Ids();
 
         // the target
         int cel = 0;
         for (;;) {
-            cel = PrzelewyUslugi.WybierzRachunekDocelowy ? PrzelewyUslugi.WybierzRachunekDocelowy(wyplata.dane.IDWALUTA)
-                                                         : 0;
-            if (cel > 0 && cel == wyplata.IDRACHUNKIWAL) {
+            cel = PrzelewyUslugi.WybierzRachunekDocelowy ? PrzelewyUslugi.WybierzRachunekDocelowy(plan.IDWALUTA) : 0;
+            if (cel > 0 && cel == plan.zrodlo) {
                 KomunikatBlad(QStringLiteral("Przelew na TEN SAM rachunek jest niemożliwy.\r\nProszę wybrać inny."));
                 continue;
             }
             break;
         }
         if (cel <= 0) {
-            KomunikatBlad(QStringLiteral("Nie wybrano żadnego rachunku docelowego."));
+            KomunikatBlad(TekstBrakRachunkuDocelowego());
             return false;
         }
-        if (!DataPoOstatniej(wyplata.dane.DATA, DataOstatniejOperacji(cel))) {
-            KomunikatBlad(TekstDatyCelu(cel, wyplata.dane.DATA));
+        if (!DataPoOstatniej(plan.DATA, DataOstatniejOperacji(cel))) {
+            KomunikatBlad(TekstDatyCelu(cel, plan.DATA));
             return false;
         }
-
-        // the rates
-        KursyWyplaty kursy;
-        {
-            Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
-            kursy = CzytajKursy(idRachunek, tr);
-            tr.Commit();
-        }
-        if (kursy.AVG + kursy.FIFO == 0) {
-            KomunikatBlad(QStringLiteral("UWAGA BŁĄD: nieustalony kurs historyczny dla tej operacji."));
-            return false;
-        }
-        const int wybor =
-            KsiegowanieUslugi.WyborOpcji
-                ? KsiegowanieUslugi.WyborOpcji(
-                      QStringLiteral("Wybierz kurs historyczny, z którym zaksięgowana będzie zaznaczona operacja"),
-                      QStringLiteral("Wybór kursu"),
-                      QStringLiteral("Z rozbiciem według wpłat FIFO#Kurs historyczny FIFO = ") +
-                          KwotaNaTekst(kursy.FIFO, 4, true) + QStringLiteral("#Kurs historyczny AVG = ") +
-                          KwotaNaTekst(kursy.AVG, 4, true),
-                      10)
-                : 0;
-        if (wybor < 1 || wybor > 3) {
-            KomunikatBlad(QStringLiteral("Nie dokonano wyboru rachunku.\r\nOperacja zaksięgowana, ale przelew\r\nna "
-                                         "drugie konto NIE został wykonany.\r\nZalecane odksięgowanie operacji."));
-            return false;
-        }
-        const auto rodzaj = KursPrzelewu(wybor);
-
-        // one unit of work over every account concerned, locked in the order of their ids
-        QVector<int> konta{wyplata.IDRACHUNKIWAL, cel};
+        plan.cel = cel;
+        plan.konta = {plan.zrodlo, cel};
         for (const StanOperacji &s : dawne.wplaty)
-            konta.append(s.IDRACHUNKIWAL);
-        std::sort(konta.begin(), konta.end());
-        konta.erase(std::unique(konta.begin(), konta.end()), konta.end());
-
-        Money przelano = 0;
-        WykonajNaRachunku(konta.first(), [&](Transakcja &tr) {
-            przelano = 0;
-            for (int i = 1; i < konta.size(); ++i)
-                ZablokujRachunek(tr, konta.at(i));
-
-            StanOperacji teraz;
-            if (!CzytajOperacje(idRachunek, teraz, &tr) || !teraz.zaksiegowana || teraz.DOIDRACHUNEK != -1 ||
-                teraz.dane.CREDIT != wyplata.dane.CREDIT || teraz.dane.DATA != wyplata.dane.DATA)
-                throw KonfliktStanowisk(idRachunek);
-            const KursyWyplaty k = CzytajKursy(idRachunek, tr);
-            if (k.AVG != kursy.AVG || k.FIFO != kursy.FIFO)
-                throw KonfliktStanowisk(idRachunek);
-
-            const WplatyPrzelewu obecne(OperacjePowiazane(idRachunek, &tr));
-            if (obecne.zaksiegowana)
-                throw OdmowaZapisu(TekstWplataZaksiegowana(obecne.zaksiegowana->IDRACHUNKIWAL));
-            if (obecne.Ids() != dawne.Ids() || obecne.rozliczona)
-                throw KonfliktStanowisk(idRachunek);
-            if (!DataPoOstatniej(wyplata.dane.DATA, DataOstatniejOperacji(cel, &tr)))
-                throw OdmowaZapisu(TekstDatyCelu(cel, wyplata.dane.DATA));
-            if (WalutaRachunkuWal(cel) != wyplata.dane.IDWALUTA)
-                throw OdmowaZapisu(QStringLiteral("Rachunek docelowy prowadzony jest w innej walucie."));
-
-            for (const StanOperacji &s : obecne.wplaty)
-                UsunWplate(tr, s.IDRACHUNEK);
-
-            QVector<NowaWplata> nowe;
-            if (rodzaj == KursPrzelewu::RozbicieFIFO) {
-                Zapytanie h(tr, QStringLiteral("SELECT DEBET, KURS, JEDNOSTKA, NUMERTABELI FROM HISTORYCZNE "
-                                               "WHERE IDRACHUNEK = :ID ORDER BY DATA, IDHISTORYCZNE"));
-                h.UstawInt(QStringLiteral("ID"), idRachunek);
-                h.Otworz();
-                for (bool jest = !h.Eof(); jest; jest = h.Nastepny()) {
-                    NowaWplata n;
-                    n.DEBET = h.Kwota(0);
-                    n.KURS = h.Kwota(1);
-                    n.JEDNOSTKA = h.Int(2) > 0 ? h.Int(2) : 1;
-                    n.NUMERTABELI = h.Tekst(3).trimmed();
-                    if (n.DEBET > 0)
-                        nowe.append(n);
-                }
-                h.Zamknij();
-            } else {
-                NowaWplata n;
-                n.DEBET = wyplata.dane.CREDIT;
-                n.NUMERTABELI = NumerTabeliHistoryczny;
-                if (rodzaj == KursPrzelewu::FIFO) {
-                    // the FIFO rate is PLN per one unit
-                    n.KURS = kursy.FIFO;
-                    n.JEDNOSTKA = 1;
-                } else {
-                    // the average rate is in the withdrawal's unit
-                    n.KURS = kursy.AVG;
-                    n.JEDNOSTKA = wyplata.dane.JEDNOSTKA > 0 ? wyplata.dane.JEDNOSTKA : 1;
-                }
-                nowe.append(n);
-            }
-            for (const NowaWplata &n : nowe) {
-                DodajOperacje(wyplata.IDFIRMA, cel, 0, wyplata.dane.NUMER, wyplata.dane.DATA, wyplata.dane.DATA, 0,
-                              n.DEBET, 0, 0, 0, wyplata.dane.IDKONTRAHENT, wyplata.dane.IDWALUTA, 0, n.KURS,
-                              n.JEDNOSTKA, n.NUMERTABELI, OpisWplaty, QStringLiteral("N"), idRachunek, &tr);
-                przelano += n.DEBET;
-            }
-        });
-
-        const Money reszta = wyplata.dane.CREDIT - przelano;
-        if (reszta > 0)
-            KomunikatOstrzezenie(TekstPrzelewCzesciowy(reszta, KodWalutyWgID(wyplata.dane.IDWALUTA)));
-        else
-            KomunikatInformacja(TekstPrzelewWykonany());
+            if (!plan.konta.contains(s.IDRACHUNKIWAL))
+                plan.konta.append(s.IDRACHUNKIWAL);
+        std::sort(plan.konta.begin(), plan.konta.end());
         return true;
-    } catch (const KonfliktStanowisk &k) {
-        KomunikatBlad(k.komunikat());
-    } catch (const OdmowaZapisu &o) {
-        KomunikatBlad(o.komunikat());
     } catch (const BladBazy &b) {
-        KomunikatBlad(QStringLiteral("Przelew na drugi rachunek NIE został wykonany.\r\n") + b.komunikat());
+        KomunikatBlad(TekstBleduPrzelewu(b, plan));
     }
     return false;
 }
 
-bool SprawdzWplatePrzelewu(int idRachunek, Transakcja &tr)
+bool WybierzKursWplat(PlanPrzelewu &plan, const OperacjaKsiegowana &wyplata)
+{
+    if (SumaKwot(wyplata.HISTORAVG, wyplata.HISTORFIFO) == 0) {
+        KomunikatBlad(TekstBrakKursuHistorycznego());
+        return false;
+    }
+    const int wybor =
+        KsiegowanieUslugi.WyborOpcji
+            ? KsiegowanieUslugi.WyborOpcji(
+                  QStringLiteral("Wybierz kurs historyczny, z którym zaksięgowana będzie zaznaczona operacja"),
+                  QStringLiteral("Wybór kursu"),
+                  QStringLiteral("Z rozbiciem według wpłat FIFO#Kurs historyczny FIFO = ") +
+                      TekstKursuZJednostka(wyplata.HISTORFIFO, wyplata.JEDNOSTKA) +
+                      QStringLiteral("#Kurs historyczny AVG = ") +
+                      TekstKursuZJednostka(wyplata.HISTORAVG, wyplata.JEDNOSTKA),
+                  10)
+            : 0;
+    if (wybor < 1 || wybor > 3) {
+        KomunikatBlad(TekstBrakWyboruKursu());
+        return false;
+    }
+    plan.rodzaj = KursPrzelewu(wybor);
+    return true;
+}
+
+void WykonajPrzelew(PlanPrzelewu &plan, const OperacjaKsiegowana &wyplata, Transakcja &tr)
+{
+    KontekstKwot kontekst(QStringLiteral("przelew, ") + OpisOperacji(wyplata));
+    plan.przelano = 0;
+    if (wyplata.IDRACHUNEK != plan.IDWYPLATY || wyplata.IDRACHUNKIWAL != plan.zrodlo || !wyplata.Zaksiegowana() ||
+        !wyplata.Przelew() || wyplata.CREDIT != plan.CREDIT || wyplata.DATA != plan.DATA)
+        throw KonfliktStanowisk(plan.IDWYPLATY);
+
+    const WplatyPrzelewu obecne(OperacjePowiazane(plan.IDWYPLATY, &tr));
+    if (obecne.zaksiegowana)
+        throw OdmowaZapisu(TekstWplataZaksiegowana(obecne.zaksiegowana->IDRACHUNKIWAL));
+    if (obecne.Ids() != plan.dawne || obecne.rozliczona)
+        throw KonfliktStanowisk(plan.IDWYPLATY);
+    for (const StanOperacji &s : obecne.wplaty)
+        if (!plan.konta.contains(s.IDRACHUNKIWAL))
+            throw KonfliktStanowisk(plan.IDWYPLATY);
+    if (!DataPoOstatniej(plan.DATA, DataOstatniejOperacji(plan.cel, &tr)))
+        throw OdmowaZapisu(TekstDatyCelu(plan.cel, plan.DATA));
+    if (WalutaRachunkuWal(plan.cel) != plan.IDWALUTA)
+        throw OdmowaZapisu(QStringLiteral("Rachunek docelowy prowadzony jest w innej walucie.") +
+                           TekstNieZaksiegowano());
+
+    for (const StanOperacji &s : obecne.wplaty)
+        UsunWplate(tr, s.IDRACHUNEK);
+
+    QVector<NowaWplata> nowe;
+    if (plan.rodzaj == KursPrzelewu::RozbicieFIFO) {
+        // the layers the posting has just consumed, each at its own rate and unit
+        Zapytanie h(tr, QStringLiteral("SELECT DEBET, KURS, JEDNOSTKA, NUMERTABELI FROM HISTORYCZNE "
+                                       "WHERE IDRACHUNEK = :ID ORDER BY DATA, IDHISTORYCZNE"));
+        h.UstawInt(QStringLiteral("ID"), plan.IDWYPLATY);
+        h.Otworz();
+        for (bool jest = !h.Eof(); jest; jest = h.Nastepny()) {
+            NowaWplata n;
+            n.DEBET = h.Kwota(0);
+            n.KURS = h.Kwota(1);
+            n.JEDNOSTKA = h.Int(2) > 0 ? h.Int(2) : 1;
+            n.NUMERTABELI = h.Tekst(3).trimmed();
+            if (n.DEBET > 0)
+                nowe.append(n);
+        }
+        h.Zamknij();
+    } else if (plan.rodzaj == KursPrzelewu::FIFO || plan.rodzaj == KursPrzelewu::AVG) {
+        // either historical rate is stored per the withdrawal's unit, and the deposit takes both
+        NowaWplata n;
+        n.DEBET = wyplata.CREDIT;
+        n.NUMERTABELI = NumerTabeliHistoryczny;
+        n.KURS = plan.rodzaj == KursPrzelewu::FIFO ? wyplata.HISTORFIFO : wyplata.HISTORAVG;
+        n.JEDNOSTKA = wyplata.JEDNOSTKA > 0 ? wyplata.JEDNOSTKA : 1;
+        nowe.append(n);
+    } else {
+        throw OdmowaZapisu(TekstBrakWyboruKursu());
+    }
+    for (const NowaWplata &n : nowe) {
+        DodajOperacje(plan.IDFIRMA, plan.cel, 0, plan.NUMER, plan.DATA, plan.DATA, 0, n.DEBET, 0, 0, 0,
+                      plan.IDKONTRAHENT, plan.IDWALUTA, 0, n.KURS, n.JEDNOSTKA, n.NUMERTABELI, OpisWplaty,
+                      QStringLiteral("N"), plan.IDWYPLATY, &tr);
+        plan.przelano = SumaKwot(plan.przelano, n.DEBET);
+    }
+}
+
+void ZakonczPrzelew(const PlanPrzelewu &plan)
+{
+    const Money reszta = RoznicaKwot(plan.CREDIT, plan.przelano);
+    if (reszta > 0)
+        KomunikatOstrzezenie(TekstPrzelewCzesciowy(reszta, KodWalutyWgID(plan.IDWALUTA)));
+    else
+        KomunikatInformacja(TekstPrzelewWykonany());
+}
+
+QVector<int> KontaWplatPrzelewu(int idWyplaty)
+{
+    QVector<int> konta;
+    for (const StanOperacji &s : OperacjePowiazane(idWyplaty))
+        if (!konta.contains(s.IDRACHUNKIWAL))
+            konta.append(s.IDRACHUNKIWAL);
+    return konta;
+}
+
+bool UsunWplatyPrzelewu(int idWyplaty, const QVector<int> &zablokowane, Transakcja &tr)
 {
     g_ostrzezenieOdksiegowania.clear();
     StanOperacji op;
-    if (!CzytajOperacje(idRachunek, op, &tr) || op.dane.NIEOBLICZAJ != QLatin1String("Y") || op.DOIDRACHUNEK != -1)
+    if (!CzytajOperacje(idWyplaty, op, &tr) || op.dane.NIEOBLICZAJ != QLatin1String("Y") || op.DOIDRACHUNEK != -1)
         return true;
-    const WplatyPrzelewu wplaty(OperacjePowiazane(idRachunek, &tr));
+    const WplatyPrzelewu wplaty(OperacjePowiazane(idWyplaty, &tr));
     if (wplaty.wplaty.isEmpty())
         return true;
     if (wplaty.zaksiegowana) {
@@ -327,13 +374,10 @@ bool SprawdzWplatePrzelewu(int idRachunek, Transakcja &tr)
             QStringLiteral("\r\nTamta wpłata nie została usunięta.");
         return false;
     }
-    QVector<int> konta;
+    // a deposit on an account whose lock this unit does not hold was made meanwhile
     for (const StanOperacji &s : wplaty.wplaty)
-        if (s.IDRACHUNKIWAL != op.IDRACHUNKIWAL && !konta.contains(s.IDRACHUNKIWAL))
-            konta.append(s.IDRACHUNKIWAL);
-    std::sort(konta.begin(), konta.end());
-    for (int k : konta)
-        ZablokujRachunek(tr, k);
+        if (s.IDRACHUNKIWAL != op.IDRACHUNKIWAL && !zablokowane.contains(s.IDRACHUNKIWAL))
+            throw KonfliktStanowisk(idWyplaty);
     for (const StanOperacji &s : wplaty.wplaty)
         UsunWplate(tr, s.IDRACHUNEK);
     return true;

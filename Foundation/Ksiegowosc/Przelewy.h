@@ -8,12 +8,14 @@
 // the currency enters the target at the PLN cost at which it left the source. Unposting the
 // withdrawal deletes those deposits again while none of them is posted.
 //
-// The completion is one unit of work: the earlier deposits of the transfer are deleted and the
-// new ones inserted in one transaction that holds the locks of every account concerned (in
-// the order of their ids) and re-reads inside it the withdrawal, the earlier deposits and the
-// target's last posted day. A failure rolls everything back: no deposit of a half-made transfer
-// ever stays.
+// The posting of the withdrawal and the completion are one unit of work (Ksiegowanie.cpp runs
+// it): every question (the target, the rate) is asked first, with nothing locked; then one
+// transaction takes the locks of every account concerned in the order of their ids, posts the
+// withdrawal, deletes the transfer's earlier deposits and inserts the new ones, re-reading
+// inside it the earlier deposits and the target's last posted day. Any refusal, conflict or
+// error rolls all of it back: a transfer is posted with all its deposits or not at all.
 #include "Baza/Baza.h"
+#include "Ksiegowosc/Ksiegowanie.h"
 #include "Uslugi/Typy.h"
 
 #include <QDate>
@@ -50,22 +52,62 @@ struct UslugiPrzelewow
 };
 extern UslugiPrzelewow PrzelewyUslugi;
 
-// Completes the posted transfer withdrawal `idRachunek`: asks for the target account and the
-// rate (through PrzelewyUslugi and KsiegowanieUslugi.WyborOpcji), then replaces the transfer's
-// earlier deposits with the new one(s) in one transaction. Every refusal is shown in its box;
-// false when no deposit was made (an earlier deposit already posted or already settling
-// documents, no target, the target's date, no historical rate, no choice, a conflict or a
-// database error: nothing written).
-bool WprowadzWplatePrzelewu(int idRachunek);
+// The completion of a transfer as the questions settled it before the posting.
+struct PlanPrzelewu
+{
+    int IDWYPLATY = 0;          // the transfer withdrawal
+    int IDFIRMA = 0;
+    int zrodlo = 0;             // its account
+    int cel = 0;                // the target account
+    QString NUMER;
+    QDate DATA;
+    Money CREDIT = 0;
+    int IDKONTRAHENT = 0, IDWALUTA = 0;
+    QVector<int> dawne;         // the transfer's earlier (unposted) deposits, as read before
+    QVector<int> konta;         // every account the unit locks
+    KursPrzelewu rodzaj = KursPrzelewu::Brak;
+    Money przelano = 0;         // what the deposits made carry (set inside the unit)
+};
 
+// The questions before the posting, nothing locked: the earlier deposits (a posted one, or one
+// already settling documents, refuses), the target account (the chooser again while the source
+// is chosen; none refuses) and the target's last posted day. Each refusal is shown; false.
+bool PrzygotujPrzelew(int idWyplaty, PlanPrzelewu &plan);
+// The rate question from the historical rates the posting will store for the withdrawal
+// (`wyplata` as a trial posting computed them; its unit is theirs). No rate, or no choice, is
+// shown and refuses: false.
+bool WybierzKursWplat(PlanPrzelewu &plan, const OperacjaKsiegowana &wyplata);
+// Inside the posting's transaction, after the withdrawal `wyplata` was posted in it: the earlier
+// deposits read again and deleted, the target's last posted day and currency checked again, the
+// new deposit(s) inserted. A refusal throws OdmowaZapisu, a change made meanwhile
+// KonfliktStanowisk: the whole unit rolls back.
+void WykonajPrzelew(PlanPrzelewu &plan, const OperacjaKsiegowana &wyplata, Transakcja &tr);
+// After the commit: "Przelew na rachunek własny został wykonany." or, when the split left a part
+// without a FIFO layer, the warning naming it.
+void ZakonczPrzelew(const PlanPrzelewu &plan);
+// The refusal texts of the completion (the withdrawal is not posted either).
+QString TekstBrakRachunkuDocelowego();
+QString TekstBrakKursuHistorycznego();
+QString TekstBrakWyboruKursu();
+
+// Unposting a transfer withdrawal: the accounts of its deposits as they stand now (their locks
+// are taken with the source's before the unposting).
+QVector<int> KontaWplatPrzelewu(int idWyplaty);
 // Inside the unposting's transaction of a withdrawal: for a transfer withdrawal (NIEOBLICZAJ
-// "Y", DOIDRACHUNEK -1) deletes its unposted deposits, under their accounts' locks. When one
-// of them is posted, or already settles documents, every deposit stays and the result is
-// false; the warning is left for PokazOstrzezeniePrzelewu (no box is shown while the accounts
-// are locked). A deposit that cannot be deleted throws: the whole unposting rolls back.
-bool SprawdzWplatePrzelewu(int idRachunek, Transakcja &tr);
-// Shows (once) the warning the last SprawdzWplatePrzelewu left, if any.
+// "Y", DOIDRACHUNEK -1) deletes its unposted deposits, whose accounts must be among
+// `zablokowane` (else KonfliktStanowisk). When one of them is posted, or already settles
+// documents, every deposit stays and the result is false; the warning is left for
+// PokazOstrzezeniePrzelewu (no box is shown while the accounts are locked). A deposit that
+// cannot be deleted throws: the whole unposting rolls back.
+bool UsunWplatyPrzelewu(int idWyplaty, const QVector<int> &zablokowane, Transakcja &tr);
+// Shows (once) the warning the last UsunWplatyPrzelewu left, if any.
 void PokazOstrzezeniePrzelewu();
+
+// A rate with its unit as the windows and reports show it: "4,2000", "1,2738 / 100" (a unit
+// of 1, or of a rate 0, is not shown).
+QString TekstKursuZJednostka(Money kurs, int jednostka, bool separatorTysiecy = true);
+// The unit of the operation's rate and historical rates (1 when there is no such operation).
+int JednostkaOperacji(int idRachunek);
 
 // ---- texts (for the windows and the tests) ----------------------------------------------------
 QString TekstPrzelewWykonany();

@@ -1,5 +1,6 @@
 #include "Raporty/Zestawienia.h"
 
+#include "Ksiegowosc/Przelewy.h"
 #include "Uslugi/Pieniadze.h"
 #include "Uslugi/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
@@ -418,7 +419,8 @@ TabelaRaportu TabelaOperacji(const QVector<WierszRachunku> &wiersze, bool roznic
         const PolaDrukuRachunku d = PolaDruku(w, roznicaFIFO, roznicaAVG);
         t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Data(w.DATA), W::Tekst(w.NUMER), W::Tekst(w.NAZWA1), W::Tekst(w.OPIS), W::Tekst(OpisNumer(w)),
                        W::Tekst(w.NUMERTABELI), W::Data(w.DATAPRZELI), W::Kwota(w.DEBET), W::Kwota(w.CREDIT),
-                       KwotaLubNic(w.DEBET), KwotaLubNic(w.CREDIT), W::Kurs(w.KURS), W::Liczba(w.JEDNOSTKA),
+                       KwotaLubNic(w.DEBET), KwotaLubNic(w.CREDIT),
+                       W::Tekst(TekstKursuZJednostka(w.KURS, w.JEDNOSTKA, false)), W::Liczba(w.JEDNOSTKA),
                        W::Kwota(w.WartoscPLN), W::Kwota(w.WartoscPLNWyplata), KwotaLubNic(w.WartoscPLN),
                        KwotaLubNic(w.WartoscPLNWyplata), W::Kwota(w.SALDO), W::Tekst(sSaldo(w)), W::Kwota(w.Pozostalo),
                        W::Kwota(d.RoznicaDrukPlus), W::Kwota(d.RoznicaDrukMinus), W::Tekst(d.sRoznicaDrukPlus),

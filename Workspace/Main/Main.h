@@ -342,8 +342,8 @@ public:
     void PolaczPrzelewy();
     // "Przelew na drugi rachunek własny": the transfer withdrawal, completed when it is posted.
     void actPrzeksiegowanie2Execute();
-    // The completion of the posted transfer withdrawal (the posting's hook): the context checks,
-    // then the target, the rate and the deposits; false when no deposit was made.
+    // The context checks before a transfer withdrawal is posted with its completion (the
+    // posting's hook): false (after its message) when no company or account is chosen.
     bool WprowadzWplatePrzelewu(int idRachunek);
     void actSaldoPLNExecute();
     void actSumaOperacjiNiezaksExecute();

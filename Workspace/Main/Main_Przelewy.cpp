@@ -42,11 +42,7 @@ const int KolumnySaldaPLN[] = {ModelRachunku::kbZaksiegowany, ModelRachunku::kNu
 void TfrmMain::PolaczPrzelewy()
 {
     QPointer<TfrmMain> okno(this);
-    KsiegowanieUslugi.WprowadzWplatePrzelewu = [okno](int id) {
-        return okno ? okno->WprowadzWplatePrzelewu(id) : ::WprowadzWplatePrzelewu(id);
-    };
-    KsiegowanieUslugi.SprawdzWplatePrzelewu = [](int id, Transakcja &tr) { return ::SprawdzWplatePrzelewu(id, tr); };
-    KsiegowanieUslugi.PoOdksiegowaniu = [] { PokazOstrzezeniePrzelewu(); };
+    KsiegowanieUslugi.PrzedPrzelewem = [okno](int id) { return !okno || okno->WprowadzWplatePrzelewu(id); };
     PrzelewyUslugi.WybierzRachunekDocelowy = [](int idWaluta) { return PokazRachunkiWalutowe(true, idWaluta); };
 
     OknoPrzelewu = [](QString &numer, QDate &data, Money &kwota, QString &opis, int &idWaluta, int &idKontrahent) {
@@ -106,6 +102,7 @@ void TfrmMain::actPrzeksiegowanie2Execute()
 
 bool TfrmMain::WprowadzWplatePrzelewu(int idRachunek)
 {
+    Q_UNUSED(idRachunek);
     if (IDFirma <= 0) {
         KomunikatBlad(TekstBrakFirmy);
         return false;
@@ -114,9 +111,7 @@ bool TfrmMain::WprowadzWplatePrzelewu(int idRachunek)
         KomunikatBlad(TekstBrakRachunku);
         return false;
     }
-    const bool wynik = ::WprowadzWplatePrzelewu(idRachunek);
-    UstawDostepnoscAkcji();
-    return wynik;
+    return true;
 }
 
 // ---- balance, corrections ---------------------------------------------------------------------

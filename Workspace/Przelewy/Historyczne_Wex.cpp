@@ -109,7 +109,8 @@ void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWalu
     IDWaluta = idWaluta;
     NazwaRachunku = nazwaRachunku;
     setWindowTitle(QStringLiteral("Kursy historyczne dla: ") + numer);
-    pnlKursAVG->setText(TytulAVG + KwotaNaTekst(kursAVG, 4, true));
+    // the average rate is stored in the operation's own unit, as are the layers' rates in theirs
+    pnlKursAVG->setText(TytulAVG + TekstKursuZJednostka(kursAVG, JednostkaOperacji(idRachunek)));
     ibqHistoryczne->setHeaderData(kKurs, Qt::Horizontal,
                                   QStringLiteral("Kurs ") + KodWalutyWgID(idWaluta) + QStringLiteral("\r\ndla FIFO"));
 
@@ -118,7 +119,8 @@ void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWalu
     for (const WierszHistoryczny &w : Wiersze) {
         ibqHistoryczne->appendRow({Komorka(w.NUMER), Komorka(w.DATA.toString(QStringLiteral("dd.MM.yyyy")), Qt::AlignCenter),
                                    Komorka(KwotaFormat(w.DEBET), Qt::AlignRight | Qt::AlignVCenter),
-                                   Komorka(KwotaNaTekst(w.KURS, 4, false), Qt::AlignRight | Qt::AlignVCenter),
+                                   Komorka(TekstKursuZJednostka(w.KURS, w.JEDNOSTKA, false),
+                                           Qt::AlignRight | Qt::AlignVCenter),
                                    Komorka(w.DATAPRZELI.toString(QStringLiteral("dd.MM.yyyy")), Qt::AlignCenter), Komorka(w.NUMERTABELI),
                                    Komorka(w.OPIS)});
     }
@@ -163,7 +165,8 @@ void TfrmHistoryczne::DrukujKursyHistoryczne(const QString &szablon, const QStri
                      QStringLiteral("DATAPRZELI"), QStringLiteral("NUMERTABELI"), QStringLiteral("OPIS")});
     for (const WierszHistoryczny &h : Wiersze)
         t.DodajWiersz({W::Liczba(h.IDRACHUNEK), W::Liczba(h.IDWALUTA), W::Tekst(h.NUMER), W::Data(h.DATA),
-                       W::Kwota(h.DEBET), W::Kurs(h.KURS), W::Liczba(h.JEDNOSTKA), W::Data(h.DATAPRZELI),
+                       W::Kwota(h.DEBET), W::Tekst(TekstKursuZJednostka(h.KURS, h.JEDNOSTKA, false)), W::Liczba(h.JEDNOSTKA),
+                       W::Data(h.DATAPRZELI),
                        W::Tekst(h.NUMERTABELI), W::Tekst(h.OPIS)});
     r.zbior = &t;
     WykonajRaport(r);

@@ -277,6 +277,42 @@ private slots:
         PorownajZrzuty(Zrzut(b), przed);
     }
 
+    // Rows that were there before a column with a default was added get that default, not NULL:
+    // documents and settlements of the template, operations of an account made before the later
+    // steps. The upgrade is run one statement at a time until the account table exists, rows are
+    // written then, and the rest runs.
+    void domyslneWDawnychWierszach()
+    {
+        Baza &b = NowaBaza();
+        Wykonaj(b, "INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, KWOTA, KURS, JEDNOSTKA) VALUES (20, 10, 5, 4.3, 1)");
+        for (int n = 1; !JestTabela(b, "RACHUNEK") || !JestTrigger(b, "T$_IDRACHUNEK"); ++n) {
+            QVERIFY(n < 200);
+            UstawLimitInstrukcji(1);
+            try {
+                AktualizujBaze(b);
+            } catch (const BladBazy &) {
+            }
+        }
+        UstawLimitInstrukcji(-1);
+        QVERIFY(!JestPole(b, "RACHUNEK", "RAVG"));
+        Wykonaj(b, "INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'F')");
+        Wykonaj(b, "INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA,"
+                   " JEDNOSTKAPOCZ, KURSPOCZ) VALUES (1, 1, 698582, 'B', '1', '2020-01-01', 0, 0, 1, 0)");
+        Wykonaj(b, "INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, DATA, DEBET, CREDIT,"
+                   " SALDO, DEBETROZLICZ, KURS, JEDNOSTKA, DATAPRZELI) VALUES (1, 1, 1, 5, 698582, '2020-02-01', 10, 0,"
+                   " 0, 0, 4, 1, '2020-02-01')");
+        AktualizujBaze(b);
+        QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM REJESTR WHERE IDREJESTR IN (10, 11) ORDER BY 1"),
+                 QStringList({"0.0000", "0.0000"}));
+        QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM ROZLICZENIE WHERE IDROZLICZENIE = 20"),
+                 QStringList({"0.0000"}));
+        QCOMPARE(Wiersze(b, "SELECT CAST(RAVG AS VARCHAR(20)), CAST(HISTORAVG AS VARCHAR(20)),"
+                            " CAST(HISTORFIFO AS VARCHAR(20)), CAST(KOREKTAPLN AS VARCHAR(20)),"
+                            " CAST(CREDITROZLICZ AS VARCHAR(20)), CAST(KWOTADOROZLICZ AS VARCHAR(20)),"
+                            " NIEOBLICZAJ, DOIDRACHUNEK FROM RACHUNEK"),
+                 QStringList({"0.0000|0.0000|0.0000|0.0000|-1.0000|0.0000|<null>|<null>"}));
+    }
+
     // Service mode off: the upgrade shows nothing at all.
     void bezTrybuSerwisowego()
     {

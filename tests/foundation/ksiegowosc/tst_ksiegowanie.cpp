@@ -390,8 +390,9 @@ private slots:
         QCOMPARE(Czytaj(w).KURS, 0);
     }
 
-    // A value the database cannot hold part-way (an average rate outside KURS after the FIFO
-    // walk wrote its marks and rows) rolls the whole posting back with a message naming it.
+    // A value the database cannot hold part-way (historical rates per 1 000 000 units outside
+    // KURS after the FIFO walk wrote its marks and rows) rolls the whole posting back with a
+    // message naming it.
     void bladWPolowieCofaWszystko()
     {
         const int k = DodajKontoTestowe();
@@ -403,12 +404,15 @@ private slots:
         const QStringList przed = ObrazRachunku(k);
         QVERIFY(!Zaksieguj(k, p));
         QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("WYP/7")));
-        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("HISTORAVG")));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("HISTORFIFO")));
         QCOMPARE(ObrazRachunku(k), przed);
     }
 
-    // A view older than the database: the second posting of the same operation, and one after
-    // an operation inserted before it meanwhile, are the conflict, with nothing written.
+    // A view older than the database. When the state read under the lock fails a check, that
+    // check's own text is shown (a fresh view would refuse alike): the operation posted meanwhile,
+    // a later one posted meanwhile, an unposted operation dated before posted ones (which no
+    // refresh helps). When it passes them but the view shows something else (an amount edited,
+    // the previous balance changed), the conflict message. Nothing is written either way.
     void nieaktualnyWidok()
     {
         const int k = DodajKontoTestowe();
@@ -420,24 +424,57 @@ private slots:
         QVERIFY(ZaksiegujOperacje(a, 1));
         const QStringList po = ObrazRachunku(k);
         QVERIFY(!ZaksiegujOperacje(b, 0));
-        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(w1));
+        QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Ta operacja została już wcześniej zaksięgowana."));
         QCOMPARE(ObrazRachunku(k), po);
 
         // unposting on a view that does not show the later posting
         QVector<PozycjaWidoku> c = WczytajPozycjeWidoku(k);
         c[1].zaksiegowana = false;
         QVERIFY(!OdksiegujOperacje(c, 0));
-        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(w1));
+        QCOMPARE(komunikaty->ostatni().tekst,
+                 QStringLiteral("Operacje muszą być odksięgowywane w odwrotnej kolejności, od ostatniej zaksięgowanej "
+                                "do pierwszej."));
+        QCOMPARE(ObrazRachunku(k), po);
 
-        // an unposted operation inserted before the last posted one
+        // an unposted operation dated before the posted ones (another workstation, an import):
+        // a fresh view refuses it with the order's text, and so does the stale one
         QVERIFY(Odksieguj(k, p));
         const int wczesniej = DodajOperacjeTestowa(k, Wplata(0, "5", "4.0000"));
-        Q_UNUSED(wczesniej);
-        QVector<PozycjaWidoku> d = a;
-        d[1].zaksiegowana = false;
-        QVERIFY(!ZaksiegujOperacje(d, 1));
+        for (QVector<PozycjaWidoku> v : {[&] {
+                                            QVector<PozycjaWidoku> d = a;
+                                            d[1].zaksiegowana = false;
+                                            return d;
+                                        }(),
+                                        WczytajPozycjeWidoku(k)}) {
+            komunikaty->wyczysc();
+            QVERIFY(!ZaksiegujOperacje(v, Wiersz(v, p)));
+            QCOMPARE(komunikaty->ile(), 1);
+            QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Operacje muszą być księgowane w kolejności, od "
+                                                                 "pierwszej niezaksięgowanej do ostatniej."));
+            QCOMPARE(Czytaj(p).Z, QStringLiteral("N"));
+        }
+        // and posting it (the view's first row is unposted before a posted one) likewise
+        QVector<PozycjaWidoku> f = WczytajPozycjeWidoku(k);
+        QVERIFY(!ZaksiegujOperacje(f, Wiersz(f, wczesniej)));
+        QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Operacje muszą być księgowane w kolejności, od "
+                                                             "pierwszej niezaksięgowanej do ostatniej."));
+        QVERIFY(Odksieguj(k, w1));
+        QVERIFY(Zaksieguj(k, wczesniej));
+        QVERIFY(Zaksieguj(k, w1));
+
+        // the view really stale: the amount edited meanwhile, the previous balance changed
+        QVector<PozycjaWidoku> g = WczytajPozycjeWidoku(k);
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET CREDIT = 60 WHERE IDRACHUNEK = :p0"), {p});
+        const QStringList przed = ObrazRachunku(k);
+        QVERIFY(!ZaksiegujOperacje(g, Wiersz(g, p)));
         QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(p));
-        QCOMPARE(Czytaj(p).Z, QStringLiteral("N"));
+        g = WczytajPozycjeWidoku(k);
+        g[Wiersz(g, w1)].SALDO += 1;
+        QVERIFY(!ZaksiegujOperacje(g, Wiersz(g, p)));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(p));
+        QCOMPARE(ObrazRachunku(k), przed);
+        g = WczytajPozycjeWidoku(k);
+        QVERIFY(ZaksiegujOperacje(g, Wiersz(g, p)));
     }
 
     // Bulk runs: the limit date, a stop at the first refusal, unposting down to a date.
@@ -511,32 +548,207 @@ private slots:
         QCOMPARE(komunikaty->ostatni().flagi, 36);
     }
 
-    // The hooks of transfers: the completion after the commit, the check inside the unposting.
-    void hakiPrzelewow()
+    // Amounts outside the fixed point neither wrap nor saturate: a withdrawal of
+    // 900 000 000 000,00 at 214 748,3647 (both within the editors' limits), and a deposit of
+    // 100 000 000 000 000 on an opening balance of 900 000 000 000 000. The posting is refused
+    // with nothing written and the message naming the operation and the value; a bulk run stops
+    // there with the postings before it kept.
+    void przepelnienieKwot_data()
+    {
+        QTest::addColumn<bool>("saldo");
+        QTest::addColumn<QString>("wartosc");
+        QTest::newRow("wartość wypłaty") << false << TekstWartosci(__int128(193273528230000000LL) * SkalaKwoty);
+        QTest::newRow("saldo") << true
+                               << TekstWartosci(__int128(Kw("900000000000000")) + Kw("10") + Kw("100000000000000"));
+    }
+    void przepelnienieKwot()
+    {
+        QFETCH(bool, saldo);
+        QFETCH(QString, wartosc);
+        DozwoloneSaldoUjemne = false;
+        const int k = DodajKontoTestowe(saldo ? Kw("900000000000000") : 0);
+        NowaOperacja pierwsza = Wplata(0, saldo ? "10" : "900000000000", "1.0000");
+        pierwsza.numer = QStringLiteral("WB/1");
+        DodajOperacjeTestowa(k, pierwsza);
+        NowaOperacja o = saldo ? Wplata(1, "100000000000000", "4.0000") : Wyplata(1, "900000000000", "214748.3647");
+        o.numer = QStringLiteral("OP/9");
+        const int id = DodajOperacjeTestowa(k, o);
+        DodajOperacjeTestowa(k, Wplata(2, "10", "4.0000"));
+        const QStringList przed = ObrazRachunku(k);
+
+        for (bool zbiorczo : {false, true}) {
+            komunikaty->wyczysc();
+            QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+            if (zbiorczo) {
+                QCOMPARE(ZaksiegujZbiorczo(w, 1, D0.addDays(10)), 0);
+            } else {
+                QVERIFY(ZaksiegujOperacje(w, 0));
+                QVERIFY(!ZaksiegujOperacje(w, 1));
+            }
+            QCOMPARE(komunikaty->ile(), 1);
+            const QString t = komunikaty->ostatni().tekst;
+            QVERIFY2(t.contains(QStringLiteral("operacja nr OP/9 z dnia 02.03.2024")), qPrintable(t));
+            QVERIFY2(t.contains(wartosc), qPrintable(t));
+            QVERIFY(t.contains(QStringLiteral("Nic z tej czynności nie zostało zapisane.")));
+            QCOMPARE(Czytaj(id).Z, QStringLiteral("N"));
+            QCOMPARE(Czytaj(id).SALDO, 0);
+            QCOMPARE(ZaksiegowanyPoczatek(k), 1);
+            if (zbiorczo)
+                QVERIFY(Odksieguj(k, w.at(0).IDRACHUNEK));
+        }
+        QCOMPARE(ObrazRachunku(k), przed);
+
+        // a run over both: the first is posted (its group committed), the run stops at the second
+        komunikaty->wyczysc();
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(10)), 1);
+        QCOMPARE(komunikaty->ile(), 1);
+        QVERIFY(komunikaty->ostatni().tekst.contains(wartosc));
+        QCOMPARE(ZaksiegowanyPoczatek(k), 1);
+        QCOMPARE(Czytaj(id).Z, QStringLiteral("N"));
+    }
+
+    // An error of the engine while posting (here a trigger's exception, standing for a full
+    // disk): the box starts with a Polish sentence saying which operation failed and that
+    // nothing of it was written, the engine's text follows; in a bulk run the postings before it
+    // stay and the run stops there.
+    void bladSilnika()
     {
         const int k = DodajKontoTestowe();
-        DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
-        NowaOperacja o = Wyplata(1, "40", "4.1000");
-        o.doIdRachunek = -1;
-        o.nieObliczaj = QStringLiteral("Y");
-        const int p = DodajOperacjeTestowa(k, o);
-        bool widzialZaksiegowana = false;
-        KsiegowanieUslugi.WprowadzWplatePrzelewu = [&](int id) {
-            widzialZaksiegowana = Czytaj(id).Z == QLatin1String("Y"); // committed before it runs
-            return false;
+        QList<int> ids;
+        for (int i = 0; i < 4; ++i) {
+            NowaOperacja o = Wplata(i, "10", "4.0000");
+            o.numer = QStringLiteral("D%1").arg(i + 1);
+            ids << DodajOperacjeTestowa(k, o);
+        }
+        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_DYSK 'I/O error during \"write\" operation - No space "
+                                             "left on device'"));
+        Wykonaj(dane->baza(), QStringLiteral("CREATE TRIGGER T_DYSK FOR RACHUNEK BEFORE UPDATE AS BEGIN "
+                                             "IF (NEW.NUMER = 'D3' AND NEW.ZAKSIEGOWANY = 'Y') THEN EXCEPTION E_DYSK; END"));
+        const QString poczatek = QStringLiteral("Zaksięgowanie operacji nr D3 z dnia 03.03.2024 nie powiodło się. Nic "
+                                                "z tej operacji nie zostało zapisane.");
+        QVERIFY(Zaksieguj(k, ids[0]));
+        QVERIFY(Zaksieguj(k, ids[1]));
+        komunikaty->wyczysc();
+        QVERIFY(!Zaksieguj(k, ids[2]));
+        QCOMPARE(komunikaty->ile(), 1);
+        QString t = komunikaty->ostatni().tekst;
+        QVERIFY2(t.startsWith(poczatek + QStringLiteral("\n\nSzczegóły: ")), qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("No space left on device")));
+        QCOMPARE(ZaksiegowanyPoczatek(k), 2);
+
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(OdksiegujZbiorczo(w, 1, D0), 2);
+        komunikaty->wyczysc();
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(10)), 2);
+        QCOMPARE(komunikaty->ile(), 1);
+        t = komunikaty->ostatni().tekst;
+        QVERIFY2(t.startsWith(poczatek + QStringLiteral(" Operacje zaksięgowane przed nią pozostają zaksięgowane.")),
+                 qPrintable(t));
+        QCOMPARE(ZaksiegowanyPoczatek(k), 2);
+        QCOMPARE(Czytaj(ids[3]).Z, QStringLiteral("N"));
+    }
+
+    // A bulk run commits a group at a time: while a group runs the account is locked for the
+    // others and its postings are not seen; each commit shows a whole group; an operation that
+    // brings a question (a transfer deposit without a rate) is asked only after the group before
+    // it was committed and the lock given up. The result equals a run of one commit per posting.
+    void grupyZbiorcze()
+    {
+        const GrupaZbiorcza dawna = KsiegowanieGrupa;
+        KsiegowanieGrupa.operacji = 4;
+        KsiegowanieGrupa.milisekund = 60000;
+        const int k = DodajKontoTestowe();
+        const int wzor = DodajKontoTestowe();
+        DodajOperacjeLosowe(k, 30, 31, D0, {1, 100});
+        DodajOperacjeLosowe(wzor, 30, 31, D0, {1, 100});
+        // a transfer deposit without a rate in the middle, in both
+        const int zrodlo = DodajKontoTestowe();
+        const int wyplataZrodla = DodajOperacjeTestowa(zrodlo, Wyplata(0, "5", "4.3000"));
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET HISTORFIFO=4.4, HISTORAVG=4.3, ZAKSIEGOWANY='Y' "
+                                             "WHERE IDRACHUNEK=:p0"),
+                {wyplataZrodla});
+        for (int konto : {k, wzor}) {
+            NowaOperacja o = Wplata(5, "5", "0");
+            o.doIdRachunek = wyplataZrodla;
+            DodajOperacjeTestowa(konto, o);
+        }
+
+        Baza druga;
+        druga.Polacz(dane->sciezka());
+        const auto zaksiegowaneWidziane = [&] {
+            return Policz(druga, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL=%1 AND "
+                                                "ZAKSIEGOWANY='Y'").arg(k));
         };
-        KsiegowanieUslugi.SprawdzWplatePrzelewu = [&](int id, Transakcja &tr) {
-            Zapytanie q(tr, QStringLiteral("UPDATE RACHUNEK SET OPIS='sprawdzono' WHERE IDRACHUNEK=:ID"));
-            q.UstawInt(QStringLiteral("ID"), id);
-            q.Wykonaj();
-            return false;
+        const auto zablokowany = [&] {
+            OpcjeTransakcji o;
+            o.czekaj = false;
+            Transakcja t(druga, o);
+            try {
+                ZablokujRachunek(t, k);
+                return false;
+            } catch (const KonfliktStanowisk &) {
+                return true;
+            }
+        };
+        struct Obserwacja
+        {
+            int wiersz, widziane;
+            bool zablokowany;
+        };
+        QList<Obserwacja> obserwacje;
+        int pytania = 0, widzianePrzyPytaniu = -1;
+        bool zablokowanyPrzyPytaniu = true;
+        KsiegowanieUslugi.WyborOpcji = [&](const QString &, const QString &, const QString &, int) {
+            ++pytania;
+            widzianePrzyPytaniu = zaksiegowaneWidziane();
+            zablokowanyPrzyPytaniu = zablokowany();
+            return 1;
         };
         QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
-        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(5)), 2);
-        QVERIFY(widzialZaksiegowana);
-        QVERIFY(!OdksiegujOperacje(w, 1));
-        QCOMPARE(Czytaj(p).Z, QStringLiteral("N"));
-        QCOMPARE(PoleOperacji(p, QStringLiteral("OPIS")), QStringLiteral("sprawdzono"));
+        const int n = int(w.size());
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addYears(1), [&](int zrobione, int) {
+                     obserwacje.append({zrobione - 1, zaksiegowaneWidziane(), zablokowany()});
+                 }),
+                 n);
+        QCOMPARE(komunikaty->ile(), 0);
+        QCOMPARE(pytania, 1);
+        QCOMPARE(obserwacje.size(), n);
+        // inside a group the account is locked and only the groups committed before are seen; the
+        // question is asked with the group before it committed and nothing locked
+        int zatwierdzone = 0, wGrupie = 0;
+        for (const Obserwacja &o : obserwacje) {
+            if (w.at(o.wiersz).DOIDRACHUNEK > 0) {
+                QCOMPARE(widzianePrzyPytaniu, zatwierdzone + wGrupie);
+                QVERIFY(!zablokowanyPrzyPytaniu);
+                zatwierdzone += wGrupie + 1;
+                wGrupie = 0;
+                QVERIFY(!o.zablokowany);
+                QCOMPARE(o.widziane, zatwierdzone);
+                continue;
+            }
+            if (wGrupie == 4) {
+                zatwierdzone += 4;
+                wGrupie = 0;
+            }
+            QVERIFY(o.zablokowany);
+            QCOMPARE(o.widziane, zatwierdzone);
+            ++wGrupie;
+        }
+        QCOMPARE(zaksiegowaneWidziane(), n);
+
+        // the twin posted one commit per posting ends the same
+        KsiegowanieGrupa.operacji = 1;
+        KsiegowanieUslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 1; };
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(wzor);
+        QCOMPARE(ZaksiegujZbiorczo(v, 0, D0.addYears(1)), n);
+        QCOMPARE(ObrazWzgledny(k), ObrazWzgledny(wzor));
+
+        // bulk unposting in groups too
+        KsiegowanieGrupa.operacji = 4;
+        QCOMPARE(OdksiegujZbiorczo(w, n - 1, D0.addYears(-1)), n);
+        QCOMPARE(ZaksiegowanyPoczatek(k), 0);
+        KsiegowanieGrupa = dawna;
     }
 
     // The consistency pass: every -1 computed, a deposit's historical rows written once.
@@ -623,7 +835,7 @@ private slots:
             const Stan s2 = Czytaj(p2);
             QCOMPARE(s2.SALDO, Kw("1989500"));
             QCOMPARE(s2.RD, Kw("-12796.59"));   // 780.00 - 2.50 - 13574.0925
-            QCOMPARE(s2.HF, Kw("0.2262"));
+            QCOMPARE(s2.HF, Kw("22.6235"));     // per 100 units, its own
             QCOMPARE(s2.HA, Kw("120.6181"));    // per 100 units
             QCOMPARE(s2.RAVG, Kw("-71593.36")); // (1.3 - 120.6181) x 600 - 2.50
             QCOMPARE(s2.historia, 2);

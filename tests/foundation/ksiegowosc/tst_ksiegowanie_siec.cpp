@@ -1,7 +1,7 @@
 // Two workstations post and unpost the operations of one account at the same time on a real
-// Firebird server: every refusal is the conflict message, the posted operations stay an
-// unbroken run, and the account equals a twin of the same operations posted as far in one go
-// (no layer consumed twice, no historical row doubled).
+// Firebird server: every refusal is the conflict message or the refusal a fresh view would give,
+// the posted operations stay an unbroken run, and the account equals a twin of the same
+// operations posted as far in one go (no layer consumed twice, no historical row doubled).
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
 #include "Baza/Schemat.h"
@@ -122,11 +122,20 @@ private slots:
                     zapisy += l.mid(7).toInt();
                 if (!l.startsWith(QStringLiteral("KOMUNIKAT ")))
                     continue;
+                // the conflict, or the refusal a fresh view gives once the other workstation's change
+                // is in (posted or unposted meanwhile, out of order then)
                 const QString t = l.mid(10);
-                QVERIFY2(t.endsWith(QStringLiteral("Zmiany nie zostały zapisane - proszę odświeżyć widok i powtórzyć "
-                                                   "operację.")) &&
-                             t.contains(QStringLiteral("na innym stanowisku")),
-                         qPrintable(t));
+                const bool konflikt = t.endsWith(QStringLiteral("Zmiany nie zostały zapisane - proszę odświeżyć widok i "
+                                                                "powtórzyć operację.")) &&
+                                      t.contains(QStringLiteral("na innym stanowisku"));
+                const QStringList odmowy{
+                    QStringLiteral("Ta operacja została już wcześniej zaksięgowana."),
+                    QStringLiteral("Ta operacja nie jest zaksięgowana."),
+                    QStringLiteral("Operacje muszą być księgowane w kolejności, od pierwszej niezaksięgowanej do "
+                                   "ostatniej."),
+                    QStringLiteral("Operacje muszą być odksięgowywane w odwrotnej kolejności, od ostatniej "
+                                   "zaksięgowanej do pierwszej.")};
+                QVERIFY2(konflikt || odmowy.contains(t), qPrintable(t));
                 ++konflikty;
             }
             delete p;

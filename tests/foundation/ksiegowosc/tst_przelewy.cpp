@@ -15,7 +15,12 @@
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
+#include "Ksiegowosc/BlokadaRachunku.h"
+
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 #include <memory>
 
@@ -147,9 +152,6 @@ private slots:
         komunikaty = std::make_unique<SkryptowaneKomunikaty>();
         DozwoloneSaldoUjemne = false;
         KsiegowanieUslugi = {};
-        KsiegowanieUslugi.WprowadzWplatePrzelewu = [](int id) { return WprowadzWplatePrzelewu(id); };
-        KsiegowanieUslugi.SprawdzWplatePrzelewu = [](int id, Transakcja &tr) { return SprawdzWplatePrzelewu(id, tr); };
-        KsiegowanieUslugi.PoOdksiegowaniu = [] { PokazOstrzezeniePrzelewu(); };
         KsiegowanieUslugi.WyborOpcji = [this](const QString &, const QString &, const QString &, int) { return wybor; };
         wybierane.clear();
         wybieranoRachunek = 0;
@@ -170,8 +172,8 @@ private slots:
     }
 
     // 1000 EUR over layers 400 @ 4.20, 300 @ 430.00/100, 500 @ 4.40 (300 of it consumed):
-    // cost 1680.00 + 1290.00 + 1320.00 = 4290.00, FIFO 4.2900; the average rate
-    // (1680 + 1290 + 2200) / 1200 = 4.308333 -> 4.3083.
+    // cost 1680.00 + 1290.00 + 1320.00 = 4290.00, FIFO 429.0000 per 100; the average rate
+    // (1680 + 1290 + 2200) / 1200 = 4.308333 per one unit -> 430.8333 per 100.
     void trzyWyboryKursu_data()
     {
         QTest::addColumn<int>("odpowiedz");
@@ -186,8 +188,9 @@ private slots:
                                        << QStringList{w("400.00", "4.2000", 1, "NBP/A"), w("300.00", "430.0000", 100, "NBP/B"),
                                                       w("300.00", "4.4000", 1, "NBP/C")}
                                        << "4290.00";
-        QTest::newRow("kurs FIFO") << 2 << QStringList{w("1000.00", "4.2900", 1, "kurs historyczny")} << "4290.00";
-        QTest::newRow("kurs AVG") << 3 << QStringList{w("1000.00", "4.3083", 1, "kurs historyczny")} << "4308.30";
+        // a layer is quoted per 100 units: the withdrawal keeps its rates per 100, and so does the deposit
+        QTest::newRow("kurs FIFO") << 2 << QStringList{w("1000.00", "429.0000", 100, "kurs historyczny")} << "4290.00";
+        QTest::newRow("kurs AVG") << 3 << QStringList{w("1000.00", "430.8333", 100, "kurs historyczny")} << "4308.33";
     }
     void trzyWyboryKursu()
     {
@@ -232,8 +235,9 @@ private slots:
         QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("DEBETROZLICZ")), 0);
         QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("ROZNICADODATNIA")), 0);
         QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("RAVG")), 0);
-        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("HISTORFIFO")), Kw("4.29"));
-        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("HISTORAVG")), Kw("4.3083"));
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("HISTORFIFO")), Kw("429"));
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("HISTORAVG")), Kw("430.8333"));
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("JEDNOSTKA")), QStringLiteral("100"));
 
         const QList<int> wplaty = IdsWplat(dane->baza(), wyplata);
         QCOMPARE(wplaty.size(), 3);
@@ -264,17 +268,15 @@ private slots:
     void wczesniejszeWplaty()
     {
         TrzyWarstwy();
-        wybor = 2;
-        QVERIFY(Zaksieguj(zrodlo, wyplata));
-        const QList<int> pierwsze = IdsWplat(dane->baza(), wyplata);
-        QCOMPARE(pierwsze.size(), 1);
-
-        // completing again (the posting hook run anew): the old deposit gives way to three
+        // an unposted deposit left from an earlier completion: the posting replaces it
+        NowaOperacja stara = Wplata(3, "1000", "4.0000");
+        stara.doIdRachunek = wyplata;
+        const int dawna = DodajOperacjeTestowa(cel, stara);
         wybor = 1;
-        QVERIFY(WprowadzWplatePrzelewu(wyplata));
-        const QList<int> drugie = IdsWplat(dane->baza(), wyplata);
-        QCOMPARE(drugie.size(), 3);
-        QVERIFY(!drugie.contains(pierwsze.first()));
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const QList<int> nowe = IdsWplat(dane->baza(), wyplata);
+        QCOMPARE(nowe.size(), 3);
+        QVERIFY(!nowe.contains(dawna));
 
         // unposting deletes the unposted deposits with it
         QVERIFY(Odksieguj(zrodlo, wyplata));
@@ -294,14 +296,17 @@ private slots:
             QStringLiteral("Z tą operacją związana jest ZAKSIĘGOWANA już wpłata na rachunek: EUR -> ")));
         QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
 
-        // posting it again: the withdrawal stays posted, the completion refuses, a bulk run stops
+        // posting it again is refused with nothing written, and a bulk run stops there
         komunikaty->wyczysc();
+        const QStringList przed = ObrazRachunku(zrodlo);
         QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(zrodlo);
-        QCOMPARE(ZaksiegujZbiorczo(v, Wiersz(v, wyplata), D0.addDays(30)), 1);
-        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
+        QCOMPARE(ZaksiegujZbiorczo(v, Wiersz(v, wyplata), D0.addDays(30)), 0);
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("N"));
+        QCOMPARE(komunikaty->ile(), 1);
         QVERIFY(komunikaty->ostatni().tekst.startsWith(
             QStringLiteral("Dla tego przelewu JEST JUŻ zaksięgowana odnośna wpłata\r\nna rachunku EUR -> ")));
         QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
+        QCOMPARE(ObrazRachunku(zrodlo), przed);
     }
 
     // An unposted deposit that already settles documents is neither replaced nor deleted.
@@ -313,14 +318,39 @@ private slots:
         const int wplata = IdsWplat(dane->baza(), wyplata).first();
         Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET KWOTADOROZLICZ = 100 WHERE IDRACHUNEK=:p0"), {wplata});
         komunikaty->wyczysc();
-        QVERIFY(!WprowadzWplatePrzelewu(wyplata));
-        QVERIFY(komunikaty->ostatni().tekst.startsWith(TekstWplataRozliczona()));
-        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
-
-        komunikaty->wyczysc();
         QVERIFY(!Odksieguj(zrodlo, wyplata));
         QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
         QVERIFY(komunikaty->ostatni().tekst.contains(TekstWplataRozliczona()));
+
+        // posting the withdrawal again is refused: that deposit would have to give way
+        komunikaty->wyczysc();
+        QVERIFY(!Zaksieguj(zrodlo, wyplata));
+        QVERIFY(komunikaty->ostatni().tekst.startsWith(TekstWplataRozliczona()));
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("N"));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
+    }
+
+    // A deposit of a row older than the used-part column (KWOTADOROZLICZ NULL) is an unused one:
+    // unposting its withdrawal deletes it, posting the withdrawal again replaces it.
+    void wplataZPustaKwotaDoRozliczenia()
+    {
+        TrzyWarstwy();
+        wybor = 2;
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const int wplata = IdsWplat(dane->baza(), wyplata).first();
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET KWOTADOROZLICZ = NULL WHERE IDRACHUNEK=:p0"), {wplata});
+        komunikaty->wyczysc();
+        QVERIFY(Odksieguj(zrodlo, wyplata));
+        QCOMPARE(komunikaty->ile(), 0);
+        QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+
+        NowaOperacja stara = Wplata(3, "1000", "4.0000");
+        stara.doIdRachunek = wyplata;
+        const int dawna = DodajOperacjeTestowa(cel, stara);
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET KWOTADOROZLICZ = NULL WHERE IDRACHUNEK=:p0"), {dawna});
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata).size(), 1);
+        QVERIFY(!IdsWplat(dane->baza(), wyplata).contains(dawna));
     }
 
     // A failure while the third split deposit is written leaves the earlier deposit as it was
@@ -328,18 +358,27 @@ private slots:
     void awariaWsrodWplat()
     {
         TrzyWarstwy();
-        wybor = 2;
-        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        NowaOperacja stara = Wplata(3, "1000", "4.0000");
+        stara.doIdRachunek = wyplata;
+        stara.numer = QStringLiteral("PRZ/1");
+        DodajOperacjeTestowa(cel, stara);
         const QStringList przed = Wplaty(dane->baza(), wyplata);
+        const QStringList zrodloPrzed = ObrazRachunku(zrodlo);
         Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_AWARIA 'awaria testowa'"));
         Wykonaj(dane->baza(), QStringLiteral("CREATE TRIGGER T_AWARIA FOR RACHUNEK BEFORE INSERT AS BEGIN "
                                              "IF (NEW.DOIDRACHUNEK > 0 AND NEW.DEBET = 300 AND NEW.KURS = 4.4) THEN "
                                              "EXCEPTION E_AWARIA; END"));
         wybor = 1;
         komunikaty->wyczysc();
-        QVERIFY(!WprowadzWplatePrzelewu(wyplata));
+        QVERIFY(!Zaksieguj(zrodlo, wyplata));
         QCOMPARE(Wplaty(dane->baza(), wyplata), przed);
-        QVERIFY(komunikaty->ostatni().tekst.startsWith(QStringLiteral("Przelew na drugi rachunek NIE został wykonany.")));
+        QCOMPARE(ObrazRachunku(zrodlo), zrodloPrzed);
+        QCOMPARE(komunikaty->ile(), 1);
+        QVERIFY2(komunikaty->ostatni().tekst.startsWith(
+                     QStringLiteral("Zaksięgowanie przelewu nr PRZ/1 z dnia 04.03.2024 nie powiodło się. Nic nie "
+                                    "zostało zapisane: ani wypłata, ani wpłaty na rachunku docelowym.")),
+                 qPrintable(komunikaty->ostatni().tekst));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("awaria testowa")));
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL=%1").arg(cel)), 1);
     }
 
@@ -361,20 +400,23 @@ private slots:
         QCOMPARE(IdsWplat(dane->baza(), wyplata), wplaty);
     }
 
-    // The refusals of the completion; the withdrawal stays posted each time, nothing is made.
+    // The refusals of the completion: each shown once, and nothing is written, the withdrawal
+    // not posted either.
     void odmowy()
     {
         TrzyWarstwy();
+        const QStringList przed = ObrazRachunku(zrodlo);
         // the target has a posting on the withdrawal's day
         const int inna = DodajOperacjeTestowa(cel, Wplata(3, "10", "4.0000"));
         QVERIFY(Zaksieguj(cel, inna));
         wybor = 2;
         komunikaty->wyczysc();
         QVERIFY(!Zaksieguj(zrodlo, wyplata));
-        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
+        QCOMPARE(komunikaty->ile(), 1);
         QVERIFY(komunikaty->ostatni().tekst.startsWith(
             QStringLiteral("Nie można wykonać automatycznego przelewu\r\nna rachunek EUR -> ")));
         QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("ponieważ dnia 04.03.2024 (lub później)")));
+        QCOMPARE(ObrazRachunku(zrodlo), przed);
         QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
 
         // no target chosen; no choice of rate
@@ -383,32 +425,36 @@ private slots:
             int rachunek, odpowiedz;
             QString tekst;
         };
-        for (const Przypadek &p : {Przypadek{0, 2, QStringLiteral("Nie wybrano żadnego rachunku docelowego.")},
-                                   Przypadek{-1, 0, QStringLiteral("Nie dokonano wyboru rachunku.\r\nOperacja "
-                                                                   "zaksięgowana, ale przelew\r\nna drugie konto NIE "
-                                                                   "został wykonany.\r\nZalecane odksięgowanie operacji.")}}) {
+        for (const Przypadek &p : {Przypadek{0, 2, TekstBrakRachunkuDocelowego()}, Przypadek{-1, 0, TekstBrakWyboruKursu()}}) {
             const int trzeci = DodajKontoTestowe();
             wybierane = {p.rachunek < 0 ? trzeci : p.rachunek};
             wybieranoRachunek = 0;
             wybor = p.odpowiedz;
             komunikaty->wyczysc();
-            QVERIFY(!WprowadzWplatePrzelewu(wyplata));
+            QVERIFY(!Zaksieguj(zrodlo, wyplata));
+            QCOMPARE(komunikaty->ile(), 1);
             QCOMPARE(komunikaty->ostatni().tekst, p.tekst);
+            QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("NIE została zaksięgowana")));
+            QCOMPARE(ObrazRachunku(zrodlo), przed);
             QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
         }
     }
 
-    // Without a posted deposit both historical rates are 0: no deposit, false.
+    // Without a posted deposit both historical rates are 0: refused, nothing written.
     void brakKursowHistorycznych()
     {
         DozwoloneSaldoUjemne = true;
         zrodlo = DodajKontoTestowe();
         cel = DodajKontoTestowe();
         wyplata = DodajOperacjeTestowa(zrodlo, WyplataPrzelewu(0, "100"));
+        const QStringList przed = ObrazRachunku(zrodlo);
         wybor = 1;
         QVERIFY(!Zaksieguj(zrodlo, wyplata));
-        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
-        QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("UWAGA BŁĄD: nieustalony kurs historyczny dla tej operacji."));
+        QCOMPARE(ObrazRachunku(zrodlo), przed);
+        QCOMPARE(komunikaty->ile(), 1);
+        QCOMPARE(komunikaty->ostatni().tekst, TekstBrakKursuHistorycznego());
+        QVERIFY(komunikaty->ostatni().tekst.startsWith(
+            QStringLiteral("UWAGA BŁĄD: nieustalony kurs historyczny dla tej operacji.")));
         QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
     }
 
@@ -430,6 +476,133 @@ private slots:
         QCOMPARE(komunikaty->ostatni().tekst, TekstPrzelewCzesciowy(Kw("400"), QStringLiteral("EUR")));
         QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("Kwota 400,00 EUR")));
         QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
+    }
+
+    // A currency quoted per 100 units keeps its cost through a transfer at the FIFO or the average
+    // rate: the withdrawal's historical rates are stored per 100 (the unit of the layers it draws
+    // on) and the deposit takes that unit. 25 000 over 10 000 @ 1,2345/100 and 15 000 @ 1,30/100
+    // cost 123,45 + 195,00 = 318,45 (a rate per one unit, 0,0127, gave 317,50); 1 000 000 @
+    // 1,1234/100 cost 11 234,00 (0,0112 per one unit gave 34,00 less).
+    void walutaZaSto_data()
+    {
+        QTest::addColumn<QStringList>("warstwy");
+        QTest::addColumn<QString>("kwota");
+        QTest::addColumn<QString>("koszt");
+        QTest::addColumn<QString>("kurs");
+        QTest::addColumn<int>("odpowiedz");
+        const QStringList dwie{QStringLiteral("10000:1.2345"), QStringLiteral("15000:1.3000")};
+        const QStringList jedna{QStringLiteral("1000000:1.1234")};
+        QTest::newRow("25 000, FIFO") << dwie << "25000" << "318.45" << "1.2738" << 2;
+        QTest::newRow("25 000, AVG") << dwie << "25000" << "318.45" << "1.2738" << 3;
+        QTest::newRow("1 000 000, FIFO") << jedna << "1000000" << "11234.00" << "1.1234" << 2;
+        QTest::newRow("1 000 000, AVG") << jedna << "1000000" << "11234.00" << "1.1234" << 3;
+    }
+    void walutaZaSto()
+    {
+        QFETCH(QStringList, warstwy);
+        QFETCH(QString, kwota);
+        QFETCH(QString, koszt);
+        QFETCH(QString, kurs);
+        QFETCH(int, odpowiedz);
+        zrodlo = DodajKontoTestowe();
+        cel = DodajKontoTestowe();
+        int dzien = 0;
+        for (const QString &w : warstwy) {
+            const int id = DodajOperacjeTestowa(zrodlo, Wplata(dzien++, w.section(':', 0, 0).toLatin1().constData(),
+                                                              w.section(':', 1).toLatin1().constData(), 100));
+            QVERIFY(Zaksieguj(zrodlo, id));
+        }
+        wyplata = DodajOperacjeTestowa(zrodlo, WyplataPrzelewu(dzien, kwota.toLatin1().constData()));
+        const QStringList przed = ObrazRachunku(zrodlo);
+        QString odpowiedzi;
+        KsiegowanieUslugi.WyborOpcji = [&](const QString &, const QString &, const QString &o, int) {
+            odpowiedzi = o;
+            return odpowiedz;
+        };
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        const QString tekstKursu = TekstKursuZJednostka(Kw(kurs.toLatin1().constData()), 100);
+        QCOMPARE(tekstKursu, kurs.replace(QLatin1Char('.'), SeparatorDziesietny()) + QStringLiteral(" / 100"));
+        QVERIFY2(odpowiedzi.contains((odpowiedz == 2 ? QStringLiteral("Kurs historyczny FIFO = ")
+                                                     : QStringLiteral("Kurs historyczny AVG = ")) +
+                                     tekstKursu),
+                 qPrintable(odpowiedzi));
+        const QList<int> wplaty = IdsWplat(dane->baza(), wyplata);
+        QCOMPARE(wplaty.size(), 1);
+        QCOMPARE(PoleOperacji(wplaty.first(), QStringLiteral("JEDNOSTKA")), QStringLiteral("100"));
+        QCOMPARE(WartoscWplat(dane->baza(), wyplata), Kw(koszt.toLatin1().constData()));
+
+        // on the target the currency leaves again at that cost
+        QVERIFY(Zaksieguj(cel, wplaty.first()));
+        NowaOperacja o;
+        o.data = D0.addDays(dzien + 1);
+        o.credit = Kw(kwota.toLatin1().constData());
+        o.kurs = Kw("1.5");
+        o.jednostka = 100;
+        const int dalej = DodajOperacjeTestowa(cel, o);
+        QVERIFY(Zaksieguj(cel, dalej));
+        QCOMPARE(WartoscPLN(o.credit, o.kurs, 100) - KwotaOperacji(dalej, QStringLiteral("ROZNICADODATNIA")),
+                 Kw(koszt.toLatin1().constData()));
+
+        // unposted, the withdrawal is back as it was entered (unit 1) and the deposit gone
+        QVERIFY(Odksieguj(cel, dalej));
+        QVERIFY(Odksieguj(cel, wplaty.first()));
+        QVERIFY(Odksieguj(zrodlo, wyplata));
+        QCOMPARE(ObrazRachunku(zrodlo), przed);
+        QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+    }
+
+    // The posting takes the target account's lock with the source's, in the order of their ids.
+    // Held by another workstation through the whole wait: nothing is written, the conflict message
+    // is shown, and repeated afterwards the posting goes through. Held for a moment and committed:
+    // the posting waits and goes on by itself in a fresh transaction.
+    void blokadaRachunkuDocelowego()
+    {
+        TrzyWarstwy();
+        wybor = 2;
+        const int czas = CzasOczekiwaniaNaRachunek;
+        const QStringList przed = ObrazRachunku(zrodlo);
+        {
+            CzasOczekiwaniaNaRachunek = 1;
+            Baza druga;
+            druga.Polacz(dane->sciezka());
+            Transakcja t(druga, OpcjeZapisuRachunku());
+            ZablokujRachunek(t, cel);
+            komunikaty->wyczysc();
+            QElapsedTimer zegar;
+            zegar.start();
+            QVERIFY(!Zaksieguj(zrodlo, wyplata));
+            QVERIFY(zegar.elapsed() < 4000); // one wait, no retries of a lock still held
+            CzasOczekiwaniaNaRachunek = czas;
+            QCOMPARE(komunikaty->ile(), 1);
+            QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(0));
+            QCOMPARE(ObrazRachunku(zrodlo), przed);
+            QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+            t.Rollback();
+        }
+        komunikaty->wyczysc();
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        QCOMPARE(komunikaty->ostatni().tekst, TekstPrzelewWykonany());
+        QCOMPARE(IdsWplat(dane->baza(), wyplata).size(), 1);
+        QVERIFY(Odksieguj(zrodlo, wyplata));
+
+        std::atomic<bool> zablokowano{false};
+        std::jthread inne([&] {
+            Baza b;
+            b.Polacz(dane->sciezka());
+            Transakcja t(b, OpcjeZapisuRachunku());
+            ZablokujRachunek(t, cel);
+            zablokowano = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            t.Commit();
+        });
+        while (!zablokowano)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        komunikaty->wyczysc();
+        QVERIFY(Zaksieguj(zrodlo, wyplata));
+        inne.join();
+        QCOMPARE(komunikaty->ile(), 1);
+        QCOMPARE(komunikaty->ostatni().tekst, TekstPrzelewWykonany());
+        QCOMPARE(IdsWplat(dane->baza(), wyplata).size(), 1);
     }
 
     // The transfer withdrawal as entered: its columns, the date rule inside the transaction.

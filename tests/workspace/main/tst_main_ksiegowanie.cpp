@@ -4,6 +4,7 @@
 #include "DaneTestowe.h"
 #include "Dialogi/PoleDaty.h"
 #include "Ksiegowosc/Ksiegowanie.h"
+#include "Ksiegowosc/Przelewy.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
 #include "Operacje/OperacjeZbiorcze_Wex.h"
@@ -54,10 +55,13 @@ class TestMainKsiegowanie : public QObject
     TfrmMain &Okno()
     {
         TrybPracy = rrRachunki;
-        // the window connects the transfer completion; these tests keep the one they set
-        const auto przelew = KsiegowanieUslugi.WprowadzWplatePrzelewu;
+        // the window connects the transfer's questions; these tests answer them themselves
+        const auto przelew = KsiegowanieUslugi.PrzedPrzelewem;
         m_okno = std::make_unique<TfrmMain>();
-        KsiegowanieUslugi.WprowadzWplatePrzelewu = przelew;
+        if (przelew)
+            KsiegowanieUslugi.PrzedPrzelewem = przelew;
+        PrzelewyUslugi.WybierzRachunekDocelowy = [](int) { return 2; };
+        KsiegowanieUslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 3; };
         TfrmMain &o = *m_okno;
         o.Dzisiaj = [] { return QDate(2024, 3, 20); };
         o.OknoDatyZbiorczej = [](bool ksiegowanie, QDate &limit, const QDate &) {
@@ -85,8 +89,12 @@ private slots:
         Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
                                     " SALDOPOCZ, METODA, JEDNOSTKAPOCZ, KURSPOCZ) VALUES (1, 1, 698582, 'Bank X', '1',"
                                     " '2024-01-01', 0, 0, 1, 0)"));
+        Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
+                                    " SALDOPOCZ, METODA, JEDNOSTKAPOCZ, KURSPOCZ) VALUES (2, 1, 698582, 'Bank Y', '2',"
+                                    " '2024-01-01', 0, 0, 1, 0)"));
         Operacja(b(), 100, QDate(2024, 3, 1), 1000000, 0, 40000);
         Operacja(b(), 101, QDate(2024, 3, 5), 0, 300000, 45000, -1);
+        Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET NIEOBLICZAJ = 'Y', KURS = 0 WHERE IDRACHUNEK = 101"));
         Operacja(b(), 102, QDate(2024, 3, 10), 500000, 0, 42000, 0, 100000);
         Wykonaj(b(), QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, KWOTA, KURS, JEDNOSTKA,"
                                     " ODIDRACHUNEK) VALUES (50, 1, 10, 4.1, 1, 102)"));
@@ -96,14 +104,15 @@ private slots:
     {
         m_komunikaty = std::make_unique<SkryptowaneKomunikaty>();
         m_logi.clear();
-        KsiegowanieUslugi.WprowadzWplatePrzelewu = nullptr;
+        KsiegowanieUslugi.PrzedPrzelewem = nullptr;
     }
 
     void cleanup()
     {
         m_okno.reset();
         m_komunikaty.reset();
-        KsiegowanieUslugi.WprowadzWplatePrzelewu = nullptr;
+        KsiegowanieUslugi = {};
+        PrzelewyUslugi = {};
     }
 
     void cleanupTestCase()
@@ -146,7 +155,10 @@ private slots:
         QVERIFY(o.PrzejdzDoOperacji(100));
         o.actZaksiegujZbiorczo->trigger();
         QCOMPARE(Zaksiegowane(b()), 3);
-        QCOMPARE(m_komunikaty->ile(), 0);
+        // the transfer's completion on the second account, in the unit of its posting
+        QCOMPARE(m_komunikaty->ile(), 1);
+        QCOMPARE(m_komunikaty->ostatni().tekst, TekstPrzelewWykonany());
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL = 2 AND DOIDRACHUNEK = 101")), 1);
         QCOMPARE(m_logi.size(), 1);
         QVERIFY(QFileInfo(m_logi.first()).fileName() == QStringLiteral("ZmianaKursuLog.txt"));
         QVERIFY(!LogZmianyKursuOtwarty);
@@ -157,26 +169,28 @@ private slots:
 
         o.actOdksiegujZbiorczo->trigger();
         QCOMPARE(Zaksiegowane(b()), 0);
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL = 2")), 0);
         QCOMPARE(m_komunikaty->ostatni().tekst, QStringLiteral("Odksięgowania zakończone."));
         QCOMPARE(o.DataOdksiegowaniaDo, QDate(2024, 1, 1));
     }
 
-    // An error part-way: the run stops there, the flag is cleared, the commands come back and
-    // the end message follows the error box.
+    // An error part-way (here one the transfer's question throws): the run stops there, the
+    // flag is cleared, the commands come back and the end message follows the error box; what
+    // was posted before it stays.
     void bladWPrzebiegu()
     {
-        KsiegowanieUslugi.WprowadzWplatePrzelewu = [](int) -> bool { throw std::runtime_error("awaria"); };
+        KsiegowanieUslugi.PrzedPrzelewem = [](int) -> bool { throw std::runtime_error("awaria"); };
         TfrmMain &o = Okno();
         QVERIFY(o.PrzejdzDoOperacji(100));
         o.actZaksiegujZbiorczo->trigger();
-        QCOMPARE(Zaksiegowane(b()), 2);
+        QCOMPARE(Zaksiegowane(b()), 1);
         QVERIFY(!LogZmianyKursuOtwarty);
         QVERIFY(m_komunikaty->ile() >= 2);
         QCOMPARE(m_komunikaty->ostatni().tekst, QStringLiteral("Księgowania zakończone."));
         QVERIFY(o.actZaksieguj->isEnabled());
         QVERIFY(o.actZaksiegujZbiorczo->isEnabled());
-        KsiegowanieUslugi.WprowadzWplatePrzelewu = nullptr;
-        QVERIFY(o.PrzejdzDoOperacji(101));
+        KsiegowanieUslugi.PrzedPrzelewem = nullptr;
+        QVERIFY(o.PrzejdzDoOperacji(100));
         o.actOdksiegujZbiorczo->trigger();
         QCOMPARE(Zaksiegowane(b()), 0);
     }

@@ -3,6 +3,7 @@
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Ksiegowosc/Ksiegowanie.h"
+#include "Ksiegowosc/Przelewy.h"
 #include "Main/Main.h"
 #include "TestowaBaza.h"
 #include "Ustawienia/Zmienne.h"
@@ -112,8 +113,8 @@ private slots:
         QVERIFY2(bez.isEmpty(), qPrintable(QStringLiteral("bez obsługi: ") + bez.join(QStringLiteral("; "))));
         // the posting engine's windows: the settlements of an operation and the transfer's deposits
         QVERIFY(KsiegowanieUslugi.PokazRozliczeniaOperacji);
-        QVERIFY(KsiegowanieUslugi.WprowadzWplatePrzelewu);
-        QVERIFY(KsiegowanieUslugi.SprawdzWplatePrzelewu);
+        QVERIFY(KsiegowanieUslugi.PrzedPrzelewem);
+        QVERIFY(PrzelewyUslugi.WybierzRachunekDocelowy);
     }
 };
 

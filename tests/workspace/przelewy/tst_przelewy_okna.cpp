@@ -14,7 +14,9 @@
 #include "Przelewy/EditPrzeksiegowanie_Wex.h"
 #include "Przelewy/Historyczne_Wex.h"
 #include "NagranaPowloka.h"
+#include "Ksiegowosc/Rachunki.h"
 #include "Raporty/WydrukRaportu.h"
+#include "Raporty/Zestawienia.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
@@ -170,6 +172,42 @@ private slots:
         QCOMPARE(pusty.ibqHistoryczne->rowCount(), 0);
         QVERIFY(pusty.pnlKursAVG->isHidden());
         QVERIFY(pusty.TekstKursuAVG().isEmpty());
+    }
+
+    // Rates quoted per 100 units are shown with their unit: a layer's rate in the grid and the
+    // print, the average rate in the panel (in the withdrawal's own unit), and the rate column
+    // of the account statement.
+    void kursyZJednostka()
+    {
+        Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
+                                    " SALDOPOCZ, METODA, JEDNOSTKAPOCZ, KURSPOCZ) VALUES (3, 1, 698582, 'Bank', 'PL3',"
+                                    " '2024-01-01', 0, 0, 1, 0)"));
+        Operacja(b(), 300, 3, QDate(2024, 3, 1), "10000", "0", "1.2345");
+        Operacja(b(), 301, 3, QDate(2024, 3, 2), "0", "4000", "1.3000");
+        Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET JEDNOSTKA = 100 WHERE IDRACHUNKIWAL = 3"));
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(3);
+        QCOMPARE(ZaksiegujZbiorczo(v, 0, QDate(2024, 3, 3)), 2);
+        QCOMPARE(KwotaOperacji(301, QStringLiteral("HISTORFIFO")), Kwota("1.2345"));
+        QCOMPARE(KwotaOperacji(301, QStringLiteral("HISTORAVG")), Kwota("1.2345"));
+
+        const QString kurs = KwotaNaTekst(Kwota("1.2345"), 4, false) + QStringLiteral(" / 100");
+        TfrmHistoryczne h;
+        h.Przygotuj(301, QStringLiteral("OP 301"), 698582, QStringLiteral("EUR -> Bank PL3"), Kwota("1.2345"));
+        QCOMPARE(h.ibqHistoryczne->rowCount(), 1);
+        QCOMPARE(h.ibqHistoryczne->item(0, 3)->text(), kurs);
+        QCOMPARE(h.TekstKursuAVG(),
+                 QStringLiteral("Kurs historyczny średnioważony: ") + KwotaNaTekst(Kwota("1.2345"), 4, true) +
+                     QStringLiteral(" / 100"));
+
+        QVector<WierszRachunku> wiersze(2);
+        wiersze[0].KURS = Kwota("1.2345");
+        wiersze[0].JEDNOSTKA = 100;
+        wiersze[1].KURS = Kwota("4.2");
+        wiersze[1].JEDNOSTKA = 1;
+        const TabelaRaportu t = TabelaOperacji(wiersze, true, false);
+        const int k = int(t.Pola().indexOf(QStringLiteral("KURS")));
+        QCOMPARE(t.Wartosc(0, k).NaTekst(), kurs);
+        QCOMPARE(t.Wartosc(1, k).NaTekst(), KwotaNaTekst(Kwota("4.2"), 4, false));
     }
 
     // The print: the template filled into the reports folder and opened; the company's name
