@@ -1,6 +1,8 @@
 // Presence of schema objects and the upgrade run at every start.
 #include "Baza/Schemat.h"
 
+#include "Ksiegowosc/BlokadaRachunku.h"
+
 #include "Uslugi/Komunikaty.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -10,7 +12,6 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPair>
-#include <QRegularExpression>
 
 namespace {
 
@@ -186,20 +187,15 @@ private:
 
     void Kolumna(const QString &tabela, const QString &pole, const QString &sql, const QString &komunikat)
     {
-        if (JestPole(b, tabela, pole))
-            return;
-        Wykonaj(sql, komunikat);
-        // A column added with a default reads NULL in the rows that were there before it, not the
-        // default: they get the default too (in a transaction of its own, part of the step).
-        static const QRegularExpression domyslna(QStringLiteral(R"(\bDEFAULT\s+(-?\d+)\s*$)"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = domyslna.match(sql);
-        if (m.hasMatch()) {
-            KursorOczekiwania kursor;
-            b.WykonajDDL(QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE \"%2\" IS NULL")
-                             .arg(tabela.toUpper(), pole.toUpper(), m.captured(1)));
-        }
+        if (!JestPole(b, tabela, pole))
+            Wykonaj(sql, komunikat);
     }
+    // A column added with a default reads NULL in the rows that were there before it, not the
+    // default; so do the rows of a database upgraded by an older version. Every start gives
+    // such rows their defaults (one pass over the table, nothing written when there is none).
+    // Another workstation holding one of those rows makes the fill wait for a later start: the
+    // program reads NULL numbers as 0 meanwhile.
+    void Domyslne(const QString &tabela, const QList<QPair<QString, int>> &pola);
     void Tabela(const QString &tabela, const QString &sql, const QString &komunikat)
     {
         if (!JestTabela(b, tabela))
@@ -395,6 +391,15 @@ void Aktualizacja::Uruchom()
     // 24
     DatyRozliczen();
 
+    Domyslne(QStringLiteral("REJESTR"), {{QStringLiteral("KOREKTAPLN"), 0}});
+    Domyslne(QStringLiteral("ROZLICZENIE"), {{QStringLiteral("KOREKTAPLN"), 0}});
+    Domyslne(QStringLiteral("RACHUNEK"), {{QStringLiteral("RAVG"), 0},
+                                          {QStringLiteral("HISTORAVG"), 0},
+                                          {QStringLiteral("HISTORFIFO"), 0},
+                                          {QStringLiteral("KOREKTAPLN"), 0},
+                                          {QStringLiteral("CREDITROZLICZ"), -1},
+                                          {QStringLiteral("KWOTADOROZLICZ"), 0}});
+
     // posting reads an account's neighbouring operations and its free layers through these
     const QString indeksRachunku = QStringLiteral("Utworzono index w tabeli RACHUNEK");
     Indeks("RACHUNEK_KOLEJNOSC",
@@ -408,6 +413,28 @@ void Aktualizacja::Uruchom()
            R"(CREATE INDEX "RACHUNEK_WOLNE_WYPLATY" ON "RACHUNEK" COMPUTED BY )"
            R"((IIF(ZAKSIEGOWANY='Y' AND CREDIT>0 AND CREDIT>CREDITROZLICZ AND CREDITROZLICZ<>-1, IDRACHUNKIWAL, NULL)))",
            indeksRachunku);
+}
+
+void Aktualizacja::Domyslne(const QString &tabela, const QList<QPair<QString, int>> &pola)
+{
+    QStringList ustaw, warunek;
+    for (const auto &p : pola) {
+        ustaw << QStringLiteral("\"%1\" = COALESCE(\"%1\", %2)").arg(p.first).arg(p.second);
+        warunek << QStringLiteral("\"%1\" IS NULL").arg(p.first);
+    }
+    OpcjeTransakcji opcje;
+    opcje.czekaj = false;
+    try {
+        Transakcja tr(b, opcje);
+        Zapytanie q(tr, QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
+                            .arg(tabela, ustaw.join(QStringLiteral(", ")), warunek.join(QStringLiteral(" OR "))));
+        q.Wykonaj();
+        q.Zamknij();
+        tr.Commit();
+    } catch (const BladBazy &e) {
+        if (!JestKonfliktemBlokady(e))
+            throw;
+    }
 }
 
 // Contractor 1 serves every company; documents 1 and 2 hold the prepayments not yet assigned.

@@ -311,6 +311,22 @@ private slots:
                             " CAST(CREDITROZLICZ AS VARCHAR(20)), CAST(KWOTADOROZLICZ AS VARCHAR(20)),"
                             " NIEOBLICZAJ, DOIDRACHUNEK FROM RACHUNEK"),
                  QStringList({"0.0000|0.0000|0.0000|0.0000|-1.0000|0.0000|<null>|<null>"}));
+
+        // a database whose columns an older version added, leaving NULLs: the next start fills them
+        Wykonaj(b, "UPDATE RACHUNEK SET RAVG = NULL, HISTORAVG = NULL, HISTORFIFO = NULL, KOREKTAPLN = NULL,"
+                   " CREDITROZLICZ = NULL, KWOTADOROZLICZ = NULL");
+        Wykonaj(b, "UPDATE REJESTR SET KOREKTAPLN = NULL WHERE IDREJESTR = 10");
+        Wykonaj(b, "UPDATE ROZLICZENIE SET KOREKTAPLN = NULL");
+        AktualizujBaze(b);
+        QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM REJESTR WHERE IDREJESTR IN (10, 11) ORDER BY 1"),
+                 QStringList({"0.0000", "0.0000"}));
+        QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM ROZLICZENIE WHERE IDROZLICZENIE = 20"),
+                 QStringList({"0.0000"}));
+        QCOMPARE(Wiersze(b, "SELECT CAST(RAVG AS VARCHAR(20)), CAST(HISTORAVG AS VARCHAR(20)),"
+                            " CAST(HISTORFIFO AS VARCHAR(20)), CAST(KOREKTAPLN AS VARCHAR(20)),"
+                            " CAST(CREDITROZLICZ AS VARCHAR(20)), CAST(KWOTADOROZLICZ AS VARCHAR(20)),"
+                            " NIEOBLICZAJ, DOIDRACHUNEK FROM RACHUNEK"),
+                 QStringList({"0.0000|0.0000|0.0000|0.0000|-1.0000|0.0000|<null>|<null>"}));
     }
 
     // Service mode off: the upgrade shows nothing at all.
