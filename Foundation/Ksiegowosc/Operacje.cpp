@@ -197,15 +197,17 @@ int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *b
     if (idZastepowanej > 0 && !CzytajOperacje(idZastepowanej, zastepowana, nullptr, &b))
         throw KonfliktStanowisk(idZastepowanej);
     int id = 0;
-    WykonajNaRachunku(
-        idZastepowanej > 0 ? qMin(idRachunkiWal, zastepowana.IDRACHUNKIWAL) : idRachunkiWal,
+    // both accounts' locks, in id order, each retried as any other writer's
+    QVector<int> konta{idRachunkiWal};
+    if (idZastepowanej > 0)
+        konta.append(zastepowana.IDRACHUNKIWAL);
+    WykonajNaRachunkach(
+        konta,
         [&](Transakcja &tr) {
             if (idZastepowanej > 0) {
-                // both accounts' locks, in id order
-                ZablokujRachunek(tr, qMax(idRachunkiWal, zastepowana.IDRACHUNKIWAL));
                 StanOperacji teraz;
                 if (!CzytajOperacje(idZastepowanej, teraz, &tr) || teraz.zaksiegowana || teraz.zalokowana ||
-                    teraz.wersja != zastepowana.wersja)
+                    teraz.wersja != zastepowana.wersja || teraz.IDRACHUNKIWAL != zastepowana.IDRACHUNKIWAL)
                     throw KonfliktStanowisk(idZastepowanej);
                 Zapytanie u(tr, QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNEK = :ID AND ZAKSIEGOWANY IS "
                                                "DISTINCT FROM 'Y' AND ZALOKOWANY IS DISTINCT FROM 'Z'"));
@@ -281,8 +283,11 @@ void UsunOperacjeRachunku(int idRachunek, bool usunZrodlo, bool usunPowiazane, B
             if (p.IDRACHUNKIWAL != przed.IDRACHUNKIWAL && !inne.contains(p.IDRACHUNKIWAL))
                 inne.append(p.IDRACHUNKIWAL);
 
-    const auto usun = [](Transakcja &tr, const StanOperacji &s) {
-        if (s.zaksiegowana || s.zalokowana)
+    QVector<int> konta = inne;
+    konta.append(przed.IDRACHUNKIWAL);
+    // an operation whose account was not locked (the transfer changed meanwhile) is not deleted
+    const auto usun = [&konta](Transakcja &tr, const StanOperacji &s) {
+        if (s.zaksiegowana || s.zalokowana || !konta.contains(s.IDRACHUNKIWAL))
             throw KonfliktStanowisk(s.IDRACHUNEK);
         Zapytanie q(tr, QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNEK = :ID AND ZAKSIEGOWANY IS DISTINCT "
                                        "FROM 'Y' AND ZALOKOWANY IS DISTINCT FROM 'Z'"));
@@ -291,11 +296,10 @@ void UsunOperacjeRachunku(int idRachunek, bool usunZrodlo, bool usunPowiazane, B
         WymagajJednegoWiersza(q, s.IDRACHUNEK);
     };
 
-    WykonajNaRachunku(
-        przed.IDRACHUNKIWAL,
+    // every account's lock up front, in id order, each retried as any other writer's
+    WykonajNaRachunkach(
+        konta,
         [&](Transakcja &tr) {
-            for (int w : inne)
-                ZablokujRachunek(tr, w);
             StanOperacji teraz;
             if (!CzytajOperacje(idRachunek, teraz, &tr))
                 throw KonfliktStanowisk(idRachunek);

@@ -533,10 +533,11 @@ int UsunZRachunku(const char *kolumna, int id, Transakcja *tr)
             if (o.zablokowana)
                 throw KonfliktStanowisk(o.id);
         int usuniete = 0;
-        int pierwsze = przed.first().konto;
+        QVector<int> konta;
         for (const DoUsuniecia &o : przed)
-            pierwsze = qMin(pierwsze, o.konto);
-        WykonajNaRachunku(pierwsze, [&](Transakcja &t) { usuniete = UsunStrzezone(t, kolumna, id, przed); });
+            konta.append(o.konto);
+        // every account's lock is taken (and retried) before the deletion's own checks
+        WykonajNaRachunkach(konta, [&](Transakcja &t) { usuniete = UsunStrzezone(t, kolumna, id, przed); });
         return usuniete;
     } catch (const KonfliktStanowisk &k) {
         KomunikatBlad(k.komunikat(), QStringLiteral(" BŁĄD !"), 16);
