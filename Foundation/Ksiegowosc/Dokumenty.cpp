@@ -112,29 +112,13 @@ OpcjeTransakcji OpcjeZapisuDokumentu()
     return OpcjeZapisuRachunku();
 }
 
-void ZablokujDokument(Transakcja &tr, int idRejestr)
-{
-    Zapytanie q(tr, S("SELECT IDREJESTR FROM REJESTR WHERE IDREJESTR = :ID WITH LOCK"));
-    q.UstawInt(S("ID"), idRejestr);
-    try {
-        q.Otworz();
-    } catch (const BladBazy &b) {
-        if (JestKonfliktemBlokady(b))
-            throw KonfliktDokumentu(&b);
-        throw;
-    }
-    const bool jest = !q.Eof();
-    q.Zamknij();
-    if (!jest)
-        throw KonfliktDokumentu();
-}
-
 namespace {
 
 // A lock that met another workstation's change (a fresh transaction may take it), as opposed to
 // a document that is gone.
 struct BlokadaZajeta
 {
+    BladBazy przyczyna;
 };
 
 void ZablokujLubPonow(Transakcja &tr, int idRejestr)
@@ -145,7 +129,7 @@ void ZablokujLubPonow(Transakcja &tr, int idRejestr)
         q.Otworz();
     } catch (const BladBazy &b) {
         if (JestKonfliktemBlokady(b))
-            throw BlokadaZajeta{};
+            throw BlokadaZajeta{b};
         throw;
     }
     const bool jest = !q.Eof();
@@ -155,6 +139,15 @@ void ZablokujLubPonow(Transakcja &tr, int idRejestr)
 }
 
 } // namespace
+
+void ZablokujDokument(Transakcja &tr, int idRejestr)
+{
+    try {
+        ZablokujLubPonow(tr, idRejestr);
+    } catch (const BlokadaZajeta &z) {
+        throw KonfliktDokumentu(&z.przyczyna);
+    }
+}
 
 void WykonajNaDokumencie(int idRejestr, const std::function<void(Transakcja &)> &praca, int idRachunkiWal, Baza *baza)
 {

@@ -100,6 +100,8 @@ void ZamykanieNaSygnal(QApplication &aplikacja)
     sigaction(SIGINT, &akcja, nullptr);
 }
 
+} // namespace
+
 void PolskieTeksty(QApplication &aplikacja)
 {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
@@ -109,7 +111,6 @@ void PolskieTeksty(QApplication &aplikacja)
         aplikacja.installTranslator(tlumacz);
 }
 
-} // namespace
 
 void UstawNazweProgramu()
 {

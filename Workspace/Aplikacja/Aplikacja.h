@@ -34,6 +34,9 @@ void ZBledem(F &&f)
     }
 }
 
+// The program's Polish default locale and Qt's own Polish texts (buttons, the calendar).
+void PolskieTeksty(QApplication &aplikacja);
+
 // The application's name, set by the main block once the about box has gone: the name only,
 // so that the platform appends nothing to the windows' captions.
 void UstawNazweProgramu();

@@ -13,6 +13,7 @@
 // were posted, so that the manual can be checked against the engine.
 #include "DaneDemo.h"
 
+#include "Aplikacja/Aplikacja.h"
 #include "Baza/DM.h"
 #include "Dialogi/EditEksportOperacji_Wex.h"
 #include "Dialogi/Oprogram.h"
@@ -202,14 +203,6 @@ QAction *AkcjaOkna(QWidget *okno, const QString &tekst)
     return nullptr;
 }
 
-void PolskieTeksty(QApplication &aplikacja)
-{
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    auto *tlumacz = new QTranslator(&aplikacja);
-    if (tlumacz->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        aplikacja.installTranslator(tlumacz);
-}
 
 QString Kwota(Money m) { return KwotaNaTekst(m, 2); }
 QString Kurs4(Money m) { return KwotaNaTekst(m, 4); }

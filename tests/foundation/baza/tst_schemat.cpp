@@ -302,15 +302,18 @@ private slots:
                    " SALDO, DEBETROZLICZ, KURS, JEDNOSTKA, DATAPRZELI) VALUES (1, 1, 1, 5, 698582, '2020-02-01', 10, 0,"
                    " 0, 0, 4, 1, '2020-02-01')");
         AktualizujBaze(b);
-        QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM REJESTR WHERE IDREJESTR IN (10, 11) ORDER BY 1"),
-                 QStringList({"0.0000", "0.0000"}));
-        QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM ROZLICZENIE WHERE IDROZLICZENIE = 20"),
-                 QStringList({"0.0000"}));
-        QCOMPARE(Wiersze(b, "SELECT CAST(RAVG AS VARCHAR(20)), CAST(HISTORAVG AS VARCHAR(20)),"
-                            " CAST(HISTORFIFO AS VARCHAR(20)), CAST(KOREKTAPLN AS VARCHAR(20)),"
-                            " CAST(CREDITROZLICZ AS VARCHAR(20)), CAST(KWOTADOROZLICZ AS VARCHAR(20)),"
-                            " NIEOBLICZAJ, DOIDRACHUNEK FROM RACHUNEK"),
-                 QStringList({"0.0000|0.0000|0.0000|0.0000|-1.0000|0.0000|<null>|<null>"}));
+        const auto sprawdzDomyslne = [&b] {
+            QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM REJESTR WHERE IDREJESTR IN (10, 11) ORDER BY 1"),
+                     QStringList({"0.0000", "0.0000"}));
+            QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM ROZLICZENIE WHERE IDROZLICZENIE = 20"),
+                     QStringList({"0.0000"}));
+            QCOMPARE(Wiersze(b, "SELECT CAST(RAVG AS VARCHAR(20)), CAST(HISTORAVG AS VARCHAR(20)),"
+                                " CAST(HISTORFIFO AS VARCHAR(20)), CAST(KOREKTAPLN AS VARCHAR(20)),"
+                                " CAST(CREDITROZLICZ AS VARCHAR(20)), CAST(KWOTADOROZLICZ AS VARCHAR(20)),"
+                                " NIEOBLICZAJ, DOIDRACHUNEK FROM RACHUNEK"),
+                     QStringList({"0.0000|0.0000|0.0000|0.0000|-1.0000|0.0000|<null>|<null>"}));
+        };
+        sprawdzDomyslne();
 
         // a database whose columns an older version added, leaving NULLs: the next start fills them
         Wykonaj(b, "UPDATE RACHUNEK SET RAVG = NULL, HISTORAVG = NULL, HISTORFIFO = NULL, KOREKTAPLN = NULL,"
@@ -318,15 +321,7 @@ private slots:
         Wykonaj(b, "UPDATE REJESTR SET KOREKTAPLN = NULL WHERE IDREJESTR = 10");
         Wykonaj(b, "UPDATE ROZLICZENIE SET KOREKTAPLN = NULL");
         AktualizujBaze(b);
-        QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM REJESTR WHERE IDREJESTR IN (10, 11) ORDER BY 1"),
-                 QStringList({"0.0000", "0.0000"}));
-        QCOMPARE(Wiersze(b, "SELECT CAST(KOREKTAPLN AS VARCHAR(20)) FROM ROZLICZENIE WHERE IDROZLICZENIE = 20"),
-                 QStringList({"0.0000"}));
-        QCOMPARE(Wiersze(b, "SELECT CAST(RAVG AS VARCHAR(20)), CAST(HISTORAVG AS VARCHAR(20)),"
-                            " CAST(HISTORFIFO AS VARCHAR(20)), CAST(KOREKTAPLN AS VARCHAR(20)),"
-                            " CAST(CREDITROZLICZ AS VARCHAR(20)), CAST(KWOTADOROZLICZ AS VARCHAR(20)),"
-                            " NIEOBLICZAJ, DOIDRACHUNEK FROM RACHUNEK"),
-                 QStringList({"0.0000|0.0000|0.0000|0.0000|-1.0000|0.0000|<null>|<null>"}));
+        sprawdzDomyslne();
     }
 
     // Service mode off: the upgrade shows nothing at all.
