@@ -215,13 +215,13 @@ void TfrmMain::OdswiezOczekujace()
 void TfrmMain::PrzeladujRejestr()
 {
     // a hidden view is opened afresh when it is shown again
-    if (!m_rejestrOtwarty || RodzajWidoku() == rrRachunki || !ibtRejestr)
+    if (!m_rejestrOtwarty || RodzajWidoku() == rrRachunki || !ibtRejestr || !m_wczytywanieRejestru)
         return;
-    const int id = IdBiezacegoDokumentu();
-    ZBledem([this, id] {
+    ZBledem([this] {
+        // a view still coming in is read whole first; the refresh then reads only what was written
         Polecenie polecenie(*this);
-        dsRejestr->ZmienWiersze(
-            [this](QVector<WierszRejestru> &wiersze) { OdswiezRejestr(*ibtRejestr, m_parametryRejestru, wiersze); });
+        const int id = IdBiezacegoDokumentu();
+        OdswiezRejestr(*ibtRejestr, m_parametryRejestru, *dsRejestr, m_wczytywanieRejestru->Znacznik());
         const int wiersz = dsRejestr->WierszId(id);
         UstawBiezacyWiersz(dbgRejestr, wiersz >= 0 ? wiersz : 0);
     });
@@ -232,15 +232,14 @@ void TfrmMain::PrzeladujRejestr()
 void TfrmMain::PrzeladujRachunek()
 {
     // an empty account view is left alone
-    if (!m_rachunekOtwarty || RodzajWidoku() != rrRachunki || !ibtRachunek)
+    if (!m_rachunekOtwarty || RodzajWidoku() != rrRachunki || !ibtRachunek || !m_wczytywanieRachunku)
         return;
-    const int id = IdBiezacejOperacji();
-    if (id == 0)
+    if (IdBiezacejOperacji() == 0)
         return;
-    ZBledem([this, id] {
+    ZBledem([this] {
         Polecenie polecenie(*this);
-        dsRachunek->ZmienWiersze(
-            [this](QVector<WierszRachunku> &wiersze) { OdswiezRachunek(*ibtRachunek, m_parametryRachunku, wiersze); });
+        const int id = IdBiezacejOperacji();
+        OdswiezRachunek(*ibtRachunek, m_parametryRachunku, *dsRachunek, m_wczytywanieRachunku->Znacznik());
         const int wiersz = dsRachunek->WierszId(id);
         UstawBiezacyWiersz(dbgRachunek, wiersz >= 0 ? wiersz : 0);
     });
