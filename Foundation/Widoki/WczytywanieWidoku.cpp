@@ -25,10 +25,6 @@ constexpr int ZapasPelnegoOdczytu = 500;
 // A refresh inserts, removes and moves at most this many rows one by one; more: a new load.
 constexpr int LimitPrzestawien = 256;
 
-// The second checksum of a view's ids (the first is their plain sum): a mix of every id, so that
-// another set of ids with the same count and sum gives itself away. The same in SQL below.
-qint64 Mieszaj(int id) { return (qint64(id) * 2654435761LL) % 4294967291LL; }
-
 int IdWiersza(const WierszRejestru &w) { return w.IDREJESTR; }
 int IdWiersza(const WierszRachunku &w) { return w.IDRACHUNEK; }
 
@@ -136,6 +132,9 @@ public:
     virtual int Porownaj(Transakcja &tr, const W &a, const W &b) = 0;
     // The row keeps its place in the order after the change from `stary`.
     virtual bool TenSamKlucz(const W &stary, const W &nowy) const = 0;
+    // The view's filter reads a dictionary table (then a change of the dictionary may bring rows
+    // in or take them out without a write of theirs).
+    virtual bool FiltrCzytaSlowniki() const { return false; }
 
 protected:
     virtual void UstawKolumny(const Zapytanie &q) = 0;
@@ -391,6 +390,7 @@ public:
     {
         return stary.DATA == nowy.DATA;
     }
+    bool FiltrCzytaSlowniki() const override { return !m_p.szukanaFraza.isEmpty(); }
 
 protected:
     void UstawKolumny(const Zapytanie &q) override { m_kolumny = std::make_unique<KolumnyOperacji>(q); }
@@ -514,9 +514,11 @@ void WczytywanieWidoku<W>::CzytajIdy(const QList<int> &idy, const Odbiorca &odbi
     ZrodloWidoku<W> &z = *d->zrodlo;
     QVector<W> wiersze;
     wiersze.reserve(nowe.size());
+    // by the primary key alone: the ids come from the view's order in the same snapshot (with the
+    // view's filter beside the list of ids the server would walk the whole period instead)
     CzytajPoIdach(
-        d->tr, nowe, z.KolumnaId(), z.Kolumny() + z.Warunek(), [&z](Zapytanie &q) { z.Ustaw(q); },
-        [&](const Zapytanie &q) { wiersze.append(z.Czytaj(q)); });
+        d->tr, nowe, z.KolumnaId(), z.Kolumny() + QStringLiteral("from ") + z.Tabela() + QStringLiteral(" where 1=1"),
+        [](Zapytanie &) {}, [&](const Zapytanie &q) { wiersze.append(z.Czytaj(q)); });
     for (int id : nowe)
         d->przeczytane.insert(id);
     d->Oddaj(wiersze, odbiorca);
@@ -636,6 +638,7 @@ public:
     void Zmien(int pozycja, W wiersz) override { m_w[pozycja] = std::move(wiersz); }
     void Usun(int pozycja) override { m_w.remove(pozycja); }
     void Wstaw(int pozycja, W wiersz) override { m_w.insert(pozycja, std::move(wiersz)); }
+    void Przenies(int skad, int dokad) override { PrzenieWiersz(m_w, skad, dokad); }
     void Zastap(QVector<W> wiersze) override { m_w = std::move(wiersze); }
 
 private:
@@ -643,6 +646,23 @@ private:
 };
 
 // ---- refresh ----------------------------------------------------------------------------
+
+// The place of `w` among the rows as they stand (sorted), leaving out the row at `pomin`: the
+// number of those rows that come before it.
+template <typename W>
+int Miejsce(Transakcja &tr, ZrodloWidoku<W> &z, const QVector<W> &wiersze, const W &w, int pomin = -1)
+{
+    int od = 0, do_ = int(wiersze.size()) - (pomin >= 0 ? 1 : 0);
+    while (od < do_) {
+        const int srodek = od + (do_ - od) / 2;
+        const int i = (pomin >= 0 && srodek >= pomin) ? srodek + 1 : srodek;
+        if (z.Porownaj(tr, wiersze.at(i), w) < 0)
+            od = srodek + 1;
+        else
+            do_ = srodek;
+    }
+    return od;
+}
 
 template <typename W, typename Wczytywanie, typename Parametry>
 bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWierszy<W> &e, qint64 &znacznik)
@@ -661,12 +681,12 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
 
     const QString id = z.KolumnaId();
     const QString wersja = z.Tabela() + QStringLiteral(".rdb$record_version >= :od_znacznika");
-    // the count and the checksums of the view's ids, and the rows written since the mark
-    qint64 liczba = 0, suma = 0, mieszanka = 0, zmienionych = 0;
-    int jedynaZmiana = 0;
+    // one pass over the view on the server: the count and the sum of its ids, and the rows
+    // written since the mark (how many, and the id of the last)
+    qint64 liczba = 0, suma = 0, zmienionych = 0;
+    int ostatniaZmiana = 0;
     {
-        Zapytanie q(tr, QStringLiteral("select count(*), sum(%1), sum(mod(%1 * 2654435761, 4294967291)), "
-                                       "count(iif(%2, 1, null)), max(iif(%2, %1, null)) ")
+        Zapytanie q(tr, QStringLiteral("select count(*), sum(%1), count(iif(%2, 1, null)), max(iif(%2, %1, null)) ")
                             .arg(id, wersja) +
                             z.Warunek());
         z.Ustaw(q);
@@ -674,9 +694,8 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
         q.Otworz();
         liczba = q.Int64(0);
         suma = q.Int64(1);
-        mieszanka = q.Int64(2);
-        zmienionych = q.Int64(3);
-        jedynaZmiana = q.Int(4);
+        zmienionych = q.Int64(2);
+        ostatniaZmiana = q.Int(3);
         q.Zamknij();
     }
     if (zmienionych > liczba / UdzialPelnegoOdczytu + ZapasPelnegoOdczytu)
@@ -685,28 +704,27 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
     const QVector<W> &biezace = e.Biezace();
     QHash<int, int> pozycja;
     pozycja.reserve(biezace.size());
-    qint64 suma0 = 0, mieszanka0 = 0;
+    qint64 suma0 = 0;
     for (int i = 0; i < biezace.size(); ++i) {
         const int x = IdWiersza(biezace.at(i));
         pozycja.insert(x, i);
         suma0 += x;
-        mieszanka0 += Mieszaj(x);
     }
 
     // the rows written since the mark that are in the view now
     QVector<W> zmienione;
     if (zmienionych > 0) {
-        QString sql = z.Kolumny() + z.Warunek();
-        if (zmienionych == 1)
-            sql += QStringLiteral(" and ") + id + QStringLiteral(" = :jedyna_zmiana");
-        else
-            sql += QStringLiteral(" and ") + wersja;
+        // one row by its key alone (the count above found it in the view), more by the view's filter
+        const QString sql = zmienionych == 1 ? z.Kolumny() + QStringLiteral("from ") + z.Tabela() + QStringLiteral(" where ") +
+                                                   id + QStringLiteral(" = :jedyna_zmiana")
+                                             : z.Kolumny() + z.Warunek() + QStringLiteral(" and ") + wersja;
         Zapytanie q(tr, sql);
-        z.Ustaw(q);
-        if (zmienionych == 1)
-            q.UstawInt(QStringLiteral("jedyna_zmiana"), jedynaZmiana);
-        else
+        if (zmienionych == 1) {
+            q.UstawInt(QStringLiteral("jedyna_zmiana"), ostatniaZmiana);
+        } else {
+            z.Ustaw(q);
             q.UstawInt64(QStringLiteral("od_znacznika"), znacznik);
+        }
         q.Otworz();
         for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
             zmienione.append(z.Czytaj(q));
@@ -718,31 +736,31 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
             return odNowa();
     }
     QSet<int> idyZmienionych;
-    qint64 nowych = 0, sumaNowych = 0, mieszankaNowych = 0;
+    qint64 nowych = 0, sumaNowych = 0;
     for (const W &w : zmienione) {
         const int x = IdWiersza(w);
         idyZmienionych.insert(x);
         if (!pozycja.contains(x)) {
             ++nowych;
             sumaNowych += x;
-            mieszankaNowych += Mieszaj(x);
         }
     }
 
-    // the rows gone from the view (deleted, or written so that the view no longer shows them)
+    // The rows gone from the view: a row of the view that was not written since the mark is still
+    // there as it was (the filter reads only the row's own columns), unless it was deleted; so the
+    // count and the sum give the deleted rows away, one of them by its id at once.
     QList<int> usuniete;
     const qint64 ileUsunietych = qint64(biezace.size()) + nowych - liczba;
     const qint64 sumaUsunietych = suma0 + sumaNowych - suma;
-    const qint64 mieszankaUsunietych = mieszanka0 + mieszankaNowych - mieszanka;
     if (ileUsunietych < 0)
         return odNowa();
     if (ileUsunietych == 0) {
-        if (sumaUsunietych != 0 || mieszankaUsunietych != 0)
+        if (sumaUsunietych != 0)
             return odNowa();
     } else if (ileUsunietych == 1) {
         const qint64 x = sumaUsunietych;
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max() || !pozycja.contains(int(x)) ||
-            idyZmienionych.contains(int(x)) || Mieszaj(int(x)) != mieszankaUsunietych)
+            idyZmienionych.contains(int(x)))
             return odNowa();
         usuniete << int(x);
     } else {
@@ -764,30 +782,31 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
 
     // written rows keep their place, or move, or come in
     QVector<std::pair<int, W>> wMiejscu;
-    QVector<W> doWstawienia;
-    QList<int> przeniesione;
+    QVector<W> przeniesione;
+    QVector<W> nowe;
     for (W &w : zmienione) {
         const auto it = pozycja.constFind(IdWiersza(w));
         if (it == pozycja.constEnd()) {
-            doWstawienia.append(std::move(w));
+            nowe.append(std::move(w));
             continue;
         }
         const W &stary = biezace.at(*it);
         if (stary.Wersja == w.Wersja)
             continue; // written before the last load: the row holds it already
-        if (z.TenSamKlucz(stary, w)) {
+        if (z.TenSamKlucz(stary, w))
             wMiejscu.append({*it, std::move(w)});
-        } else {
-            przeniesione << IdWiersza(w);
-            doWstawienia.append(std::move(w));
-        }
+        else
+            przeniesione.append(std::move(w));
     }
-    if (usuniete.size() + przeniesione.size() + doWstawienia.size() > LimitPrzestawien)
+    if (usuniete.size() + przeniesione.size() + nowe.size() > LimitPrzestawien)
         return odNowa();
 
     // contractors, currencies and groups written since the mark
     const std::function<bool(W &)> slowniki = z.ZmianySlownikow(tr, znacznik);
     if (slowniki) {
+        // a view whose filter reads a dictionary (the search by a contractor's name): anew
+        if (z.FiltrCzytaSlowniki())
+            return odNowa();
         const QSet<int> odchodza(usuniete.cbegin(), usuniete.cend());
         for (int i = 0; i < biezace.size(); ++i) {
             const int x = IdWiersza(biezace.at(i));
@@ -799,28 +818,37 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
         }
     }
 
-    const bool zmiana = !wMiejscu.isEmpty() || !usuniete.isEmpty() || !doWstawienia.isEmpty();
+    const bool zmiana = !wMiejscu.isEmpty() || !usuniete.isEmpty() || !przeniesione.isEmpty() || !nowe.isEmpty();
     for (auto &[gdzie, w] : wMiejscu)
         e.Zmien(gdzie, std::move(w));
+    // one moved row goes straight to its new place; several leave and come in again, since
+    // the place of one is found among the others in their new order
     QVector<int> doUsuniecia;
-    for (int x : usuniete + przeniesione)
+    for (int x : usuniete)
         doUsuniecia << pozycja.value(x);
+    if (przeniesione.size() > 1) {
+        for (const W &w : przeniesione)
+            doUsuniecia << pozycja.value(IdWiersza(w));
+        for (W &w : przeniesione)
+            nowe.append(std::move(w));
+        przeniesione.clear();
+    }
     std::sort(doUsuniecia.begin(), doUsuniecia.end(), std::greater<int>());
     for (int gdzie : doUsuniecia)
         e.Usun(gdzie);
-    for (W &w : doWstawienia) {
-        // the first row that comes after it
-        const QVector<W> &teraz = e.Biezace();
-        int od = 0, do_ = int(teraz.size());
-        while (od < do_) {
-            const int srodek = od + (do_ - od) / 2;
-            if (z.Porownaj(tr, teraz.at(srodek), w) < 0)
-                od = srodek + 1;
-            else
-                do_ = srodek;
-        }
-        e.Wstaw(od, std::move(w));
+    if (!przeniesione.isEmpty()) {
+        W &w = przeniesione.first();
+        int skad = pozycja.value(IdWiersza(w));
+        for (int gdzie : doUsuniecia)
+            if (gdzie < skad)
+                --skad;
+        const int dokad = Miejsce(tr, z, e.Biezace(), w, skad);
+        e.Zmien(skad, std::move(w));
+        if (dokad != skad)
+            e.Przenies(skad, dokad);
     }
+    for (W &w : nowe)
+        e.Wstaw(Miejsce(tr, z, e.Biezace(), w), std::move(w));
     znacznik = nowyZnacznik;
     odczyt.Zakoncz();
     return zmiana;

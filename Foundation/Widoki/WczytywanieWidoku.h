@@ -6,14 +6,15 @@
 // row the window shows, then the rest in batches by id while the window is already painted. The
 // mark the load takes (the oldest transaction still running when its snapshot began) lets a
 // refresh after a database event read only what was written since: the documents or operations
-// of the view written after the mark, the count and two checksums of the view's ids (which give
-// away the rows deleted or moved out of the view), and the contractors, currencies and groups
+// of the view written after the mark, the count and the sum of the view's ids (which give away
+// the rows deleted or written out of the view), and the contractors, currencies and groups
 // written since.
 #include "Widoki/WidokiSQL.h"
 
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -28,12 +29,24 @@ public:
     virtual void Zmien(int pozycja, W wiersz) = 0;
     virtual void Usun(int pozycja) = 0;
     virtual void Wstaw(int pozycja, W wiersz) = 0;
+    // The row at `skad` goes to `dokad`, the rows between close up (the row count stays).
+    virtual void Przenies(int skad, int dokad) = 0;
     // Every row anew (a refresh that would change too much loads the view again).
     virtual void Zastap(QVector<W> wiersze) = 0;
 };
 
 template <typename W>
 class ZrodloWidoku;
+
+// Moves the row at `skad` to `dokad` in place, the rows between closing up.
+template <typename T>
+void PrzenieWiersz(QVector<T> &wiersze, int skad, int dokad)
+{
+    if (skad < dokad)
+        std::rotate(wiersze.begin() + skad, wiersze.begin() + skad + 1, wiersze.begin() + dokad + 1);
+    else if (dokad < skad)
+        std::rotate(wiersze.begin() + dokad, wiersze.begin() + skad, wiersze.begin() + skad + 1);
+}
 
 // One load of a view in parts. The constructor starts the transaction when it is not active
 // (the load then ends it: Zakoncz commits it, the destructor rolls it back) and reads the ids in

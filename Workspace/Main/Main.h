@@ -16,6 +16,7 @@
 #include "Widoki/WidokiSQL.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -503,6 +504,7 @@ private:
     bool m_oczekujeRejestr = false;
     bool m_oczekujeRachunek = false;
     QTimer m_zegarZdarzen;
+    QElapsedTimer m_ostatniePrzeladowanie; // since the end of the last reload by events
     std::unique_ptr<ZdarzeniaBazy> IBEvents1;
     std::unique_ptr<ZdarzeniaBazy> IBEvents2;
     UkladSiatki m_ukladRejestruWczytany;

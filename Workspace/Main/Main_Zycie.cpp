@@ -173,21 +173,31 @@ void TfrmMain::IBEvents1EventAlert() { ZdarzenieBazy(rrSprzedaz); }
 
 void TfrmMain::IBEvents2EventAlert() { ZdarzenieBazy(rrRachunki); }
 
+namespace {
+
+// Events within this many milliseconds of a reload make one reload together.
+constexpr int OdstepZdarzen = 30;
+
+} // namespace
+
 void TfrmMain::ZdarzenieBazy(int rodzaj)
 {
     if (rodzaj == rrRachunki)
         m_oczekujeRachunek = true;
     else
         m_oczekujeRejestr = true;
-    // a burst of events makes one reload
-    if (!m_zegarZdarzen.isActive())
-        m_zegarZdarzen.start();
+    // a burst of events makes one reload: the first event after a quiet moment reloads at once,
+    // the events that follow a reload closely wait out the interval together
+    if (!m_zegarZdarzen.isActive()) {
+        const bool spokoj = !m_ostatniePrzeladowanie.isValid() || m_ostatniePrzeladowanie.elapsed() >= OdstepZdarzen;
+        m_zegarZdarzen.start(spokoj ? 0 : OdstepZdarzen);
+    }
 }
 
 void TfrmMain::KoniecPolecenia()
 {
     if ((m_oczekujeRejestr || m_oczekujeRachunek) && !m_zegarZdarzen.isActive())
-        m_zegarZdarzen.start();
+        m_zegarZdarzen.start(OdstepZdarzen);
 }
 
 void TfrmMain::OdswiezOczekujace()
@@ -199,7 +209,7 @@ void TfrmMain::OdswiezOczekujace()
         return;
     // a dialog of some command is open: look again shortly
     if (QApplication::activeModalWidget()) {
-        m_zegarZdarzen.start();
+        m_zegarZdarzen.start(OdstepZdarzen);
         return;
     }
     if (m_oczekujeRejestr) {
@@ -210,6 +220,7 @@ void TfrmMain::OdswiezOczekujace()
         m_oczekujeRachunek = false;
         PrzeladujRachunek();
     }
+    m_ostatniePrzeladowanie.start();
 }
 
 void TfrmMain::PrzeladujRejestr()

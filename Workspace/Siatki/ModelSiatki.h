@@ -159,6 +159,20 @@ public:
         m_wierszId.clear();
         endInsertRows();
     }
+    // A move within the rows: the rows between change their places, not their number (the grid
+    // hears of changed rows, so it keeps its scroll and its row count).
+    void Przenies(int skad, int dokad) override
+    {
+        if (skad == dokad)
+            return;
+        DokonczWczytywanie();
+        PrzenieWiersz(m_wiersze, skad, dokad);
+        const int od = qMin(skad, dokad), do_ = qMax(skad, dokad);
+        if (!m_wierszId.isEmpty())
+            for (int i = od; i <= do_; ++i)
+                m_wierszId[m_wiersze.at(i).*Id] = i;
+        emit dataChanged(index(od, 0), index(do_, columnCount() - 1));
+    }
     void Zastap(QVector<W> wiersze) override { UstawWiersze(std::move(wiersze)); }
 
     int IdWiersza(int wiersz) const override
