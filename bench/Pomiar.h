@@ -3,8 +3,9 @@
 // baseline, and the goal lines.
 //
 // A job and its baseline run in turns, the baseline before and after every run of the job
-// (B J B J B J B), so that neither side always runs on a warmer cache; each side counts its
-// best run. Every goal is printed as one line
+// (B J B J B J B), after one uncounted run of the job, so that neither side always runs on a
+// warmer cache or on the state the other left (old record versions); each side counts its best
+// run. Every goal is printed as one line
 //   RATIO <name> <measured> <goal>
 // where <measured> is the job's best time divided by its baseline's best time from the same run,
 // and the goal is met when <measured> <= <goal> (bench/README.md lists the goals).
@@ -35,12 +36,13 @@ struct Wynik
 };
 
 // The job `praca` (`razy` runs, at least 3) against its baseline `podstawa` (run before and
-// after each run of the job). Each function returns its own time in ms (so that it can leave
-// out its preparation).
+// after each run of the job), after one uncounted run of the job. Each function returns its own
+// time in ms (so that it can leave out its preparation).
 inline Wynik Porownaj(const std::function<double()> &podstawa, const std::function<double()> &praca, int razy = 3)
 {
     razy = std::max(3, razy);
     Wynik w;
+    praca();
     w.podstawa = podstawa();
     for (int i = 0; i < razy; ++i) {
         w.praca = std::min(w.praca, praca());
