@@ -167,7 +167,7 @@ void TfrmMain::OtworzRachunek()
     const int poprzedni = dsRachunek->rowCount() > 0 ? IdBiezacejOperacji() : m_ukrytaOperacja;
     m_ukrytaOperacja = 0;
     m_wierszeUkrytegoRachunku = 0;
-    ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN};
+    ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN, QString()};
     // the search mode keeps its phrase over every reload
     if (TrybSzukania())
         p.szukanaFraza = m_parametryRachunku.szukanaFraza;

@@ -131,6 +131,11 @@ bool TfrmMain::FormCloseQuery()
 void TfrmMain::FormClose()
 {
     TrybPracy = RodzajWidoku();
+    // a view still coming in stops (its transaction ends)
+    if (m_wczytywanieRejestru)
+        m_wczytywanieRejestru->Przerwij();
+    if (m_wczytywanieRachunku)
+        m_wczytywanieRachunku->Przerwij();
     m_rejestrOtwarty = false;
     m_rachunekOtwarty = false;
     ZapiszUklady();
@@ -231,6 +236,8 @@ void TfrmMain::PrzeladujRejestr()
     ZBledem([this] {
         // a view still coming in is read whole first; the refresh then reads only what was written
         Polecenie polecenie(*this);
+        if (!m_rejestrOtwarty)
+            return; // the rest could not be read: the view was emptied
         const int id = IdBiezacegoDokumentu();
         OdswiezRejestr(*ibtRejestr, m_parametryRejestru, *dsRejestr, m_wczytywanieRejestru->Znacznik());
         const int wiersz = dsRejestr->WierszId(id);
@@ -249,6 +256,8 @@ void TfrmMain::PrzeladujRachunek()
         return;
     ZBledem([this] {
         Polecenie polecenie(*this);
+        if (!m_rachunekOtwarty)
+            return;
         const int id = IdBiezacejOperacji();
         OdswiezRachunek(*ibtRachunek, m_parametryRachunku, *dsRachunek, m_wczytywanieRachunku->Znacznik());
         const int wiersz = dsRachunek->WierszId(id);

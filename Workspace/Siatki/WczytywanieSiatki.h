@@ -78,7 +78,8 @@ public:
         return cel;
     }
 
-    // Reads the rest of the view now (with the hourglass).
+    // Reads the rest of the view now (with the hourglass). A failure stops the load, empties the
+    // view (nothing may work on a part of it) and is reported through poBledzie.
     void Dokoncz()
     {
         if (!m_wczytywanie || m_konczy)
@@ -90,17 +91,17 @@ public:
             while (m_wczytywanie->CzytajPaczke(PaczkaReszty, Odbiorca())) {
             }
             m_model->OglosWypelnione();
-            Zakoncz();
-        } catch (...) {
             QApplication::restoreOverrideCursor();
             m_konczy = false;
-            // a view read only in part is not shown: nothing may work on a part of it
+            Zakoncz();
+        } catch (const BladBazy &b) {
+            QApplication::restoreOverrideCursor();
+            m_konczy = false;
             Przerwij();
             m_model->Wyczysc();
-            throw;
+            if (poBledzie)
+                poBledzie(b);
         }
-        QApplication::restoreOverrideCursor();
-        m_konczy = false;
     }
 
     // Stops a load (its transaction rolled back); the rows already shown stay.
