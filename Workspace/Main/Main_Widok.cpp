@@ -141,7 +141,12 @@ void TfrmMain::OtworzRejestr()
     if (!m_wczytywanieRejestru) {
         m_wczytywanieRejestru = std::make_unique<WczytywanieSiatki<WierszRejestru, &WierszRejestru::IDREJESTR>>(
             dsRejestr, dbgRejestr);
-        m_wczytywanieRejestru->poWczytaniu = [this] { emit WczytanoWidok(m_parametryRejestru.status); };
+        m_wczytywanieRejestru->poWczytaniu = [this] {
+            // a document left out after all (its contractor or currency row is missing) may
+            // have changed the count
+            UstawDostepnoscAkcji();
+            emit WczytanoWidok(m_parametryRejestru.status);
+        };
         m_wczytywanieRejestru->poBledzie = [this](const BladBazy &b) {
             m_rejestrOtwarty = false;
             UstawDostepnoscAkcji();
