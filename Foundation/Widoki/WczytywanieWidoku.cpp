@@ -22,8 +22,14 @@ constexpr int PaczkaCalosci = 10000;
 // constant) loads the view anew.
 constexpr int UdzialPelnegoOdczytu = 4;
 constexpr int ZapasPelnegoOdczytu = 500;
-// A refresh inserts, removes and moves at most this many rows one by one; more: a new load.
-constexpr int LimitPrzestawien = 256;
+// A refresh inserts and removes rows one by one while that shifts fewer rows in all than this
+// (each insertion or removal shifts the rows after it), at most 256 of them; more: a new load.
+constexpr qint64 BudzetPrzesuniec = 4000000;
+
+int LimitPrzestawien(qsizetype wierszy)
+{
+    return int(std::clamp<qint64>(BudzetPrzesuniec / std::max<qsizetype>(1, wierszy), 8, 256));
+}
 
 int IdWiersza(const WierszRejestru &w) { return w.IDREJESTR; }
 int IdWiersza(const WierszRachunku &w) { return w.IDRACHUNEK; }
@@ -764,7 +770,7 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
             return odNowa();
         usuniete << int(x);
     } else {
-        if (ileUsunietych > LimitPrzestawien)
+        if (ileUsunietych > LimitPrzestawien(biezace.size()))
             return odNowa();
         QSet<int> widok;
         Zapytanie q(tr, QStringLiteral("select ") + id + QLatin1Char(' ') + z.Warunek());
@@ -798,7 +804,9 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
         else
             przeniesione.append(std::move(w));
     }
-    if (usuniete.size() + przeniesione.size() + nowe.size() > LimitPrzestawien)
+    // one moved row shifts only the rows between its two places; several leave and come in again
+    const qsizetype przestawien = usuniete.size() + nowe.size() + (przeniesione.size() > 1 ? 2 * przeniesione.size() : 0);
+    if (przestawien > LimitPrzestawien(biezace.size()))
         return odNowa();
 
     // contractors, currencies and groups written since the mark
