@@ -1,5 +1,9 @@
 // Benchmark of the backup and restore through the services API against gbak -b / gbak -c on
-// the same database of 100,000 operations. Run by hand: build/bench/bench_archiwizacja [rows]
+// the same database of 100,000 operations. The goals guard that the program's backup and restore
+// are no slower than the server's own tool by more than a fifth (gbak before and after every run
+// of the program's, best of three each). Run by hand: build/bench/bench_archiwizacja [rows]
+#include "Pomiar.h"
+
 #include "Baza/Archiwizacja.h"
 
 #include <QCoreApplication>
@@ -71,26 +75,31 @@ int main(int argc, char **argv)
         Wypelnij(b, n);
     }
     std::printf("database of %d operations: %.1f MB\n", n, QFile(baza).size() / 1048576.0);
-    const int powtorzen = 3;
-    double naszB = 1e9, naszC = 1e9, gbakB = 1e9, gbakC = 1e9;
-    for (int i = 0; i < powtorzen; ++i) {
-        QElapsedTimer z;
-        z.start();
-        int wiersze = 0;
-        ArchiwizujBaze(baza, kat.filePath(QStringLiteral("a.gbk_qx")), [&](const QString &) { ++wiersze; });
-        naszB = std::min(naszB, z.elapsed() / 1000.0);
-        z.restart();
-        OdtworzBaze(kat.filePath(QStringLiteral("a.gbk_qx")), kat.filePath(QStringLiteral("qx.fdb_")),
-                    [&](const QString &) { ++wiersze; });
-        naszC = std::min(naszC, z.elapsed() / 1000.0);
+    int wiersze = 0;
+    const auto kopia = [&] {
+        return Pomiar::Czas([&] {
+            ArchiwizujBaze(baza, kat.filePath(QStringLiteral("a.gbk_qx")), [&](const QString &) { ++wiersze; });
+        });
+    };
+    const auto odtworzenie = [&] {
+        return Pomiar::Czas([&] {
+            OdtworzBaze(kat.filePath(QStringLiteral("a.gbk_qx")), kat.filePath(QStringLiteral("qx.fdb_")),
+                        [&](const QString &) { ++wiersze; });
+        });
+    };
+    const auto gbakKopia = [&] {
         QFile::remove(kat.filePath(QStringLiteral("g.gbk")));
-        gbakB = std::min(gbakB, Gbak({QStringLiteral("-b"), QStringLiteral("-v"), baza, kat.filePath(QStringLiteral("g.gbk"))}));
+        return Gbak({QStringLiteral("-b"), QStringLiteral("-v"), baza, kat.filePath(QStringLiteral("g.gbk"))}) * 1000;
+    };
+    const auto gbakOdtworzenie = [&] {
         QFile::remove(kat.filePath(QStringLiteral("g.fdb")));
-        gbakC = std::min(gbakC, Gbak({QStringLiteral("-c"), QStringLiteral("-v"), kat.filePath(QStringLiteral("g.gbk")),
-                                      kat.filePath(QStringLiteral("g.fdb"))}));
-    }
-    std::printf("%-10s %10s %10s %8s\n", "", "services", "gbak", "ratio");
-    std::printf("%-10s %9.2fs %9.2fs %8.2f\n", "backup", naszB, gbakB, naszB / gbakB);
-    std::printf("%-10s %9.2fs %9.2fs %8.2f\n", "restore", naszC, gbakC, naszC / gbakC);
+        return Gbak({QStringLiteral("-c"), QStringLiteral("-v"), kat.filePath(QStringLiteral("g.gbk")),
+                     kat.filePath(QStringLiteral("g.fdb"))}) *
+               1000;
+    };
+    const Pomiar::Wynik b = Pomiar::Porownaj(gbakKopia, kopia);
+    const Pomiar::Wynik c = Pomiar::Porownaj(gbakOdtworzenie, odtworzenie);
+    Pomiar::Ratio("archiwizacja_kopia", b, 1.2, "backup through the services API", "gbak -b");
+    Pomiar::Ratio("archiwizacja_odtworzenie", c, 1.2, "restore through the services API", "gbak -c");
     return 0;
 }

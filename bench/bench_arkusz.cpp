@@ -1,11 +1,17 @@
 // Benchmark of the operations export: workbooks of 10,000 .. 60,000 operations built and saved,
-// with the time per 1,000 rows and the process's peak memory.
-// Run by hand: build/bench/bench_arkusz [rows]
+// with the time per 1,000 rows and the process's peak memory. The goal guards that the export
+// stays linear in its rows: the time per row of 60,000 operations within half again of that of
+// 10,000 (best of five each, the small export before and after every large one; a quadratic
+// step would make it six times).
+// Run by hand: build/bench/bench_arkusz [rows]   (one size: only that one, no goal)
+#include "Pomiar.h"
+
 #include "Raporty/ArkuszEksportu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -56,24 +62,38 @@ int main(int argc, char **argv)
     QList<int> rozmiary{10000, 20000, 40000, 60000};
     if (argc > 1)
         rozmiary = {QString::fromLocal8Bit(argv[1]).toInt()};
-    for (int n : rozmiary) {
-        const QVector<WierszRachunku> dane = Dane(n);
+    QHash<int, QVector<WierszRachunku>> dane;
+    // the time of one export of `n` rows, built and saved (ms), or -1 on an error
+    const auto eksport = [&](int n) -> double {
+        if (!dane.contains(n))
+            dane.insert(n, Dane(n));
         QElapsedTimer z;
         z.start();
         ArkuszXLS a;
         QString blad;
-        if (!ArkuszOperacji(a, dane, QDate(2000, 1, 1), QDate(2100, 1, 1), &blad)) {
-            std::printf("%s\n", qPrintable(blad));
-            return 1;
-        }
         const QString plik = kat.filePath(QStringLiteral("EksportZestawRach.xls"));
-        if (!a.Zapisz(plik, &blad)) {
+        if (!ArkuszOperacji(a, dane.value(n), QDate(2000, 1, 1), QDate(2100, 1, 1), &blad) || !a.Zapisz(plik, &blad)) {
             std::printf("%s\n", qPrintable(blad));
-            return 1;
+            return -1;
         }
-        const qint64 ms = z.elapsed();
-        std::printf("%8d %10lld %12.2f %10.1f %10ld\n", n, ms, ms * 1000.0 / n, QFileInfo(plik).size() / 1048576.0,
+        return Pomiar::Ms(z);
+    };
+    for (int n : rozmiary) {
+        const double ms = eksport(n);
+        if (ms < 0)
+            return 1;
+        std::printf("%8d %10.0f %12.2f %10.1f %10ld\n", n, ms, ms * 1000.0 / n,
+                    QFileInfo(kat.filePath(QStringLiteral("EksportZestawRach.xls"))).size() / 1048576.0,
                     SzczytPamieciMB());
+        // each size's rows go before the next size's, so that the peak belongs to the size
+        dane.remove(n);
     }
+    if (argc > 1)
+        return 0;
+    constexpr int Maly = 10000, Duzy = 60000;
+    const Pomiar::Wynik w = Pomiar::Porownaj([&] { return eksport(Maly) / Maly; }, [&] { return eksport(Duzy) / Duzy; }, 5);
+    std::printf("\nper 1,000 rows: %d rows %.2f ms (best), %d rows %.2f ms (best)\n", Duzy, w.praca * 1000, Maly,
+                w.podstawa * 1000);
+    Pomiar::Ratio("arkusz_liniowosc", w.Stosunek(), 1.5);
     return 0;
 }

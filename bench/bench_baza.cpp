@@ -1,6 +1,10 @@
 // Benchmark of the database wrapper against a minimal direct use of the Firebird OO API:
-// 100,000 rows shaped like account operations inserted in one transaction and read back.
+// 100,000 rows shaped like account operations inserted in one transaction and read back. The
+// goals guard the wrapper's cost (named parameters and columns, exact money, text through
+// QString): inserts within a quarter more than the direct API, reads within half again.
 // Run by hand: build/bench/bench_baza [rows]
+#include "Pomiar.h"
+
 #include "Baza/Baza.h"
 
 #include <QCoreApplication>
@@ -54,12 +58,12 @@ std::vector<Wiersz> Dane(int n)
 }
 
 // ---------------------------------------------------------------------------------------------
-double WstawWrapper(Baza &baza, const std::vector<Wiersz> &dane)
+double WstawWrapper(Baza &baza, const std::vector<Wiersz> &dane, const QString &tabela)
 {
     QElapsedTimer zegar;
     zegar.start();
     Transakcja t(baza);
-    Zapytanie q(t, QStringLiteral("INSERT INTO RW (IDRACHUNEK, IDRACHUNKIWAL, NUMER, DATA, DEBET, CREDIT, SALDO, KURS, "
+    Zapytanie q(t, QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (IDRACHUNEK, IDRACHUNKIWAL, NUMER, DATA, DEBET, CREDIT, SALDO, KURS, "
                                   "JEDNOSTKA, OPIS, ZAKSIEGOWANY) VALUES (:idrachunek, :idrachunkiwal, :numer, :data, "
                                   ":debet, :credit, :saldo, :kurs, :jednostka, :opis, :zaksiegowany)"));
     const QString pId = QStringLiteral("idrachunek"), pKonto = QStringLiteral("idrachunkiwal"),
@@ -84,13 +88,13 @@ double WstawWrapper(Baza &baza, const std::vector<Wiersz> &dane)
     return double(zegar.nsecsElapsed()) / 1e6;
 }
 
-double CzytajWrapper(Baza &baza, Suma &suma)
+double CzytajWrapper(Baza &baza, Suma &suma, const QString &tabela)
 {
     QElapsedTimer zegar;
     zegar.start();
     Transakcja t(baza, OpcjeTransakcji::TylkoOdczyt());
     Zapytanie q(t, QStringLiteral("SELECT IDRACHUNEK, IDRACHUNKIWAL, NUMER, DATA, DEBET, CREDIT, SALDO, KURS, JEDNOSTKA, "
-                                  "OPIS, ZAKSIEGOWANY FROM RW ORDER BY IDRACHUNEK"));
+                                  "OPIS, ZAKSIEGOWANY FROM ") + tabela + QStringLiteral(" ORDER BY IDRACHUNEK"));
     for (q.Otworz(); !q.Eof(); q.Nastepny()) {
         suma.liczby += q.Int("IDRACHUNEK") + q.Int("IDRACHUNKIWAL") + q.Kwota("DEBET") - q.Kwota("CREDIT")
                        + q.Kwota("SALDO") + q.Kwota("KURS") + q.Int("JEDNOSTKA") + q.Data("DATA").toJulianDay();
@@ -122,15 +126,16 @@ inline void PiszTekst(unsigned char *bufor, IMessageMetadata *m, ThrowStatusWrap
     *reinterpret_cast<short *>(bufor + m->getNullOffset(st, i)) = 0;
 }
 
-double WstawBezposrednio(Bezposrednio &b, const std::vector<Wiersz> &dane)
+double WstawBezposrednio(Bezposrednio &b, const std::vector<Wiersz> &dane, const QString &tabela)
 {
     ThrowStatusWrapper *st = &b.st;
     QElapsedTimer zegar;
     zegar.start();
     ITransaction *tra = b.att->startTransaction(st, 0, nullptr);
-    const char *sql = "INSERT INTO RD (IDRACHUNEK, IDRACHUNKIWAL, NUMER, DATA, DEBET, CREDIT, SALDO, KURS, JEDNOSTKA, OPIS, "
-                      "ZAKSIEGOWANY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    IStatement *stmt = b.att->prepare(st, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+    const QByteArray sql = "INSERT INTO " + tabela.toLatin1() +
+                           " (IDRACHUNEK, IDRACHUNKIWAL, NUMER, DATA, DEBET, CREDIT, SALDO, KURS, JEDNOSTKA, OPIS, "
+                           "ZAKSIEGOWANY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    IStatement *stmt = b.att->prepare(st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *we = stmt->getInputMetadata(st);
     IMetadataBuilder *bud = we->getBuilder(st);
     for (unsigned i : {2u, 9u, 10u})
@@ -165,17 +170,16 @@ double WstawBezposrednio(Bezposrednio &b, const std::vector<Wiersz> &dane)
     return double(zegar.nsecsElapsed()) / 1e6;
 }
 
-double CzytajBezposrednio(Bezposrednio &b, Suma &suma)
+double CzytajBezposrednio(Bezposrednio &b, Suma &suma, const QString &tabela)
 {
     ThrowStatusWrapper *st = &b.st;
     QElapsedTimer zegar;
     zegar.start();
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
     ITransaction *tra = b.att->startTransaction(st, sizeof tpb, tpb);
-    IStatement *stmt = b.att->prepare(st, tra, 0,
-                                      "SELECT IDRACHUNEK, IDRACHUNKIWAL, NUMER, DATA, DEBET, CREDIT, SALDO, KURS, JEDNOSTKA, "
-                                      "OPIS, ZAKSIEGOWANY FROM RD ORDER BY IDRACHUNEK",
-                                      3, IStatement::PREPARE_PREFETCH_METADATA);
+    const QByteArray sql = "SELECT IDRACHUNEK, IDRACHUNKIWAL, NUMER, DATA, DEBET, CREDIT, SALDO, KURS, JEDNOSTKA, "
+                           "OPIS, ZAKSIEGOWANY FROM " + tabela.toLatin1() + " ORDER BY IDRACHUNEK";
+    IStatement *stmt = b.att->prepare(st, tra, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *meta = stmt->getOutputMetadata(st);
     std::vector<unsigned char> bufor(meta->getMessageLength(st));
     unsigned char *p = bufor.data();
@@ -224,42 +228,42 @@ int main(int argc, char **argv)
         baza.Polacz(plik);
         const std::vector<Wiersz> dane = Dane(n);
         Bezposrednio b(baza.Polaczenie());
-        double wstawW = 1e300, wstawB = 1e300, czytW = 1e300, czytB = 1e300;
-        Suma sumaW, sumaB;
-        for (int r = 0; r < rundy; ++r) {
-            for (const char *t : {"RW", "RD"}) {
-                baza.WykonajDDL(QString::fromLatin1(Tabela).arg(QLatin1String(t)));
-            }
-            // alternate the order so that neither side always runs on a warmer cache
-            if (r % 2 == 0) {
-                wstawB = std::min(wstawB, WstawBezposrednio(b, dane));
-                wstawW = std::min(wstawW, WstawWrapper(baza, dane));
-            } else {
-                wstawW = std::min(wstawW, WstawWrapper(baza, dane));
-                wstawB = std::min(wstawB, WstawBezposrednio(b, dane));
-            }
-            sumaW = {};
-            sumaB = {};
-            if (r % 2 == 0) {
-                czytB = std::min(czytB, CzytajBezposrednio(b, sumaB));
-                czytW = std::min(czytW, CzytajWrapper(baza, sumaW));
-            } else {
-                czytW = std::min(czytW, CzytajWrapper(baza, sumaW));
-                czytB = std::min(czytB, CzytajBezposrednio(b, sumaB));
-            }
-            if (!(sumaW == sumaB)) {
-                std::fprintf(stderr, "różne wyniki odczytu: %lld/%lld i %lld/%lld\n", (long long)sumaW.liczby,
-                             (long long)sumaW.znaki, (long long)sumaB.liczby, (long long)sumaB.znaki);
-                return 1;
-            }
-            baza.WykonajDDL(QStringLiteral("DROP TABLE RW"));
-            baza.WykonajDDL(QStringLiteral("DROP TABLE RD"));
+        // every run of either side inserts into a table of its own and reads it back; the direct
+        // API runs before and after every run of the wrapper
+        int tabela = 0;
+        QStringList bezposrednie, wrappera;
+        const auto nowa = [&](QStringList &lista, const char *przedrostek) {
+            const QString nazwa = QStringLiteral("%1%2").arg(QLatin1String(przedrostek)).arg(++tabela);
+            baza.WykonajDDL(QString::fromLatin1(Tabela).arg(nazwa));
+            lista << nazwa;
+            return nazwa;
+        };
+        const Pomiar::Wynik wstaw =
+            Pomiar::Porownaj([&] { return WstawBezposrednio(b, dane, nowa(bezposrednie, "RD")); },
+                             [&] { return WstawWrapper(baza, dane, nowa(wrappera, "RW")); }, rundy);
+        Suma wzor;
+        CzytajBezposrednio(b, wzor, bezposrednie.first());
+        bool zgodne = true;
+        int odczytB = 0, odczytW = 0;
+        const auto czytaj = [&](bool wrapper) {
+            Suma suma;
+            const double ms = wrapper ? CzytajWrapper(baza, suma, wrappera.at(odczytW++ % wrappera.size()))
+                                      : CzytajBezposrednio(b, suma, bezposrednie.at(odczytB++ % bezposrednie.size()));
+            zgodne = zgodne && suma == wzor;
+            return ms;
+        };
+        const Pomiar::Wynik czytanie =
+            Pomiar::Porownaj([&] { return czytaj(false); }, [&] { return czytaj(true); }, rundy);
+        const QStringList tabele = bezposrednie + wrappera;
+        for (const QString &t : tabele)
+            baza.WykonajDDL(QStringLiteral("DROP TABLE ") + t);
+        if (!zgodne) {
+            std::fprintf(stderr, "różne wyniki odczytu wrappera i bezpośredniego\n");
+            return 1;
         }
         std::printf("wiersze: %d, najlepszy z %d przebiegów (embedded, jedna transakcja)\n", n, rundy);
-        std::printf("wstawianie: wrapper %8.1f ms, bezpośrednio %8.1f ms, stosunek %.2f\n", wstawW, wstawB, wstawW / wstawB);
-        std::printf("odczyt:     wrapper %8.1f ms, bezpośrednio %8.1f ms, stosunek %.2f\n", czytW, czytB, czytW / czytB);
-        std::printf("razem:      wrapper %8.1f ms, bezpośrednio %8.1f ms, stosunek %.2f\n", wstawW + czytW, wstawB + czytB,
-                    (wstawW + czytW) / (wstawB + czytB));
+        Pomiar::Ratio("baza_wstawianie", wstaw, 1.25, "wstawianie, wrapper", "bezpośrednio");
+        Pomiar::Ratio("baza_odczyt", czytanie, 1.5, "odczyt, wrapper", "bezpośrednio");
     } catch (const BladBazy &e) {
         std::fprintf(stderr, "błąd bazy: %s\n", e.what());
         return 1;

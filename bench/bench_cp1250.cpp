@@ -1,7 +1,13 @@
 // Benchmark of the cp1250 and ISO-8859-2 conversions: a megabyte each way, plain Polish text
 // and text full of characters cp1250 has no code for (or of bytes it leaves undefined).
-// Prints the best of five runs of each. Run by hand:
+// Prints the best of five runs of each, then the goals, which guard that the conversions stay at
+// memory speed: each conversion of Polish text within half again of Qt's own UTF-8 conversion of
+// the same text (a codec of the same kind, character by character, vectorised), and the text a
+// quarter of which has no code (each such character replaced) within two and a half times it.
+// Run by hand:
 //   build/bench/bench_cp1250
+#include "Pomiar.h"
+
 #include "Uslugi/Cp1250.h"
 
 #include <QElapsedTimer>
@@ -65,5 +71,30 @@ int main()
     Wiersz("cp1250 -> text, every byte defined", Najlepszy([&] { return ZCp1250(bajty).size(); }));
     Wiersz("cp1250 -> text, undefined bytes", Najlepszy([&] { return ZCp1250(nieokreslone).size(); }));
     Wiersz("ISO-8859-2 -> text", Najlepszy([&] { return ZIso88592(iso).size(); }));
+
+    // the goals: ten conversions a run, the baseline before and after each run of the job
+    const QByteArray utf8 = tekst.toUtf8();
+    qsizetype suma = 0;
+    const auto dziesiec = [&suma](const std::function<qsizetype()> &praca) {
+        return Pomiar::Czas([&] {
+            for (int i = 0; i < 10; ++i)
+                suma += praca();
+        });
+    };
+    std::printf("\n");
+    Pomiar::Ratio("cp1250_zapis",
+                  Pomiar::Porownaj([&] { return dziesiec([&] { return tekst.toUtf8().size(); }); },
+                                   [&] { return dziesiec([&] { return DoCp1250(tekst).size(); }); }, 5),
+                  1.5, "text -> cp1250, 10 MB", "text -> UTF-8 (Qt), 10 MB");
+    Pomiar::Ratio("cp1250_odczyt",
+                  Pomiar::Porownaj([&] { return dziesiec([&] { return QString::fromUtf8(utf8).size(); }); },
+                                   [&] { return dziesiec([&] { return ZCp1250(bajty).size(); }); }, 5),
+                  1.5, "cp1250 -> text, 10 MB", "UTF-8 -> text (Qt), 10 MB");
+    Pomiar::Ratio("cp1250_zapis_bez_kodu",
+                  Pomiar::Porownaj([&] { return dziesiec([&] { return obcy.toUtf8().size(); }); },
+                                   [&] { return dziesiec([&] { return DoCp1250(obcy).size(); }); }, 5),
+                  2.5, "text with a quarter without a code -> cp1250, 10 MB", "the same text -> UTF-8 (Qt), 10 MB");
+    if (suma < 0)
+        std::puts("");
     return 0;
 }

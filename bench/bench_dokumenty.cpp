@@ -1,9 +1,15 @@
 // Benchmark of the document commands that work on many documents in one transaction: one group
 // for all visible documents (10,000 documents) and the deletion of a month's 10,000 unsettled
-// documents, each against the same statements run directly through the Firebird OO API.
+// documents, each against the same statements run directly through the Firebird OO API in one
+// transaction. The goals guard that each command stays one unit of work of the bare statements'
+// kind (one transaction per document would cost tens of times more): the group, a statement per
+// document through the wrapper, within half again of the direct API; the deletion, one
+// statement, within a quarter more.
 // Run by hand:
 //   build/bench/bench_dokumenty [documents] [template file]
 // The template file defaults to the built one (build/bin/qx).
+#include "Pomiar.h"
+
 #include "Baza/DM.h"
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Zapisy.h"
@@ -140,36 +146,31 @@ int main(int argc, char **argv)
             tr.Commit();
         }
         Bezposrednio api(b.Polaczenie());
-        const int rundy = 3;
-        double grupaW = 1e300, grupaB = 1e300, usunW = 1e300, usunB = 1e300;
         const QList<int> idy = Wstaw(n);
-        // both orders, so that neither side always pays for the other's old record versions
-        for (int r = 0; r < 2 * rundy; ++r) {
-            if (r % 2)
-                grupaB = std::min(grupaB, GrupaBezposrednio(api, idy, 2));
-            QElapsedTimer t;
-            t.start();
-            UstawGrupeDokumentow(idy, 1);
-            grupaW = std::min(grupaW, Ms(t));
-            if (r % 2 == 0)
-                grupaB = std::min(grupaB, GrupaBezposrednio(api, idy, 2));
-        }
+        // the direct statements before and after every run of the command
+        const Pomiar::Wynik grupa = Pomiar::Porownaj([&] { return GrupaBezposrednio(api, idy, 2); },
+                                                     [&] { return Pomiar::Czas([&] { UstawGrupeDokumentow(idy, 1); }); });
         UsunBezposrednio(api);
-        for (int r = 0; r < rundy; ++r) {
-            Wstaw(n);
-            QElapsedTimer t;
-            t.start();
-            const int usuniete = UsunNierozliczoneDokumenty(0, 1, QDate(2024, 1, 1), QDate(2024, 1, 31));
-            usunW = std::min(usunW, Ms(t));
-            if (usuniete != n)
-                std::fprintf(stderr, "deleted %d of %d\n", usuniete, n);
-            Wstaw(n);
-            usunB = std::min(usunB, UsunBezposrednio(api));
-        }
-        std::printf("group for %d documents: %.1f ms (direct API %.1f ms, ratio %.2f)\n", n, grupaW, grupaB,
-                    grupaW / grupaB);
-        std::printf("deletion of %d unsettled documents: %.1f ms (direct API %.1f ms, ratio %.2f)\n", n, usunW, usunB,
-                    usunW / usunB);
+        bool wszystkie = true;
+        const Pomiar::Wynik usuwanie = Pomiar::Porownaj(
+            [&] {
+                Wstaw(n);
+                return UsunBezposrednio(api);
+            },
+            [&] {
+                Wstaw(n);
+                int usuniete = 0;
+                const double ms = Pomiar::Czas(
+                    [&] { usuniete = UsunNierozliczoneDokumenty(0, 1, QDate(2024, 1, 1), QDate(2024, 1, 31)); });
+                wszystkie = wszystkie && usuniete == n;
+                return ms;
+            });
+        if (!wszystkie)
+            std::fprintf(stderr, "the command did not delete all %d documents\n", n);
+        Pomiar::Ratio("dokumenty_grupa", grupa, 1.5, QStringLiteral("group for %1 documents").arg(n).toUtf8().constData(),
+                      "direct API");
+        Pomiar::Ratio("dokumenty_usuwanie", usuwanie, 1.25,
+                      QStringLiteral("deletion of %1 unsettled documents").arg(n).toUtf8().constData(), "direct API");
     } catch (const BladBazy &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

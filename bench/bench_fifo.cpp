@@ -2,9 +2,15 @@
 //  1. one withdrawal consuming all of `layers` posted deposits (default 10000): time, the
 //     statements the walk issued and the records it touched;
 //  2. `layers` withdrawals each consuming one layer: the average time of the first and of the
-//     last thousand walks (the cost of a walk must not grow with the layers already consumed).
+//     last thousand walks. The goal guards that the cost of a walk does not grow with the layers
+//     already consumed: the last thousand walks of the account (1,000 layers still free,
+//     `layers` - 1,000 consumed) within half again of the thousand walks of an account of 1,000
+//     layers (as many free, none consumed), walked before and after the large account (blocks
+//     of a third of the thousand, the best block counts).
 // The database is a fresh copy of the template (default: the built one beside the program
 // folder, ../bin/qx) in a temporary folder.
+#include "Pomiar.h"
+
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
 #include "Ksiegowosc/Rachunki.h"
@@ -136,36 +142,58 @@ int main(int argc, char **argv)
 
         // 2. one layer per withdrawal
         {
-            const int konto = NoweKonto();
-            DodajOperacje(konto, warstwy, true, QDate(2000, 1, 1));
-            const std::vector<int> wyplaty = DodajOperacje(konto, warstwy, false, QDate(2100, 1, 1));
-            std::vector<qint64> czasy;
-            czasy.reserve(wyplaty.size());
-            QElapsedTimer calosc;
-            calosc.start();
-            for (int id : wyplaty) {
-                QElapsedTimer t;
-                t.start();
-                Money reszta = 0;
-                RozliczWplatyFIFO(konto, id, reszta, SkalaKwoty);
-                czasy.push_back(t.nsecsElapsed());
-                if (reszta != 0) {
-                    std::fprintf(stderr, "bench_fifo: a withdrawal found no layer\n");
-                    return 1;
+            // walks the withdrawals of an account; their times in ns
+            const auto przejdz = [](int konto, const std::vector<int> &wyplaty) {
+                std::vector<qint64> czasy;
+                czasy.reserve(wyplaty.size());
+                for (int id : wyplaty) {
+                    QElapsedTimer t;
+                    t.start();
+                    Money reszta = 0;
+                    RozliczWplatyFIFO(konto, id, reszta, SkalaKwoty);
+                    czasy.push_back(t.nsecsElapsed());
+                    if (reszta != 0)
+                        throw BladBazy(QStringLiteral("a withdrawal found no layer"));
                 }
-            }
-            const qint64 razem = calosc.elapsed();
-            const auto srednia = [&](size_t od, size_t ile) {
+                return czasy;
+            };
+            const auto srednia = [](const std::vector<qint64> &czasy, size_t od, size_t ile) {
                 qint64 s = 0;
                 for (size_t i = od; i < od + ile; ++i)
                     s += czasy[i];
                 return double(s) / double(ile) / 1e6;
             };
+            // the best of the three blocks of a thousand walks starting at `od` (ms per walk)
+            const auto najlepszyBlok = [&](const std::vector<qint64> &czasy, size_t od) {
+                const size_t trzecia = 1000 / 3;
+                return std::min({srednia(czasy, od, trzecia), srednia(czasy, od + trzecia, trzecia),
+                                 srednia(czasy, od + 2 * trzecia, trzecia)});
+            };
             const size_t tysiac = 1000;
+            // the baseline: an account of a thousand layers, walked before and after the large one
+            const auto malyRachunek = [&] {
+                const int k = NoweKonto();
+                DodajOperacje(k, int(tysiac), true, QDate(2000, 1, 1));
+                return najlepszyBlok(przejdz(k, DodajOperacje(k, int(tysiac), false, QDate(2100, 1, 1))), 0);
+            };
+            const double przed = malyRachunek();
+            const int konto = NoweKonto();
+            DodajOperacje(konto, warstwy, true, QDate(2000, 1, 1));
+            const std::vector<int> wyplaty = DodajOperacje(konto, warstwy, false, QDate(2100, 1, 1));
+            QElapsedTimer calosc;
+            calosc.start();
+            const std::vector<qint64> czasy = przejdz(konto, wyplaty);
+            const qint64 razem = calosc.elapsed();
             std::printf("2. %d withdrawals of one layer each: %lld ms in all\n", warstwy, razem);
             std::printf("   first 1000: %.3f ms per withdrawal, last 1000: %.3f ms per withdrawal\n",
-                        srednia(0, tysiac), srednia(czasy.size() - tysiac, tysiac));
+                        srednia(czasy, 0, tysiac), srednia(czasy, czasy.size() - tysiac, tysiac));
             std::printf("   account rows: %d (deposits and withdrawals)\n", 2 * warstwy);
+
+            Pomiar::Wynik w;
+            w.praca = najlepszyBlok(czasy, czasy.size() - tysiac);
+            w.podstawa = std::min(przed, malyRachunek());
+            Pomiar::Ratio("fifo_koszt_wyplaty", w, 1.5, "a walk among the last 1000 of the large account",
+                          "a walk of an account of 1000 layers");
         }
         delete DataModule1;
         DataModule1 = nullptr;

@@ -1,9 +1,13 @@
 // Benchmark of the settlement windows on large data: the window of all prepayments over 10,000
 // prepayment rows and the chooser of operations over an account of 100,000 posted deposits,
-// each timed from the window's creation to its first painted screen (best of three).
+// each timed from the window's creation to its first painted screen (a synchronous paint of the
+// grid). The goals guard that a window adds at most half again to the reading of its rows by its
+// own query function (the query before and after every opening, best of three each).
 // Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_rozliczenia [prepayments] [operations] [template file]
 // The template file defaults to the built one (build/bin/qx).
+#include "Pomiar.h"
+
 #include "Baza/DM.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Rozliczenia/Rozliczenie_Wex.h"
@@ -64,15 +68,6 @@ void Operacje(int n)
     tr.Commit();
 }
 
-template <typename F>
-double Najlepszy(F &&f)
-{
-    double wynik = 1e300;
-    for (int r = 0; r < 3; ++r)
-        wynik = std::min(wynik, f());
-    return wynik;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -114,7 +109,7 @@ int main(int argc, char **argv)
         Przedplaty(nPrzedplat);
         Operacje(nOperacji);
 
-        const double przedplaty = Najlepszy([] {
+        const auto oknoPrzedplat = [] {
             QElapsedTimer t;
             t.start();
             TfrmRozliczenie okno;
@@ -126,8 +121,17 @@ int main(int argc, char **argv)
             if (okno.model->rowCount() == 0)
                 std::fprintf(stderr, "no prepayment rows\n");
             return ms;
-        });
-        const double wybor = Najlepszy([] {
+        };
+        const auto zapytaniePrzedplat = [] {
+            QElapsedTimer t;
+            t.start();
+            const auto w = CzytajRozliczenia(TrybOknaRozliczen(1, 1, 0), 1, IDFirma, 1, 0, DokumentRozliczen{0, 1, 0, 0, 0});
+            const double ms = Ms(t);
+            if (w.isEmpty())
+                std::fprintf(stderr, "no prepayment rows\n");
+            return ms;
+        };
+        const auto oknoWyboru = [] {
             QElapsedTimer t;
             t.start();
             TfrmWyborOperacjiDoRozlicz okno(5, 0, 10);
@@ -138,8 +142,8 @@ int main(int argc, char **argv)
             if (okno.model->rowCount() == 0)
                 std::fprintf(stderr, "no operations\n");
             return ms;
-        });
-        const double zapytanie = Najlepszy([] {
+        };
+        const auto zapytanieWyboru = [] {
             QElapsedTimer t;
             t.start();
             const auto o = OperacjeDoRozliczenia(5, 1, 0, FiltrOperacji::Kontrahent, 10, QString());
@@ -147,10 +151,14 @@ int main(int argc, char **argv)
             if (o.isEmpty())
                 std::fprintf(stderr, "no operations\n");
             return ms;
-        });
-        std::printf("all prepayments, %d rows: first screen %.1f ms\n", nPrzedplat, przedplaty);
-        std::printf("chooser of operations, %d operations: first screen %.1f ms\n", nOperacji, wybor);
-        std::printf("  of which the chooser's query alone: %.1f ms\n", zapytanie);
+        };
+        const Pomiar::Wynik przedplaty = Pomiar::Porownaj(zapytaniePrzedplat, oknoPrzedplat);
+        const Pomiar::Wynik wybor = Pomiar::Porownaj(zapytanieWyboru, oknoWyboru);
+        std::printf("all prepayments, %d rows; chooser of operations, %d operations\n", nPrzedplat, nOperacji);
+        Pomiar::Ratio("rozliczenia_przedplaty_ekran", przedplaty, 1.5, "all prepayments, first screen",
+                      "their query alone (CzytajRozliczenia)");
+        Pomiar::Ratio("rozliczenia_wybor_ekran", wybor, 1.5, "chooser of operations, first screen",
+                      "its query alone (OperacjeDoRozliczenia)");
     } catch (const BladBazy &b) {
         std::fprintf(stderr, "%s\n", qPrintable(b.komunikat()));
         return 1;

@@ -2,9 +2,10 @@
 // The two views of the main window as data, without a window: the register (documents of one
 // register for a month or a year, optionally of one document group) and the account view
 // (operations of one own currency account). Their SQL with every filter and both sort orders,
-// the rows each view loads in one query, and the derived values of every row, computed exactly
-// on Money when the rows are loaded. Texts derived from amounts are produced on demand by the
-// functions below (the same for the grid and for the reports).
+// the rows each view loads, and the derived values of every row, computed exactly on Money
+// when the rows are loaded. Texts derived from amounts are produced on demand by the functions
+// below (the same for the grid and for the reports). Loading a view in parts and bringing it up
+// to date after a database event: Widoki/WczytywanieWidoku.h.
 #include "Baza/Baza.h"
 #include "Uslugi/Typy.h"
 
@@ -34,13 +35,11 @@ struct OkresRejestru
 OkresRejestru OkresWidoku(const QDate &data, bool widokRoczny);
 
 // The register statement: the documents of the register, period, company and group, in the
-// sort order, each with its record version. Parameters :status, :startdate, :enddate, :idfirma,
-// and :idgrupa when indeksGrupy is 2 or above. The contractor's and the currency's columns are
-// read by the loader once per contractor and currency; a document whose contractor or currency
-// row is missing is not shown.
+// sort order (documents of equal keys by id), each with its record version. Parameters :status,
+// :startdate, :enddate, :idfirma, and :idgrupa when indeksGrupy is 2 or above. The contractor's
+// and the currency's columns are read by the loader once per contractor and currency; a
+// document whose contractor or currency is missing is not shown.
 QString SqlRejestru(int indeksGrupy, const QString &porzadek);
-// The ids and record versions of the same documents in the same order (for a refresh).
-QString SqlWersjiRejestru(int indeksGrupy, const QString &porzadek);
 
 struct ParametryRejestru
 {
@@ -108,11 +107,16 @@ QString sRoznicaUjemna(const WierszRejestru &w);
 QString sRozliczone(const WierszRejestru &w);
 
 // Runs the register statement in the transaction (started when it is not active; one the load
-// started is committed again) and returns every row, derived values computed.
-QVector<WierszRejestru> WczytajRejestr(Transakcja &tr, const ParametryRejestru &p);
-// Brings rows loaded with the same parameters up to date: only documents new or changed since
-// they were read are read again, removed ones go, the order and the contractor, currency and
-// group texts are taken afresh. The result equals a new load. Returns true when the rows changed.
+// started is committed again) and returns every row, derived values computed. `znacznik`, when
+// given, receives the mark a refresh of these rows starts from.
+QVector<WierszRejestru> WczytajRejestr(Transakcja &tr, const ParametryRejestru &p, qint64 *znacznik = nullptr);
+// Brings rows loaded with the same parameters up to date from the mark of their load or last
+// refresh (updated here): only the documents written since are read again, removed ones go,
+// moved ones take their place in the order, and contractors, currencies and groups changed since
+// show their new texts. The result equals a new load. Returns true when the rows changed.
+bool OdswiezRejestr(Transakcja &tr, const ParametryRejestru &p, QVector<WierszRejestru> &wiersze, qint64 &znacznik);
+// Rows whose mark is not known: loaded anew; true when the ids, their order or a record version
+// differ.
 bool OdswiezRejestr(Transakcja &tr, const ParametryRejestru &p, QVector<WierszRejestru> &wiersze);
 
 // ---- account view -----------------------------------------------------------------------
@@ -123,8 +127,6 @@ bool OdswiezRejestr(Transakcja &tr, const ParametryRejestru &p, QVector<WierszRe
 // reads the contractors' names once per contractor: an operation whose contractor row is missing
 // is shown with an empty name, never left out.
 QString SqlRachunku(bool trybSaldaPLN);
-// The ids and record versions of the same operations (for a refresh).
-QString SqlWersjiRachunku(bool trybSaldaPLN);
 
 struct ParametryRachunku
 {
@@ -135,9 +137,8 @@ struct ParametryRachunku
     // or contractor's name contains it, letter case ignored.
     QString szukanaFraza;
 };
-// The statements of the view with every filter of the parameters (the search phrase included).
+// The statement of the view with every filter of the parameters (the search phrase included).
 QString SqlRachunku(const ParametryRachunku &p);
-QString SqlWersjiRachunku(const ParametryRachunku &p);
 void PrzygotujRachunek(Zapytanie &q, const ParametryRachunku &p);
 
 struct WierszRachunku
@@ -215,8 +216,9 @@ QString OpisNumer(const WierszRachunku &w);
 
 // Runs the account statement in the transaction (started when it is not active; one the load
 // started is committed again) and returns every row in the posting order, derived values computed.
-QVector<WierszRachunku> WczytajRachunek(Transakcja &tr, const ParametryRachunku &p);
+QVector<WierszRachunku> WczytajRachunek(Transakcja &tr, const ParametryRachunku &p, qint64 *znacznik = nullptr);
 // As OdswiezRejestr, for the account view.
+bool OdswiezRachunek(Transakcja &tr, const ParametryRachunku &p, QVector<WierszRachunku> &wiersze, qint64 &znacznik);
 bool OdswiezRachunek(Transakcja &tr, const ParametryRachunku &p, QVector<WierszRachunku> &wiersze);
 
 // The rows move in memory as plain bytes (Qt's containers relocate them without copying).

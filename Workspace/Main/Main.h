@@ -13,9 +13,11 @@
 #include "Widoki/DostepnoscAkcji.h"
 #include "Uslugi/Typy.h"
 #include "Siatki/UkladSiatki.h"
+#include "Siatki/WczytywanieSiatki.h"
 #include "Widoki/WidokiSQL.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -76,8 +78,14 @@ public:
     // ---- views --------------------------------------------------------------------------
     // Builds and runs the current view's query (the account view also runs the one-time
     // consistency pass when due and sets IDWaluta). The view returns to the row it showed (by
-    // its id) when that row is still there, else to the last row.
+    // its id) when that row is still there, else to the last row. A view of many rows shows its
+    // first screen at once and reads the rest between the window's events (WczytanoWidok when
+    // the last row is in); its row count is the whole view's from the start.
     void OtworzBiezacyWidok();
+    // A view still coming in parts reads the rest now (every command does so before it starts).
+    void DokonczWczytywanie();
+    // A view is still coming in parts.
+    bool WczytujeWidok() const;
     // Lays out the current view (grids, panels, menus, titles, colours, status bar, the current
     // company's data) and ends with UstawDostepnoscAkcji.
     void UstawUkladWidoku();
@@ -430,6 +438,8 @@ public:
 signals:
     // A view was reloaded by a database event (0/1 register, 2 account).
     void PrzeladowanoPoZdarzeniu(int rodzaj);
+    // Every row of a view opened in parts is in (0/1 register, 2 account).
+    void WczytanoWidok(int rodzaj);
 
 protected:
     void showEvent(QShowEvent *zdarzenie) override;
@@ -494,11 +504,15 @@ private:
     bool m_oczekujeRejestr = false;
     bool m_oczekujeRachunek = false;
     QTimer m_zegarZdarzen;
+    QElapsedTimer m_ostatniePrzeladowanie; // since the end of the last reload by events
     std::unique_ptr<ZdarzeniaBazy> IBEvents1;
     std::unique_ptr<ZdarzeniaBazy> IBEvents2;
     UkladSiatki m_ukladRejestruWczytany;
     UkladSiatki m_ukladRachunkuWczytany;
     QString m_plikUkladu;
+    // the loads of the two views in parts (last: they end before the views' transactions)
+    std::unique_ptr<WczytywanieSiatki<WierszRejestru, &WierszRejestru::IDREJESTR>> m_wczytywanieRejestru;
+    std::unique_ptr<WczytywanieSiatki<WierszRachunku, &WierszRachunku::IDRACHUNEK>> m_wczytywanieRachunku;
 };
 
 // The main window of the process (null while there is none).

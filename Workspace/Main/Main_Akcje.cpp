@@ -3,6 +3,7 @@
 #include "Slowniki/Grupa_Wex.h"
 #include "Slowniki/Kontrahent_Wex.h"
 #include "Main/Main.h"
+#include "Aplikacja/Aplikacja.h"
 #include "Slowniki/Rachunkiwal_Wex.h"
 #include "Slowniki/Waluta_Wex.h"
 
@@ -369,7 +370,12 @@ bool TfrmMain::UstawDostepnoscAkcji()
 
 // ---- commands in progress ---------------------------------------------------------------
 
-TfrmMain::Polecenie::Polecenie(TfrmMain &okno) : m_okno(&okno) { ++okno.m_polecenia; }
+TfrmMain::Polecenie::Polecenie(TfrmMain &okno) : m_okno(&okno)
+{
+    // a command works on the whole view: one still coming in parts is read whole first
+    ZBledem([&okno] { okno.DokonczWczytywanie(); });
+    ++okno.m_polecenia;
+}
 
 TfrmMain::Polecenie::~Polecenie()
 {

@@ -1,5 +1,7 @@
 // The search panel over the main window's grids.
 #include "Main/Main.h"
+#include "Aplikacja/Aplikacja.h"
+#include "Siatki/NaglowekSiatki.h"
 #include "Siatki/XDBConstsPL.h"
 
 #include "Uslugi/Komunikaty.h"
@@ -155,6 +157,9 @@ bool PanelSzukania::Pasuje(int wiersz) const
 
 int PanelSzukania::Znajdz(int od, int do_, bool wDol) const
 {
+    // the search goes over every row: a view still coming in parts is read whole first
+    if (const auto *model = qobject_cast<const ModelSiatki *>(m_siatka->model()))
+        ZBledem([model] { model->DokonczWczytywanie(); });
     if (wDol) {
         for (int w = od; w <= do_; ++w)
             if (Pasuje(w))

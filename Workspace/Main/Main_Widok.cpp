@@ -86,6 +86,8 @@ void TfrmMain::OtworzBiezacyWidok()
 
 void TfrmMain::ZwolnijRejestr()
 {
+    if (m_wczytywanieRejestru)
+        m_wczytywanieRejestru->Przerwij();
     if (dsRejestr->rowCount() == 0)
         return;
     m_ukrytyDokument = IdBiezacegoDokumentu();
@@ -95,11 +97,27 @@ void TfrmMain::ZwolnijRejestr()
 
 void TfrmMain::ZwolnijRachunek()
 {
+    if (m_wczytywanieRachunku)
+        m_wczytywanieRachunku->Przerwij();
     if (dsRachunek->rowCount() == 0)
         return;
     m_ukrytaOperacja = IdBiezacejOperacji();
     m_wierszeUkrytegoRachunku = dsRachunek->rowCount();
     dsRachunek->Wyczysc();
+}
+
+void TfrmMain::DokonczWczytywanie()
+{
+    if (m_wczytywanieRejestru)
+        m_wczytywanieRejestru->Dokoncz();
+    if (m_wczytywanieRachunku)
+        m_wczytywanieRachunku->Dokoncz();
+}
+
+bool TfrmMain::WczytujeWidok() const
+{
+    return (m_wczytywanieRejestru && m_wczytywanieRejestru->Trwa()) ||
+           (m_wczytywanieRachunku && m_wczytywanieRachunku->Trwa());
 }
 
 void TfrmMain::OtworzRejestr()
@@ -120,24 +138,32 @@ void TfrmMain::OtworzRejestr()
     // this load sees every change committed so far
     m_oczekujeRejestr = false;
     Klepsydra klepsydra;
-    if (!ibtRejestr) {
-        dsRejestr->Wyczysc();
+    if (!m_wczytywanieRejestru) {
+        m_wczytywanieRejestru = std::make_unique<WczytywanieSiatki<WierszRejestru, &WierszRejestru::IDREJESTR>>(
+            dsRejestr, dbgRejestr);
+        m_wczytywanieRejestru->poWczytaniu = [this] {
+            // a document left out after all (its contractor or currency row is missing) may
+            // have changed the count
+            UstawDostepnoscAkcji();
+            emit WczytanoWidok(m_parametryRejestru.status);
+        };
+        m_wczytywanieRejestru->poBledzie = [this](const BladBazy &b) {
+            m_rejestrOtwarty = false;
+            UstawDostepnoscAkcji();
+            KomunikatBlad(QStringLiteral("Nie udało się wczytać całego rejestru; widok pozostaje pusty. Proszę otworzyć "
+                                         "go ponownie.\r\n\r\n") + b.komunikat());
+        };
+    }
+    m_wczytywanieRejestru->Przerwij();
+    // the old rows go first: a view is held in memory once
+    dsRejestr->Wyczysc();
+    if (!ibtRejestr)
         return;
-    }
-    try {
-        // the old rows go first: a view is held in memory once
-        dsRejestr->Wyczysc();
-        dsRejestr->UstawWiersze(WczytajRejestr(*ibtRejestr, p));
-    } catch (...) {
-        dsRejestr->Wyczysc();
-        m_rejestrOtwarty = false;
-        throw;
-    }
-    m_rejestrOtwarty = true;
+    m_rejestrOtwarty = false;
     m_parametryRejestru = p;
-    int wiersz = dsRejestr->WierszId(poprzedni);
-    if (poprzedni == 0 || wiersz < 0)
-        wiersz = dsRejestr->rowCount() - 1;
+    const int wiersz =
+        m_wczytywanieRejestru->Rozpocznij(std::make_unique<WczytywanieRejestru>(*ibtRejestr, p), poprzedni);
+    m_rejestrOtwarty = true;
     UstawBiezacyWiersz(dbgRejestr, wiersz);
 }
 
@@ -146,22 +172,36 @@ void TfrmMain::OtworzRachunek()
     const int poprzedni = dsRachunek->rowCount() > 0 ? IdBiezacejOperacji() : m_ukrytaOperacja;
     m_ukrytaOperacja = 0;
     m_wierszeUkrytegoRachunku = 0;
-    ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN};
+    ParametryRachunku p{IDFirma, IDRachunkiWal218, TrybSaldaPLN, QString()};
     // the search mode keeps its phrase over every reload
     if (TrybSzukania())
         p.szukanaFraza = m_parametryRachunku.szukanaFraza;
     m_oczekujeRachunek = false;
     Klepsydra klepsydra;
+    if (!m_wczytywanieRachunku) {
+        m_wczytywanieRachunku = std::make_unique<WczytywanieSiatki<WierszRachunku, &WierszRachunku::IDRACHUNEK>>(
+            dsRachunek, dbgRachunek);
+        m_wczytywanieRachunku->poWczytaniu = [this] { emit WczytanoWidok(rrRachunki); };
+        m_wczytywanieRachunku->poBledzie = [this](const BladBazy &b) {
+            m_rachunekOtwarty = false;
+            UstawDostepnoscAkcji();
+            KomunikatBlad(QStringLiteral("Nie udało się wczytać wszystkich operacji rachunku; widok pozostaje pusty. "
+                                         "Proszę otworzyć go ponownie.\r\n\r\n") +
+                          b.komunikat());
+        };
+    }
+    m_wczytywanieRachunku->Przerwij();
+    dsRachunek->Wyczysc();
     if (!ibtRachunek) {
-        dsRachunek->Wyczysc();
         IDWaluta = 0;
         return;
     }
+    int wiersz = -1;
     try {
-        dsRachunek->Wyczysc();
-        dsRachunek->UstawWiersze(WczytajRachunek(*ibtRachunek, p));
-        m_rachunekOtwarty = true;
+        m_rachunekOtwarty = false;
         m_parametryRachunku = p;
+        wiersz = m_wczytywanieRachunku->Rozpocznij(std::make_unique<WczytywanieRachunku>(*ibtRachunek, p), poprzedni);
+        m_rachunekOtwarty = true;
 
         // the one-time consistency pass over an account written by an older version
         if (!TrybSaldaPLN && IDRachunkiWal218 != 0) {
@@ -181,8 +221,13 @@ void TfrmMain::OtworzRachunek()
                     Klepsydra k;
                     zapisano = SprawdzSpojnoscRachunku(IDRachunkiWal218, operacje);
                     if (zapisano) {
+                        qint64 znacznik = -1;
                         dsRachunek->Wyczysc();
-                        dsRachunek->UstawWiersze(WczytajRachunek(*ibtRachunek, p));
+                        dsRachunek->UstawWiersze(WczytajRachunek(*ibtRachunek, p, &znacznik));
+                        m_wczytywanieRachunku->Znacznik() = znacznik;
+                        wiersz = dsRachunek->WierszId(poprzedni);
+                        if (poprzedni == 0 || wiersz < 0)
+                            wiersz = dsRachunek->rowCount() - 1;
                     }
                 }
                 KomunikatInformacja(QStringLiteral("Sprawdzanie spójności bazy zakończone."), QStringLiteral(" INFORMACJA"));
@@ -192,9 +237,6 @@ void TfrmMain::OtworzRachunek()
         IDWaluta = IDRachunkiWal218 != 0 ? WalutaRachunkuWal(IDRachunkiWal218) : 0;
         throw;
     }
-    int wiersz = dsRachunek->WierszId(poprzedni);
-    if (poprzedni == 0 || wiersz < 0)
-        wiersz = dsRachunek->rowCount() - 1;
     UstawBiezacyWiersz(dbgRachunek, wiersz);
     IDWaluta = IDRachunkiWal218 != 0 ? WalutaRachunkuWal(IDRachunkiWal218) : 0;
 }
@@ -217,17 +259,10 @@ const WierszRejestru *TfrmMain::BiezacyDokument() const { return dsRejestr->Wier
 
 const WierszRachunku *TfrmMain::BiezacaOperacja() const { return dsRachunek->Wiersz(BiezacyWierszRachunku()); }
 
-int TfrmMain::IdBiezacegoDokumentu() const
-{
-    const WierszRejestru *w = BiezacyDokument();
-    return w ? w->IDREJESTR : 0;
-}
+// The id of the current row is known before its values are read.
+int TfrmMain::IdBiezacegoDokumentu() const { return dsRejestr->IdWiersza(BiezacyWierszRejestru()); }
 
-int TfrmMain::IdBiezacejOperacji() const
-{
-    const WierszRachunku *w = BiezacaOperacja();
-    return w ? w->IDRACHUNEK : 0;
-}
+int TfrmMain::IdBiezacejOperacji() const { return dsRachunek->IdWiersza(BiezacyWierszRachunku()); }
 
 bool TfrmMain::PrzejdzDoDokumentu(int idRejestr)
 {

@@ -131,6 +131,11 @@ bool TfrmMain::FormCloseQuery()
 void TfrmMain::FormClose()
 {
     TrybPracy = RodzajWidoku();
+    // a view still coming in stops (its transaction ends)
+    if (m_wczytywanieRejestru)
+        m_wczytywanieRejestru->Przerwij();
+    if (m_wczytywanieRachunku)
+        m_wczytywanieRachunku->Przerwij();
     m_rejestrOtwarty = false;
     m_rachunekOtwarty = false;
     ZapiszUklady();
@@ -173,21 +178,31 @@ void TfrmMain::IBEvents1EventAlert() { ZdarzenieBazy(rrSprzedaz); }
 
 void TfrmMain::IBEvents2EventAlert() { ZdarzenieBazy(rrRachunki); }
 
+namespace {
+
+// Events within this many milliseconds of a reload make one reload together.
+constexpr int OdstepZdarzen = 30;
+
+} // namespace
+
 void TfrmMain::ZdarzenieBazy(int rodzaj)
 {
     if (rodzaj == rrRachunki)
         m_oczekujeRachunek = true;
     else
         m_oczekujeRejestr = true;
-    // a burst of events makes one reload
-    if (!m_zegarZdarzen.isActive())
-        m_zegarZdarzen.start();
+    // a burst of events makes one reload: the first event after a quiet moment reloads at once,
+    // the events that follow a reload closely wait out the interval together
+    if (!m_zegarZdarzen.isActive()) {
+        const bool spokoj = !m_ostatniePrzeladowanie.isValid() || m_ostatniePrzeladowanie.elapsed() >= OdstepZdarzen;
+        m_zegarZdarzen.start(spokoj ? 0 : OdstepZdarzen);
+    }
 }
 
 void TfrmMain::KoniecPolecenia()
 {
     if ((m_oczekujeRejestr || m_oczekujeRachunek) && !m_zegarZdarzen.isActive())
-        m_zegarZdarzen.start();
+        m_zegarZdarzen.start(OdstepZdarzen);
 }
 
 void TfrmMain::OdswiezOczekujace()
@@ -199,7 +214,7 @@ void TfrmMain::OdswiezOczekujace()
         return;
     // a dialog of some command is open: look again shortly
     if (QApplication::activeModalWidget()) {
-        m_zegarZdarzen.start();
+        m_zegarZdarzen.start(OdstepZdarzen);
         return;
     }
     if (m_oczekujeRejestr) {
@@ -210,18 +225,21 @@ void TfrmMain::OdswiezOczekujace()
         m_oczekujeRachunek = false;
         PrzeladujRachunek();
     }
+    m_ostatniePrzeladowanie.start();
 }
 
 void TfrmMain::PrzeladujRejestr()
 {
     // a hidden view is opened afresh when it is shown again
-    if (!m_rejestrOtwarty || RodzajWidoku() == rrRachunki || !ibtRejestr)
+    if (!m_rejestrOtwarty || RodzajWidoku() == rrRachunki || !ibtRejestr || !m_wczytywanieRejestru)
         return;
-    const int id = IdBiezacegoDokumentu();
-    ZBledem([this, id] {
+    ZBledem([this] {
+        // a view still coming in is read whole first; the refresh then reads only what was written
         Polecenie polecenie(*this);
-        dsRejestr->ZmienWiersze(
-            [this](QVector<WierszRejestru> &wiersze) { OdswiezRejestr(*ibtRejestr, m_parametryRejestru, wiersze); });
+        if (!m_rejestrOtwarty)
+            return; // the rest could not be read: the view was emptied
+        const int id = IdBiezacegoDokumentu();
+        OdswiezRejestr(*ibtRejestr, m_parametryRejestru, *dsRejestr, m_wczytywanieRejestru->Znacznik());
         const int wiersz = dsRejestr->WierszId(id);
         UstawBiezacyWiersz(dbgRejestr, wiersz >= 0 ? wiersz : 0);
     });
@@ -232,15 +250,16 @@ void TfrmMain::PrzeladujRejestr()
 void TfrmMain::PrzeladujRachunek()
 {
     // an empty account view is left alone
-    if (!m_rachunekOtwarty || RodzajWidoku() != rrRachunki || !ibtRachunek)
+    if (!m_rachunekOtwarty || RodzajWidoku() != rrRachunki || !ibtRachunek || !m_wczytywanieRachunku)
         return;
-    const int id = IdBiezacejOperacji();
-    if (id == 0)
+    if (IdBiezacejOperacji() == 0)
         return;
-    ZBledem([this, id] {
+    ZBledem([this] {
         Polecenie polecenie(*this);
-        dsRachunek->ZmienWiersze(
-            [this](QVector<WierszRachunku> &wiersze) { OdswiezRachunek(*ibtRachunek, m_parametryRachunku, wiersze); });
+        if (!m_rachunekOtwarty)
+            return;
+        const int id = IdBiezacejOperacji();
+        OdswiezRachunek(*ibtRachunek, m_parametryRachunku, *dsRachunek, m_wczytywanieRachunku->Znacznik());
         const int wiersz = dsRachunek->WierszId(id);
         UstawBiezacyWiersz(dbgRachunek, wiersz >= 0 ? wiersz : 0);
     });

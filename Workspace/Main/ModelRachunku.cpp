@@ -133,9 +133,11 @@ QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
 
 QVariant ModelRachunku::data(const QModelIndex &indeks, int rola) const
 {
-    const WierszRachunku *w = indeks.isValid() ? Wiersz(indeks.row()) : nullptr;
+    // a row not read yet (the view still coming in) shows empty cells
+    const WierszRachunku *w = indeks.isValid() ? WierszWczytany(indeks.row()) : nullptr;
     if (!w)
-        return QVariant();
+        return (indeks.isValid() && rola == RolaId && indeks.row() < rowCount()) ? QVariant(IdWiersza(indeks.row()))
+                                                                               : QVariant();
     const int k = indeks.column();
     switch (rola) {
     case Qt::DisplayRole:

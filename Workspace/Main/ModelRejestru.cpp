@@ -86,9 +86,11 @@ QString ModelRejestru::Tekst(const WierszRejestru &w, int kolumna)
 
 QVariant ModelRejestru::data(const QModelIndex &indeks, int rola) const
 {
-    const WierszRejestru *w = indeks.isValid() ? Wiersz(indeks.row()) : nullptr;
+    // a row not read yet (the view still coming in) shows empty cells
+    const WierszRejestru *w = indeks.isValid() ? WierszWczytany(indeks.row()) : nullptr;
     if (!w)
-        return QVariant();
+        return (indeks.isValid() && rola == RolaId && indeks.row() < rowCount()) ? QVariant(IdWiersza(indeks.row()))
+                                                                               : QVariant();
     const int k = indeks.column();
     const bool bezKursu = w->KURS == 0;
     switch (rola) {

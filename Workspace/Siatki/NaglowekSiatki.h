@@ -117,6 +117,8 @@ public:
     // The record id of a row, and the row of a record id (-1 when it is not in the view).
     virtual int IdWiersza(int wiersz) const = 0;
     virtual int WierszId(int id) const = 0;
+    // Reads the rest of a view that is still coming in parts (for work on every row: a search).
+    virtual void DokonczWczytywanie() const {}
 
 protected:
     QVector<KolumnaSiatki> m_projekt;

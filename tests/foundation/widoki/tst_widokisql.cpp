@@ -207,7 +207,7 @@ private slots:
         // anything but the two orders falls back to the date order, never into the statement
         QCOMPARE(PorzadekRejestruSQL(QStringLiteral("rejestr.data; delete from rejestr")),
                  QString::fromLatin1(PorzadekWgDaty));
-        QVERIFY(SqlRejestru(0, QStringLiteral("x")).endsWith(QLatin1String("order by rejestr.data,rejestr.numer")));
+        QVERIFY(SqlRejestru(0, QStringLiteral("x")).endsWith(QLatin1String("order by rejestr.data,rejestr.numer,rejestr.idrejestr")));
         QVERIFY(SqlRejestru(5, QString()).contains(QLatin1String("rejestr.idgrupa=:idgrupa")));
         QVERIFY(SqlRejestru(1, QString()).contains(QLatin1String("rejestr.idgrupa is null")));
     }
@@ -320,11 +320,13 @@ private slots:
         p.idFirma = 1;
         p.porzadek = QString::fromLatin1(PorzadekWgNumeru);
         Transakcja tr(b(), {}, false);
-        QVector<WierszRejestru> rejestr = WczytajRejestr(tr, p);
+        qint64 znacznikRejestru = -1, znacznikRachunku = -1;
+        QVector<WierszRejestru> rejestr = WczytajRejestr(tr, p, &znacznikRejestru);
         const auto rachunekParametry = ParametryRachunku{1, 1, false};
-        QVector<WierszRachunku> rachunek = WczytajRachunek(tr, rachunekParametry);
-        QVERIFY(!OdswiezRejestr(tr, p, rejestr));
-        QVERIFY(!OdswiezRachunek(tr, rachunekParametry, rachunek));
+        QVector<WierszRachunku> rachunek = WczytajRachunek(tr, rachunekParametry, &znacznikRachunku);
+        QVERIFY(znacznikRejestru > 0);
+        QVERIFY(!OdswiezRejestr(tr, p, rejestr, znacznikRejestru));
+        QVERIFY(!OdswiezRachunek(tr, rachunekParametry, rachunek, znacznikRachunku));
 
         Wykonaj(b(), QStringLiteral("UPDATE REJESTR SET NUMER='AA/1', NETTO=2 WHERE IDREJESTR=12"));
         Wykonaj(b(), QStringLiteral("UPDATE KONTRAHENT SET NAZWA1='Nowak' WHERE IDKONTRAHENT=10"));
@@ -336,8 +338,8 @@ private slots:
         Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET DATA='2024-03-05', OPIS='po zmianie' WHERE IDRACHUNEK=200"));
         Wykonaj(b(), QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNEK=250"));
 
-        QVERIFY(OdswiezRejestr(tr, p, rejestr));
-        QVERIFY(OdswiezRachunek(tr, rachunekParametry, rachunek));
+        QVERIFY(OdswiezRejestr(tr, p, rejestr, znacznikRejestru));
+        QVERIFY(OdswiezRachunek(tr, rachunekParametry, rachunek, znacznikRachunku));
         const auto rejestrNowy = WczytajRejestr(tr, p);
         const auto rachunekNowy = WczytajRachunek(tr, rachunekParametry);
         QCOMPARE(Idy(rejestr), Idy(rejestrNowy));
