@@ -327,8 +327,11 @@ int main(int argc, char **argv)
             ParametryRachunku p;
             p.idFirma = 1;
             p.idRachunkiWal = k;
-            Transakcja widokTr(BazaDanych());
-            QVector<WierszRachunku> wiersze = WczytajRachunek(widokTr, p);
+            // the window's own way: each load and refresh in a transaction of its own, the event
+            // of the posting refreshing the rows from the load's mark
+            Transakcja widokTr(BazaDanych(), OpcjeTransakcji{}, false);
+            qint64 znacznik = 0;
+            QVector<WierszRachunku> wiersze = WczytajRachunek(widokTr, p, &znacznik);
             QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(k);
             QElapsedTimer t;
             g_czasy.clear();
@@ -343,8 +346,10 @@ int main(int argc, char **argv)
             if (qEnvironmentVariableIsSet("QX_BENCH_PROFIL"))
                 for (auto it = g_czasy.constBegin(); it != g_czasy.constEnd(); ++it)
                     std::printf("   %8.3f ms after %s\n", double(it.value()) / 1e6, it.key().left(150).constData());
-            OdswiezRachunek(widokTr, p, wiersze);
+            const bool zmienione = OdswiezRachunek(widokTr, p, wiersze, znacznik);
             const qint64 odswiezenie = t.restart();
+            if (!zmienione)
+                std::printf("3. the refresh did not see the posting\n");
             wiersze = WczytajRachunek(widokTr, p);
             const qint64 pelne = t.elapsed();
             std::printf("3. one posting on an account of %d operations: %s in %lld ms; view refresh %lld ms "
