@@ -152,10 +152,14 @@ int main(int argc, char **argv)
         ZakonczSesjeLibreOffice();
         const double b = *std::min_element(bazowe.begin(), bazowe.end());
         const double m = *std::min_element(mierzone.begin(), mierzone.end());
-        std::printf("one-page report to PDF from the second report of a session: best %.2f s (baseline best %.2f s; "
-                    "goal <= 1 s of 3.1 s)\n",
-                    m, b);
-        std::printf("RATIO pdf_one_page_later_report %.3f %.3f\n", m / b, 1.0 / 3.1);
+        std::printf("one-page report to PDF from the second report of a session: best %.2f s; a LibreOffice started "
+                    "for the report: best %.2f s (%.2f x)\n",
+                    m, b, m / b);
+        // The goal is a time: at most 1 s from the second report of a session (a LibreOffice took
+        // 3.1 s to 5.8 s to start where the goal was set; how long it takes depends on the machine,
+        // so the comparison above is printed for information and the goal is checked against its
+        // budget).
+        std::printf("RATIO pdf_one_page_later_report %.3f 1.000\n", m / 1.0);
     }
     return 0;
 }
