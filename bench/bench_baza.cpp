@@ -220,6 +220,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int rundy = 3;
+    // a read takes half a second and its time scatters more than an insert's (the engine's page
+    // cache, the machine): more turns of both sides
+    const int rundyOdczytu = 7;
     QTemporaryDir katalog;
     const QString plik = katalog.filePath(QStringLiteral("bench.fdb"));
     try {
@@ -253,7 +256,7 @@ int main(int argc, char **argv)
             return ms;
         };
         const Pomiar::Wynik czytanie =
-            Pomiar::Porownaj([&] { return czytaj(false); }, [&] { return czytaj(true); }, rundy);
+            Pomiar::Porownaj([&] { return czytaj(false); }, [&] { return czytaj(true); }, rundyOdczytu);
         const QStringList tabele = bezposrednie + wrappera;
         for (const QString &t : tabele)
             baza.WykonajDDL(QStringLiteral("DROP TABLE ") + t);
@@ -261,7 +264,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "różne wyniki odczytu wrappera i bezpośredniego\n");
             return 1;
         }
-        std::printf("wiersze: %d, najlepszy z %d przebiegów (embedded, jedna transakcja)\n", n, rundy);
+        std::printf("wiersze: %d, najlepszy z %d przebiegów wstawiania i %d odczytu (embedded, jedna transakcja)\n", n,
+                    rundy, rundyOdczytu);
         Pomiar::Ratio("baza_wstawianie", wstaw, 1.25, "wstawianie, wrapper", "bezpośrednio");
         Pomiar::Ratio("baza_odczyt", czytanie, 1.5, "odczyt, wrapper", "bezpośrednio");
     } catch (const BladBazy &e) {
