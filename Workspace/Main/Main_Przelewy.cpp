@@ -235,8 +235,10 @@ void KorektaFifo(TfrmMain &okno, bool debet)
     }
     try {
         UstawRozliczenieFIFORecznie(id, debet, wartosc);
-    } catch (const BladBazy &) {
-        KomunikatBlad(TekstFormatu);
+    } catch (const BladBazy &b) {
+        // a write that fails (another workstation holding the account, the operation deleted
+        // meanwhile) says why: the number was right
+        KomunikatBlad(b.komunikat());
     }
     okno.OtworzBiezacyWidok();
     okno.UstawDostepnoscAkcji();

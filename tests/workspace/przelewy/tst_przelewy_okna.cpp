@@ -5,6 +5,7 @@
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Dialogi/PoleDaty.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Przelewy.h"
 #include "Ksiegowosc/Zapisy.h"
@@ -314,7 +315,31 @@ private slots:
         QCOMPARE(m_komunikaty->ostatni().tekst,
                  QStringLiteral("Liczba w niewłaściwym formacie (przecinek/kropka dziesiętna lub litera)"));
         QCOMPARE(Pole(103, "DEBETROZLICZ"), QStringLiteral("0.0000"));
-        Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET KOREKTAPLN = 0 WHERE IDRACHUNEK = 103"));
+
+        // a right number whose write fails (another workstation holds the account) is told as
+        // that conflict, not as a wrong number
+        o.PodajTekstSerwisowy = [&](const QString &, const QString &, QString &t) {
+            t = QStringLiteral("2");
+            return true;
+        };
+        {
+            const int czas = CzasOczekiwaniaNaRachunek;
+            CzasOczekiwaniaNaRachunek = 1;
+            Baza druga;
+            druga.Polacz(m_baza->sciezka());
+            Transakcja t(druga, OpcjeZapisuRachunku());
+            ZablokujRachunek(t, 1);
+            m_komunikaty->odpowiedz(6);
+            o.actKorektaFifoDebet->trigger();
+            CzasOczekiwaniaNaRachunek = czas;
+            QCOMPARE(m_komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(0));
+            t.Rollback();
+        }
+        QCOMPARE(Pole(103, "DEBETROZLICZ"), QStringLiteral("0.0000"));
+        m_komunikaty->odpowiedz(6);
+        o.actKorektaFifoDebet->trigger();
+        QCOMPARE(Pole(103, "DEBETROZLICZ"), QStringLiteral("2.0000"));
+        Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET KOREKTAPLN = 0, DEBETROZLICZ = 0 WHERE IDRACHUNEK = 103"));
     }
 
     // The editor: a date on the last posted day is refused and disables OK; so does an amount of 0.
