@@ -297,6 +297,36 @@ void Import::Faktura(const ElementJPK &f)
         kurs = 0;
     }
 
+    // the documents' rate
+    QDate dataKursu = data;
+    if (UstawDateWalutyJPKFA)
+        dataKursu = PoprzedniDzienRoboczy(data);
+    if (UstawDateWalutyToDataUslugiJPKFA)
+        dataKursu = PoprzedniDzienRoboczy(dataUslugi);
+    int jednostkaDokumentu = jednostka;
+    QString numerTabeli;
+    if (JPKFAPobierzKursWaluty) {
+        numerTabeli = BrakTabeli;
+        const KursDokumentu k = KursZTabeli(dataKursu, idWaluty);
+        if (k.znaleziony) {
+            kurs = k.kurs;
+            jednostkaDokumentu = k.jednostka;
+            numerTabeli = k.numerTabeli;
+        }
+    }
+    // every document's value in PLN must fit an amount, as a document typed in must: checked
+    // before anything of the invoice is written
+    try {
+        if (jednostkaDokumentu > 0) {
+            WartoscPLN(wartosc, kurs, jednostkaDokumentu);
+            if (tryb == ImportOddzielnie)
+                WartoscPLN(vat, kurs, jednostkaDokumentu);
+        }
+    } catch (const PrzepelnienieKwoty &) {
+        Pomin(nazwaFaktury, QStringLiteral("wartość w złotych przekracza zakres kwot, jakie program może zapisać."));
+        return;
+    }
+
     // the buyer
     const QString nip = DoWin1250(f.Pole(PoleP_5B)).trimmed();
     const PodzialNazwy podzial = PodzielNazwe(nazwaNabywcy);
@@ -357,22 +387,6 @@ void Import::Faktura(const ElementJPK &f)
     }
 
     // the documents
-    QDate dataKursu = data;
-    if (UstawDateWalutyJPKFA)
-        dataKursu = PoprzedniDzienRoboczy(data);
-    if (UstawDateWalutyToDataUslugiJPKFA)
-        dataKursu = PoprzedniDzienRoboczy(dataUslugi);
-    int jednostkaDokumentu = jednostka;
-    QString numerTabeli;
-    if (JPKFAPobierzKursWaluty) {
-        numerTabeli = BrakTabeli;
-        const KursDokumentu k = KursZTabeli(dataKursu, idWaluty);
-        if (k.znaleziony) {
-            kurs = k.kurs;
-            jednostkaDokumentu = k.jednostka;
-            numerTabeli = k.numerTabeli;
-        }
-    }
     auto zapisz = [&](Money kwota) {
         ins->UstawInt(QStringLiteral("IDFIRMA"), idFirma);
         ins->UstawTekst(QStringLiteral("NUMER"), numer.left(SzerokoscNumeru));

@@ -304,12 +304,28 @@ SumyAVG &SumyRachunku(int idRachunkiWal, Transakcja &tr)
     g_sumy.baza = baza;
     g_sumy.konto = idRachunkiWal;
     // per unit and rate the sum of the amounts (an exact NUMERIC sum); the products in 128 bits
-    Zapytanie q(tr, QStringLiteral("SELECT JEDNOSTKA, KURS, SUM(DEBET) FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-                                   "ZAKSIEGOWANY='Y' AND DEBET>0 AND JEDNOSTKA>0 GROUP BY JEDNOSTKA, KURS"));
-    q.UstawInt(QStringLiteral("K"), idRachunkiWal);
-    for (q.Otworz(); !q.Eof(); q.Nastepny())
-        DodajDoSum(g_sumy, q.Int(0), q.Kwota(2), q.Kwota(1), 1);
-    q.Zamknij();
+    const QString warunek = QStringLiteral("FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND ZAKSIEGOWANY='Y' AND DEBET>0 AND "
+                                           "JEDNOSTKA>0");
+    try {
+        Zapytanie q(tr, QStringLiteral("SELECT JEDNOSTKA, KURS, SUM(DEBET) ") + warunek +
+                            QStringLiteral(" GROUP BY JEDNOSTKA, KURS"));
+        q.UstawInt(QStringLiteral("K"), idRachunkiWal);
+        for (q.Otworz(); !q.Eof(); q.Nastepny())
+            DodajDoSum(g_sumy, q.Int(0), q.Kwota(2), q.Kwota(1), 1);
+        q.Zamknij();
+    } catch (const BladBazy &b) {
+        if (!JestPrzepelnieniemBazy(b))
+            throw;
+        // the engine's 64-bit sum of one rate's deposits overflowed (the sums here are 128-bit):
+        // the deposits one by one
+        g_sumy.grupy.clear();
+        g_sumy.suma = 0;
+        Zapytanie q(tr, QStringLiteral("SELECT JEDNOSTKA, KURS, DEBET ") + warunek);
+        q.UstawInt(QStringLiteral("K"), idRachunkiWal);
+        for (q.Otworz(); !q.Eof(); q.Nastepny())
+            DodajDoSum(g_sumy, q.Int(0), q.Kwota(2), q.Kwota(1), 1);
+        q.Zamknij();
+    }
     g_sumy.wazne = true;
     return g_sumy;
 }

@@ -290,6 +290,11 @@ private slots:
                                          "<P_14_2W>%1</P_14_2W>").arg(duza)},
             {ImportBrutto, QStringLiteral("<P_13_1>%1</P_13_1><P_14_1>%1</P_14_1>").arg(duza)},
             {ImportOddzielnie, QStringLiteral("<P_13_1>%1</P_13_1><P_14_1>%1</P_14_1><P_14_2>%1</P_14_2>").arg(duza)},
+            // the sums fit, their value in PLN at the rate of the VAT in zloty (4.30) does not
+            {ImportNetto, QStringLiteral("<P_13_1>300000000000000.00</P_13_1><P_14_1>1.00</P_14_1>"
+                                         "<P_14_1W>4.30</P_14_1W>")},
+            {ImportOddzielnie, QStringLiteral("<P_13_1>300000000000000.00</P_13_1><P_14_1>1.00</P_14_1>"
+                                              "<P_14_1W>4.30</P_14_1W>")},
         };
         for (const Przypadek &p : przypadki) {
             Wykonaj(dane->baza(), QStringLiteral("DELETE FROM REJESTR WHERE IDFIRMA = 7"));

@@ -7,6 +7,7 @@
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Ksiegowosc/Dokumenty.h"
+#include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Ksiegowosc/Rozliczenia.h"
@@ -294,6 +295,28 @@ private slots:
             QCOMPARE(p.wartosc(), __int128(1000 * Bln) * SkalaKwoty);
         }
         QCOMPARE(SumaNiezaksiegowanych(5, QStringLiteral("CREDIT")), Money(0));
+    }
+
+    // The average rate's sums of deposits at one rate leave the engine's 64 bits (deposits and
+    // withdrawals of 500 bln in turn, the balance in range): the rate is computed exactly all the
+    // same, as the sums kept between postings of one process give it.
+    void kursSredniPonadSumeWBazie()
+    {
+        Operacja(b(), 1, Z(500 * Bln), 0, Z(500 * Bln), Z(4), QDate(2025, 3, 10));
+        Operacja(b(), 2, 0, Z(500 * Bln), 0, Z(4, 10), QDate(2025, 3, 11));
+        Operacja(b(), 3, Z(500 * Bln), 0, Z(500 * Bln), Z(4), QDate(2025, 3, 12));
+        Operacja(b(), 4, Z(100 * Bln), 0, Z(600 * Bln), Z(5), QDate(2025, 3, 13));
+        Transakcja tr(b(), OpcjeTransakcji::TylkoOdczyt());
+        Money kurs = 0, kurs100 = 0;
+        try {
+            kurs = KursSredniRachunku(5, 1, tr);
+            kurs100 = KursSredniRachunku(5, 100, tr);
+        } catch (const BladBazy &e) {
+            QFAIL(qPrintable(e.komunikat()));
+        }
+        // (1 000 bln x 4 + 100 bln x 5) / 1 100 bln = 4.0909...
+        QCOMPARE(kurs, Money(40909));
+        QCOMPARE(kurs100, Money(4090909));
     }
 
     // A settlement whose values leave the range (an old row) is listed marked, not wrapped; the
