@@ -138,6 +138,8 @@ void WyrejestrujOknoPostepu(QWidget *okno)
     r.Filtruj();
 }
 
+bool JestOknemPostepu(const QWidget *okno) { return okno && Rejestr().Zarejestrowane(okno); }
+
 bool OknaPostepuWstrzymane() { return Rejestr().przerwy > 0; }
 
 PrzerwaOkienPostepu::PrzerwaOkienPostepu() { Rejestr().Przerwij(); }

@@ -27,6 +27,9 @@ public:
     PrzerwaOkienPostepu &operator=(const PrzerwaOkienPostepu &) = delete;
 };
 
+// True for a registered progress or wait window.
+bool JestOknemPostepu(const QWidget *okno);
+
 // The window a message box belongs to: the active window, or - when that is a progress window,
 // or none is active while one is registered - the window the progress window belongs to.
 QWidget *OknoNadrzedneKomunikatu();

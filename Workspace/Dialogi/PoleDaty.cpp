@@ -3,6 +3,7 @@
 #include "Ustawienia/Ustawienia.h"
 #include "Uslugi/Typy.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,8 +61,11 @@ PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic)
     if (CzyDuzaData())
         kalendarz->setMinimumSize(360, 260);
 
+    // the calendar's window: the days walked through in it are no choice yet
+    kalendarz->window()->installEventFilter(this);
+
     connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (m_zKlawiatury) {
+        if (m_zKlawiatury || m_wKalendarzu) {
             m_czeka = true;
             return;
         }
@@ -71,9 +75,47 @@ PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic)
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { Zatwierdz(); });
 }
 
+bool PoleDaty::eventFilter(QObject *obiekt, QEvent *zdarzenie)
+{
+    QCalendarWidget *kalendarz = calendarWidget();
+    if (kalendarz && obiekt == kalendarz->window()) {
+        if (zdarzenie->type() == QEvent::Show && !m_wKalendarzu) {
+            m_wKalendarzu = true;
+            m_kalendarzOdrzucony = false;
+            m_przedKalendarzem = date();
+            m_czekaloPrzedKalendarzem = m_czeka;
+        } else if (zdarzenie->type() == QEvent::KeyPress
+                   && static_cast<QKeyEvent *>(zdarzenie)->matches(QKeySequence::Cancel)) {
+            m_kalendarzOdrzucony = true; // Esc: the calendar closes without a choice
+        } else if (zdarzenie->type() == QEvent::Hide && m_wKalendarzu) {
+            // once the calendar has closed and its choice, if any, has reached the field
+            QMetaObject::invokeMethod(this, [this] { KoniecKalendarza(); }, Qt::QueuedConnection);
+        }
+    }
+    return QDateEdit::eventFilter(obiekt, zdarzenie);
+}
+
+void PoleDaty::KoniecKalendarza()
+{
+    if (!m_wKalendarzu || calendarWidget()->window()->isVisible())
+        return;
+    if (m_kalendarzOdrzucony)
+        setDate(m_przedKalendarzem); // still in the calendar: settles nothing
+    m_wKalendarzu = false;
+    m_kalendarzOdrzucony = false;
+    if (date() != m_przedKalendarzem) {
+        m_czeka = false;
+        emit zatwierdzono(date());
+    } else {
+        m_czeka = m_czekaloPrzedKalendarzem;
+    }
+}
+
 void PoleDaty::Zatwierdz()
 {
-    if (!m_czeka)
+    // the field loses the keyboard to its own calendar: the date is not settled yet
+    const QWidget *okienko = QApplication::activePopupWidget();
+    if (!m_czeka || (okienko && okienko == calendarWidget()->window()))
         return;
     m_czeka = false;
     emit zatwierdzono(date());

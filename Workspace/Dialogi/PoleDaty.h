@@ -25,9 +25,11 @@ public:
     bool Pisanie() const { return m_pisanie; }
 
 signals:
-    // The date is settled: chosen in the calendar, set by the program, or - for a date typed or
-    // stepped with the arrow keys - confirmed with Enter or by leaving the field. A window that
-    // reloads on a date (the main window's "Data systemu") follows this, not dateChanged.
+    // The date is settled: chosen in the calendar (when it closes; the days walked through in
+    // it settle nothing, and Esc closes it with the date as it was), set by the program, or -
+    // for a date typed or stepped with the arrow keys - confirmed with Enter or by leaving the
+    // field. A window that reloads on a date (the main window's "Data systemu") follows this,
+    // not dateChanged.
     void zatwierdzono(const QDate &data);
 
 protected:
@@ -37,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent *zdarzenie) override;
     void wheelEvent(QWheelEvent *zdarzenie) override;
     bool focusNextPrevChild(bool dalej) override;
+    bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override;
 
 private:
     // What the keys typed so far make: the part the next digit goes to (0 day, 1 month, 2 year),
@@ -55,10 +58,15 @@ private:
     void ZakonczPisanie();
     void PorzucPisanie();
     void Zatwierdz();
+    void KoniecKalendarza();
 
     bool m_pisanie = false;
     int m_poczatek = 0;       // the part the typing began in
     QString m_klawisze;       // digits and '.' for every separator
     bool m_zKlawiatury = false; // a date change now comes from the keyboard
     bool m_czeka = false;       // a date changed from the keyboard waits for Enter or leaving
+    bool m_wKalendarzu = false; // the calendar is open: its date changes wait for its closing
+    QDate m_przedKalendarzem;   // the date when the calendar opened
+    bool m_czekaloPrzedKalendarzem = false;
+    bool m_kalendarzOdrzucony = false; // closed with Esc
 };

@@ -1,5 +1,7 @@
 #include "Dialogi/WspolneDialogi.h"
 
+#include "Uslugi/OknaPostepu.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QPalette>
@@ -7,13 +9,16 @@
 
 QWidget *OknoWlasciciela()
 {
-    if (QWidget *w = QApplication::activeModalWidget())
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w || JestOknemPostepu(w))
+        w = QApplication::activeWindow();
+    if (w && JestOknemPostepu(w))
+        w = OknoNadrzedneKomunikatu();
+    if (w)
         return w;
-    if (QWidget *w = QApplication::activeWindow())
-        return w;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow *>(w) && w->isVisible())
-            return w;
+    for (QWidget *o : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(o) && o->isVisible())
+            return o;
     return nullptr;
 }
 

@@ -14,7 +14,8 @@ inline QColor KolorBGR(quint32 bgr)
 }
 
 // The window the dialogs belong to: the active modal window, else the active window, else the
-// visible main window.
+// visible main window. Never a long job's progress window, which steps aside while the dialog
+// is open: a dialog the job opens belongs to the window the job runs in.
 QWidget *OknoWlasciciela();
 // Fills the widget's background with the colour.
 void UstawTlo(QWidget *w, const QColor &kolor);

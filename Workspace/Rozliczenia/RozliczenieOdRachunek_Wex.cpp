@@ -159,6 +159,6 @@ void TfrmRozliczenieOdRachunek::DrukujClick()
 
 void PokazRozliczeniaOperacjiOkno(const QString &numer, int idRachunek, int idWaluta, int status)
 {
-    TfrmRozliczenieOdRachunek okno(numer, idRachunek, idWaluta, status, QApplication::activeWindow());
+    TfrmRozliczenieOdRachunek okno(numer, idRachunek, idWaluta, status, OknoWlasciciela());
     okno.exec();
 }

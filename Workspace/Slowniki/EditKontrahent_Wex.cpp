@@ -1,6 +1,7 @@
 #include "Slowniki/EditKontrahent_Wex.h"
 #include "ui_EditKontrahent_Wex.h"
 
+#include "Dialogi/WspolneDialogi.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Kursy/Pobieranie.h"
@@ -124,10 +125,7 @@ void TfrmEditKontrahent::sbGUSClick()
 
 bool EdytujKontrahenta(DaneKontrahenta &d, bool podglad)
 {
-    QWidget *wlasciciel = QApplication::activeModalWidget();
-    if (!wlasciciel)
-        wlasciciel = QApplication::activeWindow();
-    auto okno = std::make_unique<TfrmEditKontrahent>(wlasciciel);
+    auto okno = std::make_unique<TfrmEditKontrahent>(OknoWlasciciela());
     okno->UstawDane(d);
     okno->UstawPodglad(podglad);
     if (okno->exec() != QDialog::Accepted)

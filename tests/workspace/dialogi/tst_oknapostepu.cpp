@@ -2,6 +2,7 @@
 // message box (or a dialog the job opens) is open it is the window on top with the keyboard, a
 // progress window waiting to show itself waits, and the windows come back after it.
 #include "Dialogi/OknoPostepuPracy.h"
+#include "Dialogi/WspolneDialogi.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/OknaPostepu.h"
@@ -150,6 +151,33 @@ private slots:
         QGuiApplication::restoreOverrideCursor();
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!OknaPostepuWstrzymane());
+    }
+
+    // A dialog a job opens over its own shown progress window (a chooser, a report of errors)
+    // belongs to the window the job runs in, not to the progress window that steps aside.
+    void dialogNadPokazanymPostepem()
+    {
+        QWidget glowne;
+        glowne.resize(400, 300);
+        glowne.show();
+        QApplication::setActiveWindow(&glowne);
+        QVERIFY(QTest::qWaitForWindowActive(&glowne));
+        OknoPostepuPracy postep(QStringLiteral("Księgowanie operacji..."), QStringLiteral(" INFORMACJA"), 0, &glowne);
+        postep.UstawPostep(1, 10);
+        QTRY_VERIFY(postep.isVisible());
+        QVERIFY(CzekajNaKlawiature(&postep));
+        Stan s;
+        Obserwuj(s, {&postep}, 300);
+        QDialog wybor(OknoWlasciciela());
+        auto *ok = new QPushButton(QStringLiteral("Wybierz"), &wybor);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, &wybor, &QDialog::accept);
+        QCOMPARE(wybor.exec(), int(QDialog::Accepted));
+        QVERIFY(s.otwarte);
+        QVERIFY(s.naWierzchu);
+        QVERIFY(!s.postepWidoczny);
+        QCOMPARE(s.rodzic, &glowne);
+        QVERIFY(postep.isVisible());
     }
 };
 

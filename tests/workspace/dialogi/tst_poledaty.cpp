@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), o.przed);
     }
 
-    // The calendar: opened from the keyboard, a day chosen in it becomes the date at once.
+    // The calendar: opened from the keyboard, a day chosen in it becomes the date at once; the
+    // days walked through on the way, or a calendar closed with Esc, settle nothing.
     void kalendarz()
     {
         Okno o;
@@ -176,11 +177,39 @@ private slots:
         QCOMPARE(k->firstDayOfWeek(), Qt::Monday);
         auto *dni = k->findChild<QTableView *>();
         QVERIFY(dni);
+        // walking the days is no choice yet
         QTest::keyClick(dni, Qt::Key_Right);
+        QTest::keyClick(dni, Qt::Key_Down);
+        QTest::keyClick(dni, Qt::Key_Up);
+        QCOMPARE(zatwierdzone.count(), 0);
         QTest::keyClick(dni, Qt::Key_Return);
         QTRY_VERIFY(!k->isVisible());
         QCOMPARE(o.data->date(), QDate(2026, 11, 21));
+        QTRY_COMPARE(zatwierdzone.count(), 1);
+        QCOMPARE(zatwierdzone.last().at(0).toDate(), QDate(2026, 11, 21));
+
+        // closed with Esc: the date stays as it was, nothing is settled
+        QTest::keyClick(o.data, Qt::Key_F4);
+        QTRY_VERIFY(k->isVisible());
+        QTest::keyClick(dni, Qt::Key_Down);
+        QTest::keyClick(dni, Qt::Key_Escape);
+        QTRY_VERIFY(!k->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(o.data->date(), QDate(2026, 11, 21));
         QCOMPARE(zatwierdzone.count(), 1);
+
+        // a typed date still waiting for Enter is settled by a choice in the calendar
+        QApplication::setActiveWindow(&o.w);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
+        Pisz(QStringLiteral("5.1"));
+        QTest::keyClick(o.data, Qt::Key_F4);
+        QTRY_VERIFY(k->isVisible());
+        QCOMPARE(k->selectedDate(), QDate(2026, 1, 5));
+        QTest::keyClick(dni, Qt::Key_Right);
+        QTest::keyClick(dni, Qt::Key_Return);
+        QTRY_VERIFY(!k->isVisible());
+        QTRY_COMPARE(zatwierdzone.count(), 2);
+        QCOMPARE(zatwierdzone.last().at(0).toDate(), QDate(2026, 1, 6));
     }
 };
 

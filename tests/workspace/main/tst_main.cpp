@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -235,6 +236,45 @@ private slots:
         QTest::qWait(100);
         ZatrzymajOdpowiadanie();
         QCOMPARE(okna, 0);
+        QCOMPARE(k.ile(), 0);
+    }
+
+    // "Data systemu" from its calendar: walking the days reloads nothing and leaves the keyboard
+    // in the calendar; the day chosen with Enter reloads the view once; Esc leaves it as it was.
+    void dataSystemuZKalendarza()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmMain &o = Okno();
+        QVERIFY(CzekajNaKlawiature(&o, o.dtpData));
+        const QList<int> styczen = IdyRejestru(o);
+        QCOMPARE(styczen, (QList<int>{13, 10}));
+        QCalendarWidget *kalendarz = o.dtpData->calendarWidget();
+        auto *dni = kalendarz->findChild<QTableView *>();
+        QVERIFY(dni);
+
+        QTest::keyClick(o.dtpData, Qt::Key_F4);
+        QTRY_VERIFY(kalendarz->isVisible());
+        QTest::keyClick(dni, Qt::Key_Down); // 07.02.2024
+        QTest::qWait(50);
+        QVERIFY(kalendarz->isVisible());
+        QCOMPARE(IdyRejestru(o), styczen);
+        QCOMPARE(DomyslnaDataDokumentu, QDate(2024, 1, 31));
+        QTest::keyClick(dni, Qt::Key_Escape);
+        QTRY_VERIFY(!kalendarz->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(o.dtpData->date(), QDate(2024, 1, 31));
+        QCOMPARE(IdyRejestru(o), styczen);
+        QCOMPARE(DomyslnaDataDokumentu, QDate(2024, 1, 31));
+
+        QTest::keyClick(o.dtpData, Qt::Key_F4);
+        QTRY_VERIFY(kalendarz->isVisible());
+        QTest::keyClick(dni, Qt::Key_Down);
+        QTest::keyClick(dni, Qt::Key_Left); // 06.02.2024
+        QCOMPARE(IdyRejestru(o), styczen);
+        QTest::keyClick(dni, Qt::Key_Return);
+        QTRY_VERIFY(!kalendarz->isVisible());
+        QTRY_COMPARE(IdyRejestru(o), (QList<int>{11}));
+        QCOMPARE(DomyslnaDataDokumentu, QDate(2024, 2, 6));
         QCOMPARE(k.ile(), 0);
     }
 
