@@ -267,6 +267,7 @@ namespace {
 struct KodyStatusu
 {
     QList<qint64> kody;
+    QList<QByteArray> teksty; // the string arguments, in order
     int bladSystemu = 0;
     bool jest(std::initializer_list<qint64> szukane) const
     {
@@ -285,6 +286,10 @@ KodyStatusu Rozbierz(const intptr_t *e)
             w.kody << qint64(e[i + 1]);
         else if (e[i] == isc_arg_unix && w.bladSystemu == 0)
             w.bladSystemu = int(e[i + 1]);
+        else if ((e[i] == isc_arg_string || e[i] == isc_arg_interpreted) && e[i + 1])
+            w.teksty << QByteArray(reinterpret_cast<const char *>(e[i + 1]));
+        else if (e[i] == isc_arg_cstring && e[i + 2])
+            w.teksty << QByteArray(reinterpret_cast<const char *>(e[i + 2]), qsizetype(e[i + 1]));
         i += e[i] == isc_arg_cstring ? 3 : 2;
     }
     return w;
@@ -318,7 +323,10 @@ QString PrzyczynaBledu(const KodyStatusu &k)
     if (k.jest({isc_bad_db_format, isc_wrong_ods}))
         return QStringLiteral("Wskazany plik nie jest bazą danych programu albo pochodzi z niezgodnej wersji "
                               "serwera bazy danych.");
-    if (k.jest({isc_read_only_database, isc_read_only}))
+    // the engine's refusal to open for writing a file it may only read (a read-only disk or file)
+    const bool bezZapisuPliku = k.jest({isc_no_priv}) && k.teksty.contains(QByteArrayLiteral("read-write"))
+                                && k.teksty.contains(QByteArrayLiteral("database"));
+    if (bezZapisuPliku || k.jest({isc_read_only_database, isc_read_only}))
         return QStringLiteral("Baza danych jest dostępna tylko do odczytu.");
     if (k.jest({isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout, isc_concurrent_transaction}))
         return QStringLiteral("Te same dane są właśnie zmieniane na innym stanowisku (konflikt blokad).");

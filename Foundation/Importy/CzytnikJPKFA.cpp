@@ -13,6 +13,11 @@ namespace {
 constexpr int NajwiekszaGlebokosc = 8;
 // The children handed from the reading thread at a time.
 constexpr size_t RozmiarPorcji = 64;
+// The file goes to the XML reader in pieces of this size; a single piece of the document
+// (a text, a tag, a comment) longer than NajdluzszyFragment is refused: the reader would
+// otherwise hold all of it in memory, however many gigabytes it runs on.
+constexpr qint64 KawalekPliku = 64 * 1024;
+constexpr qint64 NajdluzszyFragment = 16 * 1024 * 1024;
 
 // A text holding something besides blanks.
 bool MaTresc(const QString &t)
@@ -59,21 +64,48 @@ QString ElementJPK::Pole(QStringView nazwaPola) const
 
 // ---- CzytnikJPKFA ----------------------------------------------------------------------------
 
-CzytnikJPKFA::CzytnikJPKFA(QIODevice *urzadzenie) : m_r(std::make_unique<QXmlStreamReader>(urzadzenie)) {}
+CzytnikJPKFA::CzytnikJPKFA(QIODevice *urzadzenie)
+    : m_r(std::make_unique<QXmlStreamReader>()), m_urzadzenie(urzadzenie)
+{
+}
 
 CzytnikJPKFA::~CzytnikJPKFA() = default;
 
 bool CzytnikJPKFA::Nastepny(ElementJPK &e)
 {
-    if (m_jestBlad)
+    if (m_jestBlad || m_koniec)
         return false;
     QXmlStreamReader &r = *m_r;
     bool wElemencie = false, czytany = false;
     int pole = -1;               // inside this one of the child's fields
     QString tekst;
-    bool zaGleboko = false;
-    while (!r.atEnd() && !zaGleboko) {
-        switch (r.readNext()) {
+    bool zaGleboko = false, zaDlugi = false;
+    while (!zaGleboko) {
+        const QXmlStreamReader::TokenType t = r.readNext();
+        if (t == QXmlStreamReader::Invalid && r.error() == QXmlStreamReader::PrematureEndOfDocumentError
+            && m_urzadzenie && !m_urzadzenie->atEnd()) {
+            // the reader needs more of the file
+            if (m_bezZnacznika > NajdluzszyFragment) {
+                zaDlugi = true;
+                break;
+            }
+            const QByteArray kawalek = m_urzadzenie->read(KawalekPliku);
+            if (kawalek.isEmpty()) {
+                m_jestBlad = true;
+                m_blad.opis = QStringLiteral("nie można odczytać pliku.");
+                m_blad.szczegoly = m_urzadzenie->errorString();
+                return false;
+            }
+            m_bezZnacznika += kawalek.size();
+            r.addData(kawalek);
+            continue;
+        }
+        if (t == QXmlStreamReader::EndDocument)
+            m_koniec = true;
+        if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
+            break;
+        m_bezZnacznika = 0;
+        switch (t) {
         case QXmlStreamReader::StartElement:
             if (++m_glebokosc > NajwiekszaGlebokosc) {
                 zaGleboko = true;
@@ -126,6 +158,12 @@ bool CzytnikJPKFA::Nastepny(ElementJPK &e)
     if (zaGleboko) {
         m_jestBlad = true;
         m_blad.opis = QStringLiteral("elementy zagnieżdżone głębiej, niż pozwala struktura JPK FA") + miejsce;
+    } else if (zaDlugi) {
+        m_jestBlad = true;
+        m_blad.opis = QStringLiteral("pole, znacznik lub tekst dłuższy niż %1 MB, czego struktura JPK FA nie "
+                                     "przewiduje")
+                          .arg(NajdluzszyFragment / (1024 * 1024))
+                      + miejsce;
     } else if (r.hasError()) {
         m_jestBlad = true;
         m_blad.opis = (r.error() == QXmlStreamReader::PrematureEndOfDocumentError

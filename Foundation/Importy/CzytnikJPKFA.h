@@ -67,6 +67,9 @@ public:
 
 private:
     std::unique_ptr<QXmlStreamReader> m_r;
+    QIODevice *m_urzadzenie = nullptr;
+    qint64 m_bezZnacznika = 0;   // bytes given to the reader since it last completed a piece
+    bool m_koniec = false;       // the end of the document was read
     int m_glebokosc = 0;
     bool m_jestBlad = false;
     BladOdczytuJPK m_blad;

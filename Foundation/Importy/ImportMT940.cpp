@@ -174,7 +174,19 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
         KomunikatBlad(wynik.komunikat);
         return wynik;
     }
-    const QByteArray bajty = f.readAll();
+    QByteArray bajty;
+    if (!CzytajCaloscPliku(f, NajwiekszyPlikMT940, &bajty)) {
+        wynik.komunikat = f.size() > NajwiekszyPlikMT940
+            ? QStringLiteral("Plik %1 jest za duży (%2 MB) na wyciąg MT-940: wyciąg ma najwyżej %3 MB. Nie "
+                             "zaimportowano żadnej operacji.")
+                  .arg(sciezka)
+                  .arg(f.size() / (1024 * 1024))
+                  .arg(NajwiekszyPlikMT940 / (1024 * 1024))
+            : QStringLiteral("Nie można odczytać pliku MT-940 ") + sciezka
+                  + QStringLiteral(". Nie zaimportowano żadnej operacji.") + SzczegolyBledu(f.errorString());
+        KomunikatBlad(wynik.komunikat);
+        return wynik;
+    }
     f.close();
 
     MT940OperacjaDodana = false;

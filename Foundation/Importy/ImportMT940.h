@@ -74,6 +74,9 @@ struct WynikImportuMT940
 // messages). True when the import may go on.
 bool MoznaImportowacMT940(int idFirma, int idRachunkiWal, int idWaluta);
 
+// A statement file is a few megabytes at most: a file above this is refused unread.
+inline constexpr qint64 NajwiekszyPlikMT940 = 64 * 1024 * 1024;
+
 // Imports the file into the account (questions and messages through the message boxes).
 // `baza`: the connection (the data module's when nullptr).
 WynikImportuMT940 ImportujMT940(const QString &plik, int idFirma, int idRachunkiWal, int idWaluta,

@@ -5,6 +5,7 @@
 #include "Baza/DM.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 // ---- the connection and units of work ---------------------------------------------------
@@ -628,17 +630,59 @@ std::unique_ptr<QFile> &LogZmianyKursu()
     return plik;
 }
 
+// Set when a write of the open log failed: the user was told once, the rest of the run writes
+// nothing more into it.
+bool &LogZmianyKursuPrzerwany()
+{
+    static bool przerwany = false;
+    return przerwany;
+}
+
 const QString Linijka = QString(82, QLatin1Char('='));
+
+// A Polish reason for the error of the log's last step (the system's text as a detail only
+// where no Polish words fit it).
+QString PowodBleduLogu(int kod, const QFile &plik)
+{
+    if (kod != 0) {
+        const QString powod = PowodBleduPliku(kod);
+        if (!powod.isEmpty())
+            return powod;
+    }
+    return QStringLiteral("błąd systemu plików (") + SkrocTekst(plik.errorString()) + QLatin1Char(')');
+}
+
+// Appends the lines to the open log: an empty string, or the Polish reason of the failure.
+// The lines are written whole or not at all: a part written before the disk filled up is cut
+// back off.
+QString DopiszWiersze(QFile &plik, const QStringList &wiersze)
+{
+    const QByteArray bajty = WierszeCp1250(wiersze);
+    const qint64 rozmiar = plik.size();
+    errno = 0;
+    if (plik.write(bajty) == bajty.size())
+        return {};
+    const int kod = errno;
+    if (plik.size() != rozmiar)
+        plik.resize(rozmiar);
+    return PowodBleduLogu(kod, plik);
+}
 
 void PiszWiersze(const QStringList &wiersze)
 {
+    if (LogZmianyKursuPrzerwany())
+        return;
     QFile *plik = LogZmianyKursu().get();
     if (!plik)
         throw BladPliku(QStringLiteral("Plik ZmianaKursuLog.txt nie jest otwarty."));
-    const QByteArray bajty = WierszeCp1250(wiersze);
-    if (plik->write(bajty) != bajty.size() || !plik->flush())
-        throw BladPliku(QStringLiteral("Błąd zapisu pliku ") + plik->fileName() + QStringLiteral(": ")
-                        + plik->errorString());
+    const QString powod = DopiszWiersze(*plik, wiersze);
+    if (powod.isEmpty())
+        return;
+    LogZmianyKursuPrzerwany() = true;
+    throw BladPliku(QStringLiteral("Nie udało się dopisać do pliku %1: %2.\nKsięgowania są zapisywane w bazie danych "
+                                   "jak zwykle; plik zawiera tylko wiersze zapisane przed błędem i w tym przebiegu nic "
+                                   "więcej nie zostanie do niego dopisane.")
+                        .arg(plik->fileName(), powod));
 }
 
 } // namespace
@@ -651,13 +695,17 @@ QString PlikLoguZmianyKursu()
 void OtworzLogZmianyKursu()
 {
     LogZmianyKursu().reset();
+    LogZmianyKursuPrzerwany() = false;
     QDir().mkpath(FolderRoboczy);
     auto plik = std::make_unique<QFile>(PlikLoguZmianyKursu());
-    if (!plik->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw BladPliku(QStringLiteral("Nie można utworzyć pliku ") + plik->fileName() + QStringLiteral(": ")
-                        + plik->errorString());
-    LogZmianyKursu() = std::move(plik);
-    PiszWiersze({
+    const QString nieUtworzony = QStringLiteral("Nie można utworzyć pliku %1: %2.\nNic nie zostało zaksięgowane.");
+    errno = 0;
+    // unbuffered: each write reaches the disk at once, so its failure is seen where it happens
+    if (!plik->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        const int kod = errno;
+        throw BladPliku(nieUtworzony.arg(plik->fileName(), PowodBleduLogu(kod, *plik)));
+    }
+    const QString powod = DopiszWiersze(*plik, {
         QStringLiteral("Z następujących operacji wykonano rozliczenie dokumentów/faktur,"),
         QStringLiteral("a następnie operacje te zostały odksięgowane i zmieniono ich kurs."),
         QStringLiteral("Jeżeli to konieczne, prosze poprawić kursy również w rozliczeniach dokumentów."),
@@ -665,6 +713,9 @@ void OtworzLogZmianyKursu()
         QStringLiteral("Oznaczenie operacji            Data              Wpłata        Wypłata      Kurs"),
         Linijka,
     });
+    if (!powod.isEmpty())
+        throw BladPliku(nieUtworzony.arg(plik->fileName(), powod));
+    LogZmianyKursu() = std::move(plik);
 }
 
 void WpiszLogZmianyKursu(const QString &wiersz)
@@ -674,15 +725,19 @@ void WpiszLogZmianyKursu(const QString &wiersz)
 
 void ZamknijLogZmianyKursu()
 {
+    // the log is closed however the footer's write ends
+    struct Zamkniecie
+    {
+        ~Zamkniecie()
+        {
+            LogZmianyKursu().reset();
+            LogZmianyKursuPrzerwany() = false;
+        }
+    } zamkniecie;
     PiszWiersze({
         Linijka,
         QString(),
         QStringLiteral("Można łatwo sprawdzić jakie dokumenty zostały rozliczone z powyższych operacji:"),
         QStringLiteral(" - prawy przycisk myszy na operacji i wybrać \"ROZLICZENIA WYKONANE Z TEJ OPERACJI\""),
     });
-    std::unique_ptr<QFile> plik = std::move(LogZmianyKursu());
-    plik->close();
-    if (plik->error() != QFileDevice::NoError)
-        throw BladPliku(QStringLiteral("Błąd zapisu pliku ") + plik->fileName() + QStringLiteral(": ")
-                        + plik->errorString());
 }

@@ -2,6 +2,7 @@
 
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Kursy/Pobieranie.h"
 #include "Ustawienia/Zmienne.h"
@@ -49,15 +50,17 @@ private:
     QString m_sciezka;
 };
 
+// A work file of the bank's: a list or a table of a few kilobytes. One longer than any
+// download may be counts as missing and is never read whole.
 QByteArray CzytajBezBom(const QString &sciezka, bool *jest = nullptr)
 {
     QFile f(sciezka);
-    const bool otwarty = f.open(QIODevice::ReadOnly);
+    QByteArray b;
+    const bool otwarty = f.open(QIODevice::ReadOnly) && CzytajCaloscPliku(f, NajwiekszePobranie, &b);
     if (jest)
         *jest = otwarty;
     if (!otwarty)
         return {};
-    QByteArray b = f.readAll();
     if (b.startsWith("\xEF\xBB\xBF"))
         b.remove(0, 3);
     return b;

@@ -36,8 +36,8 @@ QByteArray NazwaAgenta()
 class Zadanie
 {
 public:
-    Zadanie(const QString &url, const QList<QByteArray> &naglowki)
-        : m_url(url.toUtf8())
+    Zadanie(const QString &url, const QList<QByteArray> &naglowki, qint64 najwiecejBajtow)
+        : m_url(url.toUtf8()), m_najwiecej(najwiecejBajtow)
     {
         InicjujCurl();
         m_curl = curl_easy_init();
@@ -57,6 +57,8 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, BezczynnoscSekund);
         if (m_naglowki)
             curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_naglowki);
+        if (m_najwiecej > 0) // a longer announced body is refused before it is sent
+            curl_easy_setopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_najwiecej));
     }
     ~Zadanie()
     {
@@ -99,10 +101,13 @@ public:
         ZapisPliku plik(plikDocelowy);
         if (!plik.otworz())
             return false;
+        m_plik = &plik;
+        m_odebrane = 0;
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Zadanie::zapis);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &plik);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
         const CURLcode kod = curl_easy_perform(m_curl);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
+        m_plik = nullptr;
         long status = 0;
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t zapowiedziane = -1, odebrane = 0;
@@ -120,12 +125,19 @@ public:
 private:
     static size_t zapis(char *dane, size_t rozmiar, size_t ile, void *uzytkownik)
     {
-        auto *plik = static_cast<ZapisPliku *>(uzytkownik);
+        auto *z = static_cast<Zadanie *>(uzytkownik);
         const qint64 n = qint64(rozmiar * ile);
-        return plik->write(dane, n) == n ? size_t(n) : 0;
+        // a body that runs on past the limit (announced or not) ends the transfer
+        z->m_odebrane += n;
+        if (z->m_najwiecej > 0 && z->m_odebrane > z->m_najwiecej)
+            return 0;
+        return z->m_plik->write(dane, n) == n ? size_t(n) : 0;
     }
 
     QByteArray m_url;
+    qint64 m_najwiecej = 0;
+    qint64 m_odebrane = 0;
+    ZapisPliku *m_plik = nullptr;
     QByteArray m_agent;
     CURL *m_curl = nullptr;
     curl_slist *m_naglowki = nullptr;
@@ -147,18 +159,19 @@ KursorOczekiwania::~KursorOczekiwania()
         QGuiApplication::restoreOverrideCursor();
 }
 
-bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki)
+bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,
+                        qint64 najwiecejBajtow)
 {
-    Zadanie z(url, naglowki);
+    Zadanie z(url, naglowki, najwiecejBajtow);
     z.ustawAgenta(NazwaAgenta());
     return z.get(plikDocelowy);
 }
 
-bool PobierzPlik(const QString &url, const QString &plikDocelowy)
+bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow)
 {
     switch (MetodaPobierania2024) {
     case 0: {
-        Zadanie z(url, {});
+        Zadanie z(url, {}, najwiecejBajtow);
         z.ustawAgenta(NazwaAgenta());
         if (z.get(plikDocelowy))
             return true;
@@ -168,7 +181,7 @@ bool PobierzPlik(const QString &url, const QString &plikDocelowy)
     case 1:
     case 2: {
         KursorOczekiwania kursor;
-        Zadanie z(url, {});
+        Zadanie z(url, {}, najwiecejBajtow);
         z.ustawAgenta(NazwaAgenta());
         // method 2 saves the reply only when the server answered 200
         return z.get(plikDocelowy, MetodaPobierania2024 == 2);
@@ -176,7 +189,7 @@ bool PobierzPlik(const QString &url, const QString &plikDocelowy)
     case 3:
     case 4: {
         KursorOczekiwania kursor;
-        Zadanie z(url, {});
+        Zadanie z(url, {}, najwiecejBajtow);
         z.ustawAgenta(NazwaAgenta());
         if (z.head() != 200)
             return false;

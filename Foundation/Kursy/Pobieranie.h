@@ -24,11 +24,17 @@ extern long LimitCzasuPobieraniaMs;   // 300 000
 // Any other method downloads nothing and gives false. Methods 1 to 4 report a failure
 // (refused connection, unknown host, time-out, error status, cut transfer, file error) by
 // the result alone.
-bool PobierzPlik(const QString &url, const QString &plikDocelowy);
+//
+// A body longer than `najwiecejBajtow` is a failed download too (the target stays as it
+// was); 0 takes a body of any length. Every file the program downloads but the installer is
+// a list, a notice or a table of a few kilobytes.
+inline constexpr qint64 NajwiekszePobranie = 16 * 1024 * 1024;
+bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow = NajwiekszePobranie);
 
 // One GET of `url` with extra request headers ("Nazwa: wartość"), saved to `plikDocelowy`
 // under the same rules as above; no message, no cursor. The rate API uses it.
-bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki);
+bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,
+                        qint64 najwiecejBajtow = NajwiekszePobranie);
 
 // The hourglass cursor for the lifetime of the object (nothing without a GUI application).
 class KursorOczekiwania

@@ -2,8 +2,10 @@
 
 #include "Baza/Baza.h"
 #include "Kursy/KursyNBP.h"
+#include "Kursy/Pobieranie.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -43,7 +45,13 @@ bool CzytajPlik(const QString &sciezka, QString *numer, QList<GrupaPliku> *grupy
         *blad = QStringLiteral("Nie można odczytać pliku ") + sciezka + QStringLiteral(".");
         return false;
     }
-    QString tekst = ZCp1250(plik.readAll());
+    // the file of one table is a few kilobytes; one longer than any download may be is not read
+    QByteArray bajty;
+    if (!CzytajCaloscPliku(plik, NajwiekszePobranie, &bajty)) {
+        *blad = QStringLiteral("Plik PlikWalut.txt jest za duży na tabelę kursów (%1 MB).").arg(plik.size() / (1024 * 1024));
+        return false;
+    }
+    QString tekst = ZCp1250(bajty);
     plik.close();
     tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList wiersze = tekst.split(QLatin1Char('\n'));

@@ -311,6 +311,18 @@ QList<QByteArray> WierszePliku(QIODevice &plik, int ileWierszy, qint64 limit, bo
     return wiersze;
 }
 
+bool CzytajCaloscPliku(QIODevice &plik, qint64 najwiecej, QByteArray *tresc)
+{
+    tresc->clear();
+    if (!plik.isSequential() && plik.size() > najwiecej)
+        return false;
+    QByteArray b = plik.read(najwiecej + 1);
+    if (b.size() > najwiecej || (b.isEmpty() && !plik.atEnd()))
+        return false;
+    *tresc = std::move(b);
+    return true;
+}
+
 QByteArray PierwszaLiniaPliku(QIODevice &plik, qint64 limit)
 {
     const QList<QByteArray> w = WierszePliku(plik, 1, limit);

@@ -97,3 +97,7 @@ QByteArray PierwszaLiniaPliku(QIODevice &plik, qint64 limit = DlugoscLiniiUstawi
 // with a UTF-8 byte-order mark (ZPlikuAnsi).
 QStringList WierszeUstawien(QIODevice &plik, int ileWierszy, qint64 limit = DlugoscLiniiUstawien,
                             bool pustyZamiastDlugiego = false);
+
+// The whole content of an open file of at most `najwiecej` bytes. False, with `tresc` empty,
+// for a longer file (its content is never read whole) or a read error.
+bool CzytajCaloscPliku(QIODevice &plik, qint64 najwiecej, QByteArray *tresc);

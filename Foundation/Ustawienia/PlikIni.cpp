@@ -1,6 +1,7 @@
 #include "Ustawienia/PlikIni.h"
 
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Ustawienia.h"
 
@@ -84,7 +85,11 @@ PlikIni::PlikIni(const QString &sciezka)
     if (!QFileInfo(m_sciezka).isFile() || !plik.open(QIODevice::ReadOnly))
         return;
     m_istnieje = true;
-    const QByteArray dane = plik.readAll();
+    QByteArray dane;
+    if (!CzytajCaloscPliku(plik, NajwiekszyRozmiar, &dane)) {
+        m_zaDuzy = qMax<qint64>(plik.size(), NajwiekszyRozmiar + 1);
+        return;
+    }
     if (dane.isEmpty())
         return;
     QList<QByteArray> linie = dane.split('\n');
@@ -246,6 +251,17 @@ QByteArray PlikIni::tresc() const
 bool PlikIni::zapisz(QString *blad)
 {
     QString powod;
+    if (m_zaDuzy > 0) {
+        // what was not read is not written over
+        powod = QStringLiteral("Plik %1 ma %2 MB, więcej niż może mieć plik ustawień: nie został odczytany ani "
+                               "zmieniony (ustawienia z niego obowiązują w wartościach domyślnych).")
+                    .arg(m_sciezka)
+                    .arg(m_zaDuzy / (1024 * 1024));
+        ZglosBladZapisuUstawien(m_sciezka, powod);
+        if (blad)
+            *blad = powod;
+        return false;
+    }
     if (!ZapiszPlikBezpiecznie(m_sciezka, tresc(), &powod)) {
         ZglosBladZapisuUstawien(m_sciezka, powod);
         if (blad)

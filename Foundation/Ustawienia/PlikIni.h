@@ -18,6 +18,10 @@ QString ZnajdzPlikBezWielkosciLiter(const QString &sciezka);
 class PlikIni
 {
 public:
+    // A settings file is a few kilobytes: one above this is neither read nor written (it reads
+    // as empty, and zapisz refuses, so the file stays as it is and the user is told).
+    static constexpr qint64 NajwiekszyRozmiar = 16 * 1024 * 1024;
+
     // Reads the file found by ZnajdzPlikBezWielkosciLiter; a missing file reads as empty.
     explicit PlikIni(const QString &sciezka);
 
@@ -65,5 +69,6 @@ private:
 
     QString m_sciezka;
     bool m_istnieje = false;
+    qint64 m_zaDuzy = 0;   // the size of a file above NajwiekszyRozmiar, else 0
     QList<Wiersz> m_wiersze;
 };

@@ -48,9 +48,22 @@ void InicjujCurl()
     std::call_once(raz, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// A reply as it arrives, ended once it runs past NajwiekszaOdpowiedzGUS.
+struct Odpowiedz
+{
+    QByteArray dane;
+    bool zaDluga = false;
+};
+
 size_t Dopisz(char *dane, size_t rozmiar, size_t ile, void *uzytkownik)
 {
-    static_cast<QByteArray *>(uzytkownik)->append(dane, qsizetype(rozmiar * ile));
+    auto *o = static_cast<Odpowiedz *>(uzytkownik);
+    const qint64 n = qint64(rozmiar * ile);
+    if (o->dane.size() + n > NajwiekszaOdpowiedzGUS) {
+        o->zaDluga = true;
+        return 0;
+    }
+    o->dane.append(dane, qsizetype(n));
     return rozmiar * ile;
 }
 
@@ -86,7 +99,7 @@ public:
         if (!sid.isEmpty())
             naglowki = curl_slist_append(naglowki, naglowekSid.constData());
 
-        QByteArray odpowiedz;
+        Odpowiedz odpowiedz;
         curl_easy_reset(m_curl);
         curl_easy_setopt(m_curl, CURLOPT_URL, m_url.constData());
         curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
@@ -102,6 +115,10 @@ public:
         const CURLcode kod = curl_easy_perform(m_curl);
         curl_slist_free_all(naglowki);
 
+        if (odpowiedz.zaDluga)
+            throw BladRejestruGUS(QStringLiteral("Usługa GUS przysłała odpowiedź dłuższą niż %1 MB; nie została "
+                                                 "odczytana i nic nie zostało zmienione.")
+                                      .arg(NajwiekszaOdpowiedzGUS / (1024 * 1024)));
         if (kod != CURLE_OK)
             throw BladRejestruGUS(QStringLiteral("Brak połączenia z usługą GUS: %1")
                                       .arg(QString::fromUtf8(curl_easy_strerror(kod))));
@@ -109,7 +126,7 @@ public:
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
         const char *typOdpowiedzi = nullptr;
         curl_easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &typOdpowiedzi);
-        const QByteArray xml = CzescSoap(odpowiedz, typOdpowiedzi ? QByteArray(typOdpowiedzi) : QByteArray());
+        const QByteArray xml = CzescSoap(odpowiedz.dane, typOdpowiedzi ? QByteArray(typOdpowiedzi) : QByteArray());
         return Wynik(xml, operacja, status);
     }
 

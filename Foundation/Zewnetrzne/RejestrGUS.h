@@ -18,6 +18,9 @@ extern QString KluczUslugiGUS;
 // Time-outs of each request of the lookup in milliseconds: the connection and the whole request.
 extern long LimitCzasuPolaczeniaGUSMs;   // 10 000
 extern long LimitCzasuGUSMs;             // 30 000
+// The longest reply taken from the service (a page of one company's data is a few kilobytes);
+// a longer one ends the request as an error.
+inline constexpr qint64 NajwiekszaOdpowiedzGUS = 16 * 1024 * 1024;
 
 // A failed lookup: the service not reached, an HTTP error or a SOAP fault, a reply that is not
 // the service's, a key the service refused.

@@ -14,12 +14,17 @@ QStringList WczytajOpisyOperacji()
     QFile plik(PlikOpisowOperacji());
     if (!plik.open(QIODevice::ReadOnly))
         return {};
-    QString tekst = ZCp1250(plik.readAll());
+    QString tekst = ZCp1250(plik.read(NajwiekszyPlikOpisow));
     tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     tekst.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList wiersze = tekst.split(QLatin1Char('\n'));
     if (!wiersze.isEmpty() && wiersze.constLast().isEmpty())
         wiersze.removeLast(); // the line end of the last line
+    if (wiersze.size() > NajwiecejWierszyOpisow)
+        wiersze.resize(NajwiecejWierszyOpisow);
+    for (QString &w : wiersze)
+        if (w.size() > DlugoscWierszaOpisow)
+            w.truncate(DlugoscWierszaOpisow);
     return wiersze;
 }
 

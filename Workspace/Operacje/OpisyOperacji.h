@@ -9,6 +9,13 @@
 // The most descriptions the operation editor keeps.
 inline constexpr int NajwiecejOpisowOperacji = 40;
 
+// The dictionary is a few dozen short lines: a runaway file is read only up to these bounds
+// (its first megabyte, that many lines, each cut to that many characters), so that no list
+// or box is ever given megabytes of text.
+inline constexpr qint64 NajwiekszyPlikOpisow = 1024 * 1024;
+inline constexpr int NajwiecejWierszyOpisow = 10000;
+inline constexpr int DlugoscWierszaOpisow = 256;
+
 QString PlikOpisowOperacji();
 QStringList WczytajOpisyOperacji();
 // Writes the lines as they stand; on failure the error box and false (the old file stays).

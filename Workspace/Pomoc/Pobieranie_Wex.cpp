@@ -67,7 +67,8 @@ void TfrmPobieranie::bbtnStartClick()
     bbtnStart->hide();
     lblCzekac->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const bool pobrane = PobierzPlik(AdresProducenta(SciezkaInstalatora), cel);
+    // the installer is the one download of any length
+    const bool pobrane = PobierzPlik(AdresProducenta(SciezkaInstalatora), cel, 0);
     const QFileInfo plik(cel);
     const bool sukces = pobrane && plik.exists() && plik.size() > 99999;
     if (sukces && UtworzSkryptAktualizacji()) {

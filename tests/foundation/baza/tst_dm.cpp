@@ -18,6 +18,9 @@
 #include <QtTest>
 
 #include <cstdio>
+
+#include <sys/mount.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -229,6 +232,39 @@ private slots:
         UstawLimitInstrukcji(-1);
         QVERIFY(UtworzDataModule());
         QVERIFY(JestTabela(DataModule1->IBDatabase1, QStringLiteral("HISTORYCZNE")));
+    }
+
+    // A data folder on a read-only disk: the start ends with the Polish cause, the database
+    // file keeps every byte.
+    void folderDanychTylkoDoOdczytu()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a file system can be mounted read-only by root alone");
+        const QByteArray punkt = QFile::encodeName(FolderDanych);
+        QVERIFY(::mount("tmpfs", punkt.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64m,mode=0755") == 0);
+        struct Odmontuj
+        {
+            QByteArray punkt;
+            ~Odmontuj() { ::umount2(punkt.constData(), MNT_DETACH); }
+        } odmontuj{punkt};
+        const QString plik = FolderDanych + QStringLiteral("/qx.fdb");
+        UtworzBazeZSzablonu(plik);
+        {
+            SkryptowaneKomunikaty k;
+            QVERIFY(UtworzDataModule()); // the schema brought up to date while it can be written
+            ZwolnijDataModule();
+        }
+        const QByteArray przed = CzytajPlik(plik);
+        QVERIFY(::mount(nullptr, punkt.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        SkryptowaneKomunikaty k;
+        QVERIFY(!UtworzDataModule());
+        QVERIFY(!DataModule1);
+        QCOMPARE(k.ile(), 1);
+        QVERIFY2(k.ostatni().tekst.startsWith(QStringLiteral("Połączenie z bazą (") + FolderDanych
+                                              + QStringLiteral("/qx.fdb) zakończone niepowodzeniem.\r\nBaza danych jest "
+                                                               "dostępna tylko do odczytu.")),
+                 qPrintable(k.ostatni().tekst));
+        QVERIFY(CzytajPlik(plik) == przed);
     }
 
     // An event log that cannot be written does not stop the start and shows nothing.

@@ -420,6 +420,10 @@ private slots:
         QTest::newRow("zagnieżdżenie") << QByteArray(poczatek + "<P_3A>" + QByteArray("<a>").repeated(60000) + "x"
                                                      + QByteArray("</a>").repeated(60000) + "</P_3A></Faktura></JPK>")
                                        << U("elementy zagnieżdżone głębiej");
+        // one text running on for megabytes is refused before the reader holds it all
+        QTest::newRow("olbrzymie pole") << QByteArray(poczatek + "<P_3A>" + QByteArray(17 * 1024 * 1024, 'x')
+                                                      + "</P_3A></Faktura></JPK>")
+                                        << U("pole, znacznik lub tekst dłuższy niż 16 MB");
     }
     void plikNieczytelny()
     {

@@ -251,6 +251,29 @@ private slots:
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK")), 0);
     }
 
+    // A file far larger than any statement is refused unread, at once, with nothing written.
+    void olbrzymiPlik()
+    {
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath(QStringLiteral("wyciag.sta"));
+        QVERIFY(QFile::copy(Plik("cp1250.sta"), plik));
+        {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(NajwiekszyPlikMT940 + 1)); // sparse: costs no disk
+        }
+        SkryptowaneKomunikaty k;
+        QElapsedTimer czas;
+        czas.start();
+        const WynikImportuMT940 w = ImportujMT940(plik, 7, 5, 698582);
+        QVERIFY(czas.elapsed() < 2000);
+        QVERIFY(!w.zapisano);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Plik %1 jest za duży (64 MB) na wyciąg MT-940: wyciąg ma najwyżej "
+                                                   "64 MB. Nie zaimportowano żadnej operacji.").arg(plik));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK")), 0);
+    }
+
     // CP852 with the account written "/PL..." and the name cut to its column.
     void ingCp852()
     {

@@ -7,6 +7,8 @@
 #include "DaneTestowe.h"
 #include "Uslugi/Narzedzia.h"
 #include "Baza/Schemat.h"
+#include "PelnyDysk.h"
+#include "Uslugi/ZapisPliku.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Wsparcie.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
@@ -521,6 +523,52 @@ private slots:
             blad = true;
         }
         QVERIFY(blad);
+    }
+
+    // A full disk while the log is written: one Polish message with the reason and what is
+    // kept, the file with whole lines only, nothing more written in that run; the next run
+    // writes a whole log again.
+    void logZmianyKursuPelnyDysk()
+    {
+        PelnyDysk d;
+        const QString folder = FolderRoboczy;
+        FolderRoboczy = d.sciezka();
+        struct Przywroc
+        {
+            QString folder;
+            ~Przywroc() { FolderRoboczy = folder; }
+        } przywroc{folder};
+        const QString wiersz(82, QLatin1Char('x'));
+        OtworzLogZmianyKursu();
+        const qint64 naglowek = QFileInfo(PlikLoguZmianyKursu()).size();
+        d.zapelnij(naglowek + 84 * 10 + 5); // without a tmpfs: room for ten lines and a part of one
+        QString komunikat;
+        int zapisane = 0;
+        for (int i = 0; i < 5000 && komunikat.isEmpty(); ++i) {
+            try {
+                WpiszLogZmianyKursu(wiersz);
+                ++zapisane;
+            } catch (const BladPliku &b) {
+                komunikat = b.komunikat();
+            }
+        }
+        QVERIFY2(komunikat.startsWith(QStringLiteral("Nie udało się dopisać do pliku ") + PlikLoguZmianyKursu()
+                                      + QStringLiteral(": ") + PowodBleduPliku(d.kodBledu())
+                                      + QStringLiteral(".\nKsięgowania są zapisywane w bazie danych")),
+                 qPrintable(komunikat));
+        const qint64 rozmiar = QFileInfo(PlikLoguZmianyKursu()).size();
+        QCOMPARE(rozmiar, naglowek + 84 * zapisane); // each line 82 characters and CR LF
+        // the rest of the run: no second message, nothing more in the file
+        WpiszLogZmianyKursu(wiersz);
+        ZamknijLogZmianyKursu();
+        QCOMPARE(QFileInfo(PlikLoguZmianyKursu()).size(), rozmiar);
+        d.zwolnij();
+        OtworzLogZmianyKursu();
+        WpiszLogZmianyKursu(wiersz);
+        ZamknijLogZmianyKursu();
+        const QByteArray tresc = CzytajPlik(PlikLoguZmianyKursu());
+        QCOMPARE(tresc.count(QByteArray(82, 'x')), 1);
+        QVERIFY(tresc.endsWith("\"ROZLICZENIA WYKONANE Z TEJ OPERACJI\"\r\n"));
     }
 
 private:

@@ -81,7 +81,7 @@ const QString BladVes = QStringLiteral("Błąd zapisu kursu waluty o wartości 0
 
 const QByteArray Strona404 = "<html><head><title>404 Not Found</title></head><body>Nie znaleziono</body></html>";
 
-enum class Zepsucie { Brak404, Zly, Urwany, Zawieszony, NieTabela, UszkodzonyXml, Pusty, Json };
+enum class Zepsucie { Brak404, Zly, Urwany, Zawieszony, NieTabela, UszkodzonyXml, Pusty, Json, Olbrzymi };
 
 } // namespace
 
@@ -122,6 +122,8 @@ class TestKursyNBP : public QObject
         case Zepsucie::UszkodzonyXml: o.tresc = tresc.left(tresc.indexOf("<pozycja>") + 40); break;
         case Zepsucie::Pusty: o.tresc = "<?xml version=\"1.0\" encoding=\"utf-8\"?><ArrayOfExchangeRatesTable/>"; break;
         case Zepsucie::Json: o.tresc = "[{\"table\":\"A\",\"no\":\"053/A/NBP/2024\"}]"; break;
+        // a good reply that runs on past any sane length
+        case Zepsucie::Olbrzymi: o.tresc = tresc + "\r\n" + QByteArray(NajwiekszePobranie, ' '); break;
         }
         return o;
     }
@@ -410,6 +412,9 @@ private slots:
                                               << "Brak tabeli kursów dla daty " + BiezacyRok(1, 4).toString("dd.MM.yyyy");
         QTest::newRow("brak tabeli C na dzień") << QByteArray() << Zepsucie::Brak404 << "c1" << QDate(2023, 6, 14)
                                                 << "Brak tabeli kursów dla daty 14.06.2023";
+        QTest::newRow("indeks olbrzymi") << QByteArray("/dane/kursy/xml/dir.txt") << Zepsucie::Olbrzymi
+                                         << "a0" << BiezacyRok(1, 2) << indeks;
+        QTest::newRow("tabela olbrzymia") << tabela << Zepsucie::Olbrzymi << "a0" << BiezacyRok(1, 2) << tabelaBlad;
         QTest::newRow("tabela 404") << tabela << Zepsucie::Brak404 << "a0" << BiezacyRok(1, 2) << tabelaBlad;
         QTest::newRow("tabela urwana") << tabela << Zepsucie::Urwany << "a0" << BiezacyRok(1, 2) << tabelaBlad;
         QTest::newRow("tabela zawieszona") << tabela << Zepsucie::Zawieszony << "a0" << BiezacyRok(1, 2) << tabelaBlad;
@@ -572,6 +577,8 @@ private slots:
         QTest::newRow("zawieszona") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Zawieszony, a.tresc)
                                     << QStringList{brak};
         QTest::newRow("JSON") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Json, {}) << QStringList{brak};
+        QTest::newRow("olbrzymia") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Olbrzymi, a.tresc)
+                                   << QStringList{brak};
         QTest::newRow("pusta lista tabel") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Pusty, {})
                                            << QStringList{brak};
         OdpowiedzHttp uszkodzona = a;

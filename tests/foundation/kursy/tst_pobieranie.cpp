@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Przypadek { Blad404, Blad500, Status203, Urwana, Zawieszona, BrakSerwera };
+enum class Przypadek { Blad404, Blad500, Status203, Urwana, Zawieszona, BrakSerwera, ZaDlugi };
 
 QByteArray TrescBinarna()
 {
@@ -114,6 +114,10 @@ private slots:
         QTest::newRow("brak serwera metoda 0") << 0 << Przypadek::BrakSerwera;
         QTest::newRow("brak serwera metoda 1") << 1 << Przypadek::BrakSerwera;
         QTest::newRow("brak serwera metoda 3") << 3 << Przypadek::BrakSerwera;
+        // a body above the limit of a download
+        QTest::newRow("za długi metoda 0") << 0 << Przypadek::ZaDlugi;
+        QTest::newRow("za długi metoda 2") << 2 << Przypadek::ZaDlugi;
+        QTest::newRow("za długi metoda 4") << 4 << Przypadek::ZaDlugi;
     }
     void pobranieNieudane()
     {
@@ -133,6 +137,10 @@ private slots:
             o.status = 200;
             o.tresc = TrescBinarna();
             o.tryb = przypadek == Przypadek::Urwana ? OdpowiedzHttp::Urwana : OdpowiedzHttp::Zawieszona;
+        }
+        if (przypadek == Przypadek::ZaDlugi) {
+            o.status = 200;
+            o.tresc = QByteArray(NajwiekszePobranie + 1, 'x');
         }
         serwer->ustaw("/pliki/dane.bin", o);
         if (przypadek == Przypadek::BrakSerwera) {
@@ -168,6 +176,30 @@ private slots:
         } else {
             QCOMPARE(k.ile(), 0);
         }
+    }
+
+    // The limit of a download is the body's length at most: a body of exactly the limit is
+    // taken, one byte more is not (the target keeps its bytes); 0 takes any length.
+    void granicaDlugosci()
+    {
+        const QByteArray tresc = TrescBinarna();
+        serwer->ustaw("/pliki/dane.bin", 200, tresc);
+        const QString adres = serwer->adres() + "/pliki/dane.bin";
+        const QString cel = dom->sciezka("cel.bin");
+        QVERIFY(ZapiszPlik(cel, "STARA ZAWARTOSC"));
+        MetodaPobierania2024 = 2;
+        SkryptowaneKomunikaty k;
+        QVERIFY(!PobierzPlik(adres, cel, tresc.size() - 1));
+        QCOMPARE(CzytajPlik(cel), QByteArray("STARA ZAWARTOSC"));
+        QVERIFY(!PobierzZNaglowkami(adres, cel, {}, tresc.size() - 1));
+        QCOMPARE(CzytajPlik(cel), QByteArray("STARA ZAWARTOSC"));
+        QCOMPARE(PlikiFolderu(), QStringList{"cel.bin"});
+        QVERIFY(PobierzPlik(adres, cel, tresc.size()));
+        QCOMPARE(CzytajPlik(cel), tresc);
+        QVERIFY(QFile::remove(cel));
+        QVERIFY(PobierzPlik(adres, cel, 0));
+        QCOMPARE(CzytajPlik(cel), tresc);
+        QCOMPARE(k.ile(), 0);
     }
 
     // HEAD answering 404: no GET is sent, even though the GET would have succeeded.

@@ -4,6 +4,7 @@
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Kursy/KursyNBP.h"
+#include "Kursy/Pobieranie.h"
 #include "Kursy/TabeleKursow.h"
 #include "Kursy/WyszukiwanieKursu.h"
 #include "SerwerHttp.h"
@@ -213,6 +214,24 @@ private slots:
         QCOMPARE(WczytajPlikWalut(29, QDate(2025, 1, 2), tr).stan, WynikWczytaniaTabeli::Zapisana);
         // no file: nothing
         QCOMPARE(WczytajPlikWalut(28, QDate(2025, 1, 2), tr).stan, WynikWczytaniaTabeli::BrakPliku);
+    }
+
+    // A runaway file in place of the table is refused unread: nothing written, the file gone.
+    void plikOlbrzymi()
+    {
+        ZapiszPlikWalut({"002/A/NBP/2025", "dolar amerykański", "1", "USD", "4,2345"});
+        {
+            QFile f(SciezkaPlikuWalut());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(NajwiekszePobranie + 1)); // sparse
+        }
+        Transakcja tr(DataModule1->IBDatabase1, {}, false);
+        const WynikWczytaniaTabeli w = WczytajPlikWalut(30, QDate(2025, 1, 2), tr);
+        QCOMPARE(w.stan, WynikWczytaniaTabeli::Blad);
+        QCOMPARE(w.blad, QStringLiteral("Nie zapisano tabeli kursów z dnia 02.01.2025.\r\n"
+                                        "Plik PlikWalut.txt jest za duży na tabelę kursów (16 MB)."));
+        QCOMPARE(Policz(dane->baza(), "SELECT COUNT(*) FROM TABELA"), 0);
+        QVERIFY(!QFile::exists(SciezkaPlikuWalut()));
     }
 
     // A table row the database refuses for another reason than a table of that day (here a

@@ -193,6 +193,31 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir->filePath("brak")));
     }
 
+    // A runaway file is not read whole and never written over: it reads as empty, the write
+    // is refused with a Polish reason, the file keeps its bytes.
+    void plikZaDuzy()
+    {
+        const QString sciezka = zapiszPlik("[S]\r\nA=7\r\n", "Config.ini");
+        {
+            QFile f(sciezka);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(PlikIni::NajwiekszyRozmiar + 1)); // sparse
+        }
+        PlikIni ini(sciezka);
+        QVERIFY(ini.istnieje());
+        QCOMPARE(ini.czytajLiczbe("S", "A", 3), 3);
+        ini.zapiszLiczbe("S", "A", 1);
+        QString blad;
+        QVERIFY(!ini.zapisz(&blad));
+        QCOMPARE(blad, QStringLiteral("Plik %1 ma 16 MB, więcej niż może mieć plik ustawień: nie został odczytany ani "
+                                      "zmieniony (ustawienia z niego obowiązują w wartościach domyślnych).")
+                           .arg(sciezka));
+        QCOMPARE(QFileInfo(sciezka).size(), PlikIni::NajwiekszyRozmiar + 1);
+        QFile f(sciezka);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(10), QByteArray("[S]\r\nA=7\r\n"));
+    }
+
     void wielkoscLiterNazwy()
     {
         const QString wielkie = zapiszPlik("[S]\r\nA=1\r\n", "CONFIG.INI");

@@ -1,5 +1,6 @@
 // The maker's services against servers of the test's own on 127.0.0.1: the notice index and
 // notices, the version check, the updater script run by /bin/sh, e-mail over SMTP.
+#include "Kursy/Pobieranie.h"
 #include "SerwerHttp.h"
 #include "SerwerSmtp.h"
 #include "SkryptowaneKomunikaty.h"
@@ -148,6 +149,9 @@ private slots:
         QTest::newRow("bez qx") << 200 << QByteArray("plikwersji\r\nzz 9.99\r\n") << "" << false;
         QTest::newRow("inny plik") << 200 << QByteArray("<html>\r\nqx 9.99\r\n") << "" << false;
         QTest::newRow("brak") << 404 << QByteArray() << "" << false;
+        // a list that runs on for megabytes is no list: refused while it comes
+        QTest::newRow("olbrzymia") << 200 << QByteArray("plikwersji\r\nqx 6.01\r\n") + QByteArray(NajwiekszePobranie, ' ')
+                                   << "" << false;
     }
 
     void nowaWersja()

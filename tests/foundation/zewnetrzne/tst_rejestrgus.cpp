@@ -200,6 +200,24 @@ private slots:
         QCOMPARE(serwer->zapytania().size(), zapytan);
     }
 
+    // A reply that runs on past any company's data ends the lookup at its first request, with
+    // a Polish reason.
+    void odpowiedzOlbrzymia()
+    {
+        OdpowiedzHttp o = Soap(Fixture("podmiot.xml"));
+        o.tresc += QByteArray(NajwiekszaOdpowiedzGUS, ' ');
+        serwer->ustaw("/wsBIR/UslugaBIRzewnPubl.svc", o);
+        QString komunikat;
+        try {
+            WypiszPodmioty(QStringLiteral("0123456789abcdef0123"), QStringLiteral("5260250274"));
+        } catch (const BladRejestruGUS &b) {
+            komunikat = b.komunikat();
+        }
+        QCOMPARE(komunikat, QStringLiteral("Usługa GUS przysłała odpowiedź dłuższą niż 16 MB; nie została odczytana "
+                                           "i nic nie zostało zmienione."));
+        QCOMPARE(serwer->zapytania().size(), 1);
+    }
+
     void brakSerwera()
     {
         // a port that was free a moment ago: nobody listens there

@@ -287,6 +287,18 @@ private slots:
         EdytujOpisyOperacji();
         ZatrzymajOdpowiadanie();
         QCOMPARE(WczytajOpisyOperacji(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+
+        // a runaway file: its first megabyte, each line cut, never megabytes into the list
+        QVERIFY(ZapiszPlik(PlikOpisowOperacji(), "pierwszy\r\n" + QByteArray(50 * 1024 * 1024, 'x') + "\r\nostatni\r\n"));
+        QStringList opisy = WczytajOpisyOperacji();
+        QCOMPARE(opisy, (QStringList{QStringLiteral("pierwszy"), QString(DlugoscWierszaOpisow, QLatin1Char('x'))}));
+        QByteArray krotkie;
+        for (int i = 0; i < 300000; ++i)
+            krotkie += "o\r\n";
+        QVERIFY(ZapiszPlik(PlikOpisowOperacji(), krotkie));
+        opisy = WczytajOpisyOperacji();
+        QCOMPARE(opisy.size(), NajwiecejWierszyOpisow);
+        QCOMPARE(opisy.last(), QStringLiteral("o"));
     }
 };
 
