@@ -271,11 +271,11 @@ void UstawDostepnoscPanelu(QWidget *panel, bool wlaczony)
 
 // ---- files ------------------------------------------------------------------------------
 
-bool KopiujPlik(const QString &zrodlo, const QString &cel)
+bool KopiujPlik(const QString &zrodlo, const QString &cel, QString *blad)
 {
     try {
         KursorOczekiwania kursor;
-        return KopiujPlikBezpiecznie(zrodlo, cel);
+        return KopiujPlikBezpiecznie(zrodlo, cel, blad);
     } catch (...) {
         return false;
     }

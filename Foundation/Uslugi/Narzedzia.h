@@ -80,8 +80,8 @@ void UstawDostepnoscPanelu(QWidget *panel, bool wlaczony);
 // ---- files ------------------------------------------------------------------------------
 // Copies the file over the target; true on success. The copy goes to a temporary file beside
 // the target and replaces it only when complete, so a failure leaves the old target intact.
-// Shows no message and never throws.
-bool KopiujPlik(const QString &zrodlo, const QString &cel);
+// Shows no message and never throws; `blad` gets the Polish reason of a failure.
+bool KopiujPlik(const QString &zrodlo, const QString &cel, QString *blad = nullptr);
 
 // Lines of a small settings or list file (Styl.txt, fnet.cfg, erasemb.cfg, ...) without their
 // line ends, at most `ileWierszy` of them, each cut to `limit` bytes: a file whose line runs

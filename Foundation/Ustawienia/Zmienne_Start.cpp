@@ -199,8 +199,14 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
         const QString szablon = FolderProgramu + QStringLiteral("qx");
         if (!QFileInfo::exists(baza)) {
             if (QFileInfo::exists(szablon)) {
-                if (KopiujPlik(szablon, baza))
+                QString blad;
+                if (KopiujPlik(szablon, baza, &blad))
                     KomunikatSerwisowy(QStringLiteral("Instalacja nowej bazy"));
+                else
+                    // the connection that follows fails for want of the file: say why it is missing
+                    KomunikatBlad(QStringLiteral("Nie udało się utworzyć pliku bazy danych ") + baza
+                                      + QStringLiteral(" z szablonu programu.\r\n") + blad,
+                                  QStringLiteral(" BŁĄD !"), 16);
             } else {
                 KomunikatBlad(QStringLiteral("Brak szablonu bazy. Proszę o kontakt z ZUI BREVANT."),
                               QStringLiteral(" BŁĄD !"), 16);

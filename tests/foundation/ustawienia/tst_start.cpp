@@ -140,7 +140,14 @@ private slots:
         QCOMPARE(w, WynikStartu::Dalej);
         QVERIFY(!QFileInfo::exists(WspolneDane() + "/qx.fdb"));
         QVERIFY(QFileInfo::exists(prog + "/qx"));
-        QVERIFY(k.komunikaty().isEmpty());
+        // the user learns why the database is missing before the connection fails for it
+        QCOMPARE(k.komunikaty().size(), 1);
+        QVERIFY2(k.ostatni().tekst.startsWith("Nie udało się utworzyć pliku bazy danych " + WspolneDane()
+                                              + "/qx.fdb z szablonu programu.\r\n"),
+                 qPrintable(k.ostatni().tekst));
+        QVERIFY2(k.ostatni().tekst.size() > 80, qPrintable(k.ostatni().tekst));
+        QCOMPARE(k.ostatni().tytul, QString(" BŁĄD !"));
+        k.wyczysc();
         // the next start copies the template whole
         QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
         QCOMPARE(QFileInfo(WspolneDane() + "/qx.fdb").size(), qint64(256 * 1024));
