@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,6 +71,8 @@ TfrmEditKurs::TfrmEditKurs(QWidget *rodzic) : QDialog(rodzic)
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    edtWaluta->installEventFilter(this);
+    bbtnListaWaluta->installEventFilter(this);
     UstawJednostke(cbJednostka, 1);
     UstawDostepnoscOK();
 }
@@ -91,6 +94,23 @@ void TfrmEditKurs::bbtnListaWalutaClick()
 {
     // the chooser's result is taken as it comes: closed without a choice clears the currency
     UstawWalute(PokazWaluty(true));
+    // with the currency chosen, what is left to type is the rate
+    if (IDWaluta > 0 && rxceKurs->isEnabled()) {
+        rxceKurs->setFocus();
+        rxceKurs->selectAll();
+    }
+}
+
+bool TfrmEditKurs::eventFilter(QObject *obiekt, QEvent *zdarzenie)
+{
+    if ((obiekt == edtWaluta || obiekt == bbtnListaWaluta) && zdarzenie->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(zdarzenie)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent *>(zdarzenie)->modifiers() == Qt::NoModifier) {
+        if (!bbtnListaWaluta->isHidden() && bbtnListaWaluta->isEnabled())
+            bbtnListaWalutaClick();
+        return true;
+    }
+    return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
 void TfrmEditKurs::rxceKursChange()

@@ -196,6 +196,27 @@ private slots:
         QCOMPARE(e.edtWaluta->text(), QString());
         QVERIFY(!e.bbtnOK->isEnabled());
 
+        // a new rate by keyboard: F2 on "Lista" opens the chooser, Enter takes the currency and
+        // the keyboard goes on to the rate, so the rate typed next is the rate stored
+        {
+            TfrmEditKurs n;
+            n.show();
+            QVERIFY(CzekajNaKlawiature(&n, n.bbtnListaWaluta));
+            OdpowiadajNaOknaModalne([](QWidget *okno) {
+                if (auto *l = qobject_cast<OknoSlownika *>(okno)) {
+                    QVERIFY(l->ZnajdzId(USD));
+                    QTest::keyClick(l->Siatka(), Qt::Key_Return);
+                }
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            ZatrzymajOdpowiadanie();
+            QCOMPARE(n.IDWaluta, USD);
+            QCOMPARE(n.focusWidget(), static_cast<QWidget *>(n.rxceKurs));
+            QTest::keyClicks(n.focusWidget(), "3,9512");
+            QCOMPARE(n.rxceKurs->Wartosc(), Money(39512));
+            QVERIFY(n.bbtnOK->isEnabled());
+        }
+
         // opened with its currency: a compact window, the keyboard in the rate
         OdpowiadajNaOknaModalne(Raz<TfrmEditKurs>([](TfrmEditKurs *e) {
             QCOMPARE(e->cbJednostka->currentText(), QStringLiteral("10000"));
