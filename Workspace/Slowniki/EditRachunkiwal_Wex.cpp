@@ -30,6 +30,7 @@ TfrmEditRachunkiwal::TfrmEditRachunkiwal(QWidget *rodzic)
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     edtWaluta->installEventFilter(this);
+    bbtnListaWaluta->installEventFilter(this);
     UstawDostepnoscOK();
 }
 
@@ -78,6 +79,9 @@ void TfrmEditRachunkiwal::bbtnListaWalutaClick()
     IDWaluta = PokazWaluty(true);
     edtWaluta->setText(IDWaluta ? KodWalutyWgID(IDWaluta) : QString());
     UstawDostepnoscOK();
+    // with the currency chosen, the keyboard goes on to the bank
+    if (IDWaluta)
+        edtBank->setFocus();
 }
 
 void TfrmEditRachunkiwal::edtBankChange()
@@ -87,6 +91,14 @@ void TfrmEditRachunkiwal::edtBankChange()
 
 bool TfrmEditRachunkiwal::eventFilter(QObject *obiekt, QEvent *zdarzenie)
 {
+    // F2 on the currency field or its "Lista" button opens the chooser, as in every editor
+    if ((obiekt == edtWaluta || obiekt == bbtnListaWaluta) && zdarzenie->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(zdarzenie)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent *>(zdarzenie)->modifiers() == Qt::NoModifier) {
+        if (!bbtnListaWaluta->isHidden() && bbtnListaWaluta->isEnabled())
+            bbtnListaWalutaClick();
+        return true;
+    }
     if (obiekt == edtWaluta && zdarzenie->type() == QEvent::KeyPress && !bbtnListaWaluta->isHidden()) {
         const int klawisz = static_cast<QKeyEvent *>(zdarzenie)->key();
         switch (klawisz) {

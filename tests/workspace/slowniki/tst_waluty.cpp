@@ -13,6 +13,7 @@
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -203,6 +204,23 @@ private slots:
         QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Dane w tym polu można wprowadzić tylko z pomocą przycisku LISTA."));
         QCOMPARE(komunikaty.ostatni().tytul, QStringLiteral(" BŁĄD !"));
         QCOMPARE(e.edtWaluta->text(), QString());
+
+        // by keyboard: F2 on "Lista" opens the chooser, Enter takes the currency and the
+        // keyboard goes on to the bank
+        e.show();
+        QVERIFY(CzekajNaKlawiature(&e, e.bbtnListaWaluta));
+        OdpowiadajNaOknaModalne([](QWidget *okno) {
+            if (auto *lista = qobject_cast<TfrmWaluta *>(okno)) {
+                QVERIFY(lista->ZnajdzId(USD));
+                QTest::keyClick(lista->Siatka(), Qt::Key_Return);
+            }
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(e.IDWaluta, USD);
+        QCOMPARE(e.edtWaluta->text(), QStringLiteral("USD"));
+        QCOMPARE(e.focusWidget(), static_cast<QWidget *>(e.edtBank));
+        QCOMPARE(komunikaty.ile(), 1);
 
         // an existing account: no list button, the opening date read-only, no message
         komunikaty.wyczysc();
