@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -322,6 +324,18 @@ void OknoSlownika::Zbuduj()
         else if (k.znaki > 0)
             m_siatka->setColumnWidth(i, k.znaki * znak + 8);
     }
+    // the widths grew with the font: the window opens wide enough to show every visible column
+    // (as far as the screen allows) rather than cut at its designed width
+    int potrzebna = 2 * m_siatka->frameWidth() + m_siatka->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < kolumny.size(); ++i)
+        if (!m_siatka->isColumnHidden(i))
+            potrzebna += m_siatka->columnWidth(i);
+    const QMargins marginesy = m_uklad->contentsMargins();
+    potrzebna += marginesy.left() + marginesy.right();
+    if (QScreen *ekran = screen())
+        potrzebna = std::min(potrzebna, ekran->availableGeometry().width());
+    if (potrzebna > width())
+        resize(potrzebna, height());
 }
 
 void OknoSlownika::UstawTrybWyboru(bool wybor)

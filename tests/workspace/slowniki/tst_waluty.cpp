@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QtTest>
 
@@ -122,6 +123,27 @@ private slots:
         QCOMPARE(w.actKasuj->isEnabled(), saWiersze);
         QCOMPARE(w.actWybierz->isEnabled(), saWiersze);
         QVERIFY(w.actDodaj->isEnabled());
+    }
+
+    // The columns' widths grow with the font: the list opens wide enough to show them all (the
+    // description last) instead of cutting them behind a scroll bar.
+    void listaMiesciKolumny()
+    {
+        IDFirma = 10;
+        TfrmRachunkiwal w;
+        w.Otworz();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableView *s = w.Siatka();
+        int suma = 0;
+        for (int i = 0; i < s->model()->columnCount(); ++i)
+            if (!s->isColumnHidden(i))
+                suma += s->columnWidth(i);
+        // all of them, or as many as a window as wide as the screen shows
+        const int ekran = w.screen()->availableGeometry().width();
+        QVERIFY2(suma <= s->viewport()->width() || w.frameGeometry().width() >= ekran - 2,
+                 qPrintable(QStringLiteral("%1 > %2, okno %3 z %4")
+                                .arg(suma).arg(s->viewport()->width()).arg(w.frameGeometry().width()).arg(ekran)));
     }
 
     void wyborRachunku()
