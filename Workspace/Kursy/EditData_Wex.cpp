@@ -3,10 +3,13 @@
 #include "Dialogi/PoleDaty.h"
 #include "Kursy/PolaKursu.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfrmEditData::TfrmEditData(QWidget *rodzic) : QDialog(rodzic)
 {
@@ -37,6 +40,13 @@ bool PodajDatePobrania(QDate &data, const QString &tytul)
 {
     TfrmEditData okno;
     okno.setWindowTitle(tytul);
+    // the caption is the rate-table kind: the window is wide enough for it to be read whole
+    // beside the title bar's icon and buttons, not cut to "NBP - tabe... y średnie"
+    QFont pogrubiona = okno.font();
+    pogrubiona.setBold(true);
+    const QFontMetrics miara(pogrubiona);
+    okno.resize(std::max(okno.sizeHint().width(), miara.horizontalAdvance(tytul) + 6 * miara.height()),
+                okno.sizeHint().height());
     okno.dtpData->setDate(data.isValid() ? data : QDate::currentDate());
     if (okno.exec() != QDialog::Accepted)
         return false;

@@ -284,9 +284,11 @@ private slots:
         okno.UstawRodzaj(30, QStringLiteral("NBP - tabela A kursy średnie"), QDate(2024, 3, 1));
         okno.Otworz();
         QString tytul;
+        int szerokosc = 0;
         auto odpowiedz = [&] {
             return Raz<TfrmEditData>([&](TfrmEditData *d) {
                 tytul = d->windowTitle();
+                szerokosc = d->width();
                 d->dtpData->setDate(dzien);
                 d->bbtnOK->click();
             });
@@ -295,6 +297,14 @@ private slots:
         okno.actPobierzExecute();
         ZatrzymajOdpowiadanie();
         QCOMPARE(tytul, QStringLiteral("NBP - tabela A kursy średnie"));
+        {
+            // the caption (the kind) is read whole: room for it beside the title bar's icon and buttons
+            QFont pogrubiona = okno.font();
+            pogrubiona.setBold(true);
+            const QFontMetrics miara(pogrubiona);
+            QVERIFY2(szerokosc >= miara.horizontalAdvance(tytul) + 4 * miara.height(),
+                     qPrintable(QStringLiteral("%1 < %2").arg(szerokosc).arg(miara.horizontalAdvance(tytul) + 4 * miara.height())));
+        }
         QCOMPARE(k.ile(), 0);
         const int id = okno.IdBiezacego();
         QCOMPARE(okno.WartoscBiezacego(QStringLiteral("DATA")).toDate(), dzien);
