@@ -45,7 +45,7 @@ bool PodajDatePobrania(QDate &data, const QString &tytul)
     QFont pogrubiona = okno.font();
     pogrubiona.setBold(true);
     const QFontMetrics miara(pogrubiona);
-    okno.resize(std::max(okno.sizeHint().width(), miara.horizontalAdvance(tytul) + 6 * miara.height()),
+    okno.resize(std::max(okno.sizeHint().width(), miara.horizontalAdvance(tytul) + 8 * miara.height()),
                 okno.sizeHint().height());
     okno.dtpData->setDate(data.isValid() ? data : QDate::currentDate());
     if (okno.exec() != QDialog::Accepted)
