@@ -45,6 +45,8 @@ QLineEdit *PoleTylkoDoOdczytu(QWidget *rodzic, int znaki = 0)
     e->setReadOnly(true);
     if (znaki > 0)
         e->setMaxLength(znaki);
+    else // a name (contractor, rate-table kind, group): room for a usual one to be read whole
+        e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 34);
     PokazujPoczatek(e);
     return e;
 }

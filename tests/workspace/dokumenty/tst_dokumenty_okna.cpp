@@ -299,6 +299,15 @@ private slots:
         QCOMPARE(e.Dane().Jednostka, 10000);
         QCOMPARE(e.Dane().NumerTabeli, QStringLiteral("020/A/NBP/2024"));
         QVERIFY(e.bbtnOK->isEnabled());
+
+        // the kind's name is read whole in its read-only field, not cut to "NBP - tabela A kursy"
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        const QString rodzaj = e.edtRodzajeTabel->text();
+        QVERIFY(rodzaj.startsWith(QStringLiteral("NBP - tabela A")));
+        const int potrzebna = e.edtRodzajeTabel->fontMetrics().horizontalAdvance(rodzaj) + 8;
+        QVERIFY2(e.edtRodzajeTabel->width() >= potrzebna,
+                 qPrintable(QStringLiteral("%1 < %2").arg(e.edtRodzajeTabel->width()).arg(potrzebna)));
     }
 
     // ---- new document -------------------------------------------------------------------
