@@ -413,6 +413,17 @@ void Aktualizacja::Uruchom()
            R"(CREATE INDEX "RACHUNEK_WOLNE_WYPLATY" ON "RACHUNEK" COMPUTED BY )"
            R"((IIF(ZAKSIEGOWANY='Y' AND CREDIT>0 AND CREDIT>CREDITROZLICZ AND CREDITROZLICZ<>-1, IDRACHUNKIWAL, NULL)))",
            indeksRachunku);
+    // the deposits of a transfer (editing and deleting an operation), the settlements made
+    // from an operation, and the prepayments of a contractor (in a currency): without these
+    // each reads the whole table
+    Indeks("RACHUNEK_DOIDRACHUNEK", R"(CREATE INDEX "RACHUNEK_DOIDRACHUNEK" ON "RACHUNEK"("DOIDRACHUNEK"))",
+           indeksRachunku);
+    const QString indeksRozliczen = QStringLiteral("Utworzono index w tabeli ROZLICZENIE");
+    Indeks("ROZLICZENIE_ODIDRACHUNEK",
+           R"(CREATE INDEX "ROZLICZENIE_ODIDRACHUNEK" ON "ROZLICZENIE"("ODIDRACHUNEK"))", indeksRozliczen);
+    Indeks("ROZLICZENIE_KONTRAHENT",
+           R"(CREATE INDEX "ROZLICZENIE_KONTRAHENT" ON "ROZLICZENIE"("IDKONTRAHENT", "IDREJESTR", "IDWALUTA"))",
+           indeksRozliczen);
 }
 
 void Aktualizacja::Domyslne(const QString &tabela, const QList<QPair<QString, int>> &pola)

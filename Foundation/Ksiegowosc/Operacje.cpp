@@ -124,12 +124,14 @@ bool CzytajOperacje(int idRachunek, StanOperacji &stan, Transakcja *tr, Baza *ba
     return jest;
 }
 
+// Through the index of DOIDRACHUNEK; ordered by the id as an expression, since ordered by the
+// column Firebird would walk the primary key of every operation instead.
 QVector<StanOperacji> OperacjePowiazane(int idRachunek, Transakcja *tr, Baza *baza)
 {
     QVector<StanOperacji> wynik;
     WTransakcji(tr, baza, [&](Transakcja &t) {
         Zapytanie q(t, QString::fromLatin1(KolumnyStanu) +
-                           QStringLiteral("WHERE DOIDRACHUNEK = :ID ORDER BY IDRACHUNEK"));
+                           QStringLiteral("WHERE DOIDRACHUNEK = :ID ORDER BY IDRACHUNEK + 0"));
         q.UstawInt(QStringLiteral("ID"), idRachunek);
         q.Otworz();
         for (bool jest = !q.Eof(); jest; jest = q.Nastepny())

@@ -605,7 +605,7 @@ bool JestRozliczeniePoInnymKursie(int idRachunek, Money kurs, Transakcja *tr)
 {
     JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());
     Zapytanie q(praca.tr(), QStringLiteral("SELECT FIRST 1 IDROZLICZENIE FROM ROZLICZENIE WHERE ODIDRACHUNEK=:ID "
-                                           "AND KURS<>:KURS AND IDROZLICZENIE>0 ORDER BY IDROZLICZENIE"));
+                                           "AND KURS<>:KURS AND IDROZLICZENIE>0"));
     q.UstawInt(QStringLiteral("ID"), idRachunek);
     q.UstawKwote(QStringLiteral("KURS"), kurs);
     q.Otworz();

@@ -245,10 +245,14 @@ int GrupaWgOpisu(const QString &opis)
                       Wyrownaj(opis, QLatin1Char('L'), SzerokoscOpisuGrupy), false, true, 0);
 }
 
+// The lookups of a table and of a rate order by the id as an expression ("+ 0"): ordered by the
+// column itself, Firebird walks the whole primary key of the table in order (every rate ever
+// stored) instead of going straight to the one row through the kind-and-date and table-and-
+// currency keys.
 TabelaKursow TabelaKursowWgDaty(int idRodzajeTabel, const QDate &data)
 {
     Wyszukanie w(QStringLiteral("select first 1 IDTABELA, NUMER from TABELA where IDRODZAJETABEL=:idrodzaj and"
-                                " DATA=:data order by IDTABELA"),
+                                " DATA=:data order by IDTABELA + 0"),
                  true);
     w.q.UstawInt(QStringLiteral("idrodzaj"), idRodzajeTabel);
     w.q.UstawDate(QStringLiteral("data"), data);
@@ -265,7 +269,7 @@ TabelaKursow TabelaKursowWgDaty(int idRodzajeTabel, const QDate &data)
 KursTabeli KursWTabeli(int idTabela, int idWaluta)
 {
     Wyszukanie w(QStringLiteral("select first 1 IDKURS, KURS, JEDNOSTKA from KURS where IDWALUTA=:idwaluta and"
-                                " IDTABELA=:idtabela order by IDKURS"),
+                                " IDTABELA=:idtabela order by IDKURS + 0"),
                  true);
     w.q.UstawInt(QStringLiteral("idwaluta"), idWaluta);
     w.q.UstawInt(QStringLiteral("idtabela"), idTabela);

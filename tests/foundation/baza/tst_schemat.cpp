@@ -132,8 +132,9 @@ QStringList KomunikatyPelnejAktualizacji()
     k << roz << roz << roz << "Zmodyfikowano bazę danych ROZLICZENIE - dodano ODIDRACHUNEK"
       << "Zmodyfikowano bazę danych RACHUNEK - pole KwotaDoRozlicz";
     k << rej << "Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** ";
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         k << "Utworzono index w tabeli RACHUNEK";
+    k << "Utworzono index w tabeli ROZLICZENIE" << "Utworzono index w tabeli ROZLICZENIE";
     return k;
 }
 
@@ -237,6 +238,8 @@ private slots:
             QVERIFY2(JestKluczObcy(b, k[0], k[1], k[2]), qPrintable(k.join(' ')));
         QVERIFY(JestIndeks(b, "DATA1"));
         QVERIFY(JestIndeks(b, "IDRACHUNEK1"));
+        for (const char *indeks : {"RACHUNEK_DOIDRACHUNEK", "ROZLICZENIE_ODIDRACHUNEK", "ROZLICZENIE_KONTRAHENT"})
+            QVERIFY2(JestIndeks(b, indeks), indeks);
         // RACHUNEK: the first 20 columns, then those of the later steps, in this order
         QCOMPARE(Wiersze(b, "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'RACHUNEK'"
                             " ORDER BY RDB$FIELD_POSITION"),
