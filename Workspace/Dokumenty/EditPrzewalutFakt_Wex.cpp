@@ -58,6 +58,7 @@ TfrmEditPrzewalutFakt::TfrmEditPrzewalutFakt(QWidget *rodzic)
     uklad->addLayout(przyciski);
 
     edtWaluta->installEventFilter(this);
+    ListaPodKlawiszemF2(edtWaluta, bbtnListaWaluta);
     connect(rxceWartoscIn, &PoleKwotyDokumentu::ZmienionoWartosc, this, [this] {
         UstawDostepnoscOK();
         PrzeliczWartoscPrzewalutowania();

@@ -130,6 +130,7 @@ TfrmEditRejestr::TfrmEditRejestr(QWidget *rodzic)
     for (QWidget *p : {static_cast<QWidget *>(edtKontrahent), static_cast<QWidget *>(edtWaluta),
                        static_cast<QWidget *>(edtRodzajeTabel), static_cast<QWidget *>(edtGrupa)})
         p->installEventFilter(this);
+    ListaPodKlawiszemF2(edtWaluta, bbtnListaWaluta);
 
     connect(edtNumer, &QLineEdit::textChanged, this, &TfrmEditRejestr::UstawDostepnoscOK);
     connect(rxceNetto, &PoleKwotyDokumentu::ZmienionoWartosc, this, &TfrmEditRejestr::UstawDostepnoscOK);

@@ -1,5 +1,6 @@
 #include "Kursy/EditKurs_Wex.h"
 
+#include "Dialogi/WspolneDialogi.h"
 #include "Kursy/PolaKursu.h"
 #include "Slowniki/Waluta_Wex.h"
 #include "Uslugi/Narzedzia.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,8 +71,7 @@ TfrmEditKurs::TfrmEditKurs(QWidget *rodzic) : QDialog(rodzic)
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    edtWaluta->installEventFilter(this);
-    bbtnListaWaluta->installEventFilter(this);
+    ListaPodKlawiszemF2(edtWaluta, bbtnListaWaluta);
     UstawJednostke(cbJednostka, 1);
     UstawDostepnoscOK();
 }
@@ -99,18 +98,6 @@ void TfrmEditKurs::bbtnListaWalutaClick()
         rxceKurs->setFocus();
         rxceKurs->selectAll();
     }
-}
-
-bool TfrmEditKurs::eventFilter(QObject *obiekt, QEvent *zdarzenie)
-{
-    if ((obiekt == edtWaluta || obiekt == bbtnListaWaluta) && zdarzenie->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(zdarzenie)->key() == Qt::Key_F2
-        && static_cast<QKeyEvent *>(zdarzenie)->modifiers() == Qt::NoModifier) {
-        if (!bbtnListaWaluta->isHidden() && bbtnListaWaluta->isEnabled())
-            bbtnListaWalutaClick();
-        return true;
-    }
-    return QDialog::eventFilter(obiekt, zdarzenie);
 }
 
 void TfrmEditKurs::rxceKursChange()

@@ -34,10 +34,6 @@ public:
 public slots:
     void bbtnListaWalutaClick();
     void rxceKursChange();
-
-protected:
-    // F2 on the currency field or its "Lista" button opens the chooser, as in every editor
-    bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override;
 };
 
 // Shows the editor with the currency, the rate and the unit (any positive unit is shown and kept

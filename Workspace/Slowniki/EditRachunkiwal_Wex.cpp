@@ -1,6 +1,7 @@
 #include "Slowniki/EditRachunkiwal_Wex.h"
 #include "ui_EditRachunkiwal_Wex.h"
 
+#include "Dialogi/WspolneDialogi.h"
 #include "Uslugi/Komunikaty.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Slowniki/Waluta_Wex.h"
@@ -30,7 +31,7 @@ TfrmEditRachunkiwal::TfrmEditRachunkiwal(QWidget *rodzic)
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     edtWaluta->installEventFilter(this);
-    bbtnListaWaluta->installEventFilter(this);
+    ListaPodKlawiszemF2(edtWaluta, bbtnListaWaluta);
     UstawDostepnoscOK();
 }
 
@@ -91,14 +92,6 @@ void TfrmEditRachunkiwal::edtBankChange()
 
 bool TfrmEditRachunkiwal::eventFilter(QObject *obiekt, QEvent *zdarzenie)
 {
-    // F2 on the currency field or its "Lista" button opens the chooser, as in every editor
-    if ((obiekt == edtWaluta || obiekt == bbtnListaWaluta) && zdarzenie->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(zdarzenie)->key() == Qt::Key_F2
-        && static_cast<QKeyEvent *>(zdarzenie)->modifiers() == Qt::NoModifier) {
-        if (!bbtnListaWaluta->isHidden() && bbtnListaWaluta->isEnabled())
-            bbtnListaWalutaClick();
-        return true;
-    }
     if (obiekt == edtWaluta && zdarzenie->type() == QEvent::KeyPress && !bbtnListaWaluta->isHidden()) {
         const int klawisz = static_cast<QKeyEvent *>(zdarzenie)->key();
         switch (klawisz) {

@@ -250,9 +250,13 @@ private slots:
         e.bbtnListaWaluta->click();
         QCOMPARE(e.Dane().IDWaluta, Euro);
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Dla tego dokumentu są już spłaty,\r\ndlatego nie można zmienić waluty."));
+        // F2 in the currency field is the keyboard's way to the chooser (the lock answers it too)
+        QTest::keyClick(e.edtWaluta, Qt::Key_F2);
+        QCOMPARE(e.Dane().IDWaluta, Euro);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Dla tego dokumentu są już spłaty,\r\ndlatego nie można zmienić waluty."));
         // without it a new currency clears the rate
         e.Ustaw(d, false, false);
-        e.bbtnListaWaluta->click();
+        QTest::keyClick(e.edtWaluta, Qt::Key_F2);
         QCOMPARE(e.Dane().IDWaluta, Dolar);
         QCOMPARE(e.Dane().Kurs, Money(0));
         QVERIFY(!e.bbtnOK->isEnabled());
