@@ -16,7 +16,7 @@ TfrmRodzajeTabel::TfrmRodzajeTabel(QWidget *rodzic) : OknoSlownika(rodzic)
     actPopraw->setShortcut(QKeySequence());
     actTabela = new QAction(QStringLiteral("Tabele kursów"), this);
     addAction(actTabela);
-    connect(actTabela, &QAction::triggered, this, &TfrmRodzajeTabel::actTabelaExecute);
+    PolaczAkcje(actTabela, [this] { actTabelaExecute(); });
     DodajAkcjeWiersza(actTabela);
     DodajPrzycisk(actDodaj);
     DodajPrzycisk(actTabela);

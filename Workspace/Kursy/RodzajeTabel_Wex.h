@@ -28,7 +28,7 @@ protected:
     QString PytanieKasowania() const override;
     QString KomunikatKasowania() const override;
     bool Edytuj(WartosciSlownika &w, bool nowy) override;
-    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::PierwszaLitera; }
+    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::Przedrostek; }
     QString PoleWyszukiwania() const override { return QStringLiteral("NAZWA"); }
 };
 

@@ -19,8 +19,8 @@ TfrmTabela::TfrmTabela(QWidget *rodzic) : OknoSlownika(rodzic)
     actPobierz = new QAction(QStringLiteral("Pobierz z Internetu"), this);
     addAction(actKursy);
     addAction(actPobierz);
-    connect(actKursy, &QAction::triggered, this, &TfrmTabela::actKursyExecute);
-    connect(actPobierz, &QAction::triggered, this, &TfrmTabela::actPobierzExecute);
+    PolaczAkcje(actKursy, [this] { actKursyExecute(); });
+    PolaczAkcje(actPobierz, [this] { actPobierzExecute(); });
     DodajAkcjeWiersza(actKursy);
     actWybierz->setVisible(false);
     DodajPrzycisk(actDodaj);

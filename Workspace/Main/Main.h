@@ -153,8 +153,12 @@ public:
         QPointer<TfrmMain> m_okno;
     };
     bool TrwaPolecenie() const { return m_polecenia > 0; }
-    // Connects a command's handler to its action, run as a Polecenie.
+    // Connects a command's handler to its action, run as a Polecenie; when it ends the keys go
+    // back to the view's grid (WrocDoSiatki).
     void Obsluz(QAction *akcja, const std::function<void()> &obsluga);
+    // The keys back on the visible view's grid, after a command's chooser or dialog closed:
+    // whatever had them before (the account button, the view list) would take the next arrow.
+    void WrocDoSiatki();
     // Connects every subject's commands (the Polacz... of each Main_<subject>.cpp).
     void PolaczPolecenia();
 

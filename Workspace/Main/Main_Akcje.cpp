@@ -117,7 +117,10 @@ void TfrmMain::UtworzAkcje()
     NowaAkcja(actPrzewalutFakt, "actPrzewalutFakt", QStringLiteral("Przewalutowanie dokumentu"), S::SP_BrowserReload);
 
     // shortcuts that belong to no view; those of the views follow the visible view (UstawSkroty)
-    connect(actZmianaFirmy, &QAction::triggered, this, &TfrmMain::actZmianaFirmyExecute);
+    connect(actZmianaFirmy, &QAction::triggered, this, [this] {
+        actZmianaFirmyExecute();
+        WrocDoSiatki();
+    });
 
     // the dictionaries of the "Listy" menu
     Obsluz(actWaluty, [] { PokazWaluty(false); });
@@ -403,7 +406,18 @@ void TfrmMain::PolaczPolecenia()
 void TfrmMain::Obsluz(QAction *akcja, const std::function<void()> &obsluga)
 {
     connect(akcja, &QAction::triggered, this, [this, obsluga] {
-        Polecenie p(*this);
-        obsluga();
+        {
+            Polecenie p(*this);
+            obsluga();
+        }
+        WrocDoSiatki();
     });
+}
+
+void TfrmMain::WrocDoSiatki()
+{
+    QTableView *siatka = RodzajWidoku() == rrRachunki ? dbgRachunek : dbgRejestr;
+    // a window closed by its command (a database copy ends the program) keeps what it had
+    if (!m_zamkniete && siatka->isVisibleTo(this))
+        siatka->setFocus(Qt::OtherFocusReason);
 }

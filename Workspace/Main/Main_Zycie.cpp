@@ -122,8 +122,10 @@ bool TfrmMain::FormCloseQuery()
     if (!ZamknijBezPytania) {
         Polecenie polecenie(*this);
         if (PokazKomunikat(QStringLiteral("Czy na pewno opuścić program ?"), QStringLiteral("Wyjście z programu"), 4 | 32)
-            != KomunikatIdTak)
+            != KomunikatIdTak) {
+            WrocDoSiatki();
             return false;
+        }
     }
     return true;
 }
@@ -288,13 +290,18 @@ void TfrmMain::actZmianaFirmyExecute()
 
 void TfrmMain::bbtnRachunkiWalClick()
 {
-    Polecenie polecenie(*this);
-    const int id = UslugiOkna.PokazRachunkiWalutowe ? UslugiOkna.PokazRachunkiWalutowe() : 0;
-    if (id == 0)
-        return;
-    IDRachunkiWal218 = id;
-    OtworzBiezacyWidok();
-    UstawUkladWidoku();
+    {
+        Polecenie polecenie(*this);
+        const int id = UslugiOkna.PokazRachunkiWalutowe ? UslugiOkna.PokazRachunkiWalutowe() : 0;
+        if (id != 0) {
+            IDRachunkiWal218 = id;
+            OtworzBiezacyWidok();
+            UstawUkladWidoku();
+        }
+    }
+    // chosen or not, the keys go to the operations (the button would pass an arrow key on to
+    // the view list)
+    WrocDoSiatki();
 }
 
 void TfrmMain::cbRodzajDokumentuChange()
@@ -318,6 +325,7 @@ void TfrmMain::Hasodostpu1Click()
             UslugiOkna.EdytujUstawienia();
     }
     UstawUkladWidoku();
+    WrocDoSiatki();
 }
 
 void TfrmMain::BitBtn5Click() { close(); }

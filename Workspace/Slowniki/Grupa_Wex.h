@@ -20,7 +20,7 @@ protected:
     QString KomunikatKasowania() const override;
     bool Edytuj(WartosciSlownika &w, bool nowy) override;
     void PoZapisie() override;
-    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::PierwszaLitera; }
+    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::Przedrostek; }
     QString PoleWyszukiwania() const override { return QStringLiteral("OPIS"); }
 };
 

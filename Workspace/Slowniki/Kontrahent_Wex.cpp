@@ -52,8 +52,8 @@ TfrmKontrahent::TfrmKontrahent(QWidget *rodzic) : OknoSlownika(rodzic)
     actPrzedplaty = new QAction(QStringLiteral("Przedpłaty kontrahenta"), this);
     addAction(actSzukaj);
     addAction(actPrzedplaty);
-    connect(actSzukaj, &QAction::triggered, this, [this] { actSzukajExecute(); });
-    connect(actPrzedplaty, &QAction::triggered, this, [this] { actPrzedplatyExecute(); });
+    PolaczAkcje(actSzukaj, [this] { actSzukajExecute(); });
+    PolaczAkcje(actPrzedplaty, [this] { actPrzedplatyExecute(); });
     DodajAkcjeWiersza(actSzukaj);
     DodajAkcjeWiersza(actPrzedplaty);
 

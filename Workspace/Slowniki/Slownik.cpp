@@ -1,6 +1,7 @@
 #include "Slowniki/Slownik.h"
 
 #include "Baza/DM.h"
+#include "Dialogi/SzerokoscListy.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 
@@ -13,8 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -275,10 +274,10 @@ OknoSlownika::OknoSlownika(QWidget *rodzic) : QDialog(rodzic)
     actKasuj = nowa(QStringLiteral("Kasuj"), QKeySequence(Qt::Key_Delete));
     actWybierz = nowa(QStringLiteral("Wybierz"), {});
     actWyjscie = nowa(QStringLiteral("Wyjście"), {});
-    connect(actDodaj, &QAction::triggered, this, [this] { actDodajExecute(); });
-    connect(actPopraw, &QAction::triggered, this, [this] { actPoprawExecute(); });
-    connect(actPokaz, &QAction::triggered, this, [this] { actPokazExecute(); });
-    connect(actKasuj, &QAction::triggered, this, [this] { actKasujExecute(); });
+    PolaczAkcje(actDodaj, [this] { actDodajExecute(); });
+    PolaczAkcje(actPopraw, [this] { actPoprawExecute(); });
+    PolaczAkcje(actPokaz, [this] { actPokazExecute(); });
+    PolaczAkcje(actKasuj, [this] { actKasujExecute(); });
     connect(actWybierz, &QAction::triggered, this, [this] { actWybierzExecute(); });
     connect(actWyjscie, &QAction::triggered, this, [this] { actWyjscieExecute(); });
     m_akcjeWiersza = {actPopraw, actPokaz, actKasuj, actWybierz};
@@ -324,18 +323,6 @@ void OknoSlownika::Zbuduj()
         else if (k.znaki > 0)
             m_siatka->setColumnWidth(i, k.znaki * znak + 8);
     }
-    // the widths grew with the font: the window opens wide enough to show every visible column
-    // (as far as the screen allows) rather than cut at its designed width
-    int potrzebna = 2 * m_siatka->frameWidth() + m_siatka->verticalScrollBar()->sizeHint().width();
-    for (int i = 0; i < kolumny.size(); ++i)
-        if (!m_siatka->isColumnHidden(i))
-            potrzebna += m_siatka->columnWidth(i);
-    const QMargins marginesy = m_uklad->contentsMargins();
-    potrzebna += marginesy.left() + marginesy.right();
-    if (QScreen *ekran = screen())
-        potrzebna = std::min(potrzebna, ekran->availableGeometry().width());
-    if (potrzebna > width())
-        resize(potrzebna, height());
 }
 
 void OknoSlownika::UstawTrybWyboru(bool wybor)
@@ -355,6 +342,8 @@ void OknoSlownika::Otworz()
     Odswiez();
     UstawDostepnoscAkcji();
     PoOtwarciu();
+    // over the widths kept from the last time as well: the list opens showing what it holds
+    DopasujOknoListy(this, m_siatka);
 }
 
 void OknoSlownika::Odswiez()
@@ -367,6 +356,8 @@ void OknoSlownika::Odswiez()
     m_model->Wczytaj(*m_lista);
     m_lista->Zamknij();
     UstawBiezacyWiersz(0);
+    // a row written since may be wider than the columns
+    DopasujOknoListy(this, m_siatka);
 }
 
 void OknoSlownika::UstawDostepnoscAkcji()
@@ -524,8 +515,17 @@ void OknoSlownika::actKasujExecute()
 
 void OknoSlownika::WrocDoListy()
 {
-    // type-ahead and Enter work on the list at once, on the written row
-    m_siatka->setFocus(Qt::OtherFocusReason);
+    if (!m_zamkniete)
+        m_siatka->setFocus(Qt::OtherFocusReason);
+}
+
+void OknoSlownika::PolaczAkcje(QAction *akcja, const std::function<void()> &obsluga)
+{
+    connect(akcja, &QAction::triggered, this, [this, obsluga] {
+        obsluga();
+        // a button that started it would otherwise keep the keys (and pass an arrow key on)
+        WrocDoListy();
+    });
 }
 
 void OknoSlownika::actWybierzExecute()
@@ -607,15 +607,10 @@ bool OknoSlownika::KlawiszSiatki(QKeyEvent *klawisz)
     switch (RodzajWyszukiwania()) {
     case Wyszukiwanie::Brak:
         return drukowalny;
-    case Wyszukiwanie::PierwszaLitera: {
-        if (tekst.size() != 1 || !tekst.at(0).isLetterOrNumber())
-            return drukowalny;
-        const QChar znak = tekst.at(0);
-        // a name beginning with the small letter first, then with the capital (or the digit)
-        if (!ZnajdzPoczatek(PoleWyszukiwania(), QString(znak.toLower()), Qt::CaseSensitive))
-            ZnajdzPoczatek(PoleWyszukiwania(), QString(znak.toUpper()), Qt::CaseSensitive);
-        return true;
-    }
+    case Wyszukiwanie::Przedrostek:
+        if (drukowalny)
+            SzukajPrzedrostka(tekst);
+        return drukowalny;
     case Wyszukiwanie::PrzyPisaniu: {
         if (klawisz->key() == Qt::Key_Backspace) {
             m_wyszukiwany.chop(1);
@@ -630,6 +625,38 @@ bool OknoSlownika::KlawiszSiatki(QKeyEvent *klawisz)
     }
     }
     return false;
+}
+
+void OknoSlownika::SzukajPrzedrostka(const QString &znak)
+{
+    if (!m_odOstatniegoZnaku.isValid() || m_odOstatniegoZnaku.elapsed() > QApplication::keyboardInputInterval())
+        m_wyszukiwany.clear();
+    m_odOstatniegoZnaku.start();
+    m_wyszukiwany += znak;
+    const int n = m_model->LiczbaWierszy();
+    if (n == 0)
+        return;
+    // one letter typed again and again walks the rows that begin with it
+    bool tenSam = m_wyszukiwany.size() > 1;
+    for (const QChar z : std::as_const(m_wyszukiwany))
+        tenSam = tenSam && z.toCaseFolded() == m_wyszukiwany.at(0).toCaseFolded();
+    const QString szukany = tenSam ? m_wyszukiwany.left(1) : m_wyszukiwany;
+    // a new search, or the next of one letter, starts below the current row; a growing text
+    // keeps the current row while it still fits it
+    const int biezacy = qMax(0, BiezacyWiersz());
+    const int od = (m_wyszukiwany.size() == 1 || tenSam) ? biezacy + 1 : biezacy;
+    for (const QString &pole : {PoleWyszukiwania(), DrugiePoleWyszukiwania()}) {
+        const int k = m_model->IndeksPola(pole);
+        if (pole.isEmpty() || k < 0)
+            continue;
+        for (int i = 0; i < n; ++i) {
+            const int r = (od + i) % n;
+            if (m_model->Wartosc(r, pole).toString().startsWith(szukany, Qt::CaseInsensitive)) {
+                UstawBiezacyWiersz(r);
+                return;
+            }
+        }
+    }
 }
 
 void OknoSlownika::done(int wynik)

@@ -14,6 +14,7 @@
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -113,7 +114,11 @@ public:
     // Type-ahead of the grid.
     enum class Wyszukiwanie {
         Brak,            // none (Enter only)
-        PierwszaLitera,  // a letter or digit goes to the first row beginning with it (lower case first)
+        // as Qt's item views search: the letters typed in a quick run (within the keyboard input
+        // interval) make a text, and the list goes to the first row from the current one (round
+        // to the top) whose name begins with it, letter case ignored, else whose second column
+        // (the code) does; the same letter typed again walks the rows beginning with it
+        Przedrostek,
         PrzyPisaniu      // the typed text grows (Backspace shortens it) and is shown in the caption
     };
 
@@ -202,9 +207,11 @@ protected:
     virtual void PoOtwarciu() {}
     // Called when the window closes, before the list query is closed.
     virtual void PrzyZamknieciu() {}
-    // Type-ahead of the window and the column it searches.
+    // Type-ahead of the window and the column it searches (the Przedrostek search also the
+    // second one, when given, for a text no name begins with).
     virtual Wyszukiwanie RodzajWyszukiwania() const { return Wyszukiwanie::Brak; }
     virtual QString PoleWyszukiwania() const { return {}; }
+    virtual QString DrugiePoleWyszukiwania() const { return {}; }
     // The caption while searching as you type: this text followed by the search text.
     virtual QString TytulWyszukiwania() const { return {}; }
 
@@ -212,6 +219,12 @@ protected:
     // Runs one write statement in the window's transaction (started when not active) and
     // commits it. On a database error the transaction is rolled back and the result is false.
     bool WykonajZapis(const QString &sql, const std::function<void(Zapytanie &)> &parametry);
+    // Runs the handler when the action is triggered (its key, button or menu entry); when it
+    // has ended the keys are on the list again (WrocDoListy), whatever window it opened and
+    // however that window closed.
+    void PolaczAkcje(QAction *akcja, const std::function<void()> &obsluga);
+    // The keyboard focus back on the list: type-ahead, arrows and Enter work on it at once.
+    void WrocDoListy();
     // Adds a button bound to the action (text, enabling and visibility follow the action).
     QPushButton *DodajPrzycisk(QAction *akcja);
     // Puts the actions into the grid's pop-up menu (nullptr: a separator).
@@ -229,8 +242,8 @@ public:
 
 private:
     bool KlawiszSiatki(class QKeyEvent *klawisz);
-    // The keyboard focus back on the list after a write.
-    void WrocDoListy();
+    // The Przedrostek search with one more typed letter.
+    void SzukajPrzedrostka(const QString &znak);
 
     std::unique_ptr<Transakcja> m_transakcja;
     std::unique_ptr<Zapytanie> m_lista;
@@ -243,6 +256,7 @@ private:
     QList<QAction *> m_akcjeWiersza;
     QString m_tytul;
     QString m_wyszukiwany;
+    QElapsedTimer m_odOstatniegoZnaku; // of the Przedrostek search
     int m_wynik = 0;
     bool m_zamkniete = false;
 };

@@ -19,8 +19,9 @@ protected:
     QString KomunikatKasowania() const override;
     bool Edytuj(WartosciSlownika &w, bool nowy) override;
     QString PoleNowegoWiersza() const override { return QStringLiteral("NAZWA"); }
-    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::PierwszaLitera; }
+    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::Przedrostek; }
     QString PoleWyszukiwania() const override { return QStringLiteral("NAZWA"); }
+    QString DrugiePoleWyszukiwania() const override { return QStringLiteral("KOD"); }
 };
 
 // The currency list: in chooser mode the chosen IDWALUTA, otherwise (or without a choice) 0.

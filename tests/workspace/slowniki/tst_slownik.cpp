@@ -1,6 +1,6 @@
 // The dictionary window once, through the currency list: add, edit and delete committed at
 // once, a write or a deletion the database refuses, the chooser and list modes, the type-ahead
-// with Polish letters and the enabling of the row actions.
+// by typed prefix and the enabling of the row actions.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Slowniki/EditWaluta_Wex.h"
@@ -11,6 +11,7 @@
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -266,30 +267,49 @@ private slots:
         QVERIFY(probowano);
     }
 
-    void wyszukiwaniePierwszejLitery_data()
+    // Type-ahead as in Qt's item views: the text typed in a quick run goes to the first name
+    // beginning with it (letter case ignored), else to the first code; the same letter again
+    // walks the names beginning with it. The list starts on "euro".
+    void wyszukiwaniePrzedrostka_data()
     {
-        QTest::addColumn<QString>("znak");
+        QTest::addColumn<QString>("tekst");
         QTest::addColumn<QString>("nazwa");
-        QTest::newRow("ł małe") << "ł" << "łat łotewski";
-        QTest::newRow("Ł wielkie: najpierw małe") << "Ł" << "łat łotewski";
-        QTest::newRow("ś: brak małej, więc wielka") << "ś" << "Śląski talar";
-        QTest::newRow("Ą: brak małej, więc wielka") << "Ą" << "Ąkowa próba";
-        QTest::newRow("z") << "z" << "złoty próbny";
-        QTest::newRow("E: małe e") << "E" << "euro";
-        QTest::newRow("S: małe s") << "S" << "szekel izraelski";
-        QTest::newRow("brak: pozycja bez zmian") << "ż" << "dolar amerykański";
-        QTest::newRow("cyfra bez nazwy: bez zmian") << "7" << "dolar amerykański";
+        QTest::newRow("nazwa ze spacją") << "dolar a" << "dolar amerykański";
+        QTest::newRow("dłuższy tekst: następna") << "dolar au" << "dolar australijski";
+        QTest::newRow("wielkie litery") << "DOLAR K" << "dolar kanadyjski";
+        QTest::newRow("kod") << "usd" << "dolar amerykański";
+        QTest::newRow("kod wielkimi") << "CHF" << "frank szwajcarski";
+        QTest::newRow("nazwa przed kodem") << "eu" << "euro";
+        QTest::newRow("polska litera") << "ł" << "łat łotewski";
+        QTest::newRow("wielka polska litera") << "Ś" << "Śląski talar";
+        QTest::newRow("ta sama litera: następna nazwa") << "dd" << "dolar australijski";
+        QTest::newRow("ta sama litera trzy razy") << "ddd" << "dolar Hongkongu";
+        QTest::newRow("brak: pozycja bez zmian") << "żaba" << "euro";
+        QTest::newRow("cyfra bez nazwy: bez zmian") << "7" << "euro";
     }
 
-    void wyszukiwaniePierwszejLitery()
+    void wyszukiwaniePrzedrostka()
     {
-        QFETCH(QString, znak);
+        QFETCH(QString, tekst);
         QFETCH(QString, nazwa);
         TfrmWaluta w;
         w.Otworz();
-        QVERIFY(w.ZnajdzId(2)); // dolar amerykański
-        Klawisz(w.Siatka(), znak.at(0));
+        QVERIFY(w.ZnajdzId(WalutaDokumentowZaliczek)); // euro
+        for (const QChar z : tekst)
+            Klawisz(w.Siatka(), z);
         QCOMPARE(NazwaBiezacej(w), nazwa);
+    }
+
+    // A pause longer than the keyboard input interval starts a new text.
+    void wyszukiwaniePoPrzerwie()
+    {
+        TfrmWaluta w;
+        w.Otworz();
+        Klawisz(w.Siatka(), QLatin1Char('d'));
+        QCOMPARE(NazwaBiezacej(w), QStringLiteral("dolar amerykański"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        Klawisz(w.Siatka(), QLatin1Char('e'));
+        QCOMPARE(NazwaBiezacej(w), QStringLiteral("euro"));
     }
 
     void kodWalutyDokladnieTrzyZnaki_data()

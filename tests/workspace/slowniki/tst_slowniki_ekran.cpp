@@ -1,7 +1,14 @@
-// The dictionary windows as seen and typed in: the focus back on the list after a write, the
-// currency-account list's columns sized for their content's font and its header drawn with
-// thin light separators (measured on the painted pixels).
+// The dictionary windows as seen and typed in: the focus back on the list after a write and
+// after any window an action opened, every list showing its texts whole (as far as the screen
+// allows), the currency-account list's columns sized for their content's font and its header
+// drawn with thin light separators (measured on the painted pixels).
 #include "DaneTestowe.h"
+#include "MiaraListy.h"
+#include "Siatki/SzerokosciKolumn.h"
+#include "Slowniki/EditKontrahent_Wex.h"
+#include "Slowniki/Firma_Wex.h"
+#include "Slowniki/Grupa_Wex.h"
+#include "Slowniki/Kontrahent_Wex.h"
 #include "Slowniki/EditWaluta_Wex.h"
 #include "Slowniki/Rachunkiwal_Wex.h"
 #include "Slowniki/Waluta_Wex.h"
@@ -11,7 +18,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -27,7 +37,28 @@ INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (10, 'Alfa Sp. z o.o.');
 INSERT INTO WALUTA (IDWALUTA, KOD, NAZWA) VALUES (100, 'ZLP', 'złoty próbny');
 INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, OPIS, DATA, METODA, JEDNOSTKAPOCZ)
   VALUES (700, 10, 2, 'Powszechna Kasa Oszczędności Bank Polski', '88888888888888888888888888', 'bieżący', '2025-01-01', 0, 1);
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, OPIS, DATA, METODA, JEDNOSTKAPOCZ)
+  VALUES (701, 10, 698582, 'mBank S.A.', '12114000000000000000000001', 'Rachunek EUR - rozliczenia z kontrahentami z UE', '2025-01-01', 0, 1);
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, OPIS, DATA, METODA, JEDNOSTKAPOCZ)
+  VALUES (702, 10, 698582, 'mBank S.A.', '12114000000000000000000002', 'Rachunek EUR - lokata overnight', '2025-01-01', 0, 1);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, ULICA, NUMERDOMU, MIEJSCOWOSC, KODPOCZTOWY, NIP, KRAJ, TELEFON, IDFIRMA)
+  VALUES (100, 'Maschinenbau Müller GmbH & Co. KG Werk', 'Niederlassung Frankfurt am Main', 'Hanauer Landstraße', '123/45',
+          'Frankfurt am Main', 'D-60314', 'DE811128135', 'Niemcy', '+49 69 12345678', 10);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NIP, IDFIRMA) VALUES (101, 'Żabka Polska', '5260250274', 10);
+INSERT INTO GRUPA (IDGRUPA, OPIS) VALUES (1, 'Eksport wewnątrzwspólnotowy UE');
+INSERT INTO FIRMA (IDFIRMA, NAZWA1, NAZWA2) VALUES (11, 'Przedsiębiorstwo Handlowo-Usługowe', 'Kowalski i Wspólnicy sp.k.');
 )";
+
+// Closes the window an action opened as Esc (or Cancel) closes it; a question gets its No.
+void Odmawiaj()
+{
+    OdpowiadajNaOknaModalne([](QWidget *w) {
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        else
+            w->close();
+    });
+}
 
 QPushButton *Przycisk(QWidget *okno, const QString &tekst)
 {
@@ -90,6 +121,86 @@ private slots:
         QCOMPARE(w.WartoscBiezacego(QStringLiteral("NAZWA")).toString(), QStringLiteral("złoty próbny"));
     }
 
+    // Whatever window an action opens from its button, the keys are on the list when it
+    // closes, so the arrows and type-ahead work at once (a button keeping them would pass an
+    // arrow key on to the next button).
+    void fokusWracaPoOknieAkcji_data()
+    {
+        QTest::addColumn<QString>("przycisk");
+        QTest::newRow("Dodaj, edytor anulowany") << "Dodaj";
+        QTest::newRow("Popraw, edytor anulowany") << "Popraw";
+        QTest::newRow("Kasuj, odpowiedź Nie") << "Kasuj";
+        QTest::newRow("Szukaj, fraza anulowana") << "Szukaj";
+    }
+    void fokusWracaPoOknieAkcji()
+    {
+        QFETCH(QString, przycisk);
+        SkryptowaneKomunikaty komunikaty;
+        komunikaty.odpowiedz(KomunikatIdNie);
+        TfrmKontrahent w;
+        w.Otworz();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QPushButton *b = Przycisk(&w, przycisk);
+        QVERIFY(b);
+        QVERIFY(CzekajNaKlawiature(&w, b));
+        Odmawiaj();
+        QTest::keyClick(b, Qt::Key_Space);
+        ZatrzymajOdpowiadanie();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(CzekajNaKlawiature(&w));
+        QCOMPARE(QApplication::focusWidget(), w.Siatka());
+        QVERIFY(w.isVisible());
+    }
+
+    // Every dictionary opens showing its titles and texts whole: a foreign NIP, an account's
+    // description, a long contractor or company name (as far as the screen allows).
+    void listaPokazujeCalaTresc_data()
+    {
+        QTest::addColumn<QString>("okno");
+        QTest::newRow("kontrahenci") << "kontrahenci";
+        QTest::newRow("kontrahenci, wąskie szerokości z widok.ini") << "kontrahenci-ini";
+        QTest::newRow("rachunki walutowe") << "rachunki";
+        QTest::newRow("waluty") << "waluty";
+        QTest::newRow("grupy") << "grupy";
+        QTest::newRow("firmy") << "firmy";
+    }
+    void listaPokazujeCalaTresc()
+    {
+        QFETCH(QString, okno);
+        const QString ini = QDir(FolderRoboczy).filePath(QStringLiteral("widok.ini"));
+        QFile::remove(ini);
+        if (okno == QLatin1String("kontrahenci-ini")) {
+            // widths kept when the list held only short texts
+            TfrmKontrahent w;
+            w.Otworz();
+            for (int k = 0; k < w.Siatka()->model()->columnCount(); ++k)
+                w.Siatka()->setColumnWidth(k, 40);
+            QVERIFY(ZapiszSzerokosciKolumn(w.Siatka(), QString::fromLatin1(SekcjaSzerokosciKontrahenta), ini));
+        }
+        std::unique_ptr<OknoSlownika> w;
+        if (okno.startsWith(QLatin1String("kontrahenci")))
+            w = std::make_unique<TfrmKontrahent>();
+        else if (okno == QLatin1String("rachunki"))
+            w = std::make_unique<TfrmRachunkiwal>();
+        else if (okno == QLatin1String("waluty"))
+            w = std::make_unique<TfrmWaluta>();
+        else if (okno == QLatin1String("grupy"))
+            w = std::make_unique<TfrmGrupa>();
+        else
+            w = std::make_unique<TfrmFirma>();
+        w->Otworz();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QStringList uciete = UcieteTeksty(w->Siatka());
+        QVERIFY2(uciete.isEmpty(), qPrintable(uciete.join(QStringLiteral("; "))));
+        const QString ukryte = UkryteKolumny(w.get(), w->Siatka());
+        QVERIFY2(ukryte.isEmpty(), qPrintable(ukryte));
+        const QString tytul = UcietyTytul(w.get());
+        QVERIFY2(tytul.isEmpty(), qPrintable(tytul));
+        QFile::remove(ini);
+    }
+
     // A 26-digit account number fits its column in the grid's font; the header's separators
     // are thin and light, never the platform's heavy dark frame.
     void listaRachunkow()
@@ -101,7 +212,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTableView *s = w.Siatka();
         const int numer = 3;
-        const QString tekst = s->model()->index(0, numer).data().toString().trimmed();
+        QVERIFY(w.ZnajdzId(700));
+        const QString tekst = s->model()->index(w.BiezacyWiersz(), numer).data().toString().trimmed();
         QCOMPARE(tekst, QStringLiteral("88888888888888888888888888"));
         const int margines = 2 * (s->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, s) + 1);
         QVERIFY2(s->columnWidth(numer) >= s->fontMetrics().horizontalAdvance(tekst) + margines,
@@ -130,5 +242,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSlownikiEkran)
+int main(int argc, char **argv)
+{
+    UstawEkranTestowy(1600, 900);
+    QApplication aplikacja(argc, argv);
+    TestSlownikiEkran test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_slowniki_ekran.moc"
