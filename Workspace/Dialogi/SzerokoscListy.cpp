@@ -1,5 +1,7 @@
 #include "Dialogi/SzerokoscListy.h"
 
+#include "Siatki/NaglowekSiatki.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -24,6 +26,31 @@ void DopasujKolumnyDoTresci(QTableView *siatka)
         if (potrzebna > siatka->columnWidth(k))
             siatka->setColumnWidth(k, potrzebna);
     }
+    // a band over neighbouring columns ("Wartość operacji w EUR") is read whole too: the last of
+    // its columns takes what the band's title lacks
+    const auto *naglowek = qobject_cast<const NaglowekSiatki *>(h);
+    const QFontMetrics miara(naglowek ? NaglowekSiatki::CzcionkaTytulow(h->font()) : h->font());
+    QString pasmo;
+    int suma = 0, ostatnia = -1;
+    const auto domknij = [&] {
+        const int potrzebna = pasmo.isEmpty() ? 0 : miara.horizontalAdvance(pasmo) + 10;
+        if (ostatnia >= 0 && potrzebna > suma)
+            siatka->setColumnWidth(ostatnia, siatka->columnWidth(ostatnia) + potrzebna - suma);
+    };
+    for (int v = 0; v < h->count(); ++v) {
+        const int k = h->logicalIndex(v);
+        if (h->isSectionHidden(k))
+            continue;
+        const QString p = siatka->model()->headerData(k, Qt::Horizontal, RolaPasma).toString();
+        if (p != pasmo) {
+            domknij();
+            pasmo = p;
+            suma = 0;
+        }
+        suma += siatka->columnWidth(k);
+        ostatnia = k;
+    }
+    domknij();
 }
 
 int SzerokoscOknaListy(const QWidget *okno, const QTableView *siatka)

@@ -4,6 +4,7 @@
 #include "Baza/DM.h"
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
+#include "Dialogi/SzerokoscListy.h"
 #include "Kursy/KursyNBP.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
@@ -191,6 +192,7 @@ void TfrmTabelaKursow::WypelnijListeKursow()
             komorka(i + 1, 3, Wyrownaj(QStringLiteral("X,XXXX"), QLatin1Char('R'), 17));
         }
     }
+    DopasujOknoListy(this, StringGrid1);
 }
 
 void TfrmTabelaKursow::dtpDataChange()

@@ -1,6 +1,7 @@
 #include "Przelewy/Historyczne_Wex.h"
 
 #include "Dialogi/PytanieWydruk_Wex.h"
+#include "Dialogi/SzerokoscListy.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Ksiegowosc/Przelewy.h"
 #include "Raporty/WydrukRaportu.h"
@@ -130,6 +131,7 @@ void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWalu
         dbgHistoryczne->resizeColumnToContents(k);
         dbgHistoryczne->setColumnWidth(k, std::max(szerokosci[k], dbgHistoryczne->columnWidth(k)));
     }
+    DopasujOknoListy(this, dbgHistoryczne);
     if (!Wiersze.isEmpty())
         dbgHistoryczne->selectRow(0);
     pnlKursAVG->setVisible(kursAVG != 0);

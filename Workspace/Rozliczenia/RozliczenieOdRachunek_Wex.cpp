@@ -2,6 +2,7 @@
 #include "Rozliczenia/RozliczenieOdRachunek_Wex.h"
 
 #include "Baza/DM.h"
+#include "Dialogi/SzerokoscListy.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Rozliczenia/Rozliczenie_Wex.h"
 #include "Rozliczenia/WydrukRozliczen.h"
@@ -43,14 +44,15 @@ QVariant ModelRozliczenOperacji::data(const QModelIndex &indeks, int rola) const
     switch (rola) {
     case Qt::DisplayRole:
         switch (k) {
-        case kNrFaktury: return w->NrFaktury.left(30);
+        // whole: a long number would lose its date, a long name its second line
+        case kNrFaktury: return w->NrFaktury;
         case kNumer: return w->NUMER.trimmed();
         case kData: return TekstDatySiatki(w->DATAROZLICZENIA);
         case kKwota: return KwotaNaTekst(w->KWOTA, 2, true);
         case kKod: return w->KOD;
         case kKurs: return KwotaNaTekst(w->KURS, 4, false);
         case kWartoscPLN: return w->PozaZakresem ? TekstPozaZakresem() : KwotaNaTekst(w->WartoscPLN, 2, true);
-        case kKontrahent: return w->Kontrahent.left(40);
+        case kKontrahent: return w->Kontrahent;
         case kNumerTabeli: return w->NUMERTABELI.trimmed();
         }
         return QVariant();
@@ -110,6 +112,7 @@ void TfrmRozliczenieOdRachunek::Odswiez(int idNaWiersz)
         dbgRozliczenie->setCurrentIndex(model->index(wiersz, 0));
         dbgRozliczenie->selectRow(wiersz);
     }
+    DopasujOknoListy(this, dbgRozliczenie);
 }
 
 void TfrmRozliczenieOdRachunek::UstawDostepnoscDruku() { btnDrukuj->setEnabled(model->rowCount() > 0); }

@@ -3,6 +3,7 @@
 
 #include "Baza/DM.h"
 #include "Dialogi/PytanieWydruk_Wex.h"
+#include "Dialogi/SzerokoscListy.h"
 #include "Dialogi/WartPLNKorekta_Wex.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
@@ -95,7 +96,7 @@ QString ModelRozliczen::Tekst(const WierszListyRozliczen &w, int k)
     case kWartoscPLN: return w.PozaZakresem ? TekstPozaZakresem() : Kw(w.WartoscPLN);
     case kRoznicaDodatnia: return w.sRoznicaDodatnia;
     case kRoznicaUjemna: return w.sRoznicaUjemna;
-    case kKontrahent: return w.Kontrahent.left(40);
+    case kKontrahent: return w.Kontrahent;
     case kNumerTabeli: return w.NUMERTABELI.trimmed();
     case kKorektaPLN: return Kw(w.KOREKTAPLN);
     default: return QString();
@@ -262,6 +263,7 @@ void TfrmRozliczenie::Odswiez(int idNaWiersz)
     if (wiersz < 0 && model->rowCount() > 0)
         wiersz = 0;
     UstawBiezacy(wiersz);
+    DopasujOknoListy(this, dbgRozliczenie);
 }
 
 void TfrmRozliczenie::UstawBiezacy(int wiersz)
@@ -354,6 +356,8 @@ void TfrmRozliczenie::showEvent(QShowEvent *e)
             // without the listener the list shows this workstation's changes only
         }
         CzytajSzerokosciKolumn(dbgRozliczenie, SekcjaSzerokosci, PlikWidoku());
+        // over the widths kept from the last time as well: the list opens showing what it holds
+        DopasujOknoListy(this, dbgRozliczenie);
     }
 }
 

@@ -1,6 +1,7 @@
 // The chooser of an account operation to settle a document from.
 #include "Rozliczenia/WyborOperacjiDoRozlicz_Wex.h"
 
+#include "Dialogi/SzerokoscListy.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Siatki/NaglowekSiatki.h"
 #include "Uslugi/Komunikaty.h"
@@ -167,6 +168,7 @@ void TfrmWyborOperacjiDoRozlicz::Odswiez()
         dbgRachunek->selectRow(n - 1);
         dbgRachunek->scrollTo(model->index(n - 1, 0));
     }
+    DopasujOknoListy(this, dbgRachunek);
 }
 
 const OperacjaDoRozliczenia *TfrmWyborOperacjiDoRozlicz::Biezaca() const

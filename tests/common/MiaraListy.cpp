@@ -1,5 +1,9 @@
 #include "MiaraListy.h"
 
+#include "Siatki/NaglowekSiatki.h"
+
+#include <QHash>
+
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -34,6 +38,22 @@ QStringList UcieteTeksty(const QTableView *siatka)
                 uciete << QStringLiteral("%1: %2 (%3 < %4)").arg(tytul, tekst).arg(siatka->columnWidth(k)).arg(potrzebna);
         }
     }
+    // a band's title over its visible neighbours
+    const auto *naglowek = qobject_cast<const NaglowekSiatki *>(h);
+    const QFontMetrics miara(naglowek ? NaglowekSiatki::CzcionkaTytulow(h->font()) : h->font());
+    QHash<QString, int> pasma;
+    QString poprzednie;
+    for (int v = 0; v < h->count(); ++v) {
+        const int k = h->logicalIndex(v);
+        if (h->isSectionHidden(k))
+            continue;
+        const QString p = m->headerData(k, Qt::Horizontal, RolaPasma).toString();
+        if (!p.isEmpty())
+            pasma[p] += h->sectionSize(k);
+    }
+    for (auto it = pasma.constBegin(); it != pasma.constEnd(); ++it)
+        if (miara.horizontalAdvance(it.key()) + 6 > it.value())
+            uciete << QStringLiteral("pasmo %1 (%2 < %3)").arg(it.key()).arg(it.value()).arg(miara.horizontalAdvance(it.key()) + 6);
     return uciete;
 }
 

@@ -1,0 +1,128 @@
+// The list windows beside the dictionaries, as they open: the settlements of an operation, the
+// chooser of an operation to settle from, the settlement window of a document, the historical
+// rates of a withdrawal and the rate-table window show their titles, bands, texts and caption
+// whole, without a horizontal scroll bar, as far as the screen allows.
+#include "DaneTestowe.h"
+#include "Kursy/TabelaKursow_Wex.h"
+#include "MiaraListy.h"
+#include "Przelewy/Historyczne_Wex.h"
+#include "Rozliczenia/RozliczenieOdRachunek_Wex.h"
+#include "Rozliczenia/Rozliczenie_Wex.h"
+#include "Rozliczenia/WyborOperacjiDoRozlicz_Wex.h"
+#include "SkryptowaneKomunikaty.h"
+#include "Ustawienia/Zmienne.h"
+#include "Wsparcie.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A contractor with a long name on two lines, documents with long numbers settled from one
+// posted deposit of an account whose description is long, and the deposit's historical rates.
+const char *const Dane = R"(
+INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Firma A');
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, IDFIRMA)
+  VALUES (10, 'Maschinenbau Müller GmbH & Co. KG Werk', 'Niederlassung Frankfurt am Main', 1);
+INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, OPIS, DATA, SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ)
+  VALUES (5, 1, 698582, 'Powszechna Kasa Oszczędności Bank Polski', '12102000000000000000000002',
+          'Rachunek EUR - rozliczenia z kontrahentami z UE', '2024-01-01', 0, 0, 0, 1);
+INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, DATAPRZELI, NETTO, ROZLICZONE, KURS, JEDNOSTKA, IDWALUTA, IDKONTRAHENT, KOREKTAPLN, ROZNICADODATNIA, ROZNICAUJEMNA)
+  VALUES (30, 0, 1, 'FS/2024/01/000123/EKSPORT/UE', '2024-01-10', '2024-01-09', 123456.78, 100000, 4.2512, 1, 698582, 10, 0, 0, 0);
+INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER, DATA, DATAPRZELI, DEBET, CREDIT, SALDO,
+                      DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, ZAKSIEGOWANY, DOIDRACHUNEK, KWOTADOROZLICZ, NUMERTABELI, OPIS, KONTRAH_MT)
+  VALUES (20, 5, 1, 10, 698582, 'WB/2024/01/15/PRZELEW-PRZYCH', '2024-01-15', '2024-01-14', 987654.32, 0, 987654.32, 0, 0,
+          4.3012, 1, 'Y', 0, 100000, '009/A/NBP/2024', 'zapłata za fakturę eksportową, część 1 z 3',
+          'MASCHINENBAU MUELLER GMBH UND CO KG');
+INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, NUMER, KWOTA, IDWALUTA, KURS, JEDNOSTKA, NUMERTABELI, DATAROZLICZENIA, IDFIRMA, IDKONTRAHENT, KOREKTAPLN, ODIDRACHUNEK)
+  VALUES (40, 30, 'WB/2024/01/15/PRZELEW-PRZYCH', 100000, 698582, 4.3012, 1, '009/A/NBP/2024/TABELA-A', '2024-01-15', 1, 10, 0, 20);
+INSERT INTO HISTORYCZNE (IDHISTORYCZNE, IDRACHUNEK, IDWALUTA, NUMER, DATA, DEBET, KURS, JEDNOSTKA, NUMERTABELI, DATAPRZELI, OPIS)
+  VALUES (50, 20, 698582, 'WB/2024/01/15/PRZELEW-PRZYCH', '2024-01-15', 987654.32, 4.3012, 1, '009/A/NBP/2024/TABELA-A',
+          '2024-01-14', 'zapłata za fakturę eksportową, część 1 z 3');
+)";
+
+} // namespace
+
+class TestListyOkien : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DaneTestowe> m_dane;
+
+    static void SprawdzListe(QWidget *okno, QTableView *siatka)
+    {
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowExposed(okno));
+        QVERIFY(siatka->model()->rowCount() > 0);
+        const QStringList uciete = UcieteTeksty(siatka);
+        QVERIFY2(uciete.isEmpty(), qPrintable(uciete.join(QStringLiteral("; "))));
+        const QString ukryte = UkryteKolumny(okno, siatka);
+        QVERIFY2(ukryte.isEmpty(), qPrintable(ukryte));
+        const QString tytul = UcietyTytul(okno);
+        QVERIFY2(tytul.isEmpty(), qPrintable(tytul));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        m_dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Dane));
+        IDFirma = 1;
+    }
+    void cleanupTestCase() { m_dane.reset(); }
+
+    // "Lista rozliczeń wykonanych za pomocą operacji bankowej ...": the settled document's number
+    // with its date and the contractor's whole name.
+    void rozliczeniaOperacji()
+    {
+        TfrmRozliczenieOdRachunek okno(QStringLiteral("WB/2024/01/15/PRZELEW-PRZYCH"), 20, 698582, 0);
+        SprawdzListe(&okno, okno.dbgRozliczenie);
+        QCOMPARE(okno.model->index(0, ModelRozliczenOperacji::kNrFaktury).data().toString(),
+                 QStringLiteral("FS/2024/01/000123/EKSPORT/UE (10.01.2024)"));
+        QCOMPARE(okno.model->index(0, ModelRozliczenOperacji::kKontrahent).data().toString(),
+                 QStringLiteral("Maschinenbau Müller GmbH & Co. KG Werk Niederlassung Frankfurt am Main"));
+    }
+
+    void wyborOperacji()
+    {
+        TfrmWyborOperacjiDoRozlicz okno(5, 0, 10);
+        SprawdzListe(&okno, okno.dbgRachunek);
+    }
+
+    void rozliczeniaDokumentu()
+    {
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, 30, 698582, 0, QStringLiteral("FS/2024/01/000123/EKSPORT/UE"), 1234567800, 42512, 1, 0, 0, 0);
+        SprawdzListe(&okno, okno.dbgRozliczenie);
+    }
+
+    void kursyHistoryczne()
+    {
+        TfrmHistoryczne okno;
+        okno.Przygotuj(20, QStringLiteral("WB/2024/01/15/PRZELEW-PRZYCH"), 698582,
+                       QStringLiteral("Powszechna Kasa Oszczędności Bank Polski"), 43012);
+        SprawdzListe(&okno, okno.dbgHistoryczne);
+    }
+
+    void tabelaKursow()
+    {
+        TfrmTabelaKursow okno;
+        okno.UstawRodzaj(30, QStringLiteral("NBP - tabela A kursy średnie"));
+        okno.UstawDzien(QDate(2024, 1, 15));
+        SprawdzListe(&okno, okno.StringGrid1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    UstawEkranTestowy(1600, 900);
+    QApplication aplikacja(argc, argv);
+    TestListyOkien test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_listy_okien.moc"
