@@ -1,4 +1,5 @@
 #include "Dialogi/Oprogram.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Uslugi/Powloka.h"
 #include "Zewnetrzne/Producent.h"
 
@@ -30,6 +31,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     pogrubiona.setBold(true);
     Firma->setFont(pogrubiona);
     Label1 = new QLabel(this);
+    EtykietaDanych(Label1); // the distributor's name
     Label2 = new QLabel(QStringLiteral("biuro@brevant.pl"), this);
     Label4 = new QLabel(QStringLiteral("Zapraszamy na naszą stronę"), this);
     Label3 = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "Kursy/EditKurs_Wex.h"
 
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Kursy/PolaKursu.h"
 #include "Slowniki/Waluta_Wex.h"
@@ -33,6 +34,7 @@ TfrmEditKurs::TfrmEditKurs(QWidget *rodzic) : QDialog(rodzic)
     bbtnListaWaluta->setObjectName(QStringLiteral("bbtnListaWaluta"));
     bbtnListaWaluta->setAutoDefault(false);
     lblNazwaWaluty = new QLabel(Panel1);
+    EtykietaDanych(lblNazwaWaluty);
     lblNazwaWaluty->setObjectName(QStringLiteral("lblNazwaWaluty"));
     rxceKurs = new EdycjaKwoty(4, Panel1);
     rxceKurs->setObjectName(QStringLiteral("rxceKurs"));

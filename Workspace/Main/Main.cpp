@@ -1,6 +1,7 @@
 // The main window: its controls, grids, panels and statements, and its creation.
 #include "Main/Main.h"
 #include "Slowniki/Firma_Wex.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Baza/DM.h"
 #include "Main/ModelRachunku.h"
 #include "Main/ModelRejestru.h"
@@ -235,6 +236,7 @@ void TfrmMain::UtworzKontrolki()
     StatusPanel0->setAlignment(Qt::AlignCenter);
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setMinimumWidth(50);
+    EtykietaDanych(StatusPanel1); // the company's name
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
 

@@ -3,6 +3,7 @@
 #include "Main/Main.h"
 
 #include "Aplikacja/Aplikacja.h"
+#include "Dialogi/TekstyDanych.h"
 
 #include "Main/ModelRachunku.h"
 #include "Main/ModelRejestru.h"
@@ -346,7 +347,7 @@ void TfrmMain::UstawUkladRachunku()
         w->show();
 
     const QString opis = OpisRachunkuWal(IDRachunkiWal218);
-    pnlRachunkiWal->setText(opis);
+    pnlRachunkiWal->setText(TekstBezSkrotu(opis)); // "K&H Bank" as typed
     const bool brak = opis.contains(QLatin1String("*****"));
     QPalette p = pnlRachunkiWal->palette();
     p.setColor(QPalette::Button, brak ? Bgr(65535) : Bgr(14024703));

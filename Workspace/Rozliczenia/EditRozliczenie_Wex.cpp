@@ -2,6 +2,7 @@
 
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
@@ -58,6 +59,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     nazwij(rxceKwota, "rxceKwota");
     rxceKwota->setToolTip(QStringLiteral("F2 - kwota pozostała do rozliczenia"));
     lblWaluta = new QLabel(this);
+    EtykietaDanych(lblWaluta);
     nazwij(lblWaluta, "lblWaluta");
     QFont gruba = lblWaluta->font();
     gruba.setBold(true);
@@ -239,7 +241,7 @@ void TfrmEditRozliczenie::UstawWalute(int id)
     IDWaluta = id;
     const QString kod = id > 0 ? KodWalutyWgID(id).trimmed() : QString();
     lblWaluta->setText(kod);
-    SpeedButton1->setText(kod.isEmpty() ? QStringLiteral("WALUTA") : kod);
+    SpeedButton1->setText(kod.isEmpty() ? QStringLiteral("WALUTA") : TekstBezSkrotu(kod));
 }
 
 void TfrmEditRozliczenie::dtpDataChange()

@@ -3,6 +3,7 @@
 
 #include "Baza/DM.h"
 #include "Dialogi/SzerokoscListy.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Rozliczenia/Rozliczenie_Wex.h"
 #include "Rozliczenia/WydrukRozliczen.h"
@@ -67,7 +68,8 @@ TfrmRozliczenieOdRachunek::TfrmRozliczenieOdRachunek(const QString &numer, int i
     : QDialog(rodzic), m_idRachunek(idRachunek)
 {
     setObjectName(QStringLiteral("frmRozliczenieOdRachunek"));
-    setWindowTitle(QStringLiteral("Lista rozliczeń wykonanych za pomocą operacji bankowej ") + numer);
+    m_tytul = QStringLiteral("Lista rozliczeń wykonanych za pomocą operacji bankowej ") + numer;
+    setWindowTitle(TekstTytulu(m_tytul));
     resize(980, 420);
     model = new ModelRozliczenOperacji(this);
     dbgRozliczenie = new QTableView(this);
@@ -154,7 +156,7 @@ void TfrmRozliczenieOdRachunek::DrukujClick()
         KomunikatBlad(b.komunikat());
         return;
     }
-    DrukujRozliczeniaOperacji(windowTitle(), model->Wiersze());
+    DrukujRozliczeniaOperacji(m_tytul, model->Wiersze());
     const int wiersz = model->WierszId(id);
     if (wiersz >= 0)
         dbgRozliczenie->selectRow(wiersz);

@@ -45,6 +45,7 @@ protected:
 
 private:
     int m_idRachunek;
+    QString m_tytul; // the caption as printed
     std::unique_ptr<ZdarzeniaBazy> IBEvents1;
 };
 

@@ -4,6 +4,7 @@
 #include "Baza/DM.h"
 #include "Dialogi/PytanieWydruk_Wex.h"
 #include "Dialogi/SzerokoscListy.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WartPLNKorekta_Wex.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
@@ -195,6 +196,7 @@ TfrmRozliczenie::TfrmRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     });
 
     pnlSuma = new QLabel(this);
+    EtykietaDanych(pnlSuma); // with the currency's code
     pnlSuma->setFrameShape(QFrame::Panel);
     pnlSuma->setFrameShadow(QFrame::Sunken);
     QFont f = pnlSuma->font();
@@ -231,18 +233,19 @@ void TfrmRozliczenie::Ustaw(int idKontrahent, int idRejestr, int idWaluta, int i
 
     switch (Tryb) {
     case TrybRozliczen::Dokument:
-        setWindowTitle(QStringLiteral("Rozliczenia dokumentu ") + numer);
+        Tytul = QStringLiteral("Rozliczenia dokumentu ") + numer;
         break;
     case TrybRozliczen::PrzedplatyWszystkie:
-        setWindowTitle(QStringLiteral("Przedpłaty wszystkie"));
+        Tytul = QStringLiteral("Przedpłaty wszystkie");
         break;
     case TrybRozliczen::PrzedplatyKontrahenta:
-        setWindowTitle(QStringLiteral("Przedpłaty -> ") + NazwaKontrahenta(idKontrahent));
+        Tytul = QStringLiteral("Przedpłaty -> ") + NazwaKontrahenta(idKontrahent);
         break;
     case TrybRozliczen::PrzedplatyDoWyboru:
-        setWindowTitle(QStringLiteral("Wybierz przedpłaty do rozliczenia dokumentu: ") + numer);
+        Tytul = QStringLiteral("Wybierz przedpłaty do rozliczenia dokumentu: ") + numer;
         break;
     }
+    setWindowTitle(TekstTytulu(Tytul));
     const bool dok = Dokumentowy();
     actWybierzPrzedplate->setVisible(Tryb == TrybRozliczen::PrzedplatyDoWyboru);
     pnlSuma->setVisible(dok);
@@ -768,7 +771,7 @@ void TfrmRozliczenie::actDrukujExecute()
     const int id = w ? w->IDROZLICZENIE : 0;
     SumujRozniceRozliczen();
     const bool przedplaty = !Dokumentowy();
-    DrukujRozliczenia(przedplaty, windowTitle(), IDRejestr, SumaDodatnia, SumaUjemna, model->Wiersze());
+    DrukujRozliczenia(przedplaty, Tytul, IDRejestr, SumaDodatnia, SumaUjemna, model->Wiersze());
     UstawBiezacy(model->WierszId(id));
 }
 

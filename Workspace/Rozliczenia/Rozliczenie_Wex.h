@@ -96,6 +96,7 @@ public:
     QString KodWaluty;
     int IDRodzajeTabel = 0;
     QString NumerDokumentu;
+    QString Tytul;                // the caption (as printed; the window shows it as typed)
     DokumentRozliczen Dokument;   // rate, unit, value, correction, status
     Money Rozliczone = 0;
     Money Pozostalo = 0;

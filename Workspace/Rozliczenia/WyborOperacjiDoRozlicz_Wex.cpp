@@ -2,6 +2,7 @@
 #include "Rozliczenia/WyborOperacjiDoRozlicz_Wex.h"
 
 #include "Dialogi/SzerokoscListy.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Siatki/NaglowekSiatki.h"
 #include "Uslugi/Komunikaty.h"
@@ -75,13 +76,13 @@ TfrmWyborOperacjiDoRozlicz::TfrmWyborOperacjiDoRozlicz(int idRachunkiWal, int st
     : QDialog(rodzic), m_idRachunkiWal(idRachunkiWal), m_status(status), m_idKontrahent(idKontrahent)
 {
     setObjectName(QStringLiteral("frmWyborOperacjiDoRozlicz"));
-    setWindowTitle(QStringLiteral("Operacje nieprzypisane do rozliczeń na rachunku ") + OpisRachunkuWal(idRachunkiWal));
+    setWindowTitle(TekstTytulu(QStringLiteral("Operacje nieprzypisane do rozliczeń na rachunku ") + OpisRachunkuWal(idRachunkiWal)));
     resize(980, 460);
 
     rbWszystkie = new QRadioButton(status == 0 ? QStringLiteral("wszystkie wpłaty nieprzypisane do rozliczeń")
                                                : QStringLiteral("wszystkie wypłaty nieprzypisane do rozliczeń"),
                                    this);
-    rbKontrahent = new QRadioButton(QStringLiteral("wybrane -> ") + NazwaKontrahenta(idKontrahent), this);
+    rbKontrahent = new QRadioButton(TekstBezSkrotu(QStringLiteral("wybrane -> ") + NazwaKontrahenta(idKontrahent)), this);
     rbMT940 = new QRadioButton(QStringLiteral("wybrane MT 940 ->"), this);
     edtMT940 = new QLineEdit(this);
     edtMT940->setMaxLength(35);

@@ -177,7 +177,8 @@ void NaglowekSiatki::contextMenuEvent(QContextMenuEvent *zdarzenie)
         widoczne += isSectionHidden(l) ? 0 : 1;
     for (int v = 0; v < count(); ++v) {
         const int l = logicalIndex(v);
-        QAction *a = menu.addAction(TytulWMenu(l));
+        // a title may carry a code as typed ("Kurs A&B"): "&" is no shortcut mark here
+        QAction *a = menu.addAction(TytulWMenu(l).replace(QLatin1Char('&'), QLatin1String("&&")));
         a->setCheckable(true);
         a->setChecked(!isSectionHidden(l));
         // the last visible column stays

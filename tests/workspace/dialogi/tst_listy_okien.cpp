@@ -14,6 +14,8 @@
 #include "Wsparcie.h"
 
 #include <QApplication>
+#include <QRadioButton>
+#include <QWindow>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -27,7 +29,7 @@ namespace {
 const char *const Dane = R"(
 INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Firma A');
 INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, IDFIRMA)
-  VALUES (10, 'Maschinenbau Müller GmbH & Co. KG Werk', 'Niederlassung Frankfurt am Main', 1);
+  VALUES (10, 'K&H Maschinenbau Müller GmbH Werk', 'Niederlassung Frankfurt am Main', 1);
 INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, OPIS, DATA, SALDOPOCZ, METODA, KURSPOCZ, JEDNOSTKAPOCZ)
   VALUES (5, 1, 698582, 'Powszechna Kasa Oszczędności Bank Polski', '12102000000000000000000002',
           'Rachunek EUR - rozliczenia z kontrahentami z UE', '2024-01-01', 0, 0, 0, 1);
@@ -84,13 +86,32 @@ private slots:
         QCOMPARE(okno.model->index(0, ModelRozliczenOperacji::kNrFaktury).data().toString(),
                  QStringLiteral("FS/2024/01/000123/EKSPORT/UE (10.01.2024)"));
         QCOMPARE(okno.model->index(0, ModelRozliczenOperacji::kKontrahent).data().toString(),
-                 QStringLiteral("Maschinenbau Müller GmbH & Co. KG Werk Niederlassung Frankfurt am Main"));
+                 QStringLiteral("K&H Maschinenbau Müller GmbH Werk Niederlassung Frankfurt am Main"));
     }
 
+    // The contractor's filter names it as typed: "K&H" makes no shortcut (Alt+H chooses nothing).
     void wyborOperacji()
     {
         TfrmWyborOperacjiDoRozlicz okno(5, 0, 10);
         SprawdzListe(&okno, okno.dbgRachunek);
+        QVERIFY(QKeySequence::mnemonic(okno.rbKontrahent->text()).isEmpty());
+        QVERIFY2(okno.rbKontrahent->text().contains(QStringLiteral("&&")), qPrintable(okno.rbKontrahent->text()));
+        okno.rbWszystkie->click();
+        QApplication::setActiveWindow(&okno);
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        QTest::keyClick(&okno, Qt::Key_H, Qt::AltModifier);
+        QTest::qWait(400); // a shortcut clicks its button a moment later
+        QVERIFY(okno.rbWszystkie->isChecked());
+    }
+
+    // A document number with "[*]" in the caption as typed (not taken for the unsaved-changes mark).
+    void tytulJakWpisany()
+    {
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, 30, 698582, 0, QStringLiteral("FS[*]/7"), 1234567800, 42512, 1, 0, 0, 0);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QCOMPARE(okno.windowHandle()->title(), QStringLiteral("Rozliczenia dokumentu FS[*]/7"));
     }
 
     void rozliczeniaDokumentu()

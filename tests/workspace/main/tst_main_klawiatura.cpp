@@ -1,6 +1,7 @@
 // The main window from the keyboard: after a chooser or a dialog of a command closes, the keys
 // go to the grid of the view, wherever the focus stood when the command started; the account
-// label shows a name with "&" as typed.
+// label shows a name with "&" as typed and makes no shortcut of it, the status bar shows the
+// company's name as plain text.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Main/Main.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -59,6 +61,19 @@ void ZamykajOkna(int &otwarte)
         else
             w->close();
     });
+}
+
+// The text a button shows for its text: "&&" as "&", a single "&" (the shortcut's mark) not at
+// all.
+QString TekstPokazany(const QString &t)
+{
+    QString wynik;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.at(i) == QLatin1Char('&') && i + 1 < t.size())
+            ++i;
+        wynik += t.at(i);
+    }
+    return wynik;
 }
 
 } // namespace
@@ -185,6 +200,34 @@ private slots:
         QVERIFY(otwarte > 0);
         QCOMPARE(Klawiatura(o), static_cast<QWidget *>(Siatka(o)));
         QCOMPARE(o.RodzajWidoku(), widok);
+    }
+
+    // "K&H Bank" in the account header reads as typed: no letter of it is a shortcut (Alt+H
+    // opens nothing) and the shown text keeps the "&". The company's name in the status bar is
+    // plain text, never taken as HTML.
+    void nazwyJakWpisane()
+    {
+        SkryptowaneKomunikaty k;
+        Wykonaj(m_dane->baza(), QStringLiteral("UPDATE FIRMA SET NAZWA1 = 'Firma <b>A</b> & syn' WHERE IDFIRMA = 1"));
+        IDRachunkiWal218 = 2;
+        TfrmMain &o = Okno(rrRachunki);
+        QVERIFY(o.pnlRachunkiWal->isVisible());
+        QVERIFY2(TekstPokazany(o.pnlRachunkiWal->text()).contains(QStringLiteral("K&H Bank")),
+                 qPrintable(o.pnlRachunkiWal->text()));
+        QVERIFY(CzekajNaKlawiature(&o, o.dbgRachunek));
+        int otwarte = 0;
+        ZamykajOkna(otwarte);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+        // a button's shortcut clicks it a moment later
+        QTest::qWait(400);
+        ZatrzymajOdpowiadanie();
+        QCOMPARE(otwarte, 0);
+        QCOMPARE(IDRachunkiWal218, 2);
+
+        QCOMPARE(o.StatusPanel1->text(), QStringLiteral(" Firma <b>A</b> & syn"));
+        const int szerokosc = o.StatusPanel1->fontMetrics().horizontalAdvance(o.StatusPanel1->text());
+        QVERIFY2(o.StatusPanel1->sizeHint().width() >= szerokosc,
+                 qPrintable(QStringLiteral("%1 < %2").arg(o.StatusPanel1->sizeHint().width()).arg(szerokosc)));
     }
 };
 
