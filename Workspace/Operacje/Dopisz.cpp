@@ -17,6 +17,8 @@ TfrmDopisz::TfrmDopisz(QWidget *rodzic) : QDialog(rodzic)
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // one description a line, never a tab in one: Tab goes on to OK and Anuluj
+    Memo->setTabChangesFocus(true);
     uklad->addWidget(Memo);
     auto *przyciski = new QDialogButtonBox(this);
     przyciski->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

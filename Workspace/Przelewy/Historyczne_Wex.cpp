@@ -68,6 +68,7 @@ TfrmHistoryczne::TfrmHistoryczne(QWidget *rodzic) : QDialog(rodzic)
     dbgHistoryczne->setHorizontalHeader(naglowek);
     dbgHistoryczne->setModel(ibqHistoryczne);
     dbgHistoryczne->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgHistoryczne->setTabKeyNavigation(false); // Tab leaves the list for the buttons
     dbgHistoryczne->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgHistoryczne->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgHistoryczne->verticalHeader()->hide();

@@ -81,6 +81,7 @@ TfrmRozliczenieOdRachunek::TfrmRozliczenieOdRachunek(const QString &numer, int i
     dbgRozliczenie->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgRozliczenie->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgRozliczenie->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgRozliczenie->setTabKeyNavigation(false); // Tab leaves the list for the buttons
     dbgRozliczenie->verticalHeader()->hide();
     dbgRozliczenie->verticalHeader()->setDefaultSectionSize(20);
     for (int k = 0; k < model->columnCount(); ++k)

@@ -158,8 +158,13 @@ TfrmRozliczenie::TfrmRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     tbAkcje = new QToolBar(this);
     tbAkcje->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction *a : {actDodaj, actZOperacjiBankowej, actPopraw, actPokaz, actKasuj, actDrukuj, actWybierzPrzedplate,
-                       actKorektaPLN, actWyjscie})
+                       actKorektaPLN, actWyjscie}) {
         tbAkcje->addAction(a);
+        // a toolbar's buttons take no keys of their own: "Drukuj" or "Pokaż", which no key runs,
+        // would be out of the keyboard's reach
+        if (QWidget *b = tbAkcje->widgetForAction(a))
+            b->setFocusPolicy(Qt::TabFocus);
+    }
 
     model = new ModelRozliczen(this);
     dbgRozliczenie = new QTableView(this);
@@ -170,6 +175,7 @@ TfrmRozliczenie::TfrmRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     dbgRozliczenie->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgRozliczenie->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgRozliczenie->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgRozliczenie->setTabKeyNavigation(false); // Tab leaves the list for the buttons
     dbgRozliczenie->verticalHeader()->hide();
     dbgRozliczenie->verticalHeader()->setDefaultSectionSize(20);
     // the designed widths, each at least as wide as its title

@@ -116,6 +116,7 @@ TfrmWyborOperacjiDoRozlicz::TfrmWyborOperacjiDoRozlicz(int idRachunkiWal, int st
     dbgRachunek->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgRachunek->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgRachunek->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgRachunek->setTabKeyNavigation(false); // Tab leaves the list for the buttons
     dbgRachunek->verticalHeader()->hide();
     dbgRachunek->verticalHeader()->setDefaultSectionSize(20);
     for (int k = 0; k < model->columnCount(); ++k)
