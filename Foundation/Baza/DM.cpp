@@ -286,7 +286,8 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
         // currency row stays unfound, as in the lookup
         Zapytanie q(IBTransaction1,
                     QStringLiteral("select rejestr.idrejestr, rejestr.numer, rejestr.netto, rejestr.kurs, "
-                                   "rejestr.jednostka, rejestr.korektapln, waluta.kod, kontrahent.nazwa1, kontrahent.nip from rejestr "
+                                   "rejestr.jednostka, rejestr.korektapln, waluta.kod, kontrahent.nazwa1, kontrahent.nazwa2, "
+                                   "kontrahent.nip from rejestr "
                                    "left join kontrahent on rejestr.idkontrahent=kontrahent.idkontrahent "
                                    "left join waluta on rejestr.idwaluta=waluta.idwaluta where "
                                    "kontrahent.idkontrahent is not null and waluta.idwaluta is not null and "
@@ -299,7 +300,8 @@ QList<WierszRozliczenia> TDataModule1::WierszeRozliczenia()
                 continue; // the first row of a key counts, as in a lookup
             Dokument d;
             d.numer = q.Tekst("NUMER");
-            d.nazwa1 = q.Tekst("NAZWA1");
+            // the whole name: a long one goes on in NAZWA2
+            d.nazwa1 = (q.Tekst("NAZWA1").trimmed() + QLatin1Char(' ') + q.Tekst("NAZWA2").trimmed()).trimmed();
             d.kod = q.Tekst("KOD");
             d.nip = q.Tekst("NIP");
             d.netto = q.Kwota("NETTO");

@@ -63,7 +63,7 @@ struct WierszRozliczenia
     Money KOREKTAPLN = 0;
     // the document's columns
     QString NumerD;
-    QString Nazwa1;
+    QString Nazwa1;           // the contractor's whole name (NAZWA1 and NAZWA2)
     Money Netto = 0;
     QString Kod;
     Money KursD = 0;

@@ -34,9 +34,16 @@ const char KolumnyZestawienia[] =
     "rachunek.debetrozlicz, rachunek.creditrozlicz, rachunek.kurs, rachunek.jednostka, rachunek.idrodzajetabel, "
     "rachunek.numertabeli, rachunek.dataprzeli, rachunek.roznicadodatnia, rachunek.ravg, rachunek.historavg, "
     "rachunek.zaksiegowany, rachunek.zalokowany, rachunek.opis, rachunek.nieobliczaj, rachunek.doidrachunek, "
-    "rachunek.korektapln, rachunek.kontrah_mt, rachunek.kwotadorozlicz, kontrahent.nazwa1 "
+    "rachunek.korektapln, rachunek.kontrah_mt, rachunek.kwotadorozlicz, kontrahent.nazwa1, kontrahent.nazwa2 "
     "from rachunek, kontrahent where rachunek.idkontrahent=kontrahent.idkontrahent and "
     "rachunek.idrachunkiwal=:idrachunkiwal and ";
+
+// A contractor's whole name as the reports print it: a name too long for one line goes on in
+// NAZWA2, and a report that printed NAZWA1 alone printed only its first line.
+QString NazwaKontrahentaDruku(const QString &nazwa1, const QString &nazwa2)
+{
+    return (nazwa1.trimmed() + QLatin1Char(' ') + nazwa2.trimmed()).trimmed();
+}
 
 } // namespace
 
@@ -90,7 +97,7 @@ TabelaRaportu TabelaRejestru(const QVector<WierszRejestru> &wiersze)
         WymagajPolRejestru(w);
     for (const WierszRejestru &w : wiersze)
         t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(w.NUMER.trimmed()), W::Data(w.DATA), W::Data(w.DATAPRZELI), W::Data(w.TERMINPLATNOSCI),
-                       W::Tekst(w.NAZWA1.trimmed()), W::Tekst(w.NIP.trimmed()), W::Kwota(w.NETTO), W::Tekst(w.KOD.trimmed()),
+                       W::Tekst(NazwaKontrahentaDruku(w.NAZWA1, w.NAZWA2)), W::Tekst(w.NIP.trimmed()), W::Kwota(w.NETTO), W::Tekst(w.KOD.trimmed()),
                        W::Kurs(w.KURS), W::Liczba(w.JEDNOSTKA), W::Tekst(w.NUMERTABELI.trimmed()),
                        w.JestWartoscPLN ? W::Kwota(w.WartoscPLN) : W::Tekst(QString()), W::Kwota(w.ROZLICZONE),
                        W::Tekst(sRozliczone(w)), W::Kwota(w.ROZNICADODATNIA), W::Kwota(w.ROZNICAUJEMNA),
@@ -188,7 +195,7 @@ TabelaRaportu TabelaRozliczen(const QList<WierszRozliczenia> &wiersze, SumyRozni
 QString SqlZestawieniaDokumentow(bool nierozliczone, const QString &porzadek)
 {
     QString sql = QStringLiteral(
-        "select rejestr.*, waluta.kod, kontrahent.nazwa1 from "
+        "select rejestr.*, waluta.kod, kontrahent.nazwa1, kontrahent.nazwa2 from "
         "REJESTR, WALUTA, KONTRAHENT where rejestr.idkontrahent=kontrahent.idkontrahent and "
         "rejestr.idwaluta=waluta.idwaluta and rejestr.status=:status and rejestr.data>:startdate and "
         "rejestr.data<:enddate and ");
@@ -230,6 +237,7 @@ TabelaRaportu CzytajZestawienieDokumentow(Zapytanie &q)
     const int numer = q.IndeksKolumny(QStringLiteral("NUMER")), data = q.IndeksKolumny(QStringLiteral("DATA")),
               termin = q.IndeksKolumny(QStringLiteral("TERMINPLATNOSCI")),
               przeli = q.IndeksKolumny(QStringLiteral("DATAPRZELI")), nazwa = q.IndeksKolumny(QStringLiteral("NAZWA1")),
+              nazwa2 = q.IndeksKolumny(QStringLiteral("NAZWA2")),
               kontr = q.IndeksKolumny(QStringLiteral("IDKONTRAHENT")), kod = q.IndeksKolumny(QStringLiteral("KOD")),
               netto = q.IndeksKolumny(QStringLiteral("NETTO")), kurs = q.IndeksKolumny(QStringLiteral("KURS")),
               jedn = q.IndeksKolumny(QStringLiteral("JEDNOSTKA")), nrTab = q.IndeksKolumny(QStringLiteral("NUMERTABELI")),
@@ -243,7 +251,7 @@ TabelaRaportu CzytajZestawienieDokumentow(Zapytanie &q)
             pozostalo = RoznicaKwot(q.Kwota(netto), q.Kwota(rozl));
         }
         t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(q.Tekst(numer).trimmed()), W::Data(q.Data(data)), W::Data(q.Data(termin)),
-                       W::Data(q.Data(przeli)), W::Tekst(q.Tekst(nazwa).trimmed()), W::Liczba(q.Int(kontr)),
+                       W::Data(q.Data(przeli)), W::Tekst(NazwaKontrahentaDruku(q.Tekst(nazwa), q.Tekst(nazwa2))), W::Liczba(q.Int(kontr)),
                        W::Tekst(q.Tekst(kod).trimmed()), W::Kwota(q.Kwota(netto)), W::Kurs(q.Kwota(kurs)),
                        W::Liczba(q.Int(jedn)), W::Tekst(q.Tekst(nrTab).trimmed()), W::Kwota(q.Kwota(rozl)),
                        W::Kwota(pozostalo), W::Kwota(q.Kwota(dod)), W::Kwota(q.Kwota(uj))});
@@ -357,7 +365,8 @@ QVector<WierszRachunku> CzytajOperacjeZestawienia(Zapytanie &q, bool saldoPLN)
               jedn = k("JEDNOSTKA"), rodzaj = k("IDRODZAJETABEL"), nrTab = k("NUMERTABELI"), przeli = k("DATAPRZELI"),
               dod = k("ROZNICADODATNIA"), ravg = k("RAVG"), hist = k("HISTORAVG"), zaks = k("ZAKSIEGOWANY"),
               zal = k("ZALOKOWANY"), opis = k("OPIS"), nieobl = k("NIEOBLICZAJ"), doId = k("DOIDRACHUNEK"),
-              kor = k("KOREKTAPLN"), mt = k("KONTRAH_MT"), kwDo = k("KWOTADOROZLICZ"), nazwa = k("NAZWA1");
+              kor = k("KOREKTAPLN"), mt = k("KONTRAH_MT"), kwDo = k("KWOTADOROZLICZ"), nazwa = k("NAZWA1"),
+              nazwa2 = k("NAZWA2");
     for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
         WierszRachunku w;
         w.IDRACHUNEK = q.Int(id);
@@ -388,7 +397,7 @@ QVector<WierszRachunku> CzytajOperacjeZestawienia(Zapytanie &q, bool saldoPLN)
         w.KOREKTAPLN = q.Kwota(kor);
         w.KONTRAH_MT = q.Tekst(mt).trimmed();
         w.KWOTADOROZLICZ = q.Kwota(kwDo);
-        w.NAZWA1 = q.Tekst(nazwa).trimmed();
+        w.NAZWA1 = NazwaKontrahentaDruku(q.Tekst(nazwa), q.Tekst(nazwa2));
         ObliczPolaRachunku(w, saldoPLN);
         wynik.append(std::move(w));
     }

@@ -37,6 +37,9 @@ SumyDokumentow SumujDokumenty(const QVector<WierszRejestru> &wiersze);
 QString TekstSumyDodatniej(Money suma);
 QString TekstSumyUjemnej(Money suma);
 
+// A report's NAZWA1 (Nazwa1) field is the contractor's whole name: NAZWA1 and NAZWA2, the second
+// line of a long name, after one blank.
+//
 // The register view's rows. Fields: LP (the row's number from 1), NUMER, DATA, DATAPRZELI, TERMINPLATNOSCI, NAZWA1, NIP,
 // NETTO, KOD, KURS, JEDNOSTKA, NUMERTABELI, WartoscPLN (empty without a PLN value), ROZLICZONE,
 // sRozliczone, ROZNICADODATNIA, ROZNICAUJEMNA, sRoznicaDodatnia, sRoznicaUjemna, Grupa,
@@ -115,7 +118,8 @@ QString TekstZakresuWyciagu(const OpcjeWyciagu &o);
 QString SqlZestawieniaSald();
 void PrzygotujZestawienieSald(Zapytanie &q, int idRachunkiWal, int idFirma);
 // Runs a prepared statement of the two above and returns the operations in the order read,
-// derived values computed (the PLN-balance ones when `saldoPLN`).
+// derived values computed (the PLN-balance ones when `saldoPLN`); NAZWA1 holds the contractor's
+// whole name.
 QVector<WierszRachunku> CzytajOperacjeZestawienia(Zapytanie &q, bool saldoPLN);
 
 // Operations for a statement. Fields: LP, DATA, NUMER, NAZWA1, OPIS, OpisNumer, NUMERTABELI,

@@ -27,7 +27,8 @@ TabelaRaportu Zbior(const QVector<WierszListyRozliczen> &wiersze)
                        WartoscRaportu::Liczba(w.ODIDRACHUNEK), WartoscRaportu::Kwota(w.WartoscPLN),
                        WartoscRaportu::Kwota(w.RoznicaDodatnia), WartoscRaportu::Kwota(w.RoznicaUjemna),
                        WartoscRaportu::Tekst(w.sRoznicaDodatnia), WartoscRaportu::Tekst(w.sRoznicaUjemna),
-                       WartoscRaportu::Tekst(w.Kontrahent.left(40)), WartoscRaportu::Tekst(w.NrFaktury.left(30))});
+                       // whole: a name goes on in its second line, a long number keeps its date
+                       WartoscRaportu::Tekst(w.Kontrahent), WartoscRaportu::Tekst(w.NrFaktury)});
     return t;
 }
 
