@@ -89,7 +89,11 @@ TfrmRozliczenieOdRachunek::TfrmRozliczenieOdRachunek(const QString &numer, int i
 
     btnDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
     btnWyjscie = new QPushButton(QStringLiteral("Wyjście"), this);
-    connect(btnDrukuj, &QPushButton::clicked, this, &TfrmRozliczenieOdRachunek::DrukujClick);
+    connect(btnDrukuj, &QPushButton::clicked, this, [this] {
+        DrukujClick();
+        // the print question closed: the keys back on the list
+        dbgRozliczenie->setFocus(Qt::OtherFocusReason);
+    });
     connect(btnWyjscie, &QPushButton::clicked, this, &QDialog::reject);
     auto *przyciski = new QHBoxLayout;
     przyciski->addWidget(btnDrukuj);

@@ -139,6 +139,10 @@ TfrmRozliczenie::TfrmRozliczenie(QWidget *rodzic) : QDialog(rodzic)
                 KomunikatBlad(b.komunikat());
                 Odswiez(BiezacyWiersz() ? BiezacyWiersz()->IDROZLICZENIE : 0);
             }
+            // whatever window the command opened, the keys are on the list again (a toolbar
+            // button that started it would keep them)
+            if (isVisible())
+                dbgRozliczenie->setFocus(Qt::OtherFocusReason);
         });
         return a;
     };

@@ -47,7 +47,10 @@
 #include "Wsparcie.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTableView>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -170,6 +173,48 @@ private slots:
         std::unique_ptr<QWidget> w(okno());
         const QStringList brak = NieosiagalneTabem(w.get());
         QVERIFY2(brak.isEmpty(), qPrintable(brak.join(QStringLiteral(", "))));
+    }
+
+    // A command of a settlement list started from its button: when its window closes (here the
+    // print question, cancelled) the keys are on the list again.
+    void listaRozliczenPoOknie_data()
+    {
+        QTest::addColumn<QString>("okno");
+        QTest::newRow("rozliczenia dokumentu") << "dokumentu";
+        QTest::newRow("rozliczenia operacji") << "operacji";
+    }
+    void listaRozliczenPoOknie()
+    {
+        QFETCH(QString, okno);
+        SkryptowaneKomunikaty k;
+        const OknaRozliczen okna = OknaRozliczen_();
+        int pytano = 0;
+        OknaRozliczen_().PytanieOWydruk = [&pytano](const QString &, bool &, bool &) {
+            ++pytano;
+            return false;
+        };
+        std::unique_ptr<QDialog> w;
+        QWidget *przycisk = nullptr;
+        QWidget *lista = nullptr;
+        if (okno == QLatin1String("dokumentu")) {
+            auto *r = new TfrmRozliczenie;
+            r->Ustaw(10, 30, 698582, 0, QStringLiteral("FS 1"), 10000000, 42500, 1, 0, 0, 0);
+            w.reset(r);
+            przycisk = r->tbAkcje->widgetForAction(r->actDrukuj);
+            lista = r->dbgRozliczenie;
+        } else {
+            auto *r = new TfrmRozliczenieOdRachunek(QStringLiteral("WB 1"), 20, 698582, 0);
+            w.reset(r);
+            przycisk = r->btnDrukuj;
+            lista = r->dbgRozliczenie;
+        }
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(CzekajNaKlawiature(w.get(), przycisk));
+        QTest::keyClick(przycisk, Qt::Key_Space);
+        QTRY_COMPARE(pytano, 1);
+        QCOMPARE(QApplication::focusWidget(), lista);
+        OknaRozliczen_() = okna;
     }
 
     // In the contractor editor Tab goes from the NIP to the registry lookup that reads it, then on
