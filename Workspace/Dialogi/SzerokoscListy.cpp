@@ -8,21 +8,62 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
+
+namespace {
+
+// Rows measured: the first thousand and those on screen, as Qt's resize-to-contents measures.
+constexpr int MierzoneWiersze = 1000;
+
+// The widest text of the column among the rows measured, with the margins a cell gives its text.
+int SzerokoscTresci(const QTableView *siatka, int kolumna, const QList<int> &wiersze)
+{
+    const QAbstractItemModel *m = siatka->model();
+    const QFont czcionka = siatka->font();
+    const QFontMetrics miara(czcionka);
+    const int margines = 2 * (siatka->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, siatka) + 1);
+    int najwieksza = 0;
+    for (int r : wiersze) {
+        const QModelIndex i = m->index(r, kolumna);
+        const QString tekst = i.data(Qt::DisplayRole).toString();
+        if (tekst.isEmpty())
+            continue;
+        const QVariant f = i.data(Qt::FontRole);
+        const int szer = f.canConvert<QFont>() ? QFontMetrics(f.value<QFont>().resolve(czcionka)).horizontalAdvance(tekst)
+                                               : miara.horizontalAdvance(tekst);
+        najwieksza = std::max(najwieksza, szer + margines);
+    }
+    return najwieksza;
+}
+
+} // namespace
 
 void DopasujKolumnyDoTresci(QTableView *siatka)
 {
     if (!siatka || !siatka->model())
         return;
     QHeaderView *h = siatka->horizontalHeader();
+    const int n = siatka->model()->rowCount();
+    QList<int> wiersze;
+    for (int r = 0; r < std::min(n, MierzoneWiersze); ++r)
+        wiersze << r;
+    // and the rows on screen further down (a list that stands on its last row)
+    const QHeaderView *pion = siatka->verticalHeader();
+    const int pierwszy = pion->logicalIndexAt(0);
+    if (pierwszy >= 0) {
+        int ostatni = pion->logicalIndexAt(siatka->viewport()->height());
+        if (ostatni < 0)
+            ostatni = n - 1;
+        for (int r = std::max(pierwszy, MierzoneWiersze); r <= ostatni; ++r)
+            wiersze << r;
+    }
     for (int k = 0; k < h->count(); ++k) {
         if (h->isSectionHidden(k))
             continue;
-        // (QTableView measures the rows; the public door to it is the item view's)
-        const int tresc = static_cast<const QAbstractItemView *>(siatka)->sizeHintForColumn(k);
-        const int potrzebna = std::max(tresc, h->sectionSizeHint(k));
+        const int potrzebna = std::max(SzerokoscTresci(siatka, k, wiersze), h->sectionSizeHint(k));
         if (potrzebna > siatka->columnWidth(k))
             siatka->setColumnWidth(k, potrzebna);
     }

@@ -276,7 +276,9 @@ void TfrmRozliczenie::Odswiez(int idNaWiersz)
     if (wiersz < 0 && model->rowCount() > 0)
         wiersz = 0;
     UstawBiezacy(wiersz);
-    DopasujOknoListy(this, dbgRozliczenie);
+    // a row written since may be wider than the columns (at the opening the showing measures)
+    if (isVisible())
+        DopasujOknoListy(this, dbgRozliczenie);
 }
 
 void TfrmRozliczenie::UstawBiezacy(int wiersz)

@@ -356,8 +356,9 @@ void OknoSlownika::Odswiez()
     m_model->Wczytaj(*m_lista);
     m_lista->Zamknij();
     UstawBiezacyWiersz(0);
-    // a row written since may be wider than the columns
-    DopasujOknoListy(this, m_siatka);
+    // a row written since may be wider than the columns (at the opening Otworz measures)
+    if (isVisible())
+        DopasujOknoListy(this, m_siatka);
 }
 
 void OknoSlownika::UstawDostepnoscAkcji()
