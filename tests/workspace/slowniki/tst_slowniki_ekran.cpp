@@ -3,6 +3,7 @@
 // allows), the currency-account list's columns sized for their content's font and its header
 // drawn with thin light separators (measured on the painted pixels).
 #include "DaneTestowe.h"
+#include "Kursy/RodzajeTabel_Wex.h"
 #include "MiaraListy.h"
 #include "Siatki/SzerokosciKolumn.h"
 #include "Slowniki/EditKontrahent_Wex.h"
@@ -164,6 +165,7 @@ private slots:
         QTest::newRow("waluty") << "waluty";
         QTest::newRow("grupy") << "grupy";
         QTest::newRow("firmy") << "firmy";
+        QTest::newRow("rodzaje tabel") << "rodzaje";
     }
     void listaPokazujeCalaTresc()
     {
@@ -187,6 +189,8 @@ private slots:
             w = std::make_unique<TfrmWaluta>();
         else if (okno == QLatin1String("grupy"))
             w = std::make_unique<TfrmGrupa>();
+        else if (okno == QLatin1String("rodzaje"))
+            w = std::make_unique<TfrmRodzajeTabel>();
         else
             w = std::make_unique<TfrmFirma>();
         w->Otworz();
