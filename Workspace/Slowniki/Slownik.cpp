@@ -2,6 +2,7 @@
 
 #include "Baza/DM.h"
 #include "Dialogi/SzerokoscListy.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 
@@ -620,7 +621,7 @@ bool OknoSlownika::KlawiszSiatki(QKeyEvent *klawisz)
         } else {
             return false;
         }
-        setWindowTitle(TytulWyszukiwania() + m_wyszukiwany);
+        setWindowTitle(TekstTytulu(TytulWyszukiwania() + m_wyszukiwany));
         ZnajdzPoczatek(PoleWyszukiwania(), m_wyszukiwany, Qt::CaseInsensitive);
         return true;
     }
