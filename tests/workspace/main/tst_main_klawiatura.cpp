@@ -115,10 +115,16 @@ class TestMainKlawiatura : public QObject
     }
 
 private slots:
-    void init()
+    void initTestCase()
     {
         m_dane = std::make_unique<DaneTestowe>(QString::fromUtf8(Dane));
         Operacje(m_dane->baza());
+    }
+
+    void cleanupTestCase() { m_dane.reset(); }
+
+    void init()
+    {
         UstawGlobalneProgramu(m_dane->dom());
         LokalizacjaSieciowa.clear();
         IDFirma = 1;
@@ -130,7 +136,6 @@ private slots:
     {
         ZatrzymajOdpowiadanie();
         m_okno.reset();
-        m_dane.reset();
     }
 
     // "Wybór rachunku" pressed from the keyboard, an account chosen with Enter: the keys go to
@@ -209,6 +214,8 @@ private slots:
     {
         SkryptowaneKomunikaty k;
         Wykonaj(m_dane->baza(), QStringLiteral("UPDATE FIRMA SET NAZWA1 = 'Firma <b>A</b> & syn' WHERE IDFIRMA = 1"));
+        const auto przywroc = qScopeGuard(
+            [this] { Wykonaj(m_dane->baza(), QStringLiteral("UPDATE FIRMA SET NAZWA1 = 'Firma A' WHERE IDFIRMA = 1")); });
         IDRachunkiWal218 = 2;
         TfrmMain &o = Okno(rrRachunki);
         QVERIFY(o.pnlRachunkiWal->isVisible());
