@@ -154,6 +154,7 @@ private slots:
             bledy += p.readAllStandardError();
         }
         QTest::qWait(500); // on to the about box, which waits for the user
+        QVERIFY2(p.state() == QProcess::Running, "the program vanished");
         p.terminate();
         QVERIFY(p.waitForFinished(20000));
         bledy += p.readAllStandardError();
