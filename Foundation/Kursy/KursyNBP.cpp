@@ -272,7 +272,7 @@ bool PobierzKursyKatalog(const QString &rodzaj, const QDate &data)
                           PowodPobrania(pobrano, pobranie, zlyIndeks)));
             return false;
         }
-        KomunikatSerwisowy(QStringLiteral("Pobrano plik DIR.TXT z sewera ") + AdresKursowNBP);
+        KomunikatSerwisowy(QStringLiteral("Pobrano plik DIR.TXT z serwera ") + AdresKursowNBP);
         KursorOczekiwania kursor;
         const QString szukanaData = DataRRRRMMDD(data).mid(2, 6);
         const QChar litera = k.at(0).toLower();

@@ -178,7 +178,7 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
 
     // 6. refusal 1: started from the distribution folder
     if (FolderProgramu.toUpper().contains(QStringLiteral("DYSTRYBUCJA"))) {
-        PokazKomunikat(QStringLiteral("Nie można uruchamiac programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"),
+        PokazKomunikat(QStringLiteral("Nie można uruchamiać programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"),
                        QStringLiteral("UWAGA"), 0);
         return WynikStartu::Odmowa;
     }

@@ -347,7 +347,7 @@ private slots:
         QVERIFY(PobierzKursyKatalog("a0", BiezacyRok(1, 7)));
         const QString adres = serwer->adres() + "/dane/kursy";
         const QStringList oczekiwane{
-            "Pobrano plik DIR.TXT z sewera " + adres,
+            "Pobrano plik DIR.TXT z serwera " + adres,
             RR("Nazwa pliku walut a004zRR0107"),
             "Pobrano plik XML z " + adres,
             "Plik XML jest prawidłowy",

@@ -443,7 +443,7 @@ private slots:
         SkryptowaneKomunikaty k;
         QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Odmowa);
         QCOMPARE(k.komunikaty().size(), 1);
-        QCOMPARE(k.komunikaty().at(0).tekst, QString("Nie można uruchamiac programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"));
+        QCOMPARE(k.komunikaty().at(0).tekst, QString("Nie można uruchamiać programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"));
         QCOMPARE(k.komunikaty().at(0).tytul, QString("UWAGA"));
         QCOMPARE(k.komunikaty().at(0).flagi, 0);
         FinalizacjaZmiennych();

@@ -65,7 +65,7 @@ private slots:
 
         const Wynik w = Uruchom(program, {}, dom.sciezka());
         QCOMPARE(w.kod, 0);
-        QVERIFY2(w.bledy.contains("UWAGA: Nie można uruchamiac programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"),
+        QVERIFY2(w.bledy.contains("UWAGA: Nie można uruchamiać programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"),
                  qPrintable(w.bledy));
         QCOMPARE(CzytajPlik(wspolny), QByteArray("[Ustawienia]\r\nIDFirma=7\r\n"));
         QVERIFY(!QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
