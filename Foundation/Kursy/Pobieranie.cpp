@@ -227,8 +227,6 @@ private:
         for (QChar &c : t)
             if (c.unicode() < 0x20)
                 c = QLatin1Char(' ');
-        if (m_wynik)
-            m_wynik->tresc = SkrocTekst(t, 200);
         return SkrocTekst(t, 200);
     }
 

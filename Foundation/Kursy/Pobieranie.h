@@ -34,7 +34,6 @@ inline constexpr qint64 NajwiekszePobranie = 16 * 1024 * 1024;
 struct WynikPobrania
 {
     long status = 0;   // the server's last HTTP status, 0 when no answer came
-    QString tresc;     // the first line of a short plain-text answer of an error status
     // Why the download failed, one Polish sentence without its final full stop (no
     // connection, no answer in time, the server's answer, a cut transfer, the file); empty
     // after a success.
