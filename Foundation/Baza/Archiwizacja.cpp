@@ -110,11 +110,9 @@ QString KomunikatInnychPolaczen()
 void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const WierszDziennika &wiersz)
 {
     // The service writes the temporary file of the routine (locked by this process while it
-    // works), which replaces the target only when complete; leftovers of a killed backup of
-    // the same target are removed when it is opened.
-    // The leftovers of killed backups of any day in the folder go first (archive names carry
-    // their day, so the next backup seldom has the same name); a backup at work in another
-    // process holds its file and stays.
+    // works), which replaces the target only when complete. The leftovers of killed backups
+    // of any day in the folder go first (archive names carry their day, so the next backup
+    // seldom has the same name); a backup at work in another process holds its file and stays.
     if (const QString koniec = KoniecDowiazan(plikArchiwum); !koniec.isEmpty())
         UsunPorzuconePlikiTymczasowe(QFileInfo(koniec).absolutePath(), QStringLiteral("*.gbk_qx"));
     ZapisPliku plik(plikArchiwum);

@@ -124,8 +124,13 @@ QString PowodNieczytelnegoPliku(const QString &sciezka)
 {
     const QByteArray n = Nazwa(sciezka);
     struct stat st {};
-    if (::lstat(n.constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? QString() : PowodBleduPliku(errno);
+    if (::lstat(n.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        // whether it is there cannot be known: a folder on the way may not be searched
+        return errno == EACCES || errno == EPERM ? QStringLiteral("brak dostępu do folderu pliku")
+                                                 : PowodBleduPliku(errno);
+    }
     // no wait for a writer of a pipe, no terminal taken over
     const int fd = ::open(n.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {

@@ -90,7 +90,7 @@ QString PierwszaLinia(const QString &sciezka, QString *powod)
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly)) {
         if (f.exists())
-            *powod = f.errorString();
+            *powod = QStringLiteral("nie udało się go otworzyć");
         return {};
     }
     return WierszeUstawien(f, 1).value(0);
