@@ -246,23 +246,25 @@ private slots:
         QFile::remove(wymuszony);
         WymuszonaArchiwizacja = false;
 
-        // a disk that fills up: the box says so in Polish before the engine's text
+        // a disk that fills up (a tmpfs of the test's own, where it may mount one): the box
+        // says so in Polish before the engine's text
         PelnyDysk dysk;
-        if (!dysk.jestTmpfs())
-            QSKIP("a tmpfs cannot be mounted here");
-        QVERIFY(ZapiszDateArchiwizacji(QDate(2024, 1, 1)));
-        dysk.zapelnij();
-        k.wyczysc();
-        pulpit.doZapisu = dysk.sciezka(QStringLiteral("Archiwum_Quorvex_20_03_2024.gbk_qx"));
-        o.actArchiwizacja->trigger();
-        dysk.zwolnij();
-        QCOMPARE(k.ile(), 1);
-        QVERIFY2(k.ostatni().tekst.startsWith(QStringLiteral("Archiwizacja nie została wykonana. Wcześniejszy plik archiwum "
-                                                             "o tej nazwie, jeśli istniał, pozostał bez zmian.\n\nBrak "
-                                                             "miejsca na dysku: plik archiwum nie zmieścił się na dysku")),
-                 qPrintable(k.ostatni().tekst));
-        QCOMPARE(CzytajDateArchiwizacji(), QDate(2024, 1, 1));
-        QVERIFY(DataModule1->IBDatabase1.Polaczona());
+        if (dysk.jestTmpfs()) {
+            QVERIFY(ZapiszDateArchiwizacji(QDate(2024, 1, 1)));
+            dysk.zapelnij();
+            k.wyczysc();
+            pulpit.doZapisu = dysk.sciezka(QStringLiteral("Archiwum_Quorvex_20_03_2024.gbk_qx"));
+            o.actArchiwizacja->trigger();
+            dysk.zwolnij();
+            QCOMPARE(k.ile(), 1);
+            QVERIFY2(k.ostatni().tekst.startsWith(QStringLiteral("Archiwizacja nie została wykonana. Wcześniejszy plik "
+                                                                 "archiwum o tej nazwie, jeśli istniał, pozostał bez "
+                                                                 "zmian.\n\nBrak miejsca na dysku: plik archiwum nie "
+                                                                 "zmieścił się na dysku")),
+                     qPrintable(k.ostatni().tekst));
+            QCOMPARE(CzytajDateArchiwizacji(), QDate(2024, 1, 1));
+            QVERIFY(DataModule1->IBDatabase1.Polaczona());
+        }
     }
 
     // Another attachment blocks copy, load and restore; cancelled dialogs and questions
