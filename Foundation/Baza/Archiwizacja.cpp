@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString Dzien(const QDate &d)
@@ -30,6 +32,25 @@ bool Przemianuj(const QString &z, const QString &na, QString *blad)
     if (blad)
         *blad = PowodBleduPliku(errno);
     return false;
+}
+
+// The permission bits of the database file, -1 when it cannot be examined.
+int UprawnieniaBazy(const QString &plikBazy)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(plikBazy).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// The copy of the database kept before it is replaced: no more open than the database.
+bool KopiaBezpieczenstwa(const QString &plikBazy, const QString &kopia)
+{
+    try {
+        return KopiujPlikBezpiecznie(plikBazy, kopia, nullptr, true);
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace
@@ -89,9 +110,16 @@ QString KomunikatInnychPolaczen()
 void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const WierszDziennika &wiersz)
 {
     // The service writes the temporary file of the routine (locked by this process while it
-    // works), which replaces the target only when complete; leftovers of a killed backup of
-    // the same target are removed when it is opened.
+    // works), which replaces the target only when complete. The leftovers of killed backups
+    // of any day in the folder go first (archive names carry their day, so the next backup
+    // seldom has the same name); a backup at work in another process holds its file and stays.
+    if (const QString koniec = KoniecDowiazan(plikArchiwum); !koniec.isEmpty())
+        UsunPorzuconePlikiTymczasowe(QFileInfo(koniec).absolutePath(), QStringLiteral("*.gbk_qx"));
     ZapisPliku plik(plikArchiwum);
+    // the archive holds every row of the database: no more open than the database file
+    const int uprawnienia = UprawnieniaBazy(plikBazy);
+    if (uprawnienia >= 0)
+        plik.ograniczUprawnienia(uprawnienia);
     if (!plik.otworz())
         throw BladBazy(plik.blad());
     OpcjeUslugiBazy opcje;
@@ -105,7 +133,8 @@ void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const 
         throw BladBazy(plik.blad());
 }
 
-void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const WierszDziennika &wiersz)
+void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const WierszDziennika &wiersz,
+                 BlokadaPliku *blokada)
 {
     QFile::remove(plikDocelowy);
     OpcjeUslugiBazy opcje;
@@ -115,11 +144,18 @@ void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const
     try {
         Baza::Odtworz(plikArchiwum, plikDocelowy, {}, {}, opcje);
     } catch (...) {
+        if (blokada)
+            blokada->zwolnij();
         QFile::remove(plikDocelowy);
         throw;
     }
+    // while the engine had it open, its own lock held it; from here on ours does
+    if (blokada)
+        blokada->wez(plikDocelowy);
     QString blad;
     if (!SprawdzPlikBazy(plikDocelowy, &blad)) {
+        if (blokada)
+            blokada->zwolnij();
         QFile::remove(plikDocelowy);
         throw BladBazy(blad);
     }
@@ -152,12 +188,16 @@ bool SprawdzPlikBazy(const QString &plik, QString *blad)
 
 bool ZamienBaze(const QString &plikBazy, const QString &nowy, const QString &kopia, QString *blad)
 {
-    if (!KopiujPlik(plikBazy, kopia)) {
+    if (!KopiaBezpieczenstwa(plikBazy, kopia)) {
         if (blad)
             *blad = QStringLiteral("Nie udało się wykonać kopii bezpieczeństwa bazy danych do pliku:\n") + kopia
                     + QStringLiteral("\nBaza danych nie została zmieniona.");
         return false;
     }
+    // the database keeps its permissions: the engine created the new file with its own
+    const int uprawnienia = UprawnieniaBazy(plikBazy);
+    if (uprawnienia >= 0)
+        ::chmod(QFile::encodeName(nowy).constData(), mode_t(uprawnienia));
     QString powod;
     if (!Przemianuj(nowy, plikBazy, &powod)) {
         if (blad)
@@ -201,7 +241,7 @@ bool WczytajBaze(const QString &zrodlo, const QString &plikBazy, QString *blad, 
     if (!SprawdzPlikBazy(nowy.sciezkaTymczasowa(), &powod))
         return odmowa(powod.replace(nowy.sciezkaTymczasowa(), zrodlo) + QLatin1Char('\n'));
     const QString bezpieczna = PlikKopiiPrzedWczytaniem(plikBazy);
-    if (!KopiujPlik(plikBazy, bezpieczna))
+    if (!KopiaBezpieczenstwa(plikBazy, bezpieczna))
         return odmowa(QStringLiteral("Nie udało się wykonać kopii bezpieczeństwa bazy danych do pliku:\n") + bezpieczna);
     if (!nowy.zatwierdz())
         return odmowa(QStringLiteral("Nie udało się zastąpić pliku bazy danych %1: %2.")

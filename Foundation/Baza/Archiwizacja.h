@@ -3,6 +3,7 @@
 // replaces a file first makes the new one complete beside it and renames it over the old one,
 // so a failure at any point leaves the previous good file (database or backup) whole.
 #include "Baza/Baza.h"
+#include "Uslugi/ZapisPliku.h"
 
 #include <QDate>
 #include <QString>
@@ -39,8 +40,11 @@ void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const 
 
 // Restores a backup into `plikDocelowy`, which must not exist (an old one is removed first),
 // with the WIN1250 repair of metadata texts from older servers; the result is attached once.
-// On any failure the partial file is removed. Throws BladBazy.
-void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const WierszDziennika &wiersz = {});
+// On any failure the partial file is removed. Throws BladBazy. With `blokada` the restored
+// file is held under it from the end of the restore until the caller releases it, so that a
+// program started meanwhile does not take it for a leftover (UsunPorzuconyPlik).
+void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const WierszDziennika &wiersz = {},
+                 BlokadaPliku *blokada = nullptr);
 
 // True when the file is a database of the program (attached once, its tables present);
 // otherwise false with a Polish message.

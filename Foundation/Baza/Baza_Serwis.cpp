@@ -2,16 +2,66 @@
 #include "Baza/Baza.h"
 #include "Baza/Baza_Wewn.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <functional>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 using namespace Firebird;
 using namespace BazaWewn;
 
 namespace {
 
+enum class Usluga { Archiwizacja, Odtworzenie };
+
+// The Polish sentence of a backup or a restore that the disk stopped (no room, a file above
+// the size the system allows), from the codes of the status: the backup tool's own
+// ("free disk space exhausted") or the system's error number of the failed write. Empty for
+// any other error, which keeps the engine's Polish-first text.
+QString PrzyczynaUslugi(Usluga usluga, const IStatus *status, const QString &plikGbk)
+{
+    bool pelny = false, zaDuzy = false, bezZapisuArchiwum = false;
+    const intptr_t *w = status->getErrors();
+    for (int i = 0; w && w[i] != isc_arg_end && i < 64; i += w[i] == isc_arg_cstring ? 3 : 2) {
+        if (w[i] == isc_arg_gds && w[i + 1] == isc_gbak_disk_space_ex)
+            bezZapisuArchiwum = true;
+        if (w[i] == isc_arg_unix) {
+            pelny = pelny || w[i + 1] == ENOSPC || w[i + 1] == EDQUOT;
+            zaDuzy = zaDuzy || w[i + 1] == EFBIG;
+        }
+    }
+    if (bezZapisuArchiwum && !pelny && !zaDuzy) {
+        // The backup tool says "free disk space exhausted" for any write of its file that
+        // stopped, and removes the file. With a file-size limit on the process and more room
+        // on the disk than that limit, the limit stopped it.
+        struct rlimit limit {};
+        struct statvfs dysk {};
+        zaDuzy = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                 && ::statvfs(QFile::encodeName(QFileInfo(plikGbk).absolutePath()).constData(), &dysk) == 0
+                 && quint64(dysk.f_bavail) * dysk.f_frsize >= quint64(limit.rlim_cur);
+        pelny = !zaDuzy;
+    }
+    const bool archiwum = usluga == Usluga::Archiwizacja;
+    if (pelny)
+        return archiwum ? QStringLiteral("Brak miejsca na dysku: plik archiwum nie zmieścił się na dysku i nie został "
+                                         "zapisany.")
+                        : QStringLiteral("Brak miejsca na dysku: odtwarzana baza danych nie zmieściła się na dysku.");
+    if (zaDuzy)
+        return archiwum ? QStringLiteral("Plik archiwum przekroczyłby największy rozmiar pliku dozwolony w systemie i "
+                                         "nie został zapisany.")
+                        : QStringLiteral("Odtwarzana baza danych przekroczyłaby największy rozmiar pliku dozwolony w "
+                                         "systemie.");
+    return {};
+}
+
 // Runs one service action and waits for its end, reading its output lines; an error of the
 // action comes back as BladBazy.
-void WykonajUsluge(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo,
+void WykonajUsluge(Usluga rodzaj, const QString &plikGbk, const QString &lokalizacja, const QString &uzytkownik,
+                   const QString &haslo,
                    const std::function<void(IXpbBuilder *, ThrowStatusWrapper *)> &akcja,
                    const std::function<void(const QString &)> &naWiersz)
 {
@@ -70,11 +120,17 @@ void WykonajUsluge(const QString &lokalizacja, const QString &uzytkownik, const 
         usluga = nullptr;
     } catch (const FbException &e) {
         BladBazy b = Blad(e.getStatus());
+        const QString przyczyna = PrzyczynaUslugi(rodzaj, e.getStatus(), plikGbk);
         if (spb)
             spb->dispose();
         if (usluga)
             usluga->release();
         QString tresc = b.komunikat();
+        if (!przyczyna.isEmpty()) {
+            // the sentence of the service in place of the engine's; its text stays the detail
+            const qsizetype szczegoly = tresc.indexOf(QStringLiteral("\r\nSzczegóły: "));
+            tresc = przyczyna + (szczegoly >= 0 ? tresc.mid(szczegoly) : QString());
+        }
         if (!wiersze.isEmpty())
             tresc += QLatin1Char('\n') + wiersze.mid(qMax(0, int(wiersze.size()) - 5)).join(QLatin1Char('\n'));
         throw BladBazy(tresc, b.kodSql(), b.kodGds());
@@ -87,7 +143,7 @@ void Baza::Archiwizuj(const QString &lokalizacja, const QString &plikGbk, const 
                       const QString &haslo, const OpcjeUslugiBazy &opcje)
 {
     WykonajUsluge(
-        lokalizacja, uzytkownik, haslo,
+        Usluga::Archiwizacja, plikGbk, lokalizacja, uzytkownik, haslo,
         [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
             spb->insertTag(st, isc_action_svc_backup);
             spb->insertString(st, isc_spb_bkp_file, NazwaPliku(plikGbk).constData());
@@ -101,7 +157,7 @@ void Baza::Odtworz(const QString &plikGbk, const QString &lokalizacja, const QSt
                    const QString &haslo, const OpcjeUslugiBazy &opcje)
 {
     WykonajUsluge(
-        lokalizacja, uzytkownik, haslo,
+        Usluga::Odtworzenie, plikGbk, lokalizacja, uzytkownik, haslo,
         [&](IXpbBuilder *spb, ThrowStatusWrapper *st) {
             spb->insertTag(st, isc_action_svc_restore);
             spb->insertString(st, isc_spb_bkp_file, NazwaPliku(plikGbk).constData());

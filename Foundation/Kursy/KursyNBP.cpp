@@ -144,6 +144,18 @@ QString TekstDziecka(const QDomElement &e, const QString &nazwa)
     return e.firstChildElement(nazwa).text();
 }
 
+// A message of a failed step followed by its reason on the next line.
+QString ZPowodem(const QString &komunikat, const QString &powod)
+{
+    return powod.isEmpty() ? komunikat : komunikat + QStringLiteral("\r\n") + powod + QLatin1Char('.');
+}
+
+// Why a download that gave no usable file failed: its own reason, or the file's.
+QString PowodPobrania(bool pobrano, const WynikPobrania &wynik, const QString &zlyPlik)
+{
+    return pobrano ? zlyPlik : wynik.powod;
+}
+
 } // namespace
 
 void UstawAdresKursowNBP()
@@ -246,16 +258,21 @@ bool PobierzKursyKatalog(const QString &rodzaj, const QDate &data)
 
     QString nazwa;
     {
-        PobierzPlik(AdresKursowNBP + QStringLiteral("/xml/dir") + rok + QStringLiteral(".txt"), plikDir);
+        const QString zlyIndeks = QStringLiteral("Pobrany plik nie jest zestawieniem plików kursów NBP");
+        WynikPobrania pobranie;
+        bool pobrano = PobierzPlik(AdresKursowNBP + QStringLiteral("/xml/dir") + rok + QStringLiteral(".txt"), plikDir,
+                                   NajwiekszePobranie, &pobranie);
         if (!PoprawnyPlikDir()) {
             UsunPlik(plikDir);
-            PobierzPlik(AdresKursowNBP + QStringLiteral("/kursy/xml/dir.txt"), plikDir);
+            pobrano = PobierzPlik(AdresKursowNBP + QStringLiteral("/kursy/xml/dir.txt"), plikDir, NajwiekszePobranie,
+                                  &pobranie);
         }
         if (!PoprawnyPlikDir()) {
-            Blad(QStringLiteral("Pobieranie zestawienia plików kursów walut zakończone niepowodzeniem."));
+            Blad(ZPowodem(QStringLiteral("Pobieranie zestawienia plików kursów walut zakończone niepowodzeniem."),
+                          PowodPobrania(pobrano, pobranie, zlyIndeks)));
             return false;
         }
-        KomunikatSerwisowy(QStringLiteral("Pobrano plik DIR.TXT z sewera ") + AdresKursowNBP);
+        KomunikatSerwisowy(QStringLiteral("Pobrano plik DIR.TXT z serwera ") + AdresKursowNBP);
         KursorOczekiwania kursor;
         const QString szukanaData = DataRRRRMMDD(data).mid(2, 6);
         const QChar litera = k.at(0).toLower();
@@ -273,8 +290,11 @@ bool PobierzKursyKatalog(const QString &rodzaj, const QDate &data)
     }
 
     UstawAdresKursowNBP();
-    if (!PobierzPlik(AdresKursowNBP + QStringLiteral("/xml/") + nazwa + QStringLiteral(".xml"), plikXml)) {
-        Blad(QStringLiteral("Pobieranie pliku kursów ") + nazwa + QStringLiteral(".xml zakończone niepowodzeniem."));
+    WynikPobrania pobranie;
+    if (!PobierzPlik(AdresKursowNBP + QStringLiteral("/xml/") + nazwa + QStringLiteral(".xml"), plikXml,
+                     NajwiekszePobranie, &pobranie)) {
+        Blad(ZPowodem(QStringLiteral("Pobieranie pliku kursów ") + nazwa + QStringLiteral(".xml zakończone niepowodzeniem."),
+                      pobranie.powod));
         return false;
     }
     bool jest = false;
@@ -289,8 +309,15 @@ bool PobierzKursyKatalog(const QString &rodzaj, const QDate &data)
             tabela = tabela || wiersze[i].contains("tabela_kursow");
     }
     QDomDocument dok;
-    if (!tabela || !WczytajXml(plikXml, &dok)) {
-        Blad(QStringLiteral("Nieudane pobranie tabeli kursów."));
+    if (!tabela) {
+        Blad(ZPowodem(QStringLiteral("Nieudane pobranie tabeli kursów."),
+                      QStringLiteral("Pobrany plik ") + nazwa + QStringLiteral(".xml nie jest tabelą kursów NBP")));
+        return false;
+    }
+    if (!WczytajXml(plikXml, &dok)) {
+        Blad(ZPowodem(QStringLiteral("Nieudane pobranie tabeli kursów."),
+                      QStringLiteral("Plik ") + nazwa
+                          + QStringLiteral(".xml jest uszkodzony (niepełny lub błędny dokument XML)")));
         return false;
     }
     KomunikatSerwisowy(QStringLiteral("Plik XML jest prawidłowy"));
@@ -327,11 +354,13 @@ bool PobierzKursyApi(const QString &rodzaj, const QDate &data)
     const QString dataTekst = data.toString(QStringLiteral("dd.MM.yyyy"));
     const QString bladPobrania = QStringLiteral("Nie można pobrać kursów walut na dzień ") + dataTekst + QLatin1Char(' ');
 
+    WynikPobrania pobranie;
     {
         KursorOczekiwania kursor;
         const QString url = AdresApiNBP + k.at(0).toLower() + QLatin1Char('/') + QString::number(data.year())
             + data.toString(QStringLiteral("-MM-dd"));
-        PobierzZNaglowkami(url, plikXml, {"Accept: application/xml", "Accept-Encoding: ISO-8859-2"});
+        PobierzZNaglowkami(url, plikXml, {"Accept: application/xml", "Accept-Encoding: ISO-8859-2"},
+                           NajwiekszePobranie, &pobranie);
     }
     bool jest = false;
     const QByteArray tresc = CzytajBezBom(plikXml, &jest);
@@ -343,13 +372,21 @@ bool PobierzKursyApi(const QString &rodzaj, const QDate &data)
         KomunikatSerwisowy(QStringLiteral("Brak pliku XML z API"));
     }
     if (!odpowiedzApi) {
-        Blad(bladPobrania);
+        QString powod;
+        if (jest)
+            powod = QStringLiteral("Odpowiedź serwera nie jest tabelą kursów NBP w formacie XML");
+        else if (pobranie.status == 404)
+            // the bank's API answers a day without a table so ("404 NotFound - Brak danych")
+            powod = QStringLiteral("Brak tabeli kursów na ten dzień. ") + pobranie.powod;
+        else
+            powod = pobranie.powod;
+        Blad(ZPowodem(bladPobrania, powod));
         return false;
     }
     KomunikatSerwisowy(QStringLiteral("Plik XML jest prawidłowy"));
     QDomDocument dok;
     if (!dok.setContent(TekstXml(tresc))) {
-        Blad(bladPobrania);
+        Blad(ZPowodem(bladPobrania, QStringLiteral("Odpowiedź serwera jest uszkodzona (niepełny lub błędny dokument XML)")));
         return false;
     }
 
@@ -397,7 +434,7 @@ bool PobierzKursyApi(const QString &rodzaj, const QDate &data)
     if (niezgodnosc)
         return false;
     if (!numer) {
-        Blad(bladPobrania);
+        Blad(ZPowodem(bladPobrania, QStringLiteral("Odpowiedź serwera nie zawiera tabeli kursów")));
         return false;
     }
     if (!ZapiszPlikWalut(wiersze))

@@ -29,12 +29,24 @@ extern long LimitCzasuPobieraniaMs;   // 300 000
 // was); 0 takes a body of any length. Every file the program downloads but the installer is
 // a list, a notice or a table of a few kilobytes.
 inline constexpr qint64 NajwiekszePobranie = 16 * 1024 * 1024;
-bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow = NajwiekszePobranie);
+
+// How a download ended, for the caller's message.
+struct WynikPobrania
+{
+    long status = 0;   // the server's last HTTP status, 0 when no answer came
+    // Why the download failed, one Polish sentence without its final full stop (no
+    // connection, no answer in time, the server's answer, a cut transfer, the file); empty
+    // after a success.
+    QString powod;
+};
+
+bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow = NajwiekszePobranie,
+                 WynikPobrania *wynik = nullptr);
 
 // One GET of `url` with extra request headers ("Nazwa: wartość"), saved to `plikDocelowy`
 // under the same rules as above; no message, no cursor. The rate API uses it.
 bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,
-                        qint64 najwiecejBajtow = NajwiekszePobranie);
+                        qint64 najwiecejBajtow = NajwiekszePobranie, WynikPobrania *wynik = nullptr);
 
 // The hourglass cursor for the lifetime of the object (nothing without a GUI application).
 class KursorOczekiwania

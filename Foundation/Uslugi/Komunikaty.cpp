@@ -119,41 +119,52 @@ QString SkrocTekst(const QString &tekst, int najwiecej)
 
 QString TekstDoKomunikatu(const QString &tekst)
 {
-    if (tekst.size() <= DlugoscWierszaKomunikatu)
-        return tekst;
     const QStringView t(tekst);
     QString wynik;
     qsizetype i = 0;
     int wierszy = 0;
-    while (i < t.size()) {
-        if (wierszy == NajwiecejWierszyKomunikatu || wynik.size() >= DlugoscKomunikatu) {
-            wynik += Wielokropek;
-            break;
-        }
-        // only as far as a kept line can reach is searched for its end
+    // Lines are taken whole while they fit; only as far as a kept line can reach is searched
+    // for its end, so a text of megabytes costs no more than a short one.
+    while (i < t.size() && wierszy < NajwiecejWierszyKomunikatu && wynik.size() <= DlugoscKomunikatu) {
         const QStringView okno = t.mid(i, DlugoscWierszaKomunikatu + 2);
-        qsizetype koniec = okno.indexOf(QLatin1Char('\n'));
-        const bool calyWiersz = koniec >= 0;
-        QStringView wiersz = calyWiersz ? okno.left(koniec + 1) : okno;
+        const qsizetype koniec = okno.indexOf(QLatin1Char('\n'));
+        const QStringView wiersz = koniec >= 0 ? okno.left(koniec + 1) : okno;
         const qsizetype tresc = wiersz.size() - (wiersz.endsWith(QLatin1Char('\n')) ? 1 : 0)
                                 - (wiersz.endsWith(QLatin1String("\r\n")) ? 1 : 0);
-        const qsizetype miejsce = DlugoscKomunikatu - wynik.size();
-        if (tresc > DlugoscWierszaKomunikatu || tresc > miejsce) {
-            wynik += Poczatek(wiersz, qMin<qsizetype>(qMin<qsizetype>(tresc, DlugoscWierszaKomunikatu), miejsce) - 1);
-            wynik += Wielokropek;
-            // the rest of a cut line is skipped; a line that runs on past any sensible length
-            // ends the text here
-            const qsizetype nastepny = t.mid(i, 64 * 1024).indexOf(QLatin1Char('\n'));
-            if (nastepny < 0 || wynik.size() >= DlugoscKomunikatu)
-                break;
-            wynik += QStringLiteral("\r\n");
-            i += nastepny + 1;
-        } else {
+        ++wierszy;
+        if (tresc <= DlugoscWierszaKomunikatu) {
             wynik += wiersz;
             i += wiersz.size();
+            continue;
         }
-        ++wierszy;
+        // a line above the limit is cut and ends with "…"; the rest of it is skipped, and a
+        // line that runs on past any sensible length ends the text here
+        wynik += Poczatek(wiersz, DlugoscWierszaKomunikatu - 1);
+        wynik += Wielokropek;
+        const qsizetype nastepny = t.mid(i, 64 * 1024).indexOf(QLatin1Char('\n'));
+        if (nastepny < 0) {
+            i = t.size();
+            break;
+        }
+        wynik += nastepny > 0 && t.at(i + nastepny - 1) == QLatin1Char('\r') ? QStringLiteral("\r\n")
+                                                                              : QStringLiteral("\n");
+        i += nastepny + 1;
     }
+    if (i >= t.size() && wynik.size() <= DlugoscKomunikatu)
+        return wynik;
+    // Something is left out: the last kept line ends with "…", within both limits (no line of
+    // its own for it, no line break kept before it).
+    auto bezKoncaWiersza = [&wynik] {
+        while (wynik.endsWith(QLatin1Char('\n')) || wynik.endsWith(QLatin1Char('\r')))
+            wynik.chop(1);
+    };
+    bezKoncaWiersza();
+    if (wynik.size() > DlugoscKomunikatu - 1) {
+        wynik = Poczatek(wynik, DlugoscKomunikatu - 1).toString();
+        bezKoncaWiersza();
+    }
+    if (!wynik.endsWith(Wielokropek))
+        wynik += Wielokropek;
     return wynik;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -112,22 +113,91 @@ QString PowodBleduPliku(int kodBledu)
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("plik jest w użyciu");
+    case ELOOP:
+        return QStringLiteral("dowiązania symboliczne do pliku tworzą pętlę");
     default:
         return QStringLiteral("błąd systemu nr %1 (%2)").arg(kodBledu).arg(QString::fromLocal8Bit(std::strerror(kodBledu)));
     }
+}
+
+QString PowodNieczytelnegoPliku(const QString &sciezka)
+{
+    const QByteArray n = Nazwa(sciezka);
+    struct stat st {};
+    if (::lstat(n.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        // whether it is there cannot be known: a folder on the way may not be searched
+        return errno == EACCES || errno == EPERM ? QStringLiteral("brak dostępu do folderu pliku")
+                                                 : PowodBleduPliku(errno);
+    }
+    // no wait for a writer of a pipe, no terminal taken over
+    const int fd = ::open(n.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        switch (errno) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("brak uprawnień do odczytu");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("jest dowiązaniem symbolicznym do pliku, którego nie ma");
+        default:
+            return PowodBleduPliku(errno);
+        }
+    }
+    QString powod;
+    if (::fstat(fd, &st) != 0) {
+        powod = PowodBleduPliku(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        powod = PowodBleduPliku(EISDIR);
+    } else if (!S_ISREG(st.st_mode)) {
+        powod = QStringLiteral("w miejscu pliku jest plik specjalny (potok lub urządzenie)");
+    } else {
+        char bajt;
+        if (::pread(fd, &bajt, 1, 0) < 0)
+            powod = PowodBleduPliku(errno);
+    }
+    ::close(fd);
+    return powod;
+}
+
+QString KoniecDowiazan(const QString &sciezka, int *kodBledu)
+{
+    if (kodBledu)
+        *kodBledu = 0;
+    QString p = sciezka;
+    // as many steps as the system itself follows (its limit of links in one path)
+    for (int krok = 0; krok <= 40; ++krok) {
+        const QByteArray n = Nazwa(p);
+        struct stat st {};
+        if (::lstat(n.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        QByteArray bufor(4096, Qt::Uninitialized);
+        const ssize_t dl = ::readlink(n.constData(), bufor.data(), size_t(bufor.size()));
+        if (dl <= 0 || dl >= bufor.size())
+            return p;
+        const QString cel = QFile::decodeName(bufor.left(dl));
+        if (cel.startsWith(QLatin1Char('/')))
+            p = cel;
+        else
+            // a relative link names a file beside the link (its folder as written: no ".."
+            // is folded, the system resolves the path as it stands)
+            p = QFileInfo(p).path() + QLatin1Char('/') + cel;
+    }
+    if (kodBledu)
+        *kodBledu = ELOOP;
+    return QString();
 }
 
 // ---------------------------------------------------------------------------------------------
 
 ZapisPliku::ZapisPliku(const QString &cel, QObject *rodzic) : QIODevice(rodzic), m_cel(cel), m_nazwaCelu(cel)
 {
-    // a link is replaced at its target, as an editor would
-    const QFileInfo info(cel);
-    if (info.isSymLink()) {
-        const QString docelowy = info.symLinkTarget();
-        if (!docelowy.isEmpty())
-            m_cel = docelowy;
-    }
+    // a link is replaced at the file its chain of links ends in, as an editor would; a link
+    // that leads nowhere creates that file
+    const QString koniec = KoniecDowiazan(cel, &m_bladDowiazan);
+    if (!koniec.isEmpty())
+        m_cel = koniec;
 }
 
 ZapisPliku::~ZapisPliku()
@@ -153,15 +223,24 @@ bool ZapisPliku::otworz()
     m_blad.clear();
     struct stat st {};
     m_celIstnial = ::stat(Nazwa(m_cel).constData(), &st) == 0;
+    if (m_bladDowiazan != 0) {
+        Niepowodzenie(m_bladDowiazan);
+        return false;
+    }
     if (m_celIstnial && S_ISDIR(st.st_mode)) {
         Niepowodzenie(EISDIR);
         return false;
     }
     UsunPorzuconePlikiTymczasowe(m_cel);
+    // A new file is created with the usual permissions (the process's umask applies, as to any
+    // file it creates); one that replaces a file or must be narrowed starts private and gets
+    // its permissions when it is complete.
+    const mode_t trybTworzenia = m_celIstnial || m_ograniczenie >= 0 ? 0600 : 0666;
     for (int proba = 0; proba < 100; ++proba) {
         const QString t = m_cel + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                  QLatin1Char('0'));
-        const int fd = ::open(Nazwa(t).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = ::open(Nazwa(t).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              trybTworzenia);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR)
                 continue;
@@ -225,18 +304,17 @@ bool ZapisPliku::zatwierdz()
         }
         if (m_kod == 0 && ::fsync(fd) != 0)
             Niepowodzenie(errno);
-        // the old file's permissions stay; a new file gets the usual ones
+        // the old file's permissions stay (narrowed when asked); a new file keeps those it was
+        // created with, or gets the narrowed ones. The process's umask is never touched: other
+        // threads create files meanwhile.
         if (m_kod == 0) {
             struct stat st {};
-            mode_t tryb;
-            if (m_celIstnial && ::stat(Nazwa(m_cel).constData(), &st) == 0) {
-                tryb = st.st_mode & 07777;
-            } else {
-                const mode_t maska = ::umask(0);
-                ::umask(maska);
-                tryb = 0666 & ~maska;
-            }
-            ::fchmod(fd, tryb);
+            const bool jest = ::stat(Nazwa(m_cel).constData(), &st) == 0;
+            int tryb = jest ? int(st.st_mode & 07777) : -1;
+            if (m_ograniczenie >= 0)
+                tryb = jest ? (tryb & m_ograniczenie) : m_ograniczenie;
+            if (tryb >= 0)
+                ::fchmod(fd, mode_t(tryb));
         }
         if (wlasny >= 0)
             ::close(wlasny);
@@ -283,7 +361,7 @@ bool ZapiszPlikBezpiecznie(const QString &cel, const QByteArray &tresc, QString 
     return false;
 }
 
-bool KopiujPlikBezpiecznie(const QString &zrodlo, const QString &cel, QString *blad)
+bool KopiujPlikBezpiecznie(const QString &zrodlo, const QString &cel, QString *blad, bool uprawnieniaZrodla)
 {
     const int we = ::open(Nazwa(zrodlo).constData(), O_RDONLY | O_CLOEXEC);
     if (we < 0) {
@@ -298,6 +376,9 @@ bool KopiujPlikBezpiecznie(const QString &zrodlo, const QString &cel, QString *b
         return false;
     }
     ZapisPliku plik(cel);
+    struct stat zr {};
+    if (uprawnieniaZrodla && ::fstat(we, &zr) == 0)
+        plik.ograniczUprawnienia(int(zr.st_mode & 07777));
     bool ok = plik.otworz();
     int bladOdczytu = 0;
     if (ok) {
@@ -341,11 +422,12 @@ bool PlikTymczasowyWUzyciu(const QString &sciezka)
     return !wolny;
 }
 
-int UsunPorzuconePlikiTymczasowe(const QString &cel)
+namespace {
+
+// Removes the temporaries of the folder whose names the pattern matches and that no live
+// writer holds.
+int UsunPorzuconeWedlugWzorca(const QDir &folder, const QRegularExpression &wzorzec)
 {
-    const QFileInfo info(cel);
-    const QDir folder = info.absoluteDir();
-    const QRegularExpression wzorzec = WzorzecTymczasowych(info.fileName());
     const QStringList kandydaci =
         folder.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
     int usuniete = 0;
@@ -364,4 +446,63 @@ int UsunPorzuconePlikiTymczasowe(const QString &cel)
         ::close(fd);
     }
     return usuniete;
+}
+
+} // namespace
+
+int UsunPorzuconePlikiTymczasowe(const QString &cel)
+{
+    const QFileInfo info(cel);
+    return UsunPorzuconeWedlugWzorca(info.absoluteDir(), WzorzecTymczasowych(info.fileName()));
+}
+
+int UsunPorzuconePlikiTymczasowe(const QString &folder, const QString &wzorzecNazwyCelu)
+{
+    // the wildcard of the target's name (no folder part), then the routine's own suffix
+    QString wzorzec = QRegularExpression::wildcardToRegularExpression(wzorzecNazwyCelu,
+                                                                      QRegularExpression::UnanchoredWildcardConversion);
+    wzorzec = QStringLiteral("^(?:") + wzorzec + QStringLiteral(")\\.[0-9a-f]{8}\\.tmp$");
+    return UsunPorzuconeWedlugWzorca(QDir(folder), QRegularExpression(wzorzec));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool BlokadaPliku::wez(const QString &sciezka)
+{
+    zwolnij();
+    const int fd = ::open(Nazwa(sciezka).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (Zablokuj(fd) != Blokada::Wzieta) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+BlokadaPliku::~BlokadaPliku() { zwolnij(); }
+
+void BlokadaPliku::zwolnij()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool UsunPorzuconyPlik(const QString &sciezka, int sekundySpokoju)
+{
+    const QByteArray n = Nazwa(sciezka);
+    const int fd = ::open(n.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool usuniety = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::time(nullptr) - st.st_mtime >= sekundySpokoju
+        // the database engine locks a database it has open with flock, the program's own
+        // writers with an open file description lock: both must be free
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && Zablokuj(fd) == Blokada::Wzieta && TenSamPlik(fd, sciezka))
+        usuniety = ::unlink(n.constData()) == 0;
+    ::close(fd);
+    return usuniety;
 }

@@ -33,6 +33,16 @@ private:
 // A Polish reason for a system error number ("brak miejsca na dysku", ...).
 QString PowodBleduPliku(int kodBledu);
 
+// Why a file that is there cannot be read as a plain file: empty when it is missing (no entry
+// of that name) or readable; otherwise the Polish reason (no permission, a folder or a pipe in
+// its place, a link that leads nowhere or in a circle). Never blocks (a pipe is not waited for).
+QString PowodNieczytelnegoPliku(const QString &sciezka);
+
+// The file a chain of symbolic links finally names (each relative link taken from the folder
+// of the link that holds it); the path itself when it is no link. A chain that does not end
+// (a loop) gives an empty text and ELOOP in `kodBledu`.
+QString KoniecDowiazan(const QString &sciezka, int *kodBledu = nullptr);
+
 // The streaming form: open, write as a QIODevice (or let another writer fill
 // sciezkaTymczasowa()), then zatwierdz(). Destroying it without zatwierdz() abandons the
 // temporary file.
@@ -53,6 +63,11 @@ public:
     // Removes the temporary file; the target stays as it was.
     void porzuc();
 
+    // The file holds the data of a file with these permission bits (a copy or a backup of
+    // the database): it gets them, narrowed by those of the file it replaces, instead of
+    // the usual ones. Set before otworz().
+    void ograniczUprawnienia(int tryb) { m_ograniczenie = tryb & 07777; }
+
     // The Polish message of the first failure (empty while nothing failed).
     QString blad() const { return m_blad; }
     // The system error number of the first failure (0 while nothing failed).
@@ -69,11 +84,13 @@ protected:
 private:
     void Niepowodzenie(int kod);
 
-    QString m_cel;        // the file that is replaced (a link's target when the name is a link)
+    QString m_cel;        // the file that is replaced (the end of the chain when the name is a link)
     QString m_nazwaCelu;  // the name given by the caller, for messages
     QString m_tymczasowy;
     int m_fd = -1;
     int m_kod = 0;
+    int m_bladDowiazan = 0;  // the chain of links of the name does not end
+    int m_ograniczenie = -1; // ograniczUprawnienia, -1 when not set
     QString m_blad;
     bool m_celIstnial = false;
 };
@@ -83,12 +100,46 @@ private:
 bool ZapiszPlikBezpiecznie(const QString &cel, const QByteArray &tresc, QString *blad = nullptr);
 
 // Copies a file through the streaming form (a read error of the source also keeps the target).
-bool KopiujPlikBezpiecznie(const QString &zrodlo, const QString &cel, QString *blad = nullptr);
+// With `uprawnieniaZrodla` the copy is no more open than the source (ograniczUprawnienia with
+// the source's permissions): the copies of the database.
+bool KopiujPlikBezpiecznie(const QString &zrodlo, const QString &cel, QString *blad = nullptr,
+                           bool uprawnieniaZrodla = false);
 
 // Removes the temporary files `<target>.<8 hex digits>.tmp` beside the target that no live
 // writer holds (the leftovers of a killed program). Anything else in the folder is left
 // alone. Returns how many were removed.
 int UsunPorzuconePlikiTymczasowe(const QString &cel);
 
+// The same for the temporaries of every target of the folder whose name matches the wildcard
+// (`*.gbk_qx`: the leftovers of killed backups of any day). Returns how many were removed.
+int UsunPorzuconePlikiTymczasowe(const QString &folder, const QString &wzorzecNazwyCelu);
+
 // True when a temporary file of this routine is held by a live writer.
 bool PlikTymczasowyWUzyciu(const QString &sciezka);
+
+// A whole-file write lock of this object's own descriptor of an existing file (an open file
+// description lock, gone with the process): held while a work file must not be taken for a
+// leftover (the restored database before it replaces the database).
+class BlokadaPliku
+{
+public:
+    BlokadaPliku() = default;
+    explicit BlokadaPliku(const QString &sciezka) { wez(sciezka); }
+    ~BlokadaPliku();
+    BlokadaPliku(const BlokadaPliku &) = delete;
+    BlokadaPliku &operator=(const BlokadaPliku &) = delete;
+    // Takes the lock of the file (releasing one held before); false when the file cannot be
+    // opened or another holds it.
+    bool wez(const QString &sciezka);
+    bool wzieta() const { return m_fd >= 0; }
+    void zwolnij();
+
+private:
+    int m_fd = -1;
+};
+
+// Removes a work file that a killed program left (the restored database `qx.fdb_`): only when
+// it is a plain file that no process holds under a lock (BlokadaPliku, or the database
+// engine's lock of a database it has open) and that nothing has written to for
+// `sekundySpokoju` seconds. True when it was removed.
+bool UsunPorzuconyPlik(const QString &sciezka, int sekundySpokoju = 60);

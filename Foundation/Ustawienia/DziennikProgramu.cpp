@@ -144,8 +144,9 @@ QDate CzytajDateArchiwizacji()
         ZapiszDateArchiwizacji(dzis);
         return dzis;
     }
+    // one that is there but cannot be read (a pipe is not waited for) tells no day
     QFile plik(sciezka);
-    if (!plik.open(QIODevice::ReadOnly))
+    if (!PowodNieczytelnegoPliku(sciezka).isEmpty() || !plik.open(QIODevice::ReadOnly))
         return DataZerowa();
     // a day number is a few digits: a runaway line is not read whole
     const QString wiersz = QString::fromLatin1(PierwszaLiniaPliku(plik, 64)).trimmed();

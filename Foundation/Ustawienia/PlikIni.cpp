@@ -82,8 +82,11 @@ PlikIni::PlikIni(const QString &sciezka)
     : m_sciezka(ZnajdzPlikBezWielkosciLiter(sciezka))
 {
     QFile plik(m_sciezka);
-    if (!QFileInfo(m_sciezka).isFile() || !plik.open(QIODevice::ReadOnly))
+    if (!QFileInfo(m_sciezka).isFile() || !plik.open(QIODevice::ReadOnly)) {
+        // a file that is there but cannot be read is not a missing one: it is never written over
+        m_nieczytelny = PowodNieczytelnegoPliku(m_sciezka);
         return;
+    }
     m_istnieje = true;
     QByteArray dane;
     if (!CzytajCaloscPliku(plik, NajwiekszyRozmiar, &dane)) {
@@ -251,6 +254,15 @@ QByteArray PlikIni::tresc() const
 bool PlikIni::zapisz(QString *blad)
 {
     QString powod;
+    if (!m_nieczytelny.isEmpty()) {
+        powod = QStringLiteral("Nie można odczytać pliku %1: %2. Plik nie został zmieniony (ustawienia z niego "
+                               "obowiązywały w wartościach domyślnych).")
+                    .arg(m_sciezka, m_nieczytelny);
+        ZglosBladZapisuUstawien(m_sciezka, powod);
+        if (blad)
+            *blad = powod;
+        return false;
+    }
     if (m_zaDuzy > 0) {
         // what was not read is not written over
         powod = QStringLiteral("Plik %1 ma %2 MB, więcej niż może mieć plik ustawień: nie został odczytany ani "

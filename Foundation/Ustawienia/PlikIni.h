@@ -27,6 +27,9 @@ public:
 
     // True when the file existed when it was read.
     bool istnieje() const { return m_istnieje; }
+    // Why a file that is there could not be read (empty when it was read or is missing);
+    // such a file is not written by zapisz.
+    QString powodNieczytelnosci() const { return m_nieczytelny; }
     // The file that is read and then written.
     QString sciezka() const { return m_sciezka; }
 
@@ -70,5 +73,6 @@ private:
     QString m_sciezka;
     bool m_istnieje = false;
     qint64 m_zaDuzy = 0;   // the size of a file above NajwiekszyRozmiar, else 0
+    QString m_nieczytelny; // PowodNieczytelnegoPliku of a file that could not be read
     QList<Wiersz> m_wiersze;
 };

@@ -235,9 +235,10 @@ bool ZapiszConfigLokalny()
 QString CzytajStyl(const QString &folder)
 {
     QFile plik(ZnajdzPlikBezWielkosciLiter(folder + QStringLiteral("/Styl.txt")));
-    if (!plik.exists())
+    if (!plik.exists() && PowodNieczytelnegoPliku(plik.fileName()).isEmpty())
         return StylDomyslny;
-    if (!plik.open(QIODevice::ReadOnly))
+    // one that is there but cannot be read (a pipe is not waited for) names no style
+    if (!PowodNieczytelnegoPliku(plik.fileName()).isEmpty() || !plik.open(QIODevice::ReadOnly))
         return QString();
     // a style name is short: a runaway first line is not read whole
     return WierszeUstawien(plik, 1).value(0);

@@ -3,7 +3,9 @@
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/DziennikProgramu.h"
+#include "Ustawienia/PlikIni.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -17,6 +19,16 @@
 #include <cstdio>
 
 bool UstawieniaPrzeczytane = false;
+
+namespace {
+// Settings files that were there at start but could not be read: the run goes on their
+// defaults and the end never writes them over.
+struct NieczytelneUstawienia
+{
+    bool wspolny = false, lokalny = false, styl = false;
+};
+NieczytelneUstawienia g_nieczytelne;
+} // namespace
 
 std::function<QString()> ZrodloFolderuProgramu = [] {
     return QCoreApplication::applicationDirPath();
@@ -68,21 +80,36 @@ void UsunPlik(const QString &sciezka)
 }
 
 // First line of a text file exactly as read (no trimming), without its line end; cp1250 as
-// a Windows workstation writes it (UTF-8 after a byte-order mark).
-QString PierwszaLinia(const QString &sciezka, bool *jest)
+// a Windows workstation writes it (UTF-8 after a byte-order mark). A file that is there but
+// cannot be read is not taken for a missing one: `powod` gets why (empty otherwise).
+QString PierwszaLinia(const QString &sciezka, QString *powod)
 {
-    QFile f(sciezka);
-    *jest = f.open(QIODevice::ReadOnly);
-    if (!*jest)
+    *powod = PowodNieczytelnegoPliku(sciezka);
+    if (!powod->isEmpty())
         return {};
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (f.exists())
+            *powod = QStringLiteral("nie udało się go otworzyć");
+        return {};
+    }
     return WierszeUstawien(f, 1).value(0);
 }
 
 // Network mode: the program-folder files named in erasemb.cfg are deleted. A line that is
 // empty, absolute, climbs with "..", or otherwise lands outside the program folder is skipped.
+// A list that is there but cannot be read is said: its files stay.
 void UsunPlikiZListy(const QString &folderProgramu)
 {
-    QFile lista(Dolacz(folderProgramu, QStringLiteral("erasemb.cfg")));
+    const QString sciezkaListy = Dolacz(folderProgramu, QStringLiteral("erasemb.cfg"));
+    if (const QString powod = PowodNieczytelnegoPliku(sciezkaListy); !powod.isEmpty()) {
+        KomunikatOstrzezenie(QStringLiteral("Nie można odczytać pliku %1: %2.\r\nPliki programu, które ten plik "
+                                            "wymienia do usunięcia, nie zostały usunięte.")
+                                 .arg(QDir::toNativeSeparators(sciezkaListy), powod),
+                             QStringLiteral(" OSTRZEŻENIE"), 48);
+        return;
+    }
+    QFile lista(sciezkaListy);
     if (!lista.open(QIODevice::ReadOnly))
         return;
     const QString korzen = QDir::cleanPath(QFileInfo(folderProgramu).absoluteFilePath());
@@ -151,7 +178,7 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
 
     // 6. refusal 1: started from the distribution folder
     if (FolderProgramu.toUpper().contains(QStringLiteral("DYSTRYBUCJA"))) {
-        PokazKomunikat(QStringLiteral("Nie można uruchamiac programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"),
+        PokazKomunikat(QStringLiteral("Nie można uruchamiać programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"),
                        QStringLiteral("UWAGA"), 0);
         return WynikStartu::Odmowa;
     }
@@ -178,9 +205,23 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
     const QString wspolne = FolderSpecjalny(35) + QStringLiteral("/Brevant/Quorvex/Dane");
     FolderDanych = QFileInfo(wspolne).isDir() ? wspolne : FolderProgramu + QStringLiteral("dane");
 
-    // 11. network or local database
-    bool jestFnet = false;
-    LokalizacjaSieciowa = PierwszaLinia(FolderProgramu + QStringLiteral("fnet.cfg"), &jestFnet);
+    // 11. network or local database. A fnet.cfg that is there but cannot be read names a
+    // database this workstation cannot know: the start is refused rather than the day's work
+    // going into the local database.
+    const QString fnet = FolderProgramu + QStringLiteral("fnet.cfg");
+    QString powodFnet;
+    LokalizacjaSieciowa = PierwszaLinia(fnet, &powodFnet);
+    if (!powodFnet.isEmpty()) {
+        LokalizacjaSieciowa.clear();
+        KomunikatBlad(QStringLiteral("Nie można odczytać pliku %1: %2.\r\nTen plik wskazuje bazę danych na serwerze, "
+                                     "z którą pracuje to stanowisko; bez niego program otworzyłby bazę lokalną. "
+                                     "Program nie zostanie uruchomiony.\r\nProszę poprawić plik lub jego uprawnienia "
+                                     "(albo usunąć plik, jeśli stanowisko ma pracować na bazie lokalnej) i uruchomić "
+                                     "program ponownie.")
+                          .arg(QDir::toNativeSeparators(fnet), powodFnet),
+                      QStringLiteral(" BŁĄD !"), 16);
+        return WynikStartu::Odmowa;
+    }
     const bool siec = !LokalizacjaSieciowa.trimmed().isEmpty();
     LokalizacjaBazy = siec ? LokalizacjaSieciowa : FolderDanych;
 
@@ -197,6 +238,10 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
         // and every new data folder needs it again.
         const QString baza = Dolacz(FolderDanych, QStringLiteral("qx.fdb"));
         const QString szablon = FolderProgramu + QStringLiteral("qx");
+        // what a restore or a load killed on the way left beside the database (tens of MB);
+        // the file of one still at work in another program is held and stays
+        UsunPorzuconyPlik(baza + QLatin1Char('_'));
+        UsunPorzuconePlikiTymczasowe(baza);
         if (!QFileInfo::exists(baza)) {
             if (QFileInfo::exists(szablon)) {
                 QString blad;
@@ -226,11 +271,37 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
             QStringLiteral(" OSTRZEŻENIE"), 48);
     }
 
-    // 16. settings
+    // 16. settings. A file that is there but cannot be read (no permission, a folder in its
+    // place) is said: the run goes on its defaults and the end leaves the file as it is.
+    g_nieczytelne = {};
+    QStringList nieczytelne;
+    auto sprawdz = [&nieczytelne](const QString &sciezka, bool *flaga) {
+        const QString plik = ZnajdzPlikBezWielkosciLiter(sciezka);
+        const QString powod = PowodNieczytelnegoPliku(plik);
+        *flaga = !powod.isEmpty();
+        if (*flaga)
+            nieczytelne << QDir::toNativeSeparators(plik) + QStringLiteral(": ") + powod;
+    };
+    sprawdz(SciezkaConfigWspolny(), &g_nieczytelne.wspolny);
+    sprawdz(SciezkaConfigLokalny(), &g_nieczytelne.lokalny);
+    sprawdz(Dolacz(FolderRoboczy, QStringLiteral("Styl.txt")), &g_nieczytelne.styl);
     CzytajConfigWspolny();
     CzytajConfigLokalny();
     StylProgramu = CzytajStyl(FolderRoboczy);
     UstawieniaPrzeczytane = true;
+    if (!nieczytelne.isEmpty()) {
+        const bool jeden = nieczytelne.size() == 1;
+        KomunikatOstrzezenie((jeden ? QStringLiteral("Nie można odczytać pliku ustawień:\r\n")
+                                    : QStringLiteral("Nie można odczytać plików ustawień:\r\n"))
+                                 + nieczytelne.join(QStringLiteral("\r\n"))
+                                 + (jeden ? QStringLiteral("\r\nProgram działa na ustawieniach domyślnych i nie zapisze "
+                                                           "tego pliku: zmiany ustawień z tej sesji nie zostaną w nim "
+                                                           "zachowane.")
+                                          : QStringLiteral("\r\nProgram działa na ustawieniach domyślnych i nie zapisze "
+                                                           "tych plików: zmiany ustawień z tej sesji nie zostaną w nich "
+                                                           "zachowane.")),
+                             QStringLiteral(" OSTRZEŻENIE"), 48);
+    }
     return WynikStartu::Dalej;
 }
 
@@ -239,10 +310,14 @@ void FinalizacjaZmiennych(bool pokazBledy)
     ListaGrup.clear();
     NazwyRejestrow.clear();
     if (UstawieniaPrzeczytane) {
-        // every failure is recorded by the writers (BledyZapisuUstawien)
-        ZapiszConfigWspolny();
-        ZapiszConfigLokalny();
-        ZapiszStyl(StylProgramu, FolderRoboczy);
+        // every failure is recorded by the writers (BledyZapisuUstawien); a file the start
+        // could not read was said then and is left as it is
+        if (!g_nieczytelne.wspolny)
+            ZapiszConfigWspolny();
+        if (!g_nieczytelne.lokalny)
+            ZapiszConfigLokalny();
+        if (!g_nieczytelne.styl)
+            ZapiszStyl(StylProgramu, FolderRoboczy);
     }
     if (UsunUkladKolumn) {
         const QString widok = Dolacz(FolderRoboczy, QStringLiteral("widok.ini"));

@@ -3,8 +3,14 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // A write past the file-size limit of the session (ulimit -f) is an ordinary write error
+    // that the writer reports in Polish and cleans up after, not a signal that ends the program
+    // without a word and leaves its temporary files.
+    std::signal(SIGXFSZ, SIG_IGN);
     TAplikacja aplikacja(argc, argv);
     QStringList argumenty = QApplication::arguments();
     if (!argumenty.isEmpty())

@@ -65,6 +65,14 @@ public:
             return false;
         m_kursor.document()->clear();
         m_kursor = QTextCursor(m_kursor.document());
+        // one edit for the whole text: every insertion into a long paragraph would otherwise
+        // have the document go over that paragraph again (minutes for a page-long one)
+        m_kursor.beginEditBlock();
+        struct KoniecEdycji
+        {
+            QTextCursor &k;
+            ~KoniecEdycji() { k.endEditBlock(); }
+        } koniecEdycji{m_kursor};
         m_stos.clear();
         Stan s;
         const qsizetype n = m_rtf.size();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 
 namespace {
@@ -203,10 +204,13 @@ void TfrmMain::actDearchiwizacjaExecute()
 
     PokazDziennikOperacji({});
     QString blad;
+    // the restored file is held until it has replaced the database or is removed, so that a
+    // program started meanwhile on this data folder leaves it alone
+    BlokadaPliku blokada;
     {
         Klepsydra k;
         try {
-            OdtworzBaze(archiwum, nowa, [this](const QString &w) { DopiszDoDziennikaOperacji(w); });
+            OdtworzBaze(archiwum, nowa, [this](const QString &w) { DopiszDoDziennikaOperacji(w); }, &blokada);
         } catch (const BladBazy &e) {
             blad = e.komunikat();
         }
@@ -214,6 +218,9 @@ void TfrmMain::actDearchiwizacjaExecute()
     if (!blad.isEmpty()) {
         DopiszDoDziennikaOperacji(QString());
         DopiszDoDziennikaOperacji(blad);
+        // why, before the log goes (a full disk, a file that is not a backup, ...)
+        KomunikatBlad(QStringLiteral("Dearchiwizacja nie została wykonana. Baza danych nie została zmieniona.\n\n") + blad,
+                      QStringLiteral(" BŁĄD !"), 16);
         KomunikatInformacja(niepowodzenie, QStringLiteral(" INFORMACJA"));
         UkryjDziennikOperacji();
         return;
@@ -221,13 +228,19 @@ void TfrmMain::actDearchiwizacjaExecute()
     // the swap needs the database to itself
     if (!BazaBezInnychPolaczen()) {
         QFile::remove(nowa);
+        blokada.zwolnij();
         UkryjDziennikOperacji();
         return;
     }
     if (DataModule1)
         DataModule1->DataModuleDestroy();
-    const bool zamieniono = ZamienBaze(baza, nowa, PlikKopiiPrzedOdtworzeniem(baza), &blad);
-    QFile::remove(nowa);
+    bool zamieniono = false;
+    {
+        Klepsydra k;
+        zamieniono = ZamienBaze(baza, nowa, PlikKopiiPrzedOdtworzeniem(baza), &blad);
+        QFile::remove(nowa);
+        blokada.zwolnij();
+    }
     WrocDoPracy();
     if (!zamieniono) {
         KomunikatBlad(blad, QStringLiteral(" BŁĄD !"), 16);
@@ -261,7 +274,11 @@ void TfrmMain::actKopiujBazeExecute()
     bool skopiowano = false;
     {
         Klepsydra k;
-        skopiowano = KopiujPlikBezpiecznie(baza, plik, &bladKopii);
+        // leftovers of copies killed on earlier days (the names carry the day) go first; the
+        // copy is no more open than the database file
+        if (const QString koniec = KoniecDowiazan(plik); !koniec.isEmpty())
+            UsunPorzuconePlikiTymczasowe(QFileInfo(koniec).absolutePath(), QStringLiteral("*.kopia"));
+        skopiowano = KopiujPlikBezpiecznie(baza, plik, &bladKopii, true);
     }
     if (!skopiowano) {
         KomunikatBlad(QStringLiteral("Nie udało się skopiować bazy danych do pliku:\n") + plik

@@ -5,6 +5,7 @@
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
+#include <QDir>
 #include <QFile>
 
 QString PlikOpisowOperacji() { return FolderRoboczy + QStringLiteral("/opisy.txt"); }
@@ -12,7 +13,8 @@ QString PlikOpisowOperacji() { return FolderRoboczy + QStringLiteral("/opisy.txt
 QStringList WczytajOpisyOperacji()
 {
     QFile plik(PlikOpisowOperacji());
-    if (!plik.open(QIODevice::ReadOnly))
+    // one that is there but cannot be read reads as empty (a pipe is not waited for)
+    if (!PowodNieczytelnegoPliku(plik.fileName()).isEmpty() || !plik.open(QIODevice::ReadOnly))
         return {};
     QString tekst = ZCp1250(plik.read(NajwiekszyPlikOpisow));
     tekst.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -30,6 +32,13 @@ QStringList WczytajOpisyOperacji()
 
 bool ZapiszOpisyOperacji(const QStringList &opisy)
 {
+    // a dictionary that is there but cannot be read was shown empty: it is never written over
+    if (const QString powod = PowodNieczytelnegoPliku(PlikOpisowOperacji()); !powod.isEmpty()) {
+        KomunikatBlad(QStringLiteral("Nie można odczytać słownika opisów operacji %1: %2. Słownik nie został "
+                                     "zmieniony.")
+                          .arg(QDir::toNativeSeparators(PlikOpisowOperacji()), powod));
+        return false;
+    }
     QString blad;
     const bool dobrze = ZapiszPlikBezpiecznie(PlikOpisowOperacji(), WierszeCp1250(opisy), &blad);
     if (!dobrze)

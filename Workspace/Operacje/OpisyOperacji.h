@@ -19,6 +19,7 @@ inline constexpr int DlugoscWierszaOpisow = 256;
 QString PlikOpisowOperacji();
 QStringList WczytajOpisyOperacji();
 // Writes the lines as they stand; on failure the error box and false (the old file stays).
+// A file that is there but cannot be read (read as empty) is refused the same way.
 bool ZapiszOpisyOperacji(const QStringList &opisy);
 // The editor's rule: a description not yet present (exact, letter case counts) goes first, one
 // already present stays where it is; the list is cut to NajwiecejOpisowOperacji and written

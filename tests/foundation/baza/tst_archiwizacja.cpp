@@ -3,6 +3,7 @@
 // and the check for other attachments.
 #include "Baza/Archiwizacja.h"
 #include "DaneTestowe.h"
+#include "PelnyDysk.h"
 #include "TestowaBaza.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,13 +157,18 @@ private slots:
         limit.rlim_cur = rlim_t(pelny / 2);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
         bool rzucono = false;
+        QString komunikat;
         try {
             ArchiwizujBaze(tb.sciezka(), gbk);
-        } catch (const BladBazy &) {
+        } catch (const BladBazy &e) {
             rzucono = true;
+            komunikat = e.komunikat();
         }
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &dawny), 0);
         QVERIFY(rzucono);
+        QVERIFY2(komunikat.startsWith(QStringLiteral("Plik archiwum przekroczyłby największy rozmiar pliku dozwolony w "
+                                                     "systemie i nie został zapisany.\r\nSzczegóły: ")),
+                 qPrintable(komunikat));
         QCOMPARE(CzytajPlik(gbk), stary);
         QCOMPARE(QDir(tb.katalog()).entryList(QDir::Files), (QStringList{QStringLiteral("Archiwum.gbk_qx"), QStringLiteral("qx.fdb")}));
 
@@ -257,9 +264,67 @@ private slots:
         QVERIFY(!QFileInfo::exists(nowa));
     }
 
-    // A backup killed while it works leaves its temporary file; the next backup of that file
-    // removes it, never the file of a backup still at work in another process, nor anything
-    // else in the folder. The processes that stand for the two backups hold the backup's
+    // Every file that holds the database's data is no more open than the database: the
+    // archive, the copy kept before a restore or a load, the database after either (the
+    // engine creates the restored file with permissions of its own).
+    void uprawnieniaKopiiBazy_data()
+    {
+        QTest::addColumn<int>("tryb");
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0660") << 0660;
+        QTest::newRow("0600") << 0600;
+    }
+    void uprawnieniaKopiiBazy()
+    {
+        QFETCH(int, tryb);
+        const auto uprawnienia = [](const QString &plik) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(plik).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        TestowaBaza tb(TestowaBaza::PoAktualizacji);
+        Wypelnij(tb.baza());
+        tb.baza().Rozlacz();
+        QCOMPARE(::chmod(QFile::encodeName(tb.sciezka()).constData(), mode_t(tryb)), 0);
+        const QString gbk = tb.katalog() + QStringLiteral("/Archiwum.gbk_qx");
+        ArchiwizujBaze(tb.sciezka(), gbk);
+        QCOMPARE(uprawnienia(gbk), tryb);
+
+        const QString nowa = PlikOdtwarzanejBazy(tb.sciezka());
+        OdtworzBaze(gbk, nowa);
+        const QString bak = tb.katalog() + QStringLiteral("/305140309.bak");
+        QString blad;
+        QVERIFY2(ZamienBaze(tb.sciezka(), nowa, bak, &blad), qPrintable(blad));
+        QCOMPARE(uprawnienia(bak), tryb);
+        QCOMPARE(uprawnienia(tb.sciezka()), tryb);
+
+        QString kopia;
+        QVERIFY2(WczytajBaze(bak, tb.sciezka(), &blad, &kopia), qPrintable(blad));
+        QCOMPARE(uprawnienia(kopia), tryb);
+        QCOMPARE(uprawnienia(tb.sciezka()), tryb);
+    }
+
+    // The restored file is held from the end of the restore until the caller lets it go: a
+    // program started meanwhile does not take it for a leftover.
+    void odtwarzanaBazaTrzymana()
+    {
+        TestowaBaza tb(TestowaBaza::PoAktualizacji);
+        tb.baza().Rozlacz();
+        const QString gbk = tb.katalog() + QStringLiteral("/Archiwum.gbk_qx");
+        ArchiwizujBaze(tb.sciezka(), gbk);
+        const QString nowa = PlikOdtwarzanejBazy(tb.sciezka());
+        BlokadaPliku blokada;
+        OdtworzBaze(gbk, nowa, {}, &blokada);
+        QVERIFY(blokada.wzieta());
+        QVERIFY(!UsunPorzuconyPlik(nowa, 0));
+        QVERIFY(QFileInfo::exists(nowa));
+        blokada.zwolnij();
+        QVERIFY(UsunPorzuconyPlik(nowa, 0));
+        QVERIFY(!QFileInfo::exists(nowa));
+    }
+
+    // A backup killed while it works leaves its temporary file; the next backup into that
+    // folder removes it, whatever day its archive's name carries, never the file of a backup
+    // still at work in another process, nor anything else in the folder. The processes that stand for the two backups hold the backup's
     // temporary file as the backup does, without the database engine: a process killed inside
     // the engine can leave the engine's shared memory locked for every other process.
     void porzuconaArchiwizacja()
@@ -278,10 +343,20 @@ private slots:
             p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--trzymaj"), gbk});
             return p.waitForStarted() && p.waitForReadyRead(20000) ? QString::fromUtf8(p.readLine().trimmed()) : QString();
         };
-        QProcess zabita1, zabita2, zywa;
+        // backups of other days' names, one killed and one at work, and a copy of another kind
+        const QString wczoraj = k.sciezka(QStringLiteral("Archiwum_Quorvex_04_03_2024.gbk_qx"));
+        const QString inna = k.sciezka(QStringLiteral("Baza.kopia"));
+        auto trzymajInny = [&](QProcess &p, const QString &cel) {
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--trzymaj"), cel});
+            return p.waitForStarted() && p.waitForReadyRead(20000) ? QString::fromUtf8(p.readLine().trimmed()) : QString();
+        };
+        QProcess zabita1, zabita2, zywa, zabitaWczoraj, zywaWczoraj, zabitaInna;
         const QString plik1 = trzymaj(zabita1), plik2 = trzymaj(zabita2), plikZywej = trzymaj(zywa);
+        const QString plikWczoraj = trzymajInny(zabitaWczoraj, wczoraj), plikZywejWczoraj = trzymajInny(zywaWczoraj, wczoraj);
+        const QString plikInnej = trzymajInny(zabitaInna, inna);
         QVERIFY(!plik1.isEmpty() && !plik2.isEmpty() && !plikZywej.isEmpty());
-        for (QProcess *p : {&zabita1, &zabita2}) {
+        QVERIFY(!plikWczoraj.isEmpty() && !plikZywejWczoraj.isEmpty() && !plikInnej.isEmpty());
+        for (QProcess *p : {&zabita1, &zabita2, &zabitaWczoraj, &zabitaInna}) {
             p->kill();
             p->waitForFinished(10000);
         }
@@ -290,13 +365,57 @@ private slots:
         ArchiwizujBaze(tb.sciezka(), gbk);
         QVERIFY(QFileInfo(gbk).size() > 1000);
         QCOMPARE(tymczasowe(), QStringList{QFileInfo(plikZywej).fileName()});
+        QVERIFY(!QFileInfo::exists(plikWczoraj));
+        QVERIFY(QFileInfo::exists(plikZywejWczoraj));
+        QVERIFY(QFileInfo::exists(plikInnej)); // not an archive's
         QVERIFY(QFileInfo::exists(k.sciezka(QStringLiteral("notatki.tmp"))));
         QVERIFY(QFileInfo::exists(gbk + QStringLiteral(".notatka.tmp")));
-        zywa.kill();
-        zywa.waitForFinished(10000);
+        for (QProcess *p : {&zywa, &zywaWczoraj}) {
+            p->kill();
+            p->waitForFinished(10000);
+        }
         ArchiwizujBaze(tb.sciezka(), gbk);
         QVERIFY(tymczasowe().isEmpty());
+        QVERIFY(!QFileInfo::exists(plikZywejWczoraj));
         QVERIFY(QFileInfo::exists(k.sciezka(QStringLiteral("notatki.tmp"))));
+    }
+
+    // A backup or a restore that fills the disk says so first, in Polish: the engine's and
+    // the backup tool's texts follow only as the detail; nothing partial is left.
+    void pelnyDysk_data()
+    {
+        QTest::addColumn<bool>("archiwizacja");
+        QTest::newRow("archiwizacja") << true;
+        QTest::newRow("odtworzenie") << false;
+    }
+    void pelnyDysk()
+    {
+        QFETCH(bool, archiwizacja);
+        PelnyDysk d;
+        if (!d.jestTmpfs())
+            QSKIP("a tmpfs cannot be mounted here");
+        TestowaBaza tb(TestowaBaza::PoAktualizacji);
+        Wypelnij(tb.baza());
+        tb.baza().Rozlacz();
+        const QString gbk = tb.katalog() + QStringLiteral("/Archiwum.gbk_qx");
+        if (!archiwizacja)
+            ArchiwizujBaze(tb.sciezka(), gbk);
+        d.zapelnij();
+        QString komunikat;
+        try {
+            if (archiwizacja)
+                ArchiwizujBaze(tb.sciezka(), d.sciezka(QStringLiteral("Archiwum.gbk_qx")));
+            else
+                OdtworzBaze(gbk, d.sciezka(QStringLiteral("qx.fdb_")));
+        } catch (const BladBazy &e) {
+            komunikat = e.komunikat();
+        }
+        const QString poczatek = archiwizacja
+            ? QStringLiteral("Brak miejsca na dysku: plik archiwum nie zmieścił się na dysku i nie został zapisany.")
+            : QStringLiteral("Brak miejsca na dysku: odtwarzana baza danych nie zmieściła się na dysku.");
+        QVERIFY2(komunikat.startsWith(poczatek + QStringLiteral("\r\nSzczegóły: ")), qPrintable(komunikat));
+        QCOMPARE(komunikat.count(QStringLiteral("Szczegóły:")), 1);
+        QCOMPARE(QDir(d.sciezka()).entryList(QDir::Files), QStringList());
     }
 
     // Other attachments are counted, the own one is not.

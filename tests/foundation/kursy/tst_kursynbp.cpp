@@ -81,7 +81,15 @@ const QString BladVes = QStringLiteral("Błąd zapisu kursu waluty o wartości 0
 
 const QByteArray Strona404 = "<html><head><title>404 Not Found</title></head><body>Nie znaleziono</body></html>";
 
-enum class Zepsucie { Brak404, Zly, Urwany, Zawieszony, NieTabela, UszkodzonyXml, Pusty, Json, Olbrzymi };
+enum class Zepsucie { Brak404, Zly, Urwany, Zawieszony, NieTabela, UszkodzonyXml, Pusty, Json, Olbrzymi, BrakSerwera };
+
+// Why a download failed, as the messages of the fetches give it on their second line.
+const QString Nie404 = QStringLiteral("Serwer 127.0.0.1 odpowiedział błędem 404 (nie znaleziono).");
+const QString Przerwane = QStringLiteral("Połączenie z serwerem 127.0.0.1 zostało przerwane przed końcem odpowiedzi.");
+const QString BezOdpowiedzi = QStringLiteral("Serwer 127.0.0.1 nie odpowiedział w wyznaczonym czasie.");
+const QString ZaDluga = QStringLiteral("Odpowiedź serwera 127.0.0.1 jest dłuższa niż dopuszczalne 16 MB.");
+const QString BezPolaczenia = QStringLiteral("Brak połączenia z serwerem 127.0.0.1: serwer nie przyjmuje połączeń albo "
+                                             "połączenie blokuje zapora sieciowa lub program antywirusowy.");
 
 } // namespace
 
@@ -124,6 +132,7 @@ class TestKursyNBP : public QObject
         case Zepsucie::Json: o.tresc = "[{\"table\":\"A\",\"no\":\"053/A/NBP/2024\"}]"; break;
         // a good reply that runs on past any sane length
         case Zepsucie::Olbrzymi: o.tresc = tresc + "\r\n" + QByteArray(NajwiekszePobranie, ' '); break;
+        case Zepsucie::BrakSerwera: o.status = 0; break; // the test points the address at a closed port
         }
         return o;
     }
@@ -338,7 +347,7 @@ private slots:
         QVERIFY(PobierzKursyKatalog("a0", BiezacyRok(1, 7)));
         const QString adres = serwer->adres() + "/dane/kursy";
         const QStringList oczekiwane{
-            "Pobrano plik DIR.TXT z sewera " + adres,
+            "Pobrano plik DIR.TXT z serwera " + adres,
             RR("Nazwa pliku walut a004zRR0107"),
             "Pobrano plik XML z " + adres,
             "Plik XML jest prawidłowy",
@@ -390,8 +399,8 @@ private slots:
         QCOMPARE(serwer->cele("GET").mid(serwer->cele("GET").size() - 2), oczekiwane);
     }
 
-    // Every failure of the static route: its one message, false, and no work file or
-    // transfer file left (neither the stale ones nor an error page).
+    // Every failure of the static route: its one message saying why, false, and no work file
+    // or transfer file left (neither the stale ones nor an error page).
     void katalogBledy_data()
     {
         QTest::addColumn<QByteArray>("cel");
@@ -399,29 +408,34 @@ private slots:
         QTest::addColumn<QString>("rodzaj");
         QTest::addColumn<QDate>("data");
         QTest::addColumn<QString>("blad");
-        const QString indeks = "Pobieranie zestawienia plików kursów walut zakończone niepowodzeniem.";
+        const QString indeks = "Pobieranie zestawienia plików kursów walut zakończone niepowodzeniem.\r\n";
         const QByteArray tabela = RR("/dane/kursy/xml/a001zRR0102.xml");
-        const QString tabelaBlad = RR("Pobieranie pliku kursów a001zRR0102.xml zakończone niepowodzeniem.");
+        const QString tabelaBlad = RR("Pobieranie pliku kursów a001zRR0102.xml zakończone niepowodzeniem.\r\n");
+        const QString nieudana = "Nieudane pobranie tabeli kursów.\r\n";
         QTest::newRow("oba indeksy 404") << QByteArray("/dane/kursy/xml/dir.txt") << Zepsucie::Brak404
-                                         << "a0" << BiezacyRok(1, 2) << indeks;
+                                         << "a0" << BiezacyRok(1, 2) << indeks + Nie404;
         QTest::newRow("oba indeksy złe") << QByteArray("/dane/kursy/xml/dir.txt") << Zepsucie::Zly
-                                         << "a0" << BiezacyRok(1, 2) << indeks;
+                                         << "a0" << BiezacyRok(1, 2)
+                                         << indeks + "Pobrany plik nie jest zestawieniem plików kursów NBP.";
         QTest::newRow("indeks urwany") << QByteArray("/dane/kursy/xml/dir.txt") << Zepsucie::Urwany
-                                       << "a0" << BiezacyRok(1, 2) << indeks;
+                                       << "a0" << BiezacyRok(1, 2) << indeks + Przerwane;
+        QTest::newRow("brak połączenia") << QByteArray() << Zepsucie::BrakSerwera << "a0" << BiezacyRok(1, 2)
+                                         << indeks + BezPolaczenia;
         QTest::newRow("brak tabeli na dzień") << QByteArray() << Zepsucie::Brak404 << "a0" << BiezacyRok(1, 4)
                                               << "Brak tabeli kursów dla daty " + BiezacyRok(1, 4).toString("dd.MM.yyyy");
         QTest::newRow("brak tabeli C na dzień") << QByteArray() << Zepsucie::Brak404 << "c1" << QDate(2023, 6, 14)
                                                 << "Brak tabeli kursów dla daty 14.06.2023";
         QTest::newRow("indeks olbrzymi") << QByteArray("/dane/kursy/xml/dir.txt") << Zepsucie::Olbrzymi
-                                         << "a0" << BiezacyRok(1, 2) << indeks;
-        QTest::newRow("tabela olbrzymia") << tabela << Zepsucie::Olbrzymi << "a0" << BiezacyRok(1, 2) << tabelaBlad;
-        QTest::newRow("tabela 404") << tabela << Zepsucie::Brak404 << "a0" << BiezacyRok(1, 2) << tabelaBlad;
-        QTest::newRow("tabela urwana") << tabela << Zepsucie::Urwany << "a0" << BiezacyRok(1, 2) << tabelaBlad;
-        QTest::newRow("tabela zawieszona") << tabela << Zepsucie::Zawieszony << "a0" << BiezacyRok(1, 2) << tabelaBlad;
+                                         << "a0" << BiezacyRok(1, 2) << indeks + ZaDluga;
+        QTest::newRow("tabela olbrzymia") << tabela << Zepsucie::Olbrzymi << "a0" << BiezacyRok(1, 2) << tabelaBlad + ZaDluga;
+        QTest::newRow("tabela 404") << tabela << Zepsucie::Brak404 << "a0" << BiezacyRok(1, 2) << tabelaBlad + Nie404;
+        QTest::newRow("tabela urwana") << tabela << Zepsucie::Urwany << "a0" << BiezacyRok(1, 2) << tabelaBlad + Przerwane;
+        QTest::newRow("tabela zawieszona") << tabela << Zepsucie::Zawieszony << "a0" << BiezacyRok(1, 2)
+                                           << tabelaBlad + BezOdpowiedzi;
         QTest::newRow("to nie tabela") << tabela << Zepsucie::NieTabela << "a0" << BiezacyRok(1, 2)
-                                       << "Nieudane pobranie tabeli kursów.";
+                                       << nieudana + RR("Pobrany plik a001zRR0102.xml nie jest tabelą kursów NBP.");
         QTest::newRow("uszkodzony XML") << tabela << Zepsucie::UszkodzonyXml << "a0" << BiezacyRok(1, 2)
-                                        << "Nieudane pobranie tabeli kursów.";
+                                        << nieudana + RR("Plik a001zRR0102.xml jest uszkodzony (niepełny lub błędny dokument XML).");
         QTest::newRow("nieznany rodzaj") << QByteArray() << Zepsucie::Brak404 << "x9" << BiezacyRok(1, 2)
                                          << "Nieznany rodzaj tabeli kursów: x9";
     }
@@ -439,6 +453,8 @@ private slots:
             if (cel.endsWith("dir.txt"))
                 serwer->ustaw("/dane/kursy/kursy/xml/dir.txt", o);
         }
+        if (zepsucie == Zepsucie::BrakSerwera)
+            AdresKursowNBPHttps = "http://127.0.0.1:1/dane/kursy";
         StarePlikiRobocze();
         SkryptowaneKomunikaty k;
         QElapsedTimer czas;
@@ -542,12 +558,14 @@ private slots:
         for (const ZapisanyKomunikat &z : k.komunikaty())
             jest << QString::number(z.flagi) + z.tytul + ": " + z.tekst;
         QCOMPARE(jest, QStringList({"64 INFORMACJA: Brak pliku XML z API",
-                                    "16 BŁĄD !: Nie można pobrać kursów walut na dzień 16.03.2024 "}));
+                                    "16 BŁĄD !: Nie można pobrać kursów walut na dzień 16.03.2024 \r\nBrak tabeli kursów "
+                                    "na ten dzień. Serwer 127.0.0.1 odpowiedział błędem 404 (nie znaleziono): „Not Found”."}));
         QVERIFY(!QFile::exists(Roboczy("PlikWalut.txt")));
     }
 
-    // Failures of the API route: the messages, false, and neither PlikWalut.txt nor
-    // plikkursow.xml left, whatever stood there before.
+    // Failures of the API route: the messages (why the rates could not be fetched: no
+    // connection, the server's answer, no table for the day, a reply that is not a table),
+    // false, and neither PlikWalut.txt nor plikkursow.xml left, whatever stood there before.
     void apiBledy_data()
     {
         QTest::addColumn<QString>("rodzaj");
@@ -566,24 +584,48 @@ private slots:
                                             << a
                                             << QStringList{"Prawdopodobna niezgodność rodzaju tabeli kursów !!",
                                                            "Prawdopodobna niezgodność daty tabeli kursów !!"};
-        const QString brak = "Nie można pobrać kursów walut na dzień 16.03.2024 ";
+        const QString brak = "Nie można pobrać kursów walut na dzień 16.03.2024 \r\n";
         const QByteArray cel = "/api/exchangerates/tables/a/2024-03-16";
+        // the bank's API answers a day without a table (a weekend, a holiday) so
         OdpowiedzHttp o404;
         o404.status = 404;
         o404.tresc = "404 NotFound - Not Found - Brak danych";
         o404.naglowki.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")));
-        QTest::newRow("404 brak danych") << "a0" << QDate(2024, 3, 16) << cel << o404 << QStringList{brak};
-        QTest::newRow("urwana") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Urwany, a.tresc) << QStringList{brak};
+        QTest::newRow("404 brak danych")
+            << "a0" << QDate(2024, 3, 16) << cel << o404
+            << QStringList{brak + "Brak tabeli kursów na ten dzień. Serwer 127.0.0.1 odpowiedział błędem 404 (nie "
+                                  "znaleziono): „404 NotFound - Not Found - Brak danych”."};
+        OdpowiedzHttp o400 = o404;
+        o400.status = 400;
+        o400.tresc = "400 BadRequest - Błędny zakres dat / Invalid date range";
+        QTest::newRow("400 zły zakres dat")
+            << "a0" << QDate(2024, 3, 16) << cel << o400
+            << QStringList{brak + "Serwer 127.0.0.1 odpowiedział błędem 400 (błędne zapytanie): „400 BadRequest - "
+                                  "Błędny zakres dat / Invalid date range”."};
+        OdpowiedzHttp o503;
+        o503.status = 503;
+        o503.tresc = "<html><body><h1>503 Service Unavailable</h1></body></html>";
+        o503.naglowki.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+        QTest::newRow("503 strona HTML")
+            << "a0" << QDate(2024, 3, 16) << cel << o503
+            << QStringList{brak + "Serwer 127.0.0.1 odpowiedział błędem 503 (serwer chwilowo niedostępny)."};
+        QTest::newRow("brak połączenia") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::BrakSerwera, {})
+                                         << QStringList{brak + BezPolaczenia};
+        QTest::newRow("urwana") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Urwany, a.tresc)
+                                << QStringList{brak + Przerwane};
         QTest::newRow("zawieszona") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Zawieszony, a.tresc)
-                                    << QStringList{brak};
-        QTest::newRow("JSON") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Json, {}) << QStringList{brak};
+                                    << QStringList{brak + BezOdpowiedzi};
+        QTest::newRow("JSON") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Json, {})
+                              << QStringList{brak + "Odpowiedź serwera nie jest tabelą kursów NBP w formacie XML."};
         QTest::newRow("olbrzymia") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Olbrzymi, a.tresc)
-                                   << QStringList{brak};
+                                   << QStringList{brak + ZaDluga};
         QTest::newRow("pusta lista tabel") << "a0" << QDate(2024, 3, 16) << cel << Zepsuta(Zepsucie::Pusty, {})
-                                           << QStringList{brak};
+                                           << QStringList{brak + "Odpowiedź serwera nie zawiera tabeli kursów."};
         OdpowiedzHttp uszkodzona = a;
         uszkodzona.tresc = a.tresc.left(a.tresc.indexOf("<Rates>") + 30);
-        QTest::newRow("uszkodzony XML") << "a0" << QDate(2024, 3, 16) << cel << uszkodzona << QStringList{brak};
+        QTest::newRow("uszkodzony XML")
+            << "a0" << QDate(2024, 3, 16) << cel << uszkodzona
+            << QStringList{brak + "Odpowiedź serwera jest uszkodzona (niepełny lub błędny dokument XML)."};
         QTest::newRow("nieznany rodzaj") << "b0" << QDate(2024, 3, 16) << cel << o404
                                          << QStringList{"Nieznany rodzaj tabeli kursów: b0"};
     }
@@ -595,6 +637,8 @@ private slots:
         QFETCH(OdpowiedzHttp, odpowiedz);
         QFETCH(QStringList, bledy);
         serwer->ustaw(cel, odpowiedz);
+        if (odpowiedz.status == 0) // no server: a closed port
+            AdresApiNBP = "http://127.0.0.1:1/api/exchangerates/tables/";
         QVERIFY(ZapiszPlik(Roboczy("PlikWalut.txt"), "STARY\r\n"));
         QVERIFY(ZapiszPlik(Roboczy("plikkursow.xml"), Fixture("api_a.xml")));
         SkryptowaneKomunikaty k;

@@ -156,9 +156,24 @@ private slots:
         SkryptowaneKomunikaty k;
         QElapsedTimer czas;
         czas.start();
-        QVERIFY(!PobierzPlik(adres, nowy));
+        WynikPobrania wynik;
+        wynik.powod = "z poprzedniego pobrania";
+        QVERIFY(!PobierzPlik(adres, nowy, NajwiekszePobranie, &wynik));
         QVERIFY(czas.elapsed() < 5000);
         QVERIFY(!QFile::exists(nowy));
+        // the reason, for the caller's message
+        const QMap<Przypadek, QString> powody{
+            {Przypadek::Blad404, "Serwer 127.0.0.1 odpowiedział błędem 404 (nie znaleziono)"},
+            {Przypadek::Blad500, "Serwer 127.0.0.1 odpowiedział błędem 500 (błąd serwera)"},
+            {Przypadek::Status203, "Serwer 127.0.0.1 odpowiedział błędem 203"},
+            {Przypadek::Urwana, "Połączenie z serwerem 127.0.0.1 zostało przerwane przed końcem odpowiedzi"},
+            {Przypadek::Zawieszona, "Serwer 127.0.0.1 nie odpowiedział w wyznaczonym czasie"},
+            {Przypadek::BrakSerwera, "Brak połączenia z serwerem 127.0.0.1: serwer nie przyjmuje połączeń albo "
+                                     "połączenie blokuje zapora sieciowa lub program antywirusowy"},
+            {Przypadek::ZaDlugi, "Odpowiedź serwera 127.0.0.1 jest dłuższa niż dopuszczalne 16 MB"}};
+        QCOMPARE(wynik.powod, powody.value(przypadek));
+        if (przypadek == Przypadek::Blad404 || przypadek == Przypadek::Blad500 || przypadek == Przypadek::Status203)
+            QCOMPARE(wynik.status, long(o.status));
         int prob = 1;
         if (przypadek != Przypadek::Zawieszona) {   // a second stall would only cost time
             QVERIFY(!PobierzPlik(adres, cel));

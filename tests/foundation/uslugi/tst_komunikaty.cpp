@@ -199,7 +199,20 @@ private slots:
             if (i < NajwiecejWierszyKomunikatu)
                 wieleCiete += QStringLiteral("linia %1\n").arg(i);
         }
-        QTest::newRow("za dużo linii") << wiele << wieleCiete + wielokropek;
+        // the "…" ends the last line kept: no 26th line of its own
+        QTest::newRow("za dużo linii") << wiele << wieleCiete.chopped(1) + wielokropek;
+        QString krotkie;
+        for (int i = 0; i < 30; ++i)
+            krotkie += QStringLiteral("w%1\n").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(krotkie.size() <= DlugoscWierszaKomunikatu);
+        QTest::newRow("30 krótkich linii") << krotkie << krotkie.left(25 * 4 - 1) + wielokropek;
+        // the last line kept fits the limit exactly and more follows: no line break before "…"
+        QString naStyk;
+        for (int i = 0; i < 4; ++i)
+            naStyk += QString(199, QChar('a' + i)) + QStringLiteral("\r\n");
+        naStyk += QString(DlugoscKomunikatu - naStyk.size() - 2, QLatin1Char('e')) + QStringLiteral("\r\n");
+        QCOMPARE(naStyk.size(), DlugoscKomunikatu);
+        QTest::newRow("1003 znaki") << naStyk + QStringLiteral("ff\n") << naStyk.chopped(2) + wielokropek;
         QString dlugie;
         for (int i = 0; i < 10; ++i)
             dlugie += QString(200, QChar('0' + i)) + QLatin1Char('\n');
@@ -218,6 +231,42 @@ private slots:
         SkryptowaneKomunikaty k;
         KomunikatBlad(tekst);
         QCOMPARE(k.ostatni().tekst, oczekiwany);
+    }
+
+    // Every text keeps the limits (lines, characters, line length) and one within them passes
+    // untouched: texts of many shapes, \n and \r\n line ends.
+    void granice()
+    {
+        const QList<int> ileLinii{1, 2, 24, 25, 26, 30, 100};
+        const QList<int> dlugosci{0, 1, 38, 39, 40, 41, 299, 300, 301, 999, 1000, 1001, 5000};
+        for (const QString &koniec : {QStringLiteral("\n"), QStringLiteral("\r\n")})
+            for (int n : ileLinii)
+                for (int d : dlugosci)
+                    for (bool koncowy : {false, true}) {
+                        QStringList linie;
+                        for (int i = 0; i < n; ++i)
+                            linie << QString(d, QChar('a' + i % 26));
+                        const QString tekst = linie.join(koniec) + (koncowy ? koniec : QString());
+                        const QString w = TekstDoKomunikatu(tekst);
+                        const QString opis = QStringLiteral("%1 linii po %2 znaków, końcowy %3").arg(n).arg(d).arg(koncowy);
+                        QVERIFY2(w.size() <= DlugoscKomunikatu, qPrintable(opis));
+                        const QStringList wynikowe = w.split(QLatin1Char('\n'));
+                        QVERIFY2(wynikowe.size() - (w.endsWith(QLatin1Char('\n')) ? 1 : 0) <= NajwiecejWierszyKomunikatu,
+                                 qPrintable(opis));
+                        for (const QString &l : wynikowe)
+                            QVERIFY2(l.size() - (l.endsWith(QLatin1Char('\r')) ? 1 : 0) <= DlugoscWierszaKomunikatu,
+                                     qPrintable(opis));
+                        // lines as a box shows them: a line end that closes the text opens no line
+                        const int linii = int(tekst.count(QLatin1Char('\n'))) + (tekst.endsWith(QLatin1Char('\n')) ? 0 : 1);
+                        const bool miesci = tekst.size() <= DlugoscKomunikatu && linii <= NajwiecejWierszyKomunikatu
+                                            && d <= DlugoscWierszaKomunikatu;
+                        if (miesci)
+                            QVERIFY2(w == tekst, qPrintable(opis));
+                        else
+                            // marked with "…", never on a line of its own
+                            QVERIFY2(w.contains(QChar(0x2026)) && !w.contains(QStringLiteral("\n") + QChar(0x2026)),
+                                     qPrintable(opis));
+                    }
     }
 
     // The real box with a line of megabytes from a file: shown at once, cut, and answered.

@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -31,9 +32,29 @@
 #include <cstdio>
 #include <functional>
 
+#include <atomic>
+
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// Every call of the program's code to umask goes through here (the executable's own definition
+// stands before the C library's), so a test can see that a write never touches the process's
+// mask, which other threads' new files depend on.
+static std::atomic<int> g_wywolaniaUmask{0};
+extern "C" mode_t umask(mode_t maska) noexcept
+{
+    ++g_wywolaniaUmask;
+    return mode_t(::syscall(SYS_umask, maska));
+}
 
 namespace {
+
+mode_t Tryb(const QString &plik)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(plik).constData(), &st) == 0 ? (st.st_mode & 07777) : mode_t(07777);
+}
 
 // Every file under the folder (relative paths), the disk's own filler left out.
 QStringList Pliki(const QString &folder)
@@ -312,6 +333,127 @@ private slots:
         QCOMPARE(CzytajPlik(cel), QByteArray("przez link"));
 
         QCOMPARE(QDir(dom->sciezka()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A name that is a chain of symbolic links (absolute or relative, across folders) is
+    // written at the file the chain ends in, the links staying links; a chain that leads
+    // nowhere creates that file; a loop is refused with its reason and nothing is created.
+    void lancuchDowiazan()
+    {
+        auto link = [&](const QString &cel, const QString &nazwa) { QVERIFY(QFile::link(cel, dom->sciezka(nazwa))); };
+        QDir().mkpath(dom->sciezka(QStringLiteral("d1")));
+        QDir().mkpath(dom->sciezka(QStringLiteral("d2")));
+        const QString real = dom->sciezka(QStringLiteral("d2/real.txt"));
+        QVERIFY(ZapiszPlik(real, "stary"));
+        link(real, QStringLiteral("b"));                       // b -> /.../d2/real.txt
+        link(dom->sciezka(QStringLiteral("b")), QStringLiteral("a")); // a -> b -> real
+        link(QStringLiteral("real.txt"), QStringLiteral("d2/wzgl")); // relative to d2
+        link(QStringLiteral("../d2/wzgl"), QStringLiteral("d1/r")); // d1/r -> d2/wzgl -> d2/real.txt
+
+        QVERIFY(ZapiszPlikBezpiecznie(dom->sciezka(QStringLiteral("a")), "przez dwa dowiązania"));
+        QCOMPARE(CzytajPlik(real), QByteArray("przez dwa dowiązania"));
+        QVERIFY(QFileInfo(dom->sciezka(QStringLiteral("a"))).isSymLink());
+        QVERIFY(QFileInfo(dom->sciezka(QStringLiteral("b"))).isSymLink());
+        QVERIFY(KopiujPlikBezpiecznie(dom->sciezka(QStringLiteral("a")), dom->sciezka(QStringLiteral("d1/r"))));
+        QCOMPARE(CzytajPlik(real), QByteArray("przez dwa dowiązania"));
+        QVERIFY(ZapiszPlikBezpiecznie(dom->sciezka(QStringLiteral("d1/r")), "względne"));
+        QCOMPARE(CzytajPlik(real), QByteArray("względne"));
+        QVERIFY(QFileInfo(dom->sciezka(QStringLiteral("d1/r"))).isSymLink());
+        QVERIFY(QFileInfo(dom->sciezka(QStringLiteral("d2/wzgl"))).isSymLink());
+
+        // leading nowhere: the last name of the chain is created
+        link(dom->sciezka(QStringLiteral("d")), QStringLiteral("c"));
+        link(QStringLiteral("d2/nowy.txt"), QStringLiteral("d"));
+        QVERIFY(ZapiszPlikBezpiecznie(dom->sciezka(QStringLiteral("c")), "nowy"));
+        QCOMPARE(CzytajPlik(dom->sciezka(QStringLiteral("d2/nowy.txt"))), QByteArray("nowy"));
+        QVERIFY(QFileInfo(dom->sciezka(QStringLiteral("c"))).isSymLink());
+        QVERIFY(QFileInfo(dom->sciezka(QStringLiteral("d"))).isSymLink());
+
+        // a loop
+        link(dom->sciezka(QStringLiteral("f")), QStringLiteral("e"));
+        link(QStringLiteral("e"), QStringLiteral("f"));
+        QString blad;
+        QVERIFY(!ZapiszPlikBezpiecznie(dom->sciezka(QStringLiteral("e")), "x", &blad));
+        QCOMPARE(blad, QStringLiteral("Nie udało się zapisać pliku ") + dom->sciezka(QStringLiteral("e"))
+                           + QStringLiteral(": dowiązania symboliczne do pliku tworzą pętlę. Plik nie został utworzony."));
+        QVERIFY(QFileInfo(dom->sciezka(QStringLiteral("e"))).isSymLink());
+        QVERIFY(QFileInfo(dom->sciezka(QStringLiteral("f"))).isSymLink());
+        int kod = 0;
+        QCOMPARE(KoniecDowiazan(dom->sciezka(QStringLiteral("e")), &kod), QString());
+        QCOMPARE(kod, ELOOP);
+        const QStringList tymczasowe =
+            QDir(dom->sciezka()).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden)
+            + QDir(dom->sciezka(QStringLiteral("d2"))).entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(tymczasowe, QStringList());
+    }
+
+    // A write never changes the process's umask (another thread's new files would get its
+    // momentary value): a new file gets the usual permissions from the mask as it stands; a
+    // copy of the database is no more open than the database (narrowed, never widened).
+    void uprawnieniaIMaska()
+    {
+        const mode_t stara = mode_t(::syscall(SYS_umask, 027));
+        const int przed = g_wywolaniaUmask;
+        const QString nowy = dom->sciezka(QStringLiteral("nowy.txt"));
+        QVERIFY(ZapiszPlikBezpiecznie(nowy, "nowy"));
+        QVERIFY(KopiujPlikBezpiecznie(nowy, dom->sciezka(QStringLiteral("kopia.txt"))));
+        const int wywolania = g_wywolaniaUmask - przed;
+        QCOMPARE(Tryb(nowy), mode_t(0640));
+        QCOMPARE(Tryb(dom->sciezka(QStringLiteral("kopia.txt"))), mode_t(0640));
+        ::syscall(SYS_umask, 022);
+        QCOMPARE(wywolania, 0);
+
+        const QString baza = dom->sciezka(QStringLiteral("qx.fdb"));
+        QVERIFY(ZapiszPlik(baza, "baza"));
+        struct Przypadek
+        {
+            mode_t bazy;
+            int celu; // -1: no target yet
+            mode_t kopii;
+        };
+        for (const Przypadek &p : {Przypadek{0640, -1, 0640}, Przypadek{0660, -1, 0660}, Przypadek{0600, -1, 0600},
+                                   Przypadek{0640, 0644, 0640}, Przypadek{0640, 0600, 0600}, Przypadek{0660, 0664, 0660}}) {
+            QCOMPARE(::chmod(QFile::encodeName(baza).constData(), p.bazy), 0);
+            const QString kopia = dom->sciezka(QStringLiteral("kopia.bak"));
+            QFile::remove(kopia);
+            if (p.celu >= 0) {
+                QVERIFY(ZapiszPlik(kopia, "stara kopia"));
+                QCOMPARE(::chmod(QFile::encodeName(kopia).constData(), mode_t(p.celu)), 0);
+            }
+            QVERIFY(KopiujPlikBezpiecznie(baza, kopia, nullptr, true));
+            QCOMPARE(CzytajPlik(kopia), QByteArray("baza"));
+            QVERIFY2(Tryb(kopia) == p.kopii, qPrintable(QString::number(Tryb(kopia), 8)));
+        }
+        // an ordinary copy keeps the usual rule
+        QFile::remove(dom->sciezka(QStringLiteral("zwykla")));
+        QVERIFY(KopiujPlikBezpiecznie(baza, dom->sciezka(QStringLiteral("zwykla"))));
+        QCOMPARE(Tryb(dom->sciezka(QStringLiteral("zwykla"))), mode_t(0644));
+        ::syscall(SYS_umask, stara);
+    }
+
+    // What is there but cannot be read as a plain file is told apart from what is missing,
+    // without waiting on a pipe.
+    void nieczytelnePliki()
+    {
+        auto s = [&](const char *n) { return dom->sciezka(QString::fromUtf8(n)); };
+        QVERIFY(ZapiszPlik(s("zwykly"), "x"));
+        QVERIFY(ZapiszPlik(s("pusty"), ""));
+        QDir().mkpath(s("folder"));
+        QCOMPARE(::mkfifo(QFile::encodeName(s("potok")).constData(), 0600), 0);
+        QVERIFY(QFile::link(s("nie_ma"), s("wiszace")));
+        QVERIFY(QFile::link(s("petla2"), s("petla1")));
+        QVERIFY(QFile::link(s("petla1"), s("petla2")));
+        QVERIFY(QFile::link(s("zwykly"), s("dobre")));
+        QElapsedTimer czas;
+        czas.start();
+        for (const char *n : {"brak", "zwykly", "pusty", "dobre", "folder/../brak"})
+            QVERIFY2(PowodNieczytelnegoPliku(s(n)).isEmpty(), n);
+        QCOMPARE(PowodNieczytelnegoPliku(s("folder")), QStringLiteral("w miejscu pliku jest folder"));
+        QCOMPARE(PowodNieczytelnegoPliku(s("potok")), QStringLiteral("w miejscu pliku jest plik specjalny (potok lub urządzenie)"));
+        QCOMPARE(PowodNieczytelnegoPliku(s("wiszace")), QStringLiteral("jest dowiązaniem symbolicznym do pliku, którego nie ma"));
+        QCOMPARE(PowodNieczytelnegoPliku(s("petla1")), QStringLiteral("dowiązania symboliczne do pliku tworzą pętlę"));
+        QCOMPARE(PowodNieczytelnegoPliku(s("zwykly/x")), QString()); // a file on the way: no such file
+        QVERIFY(czas.elapsed() < 2000);
     }
 
     // Failures before the disk: a missing folder, a folder in the place of the file.

@@ -1,4 +1,5 @@
 // The start of the global state: folders, refusals, the local database file, settings.
+#include "Baza/Baza.h"
 #include "Baza/DM.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
@@ -7,6 +8,8 @@
 #include "Ustawienia/DziennikProgramu.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/ZapisPliku.h"
+#include "Ustawienia/PlikIni.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -17,7 +20,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class TestStart : public QObject
 {
@@ -167,6 +172,176 @@ private slots:
         QVERIFY(QFileInfo::exists(FolderDanych + "/qx.fdb"));
     }
 
+    // A fnet.cfg that is there but cannot be read names a database this workstation cannot
+    // know: the start is refused with the file and the reason, no local database is made
+    // and nothing is written at the end. (A file without read permission, which root reads
+    // anyway, is the process test's.)
+    void fnetNieczytelny_data()
+    {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<QString>("powod");
+        QTest::newRow("folder") << "folder" << "w miejscu pliku jest folder";
+        QTest::newRow("potok") << "potok" << "w miejscu pliku jest plik specjalny (potok lub urządzenie)";
+        QTest::newRow("dowiązanie donikąd") << "dowiązanie" << "jest dowiązaniem symbolicznym do pliku, którego nie ma";
+    }
+    void fnetNieczytelny()
+    {
+        QFETCH(QString, rodzaj);
+        QFETCH(QString, powod);
+        const QString fnet = prog + "/fnet.cfg";
+        if (rodzaj == "folder")
+            QVERIFY(QDir().mkpath(fnet));
+        else if (rodzaj == "potok")
+            QCOMPARE(::mkfifo(QFile::encodeName(fnet).constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link(dom->sciezka("serwer/fnet.cfg"), fnet));
+        ZapiszPlik(prog + "/qx", "SZABLON");
+        QDir().mkpath(WspolneDane());
+        SkryptowaneKomunikaty k;
+        QElapsedTimer czas;
+        czas.start();
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Odmowa);
+        QVERIFY(czas.elapsed() < 3000); // a pipe is not waited for
+        QCOMPARE(k.ile(), 1);
+        QVERIFY2(k.ostatni().tekst.startsWith("Nie można odczytać pliku " + fnet + ": " + powod + ".\r\n"),
+                 qPrintable(k.ostatni().tekst));
+        QVERIFY(k.ostatni().tekst.contains("Program nie zostanie uruchomiony."));
+        QCOMPARE(k.ostatni().tytul, QString(" BŁĄD !"));
+        QCOMPARE(k.ostatni().flagi, 16);
+        QVERIFY(!QFileInfo::exists(WspolneDane() + "/qx.fdb"));
+        QVERIFY(!QFileInfo::exists(FolderRoboczy));
+        FinalizacjaZmiennych();
+        QVERIFY(!QFileInfo::exists(dom->sciezka(".local/share/Brevant/Quorvex/Config.ini")));
+        QCOMPARE(k.ile(), 1);
+    }
+
+    // The settings files that are there but cannot be read are said at start; the run goes on
+    // their defaults and the end leaves them as they are (a pipe stays a pipe, a folder a
+    // folder); the writers refuse them too. An erasemb.cfg that cannot be read is said and
+    // its files stay.
+    void ustawieniaNieczytelne()
+    {
+        QDir().mkpath(WspolneDane());
+        ZapiszPlik(prog + "/qx", "SZABLON");
+        const QString wspolny = dom->sciezka(".local/share/Brevant/Quorvex/Config.ini");
+        const QString roboczy = dom->sciezka("Brevant/Folder roboczy Quorvex");
+        const QString lokalny = roboczy + "/Config.ini";
+        QVERIFY(QDir().mkpath(wspolny));
+        QVERIFY(QDir().mkpath(roboczy));
+        QCOMPARE(::mkfifo(QFile::encodeName(lokalny).constData(), 0644), 0);
+        ZapiszPlik(roboczy + "/Styl.txt", "Carbon\r\n");
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tytul, QString(" OSTRZEŻENIE"));
+        QCOMPARE(k.ostatni().flagi, 48);
+        QCOMPARE(k.ostatni().tekst, "Nie można odczytać plików ustawień:\r\n" + wspolny + ": w miejscu pliku jest folder\r\n"
+                                        + lokalny + ": w miejscu pliku jest plik specjalny (potok lub urządzenie)\r\n"
+                                        "Program działa na ustawieniach domyślnych i nie zapisze tych plików: zmiany "
+                                        "ustawień z tej sesji nie zostaną w nich zachowane.");
+        QCOMPARE(TrybPracy, 1);
+        QCOMPARE(MetodaPobierania2024, 4);
+        QCOMPARE(StylProgramu, QString("Carbon"));
+        IDFirma = 7;
+        MetodaPobierania2024 = 2;
+        StylProgramu = "Iceberg Classico";
+        // a writer during the run refuses the file too, with the reason
+        QString blad;
+        PlikIni ini(lokalny);
+        QVERIFY(!ini.zapisz(&blad));
+        QVERIFY2(blad.startsWith("Nie można odczytać pliku " + lokalny + ": w miejscu pliku jest plik specjalny"),
+                 qPrintable(blad));
+        BledyZapisuUstawien();
+        FinalizacjaZmiennych();
+        QCOMPARE(k.ile(), 1);
+        QVERIFY(QFileInfo(wspolny).isDir());
+        QVERIFY(!QFileInfo(lokalny).isFile() && QFileInfo::exists(lokalny));
+        QCOMPARE(CzytajPlik(roboczy + "/Styl.txt"), QByteArray("Iceberg Classico\r\n")); // the readable one is written
+
+        // one file alone, Styl.txt, a pipe that is not waited for; the day of the last backup
+        // in a pipe tells no day either
+        QVERIFY(QDir(wspolny).removeRecursively());
+        QVERIFY(QFile::remove(lokalny));
+        QVERIFY(QFile::remove(roboczy + "/Styl.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(roboczy + "/Styl.txt").constData(), 0644), 0);
+        k.wyczysc();
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, "Nie można odczytać pliku ustawień:\r\n" + roboczy + "/Styl.txt: w miejscu pliku jest "
+                                        "plik specjalny (potok lub urządzenie)\r\nProgram działa na ustawieniach "
+                                        "domyślnych i nie zapisze tego pliku: zmiany ustawień z tej sesji nie zostaną w nim "
+                                        "zachowane.");
+        QCOMPARE(StylProgramu, QString());
+        QCOMPARE(::mkfifo(QFile::encodeName(FolderDanych + "/DataArchiwizacji.txt").constData(), 0644), 0);
+        QCOMPARE(CzytajDateArchiwizacji(), DataZerowa());
+        FinalizacjaZmiennych();
+        QCOMPARE(k.ile(), 1);
+        QVERIFY(QFileInfo::exists(wspolny));
+        QVERIFY(QFileInfo::exists(lokalny));
+        QVERIFY(!QFileInfo(roboczy + "/Styl.txt").isFile());
+
+        // network mode with an erasemb.cfg that cannot be read
+        ZapiszPlik(prog + "/fnet.cfg", "127.0.0.1/30510:/srv/qx.fdb\r\n");
+        QVERIFY(QDir().mkpath(prog + "/erasemb.cfg"));
+        ZapiszPlik(prog + "/a.dll", "x");
+        k.wyczysc();
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(k.komunikaty().at(0).tekst, "Nie można odczytać pliku " + prog + "/erasemb.cfg: w miejscu pliku jest "
+                                                 "folder.\r\nPliki programu, które ten plik wymienia do usunięcia, nie "
+                                                 "zostały usunięte.");
+        QCOMPARE(k.komunikaty().at(0).flagi, 48);
+        QVERIFY(QFileInfo::exists(prog + "/a.dll"));
+    }
+
+    // What a restore or a load killed on the way left beside the local database goes at the
+    // start: never the file of one still at work (held under a lock, open in the database
+    // engine, or written in the last minute).
+    void porzuconeKopieBazy_data()
+    {
+        QTest::addColumn<QString>("stan");
+        QTest::addColumn<bool>("usuniety");
+        QTest::newRow("porzucona") << "porzucona" << true;
+        QTest::newRow("świeża") << "świeża" << false;
+        QTest::newRow("trzymana") << "trzymana" << false;
+        QTest::newRow("otwarta w silniku") << "otwarta" << false;
+    }
+    void porzuconeKopieBazy()
+    {
+        QFETCH(QString, stan);
+        QFETCH(bool, usuniety);
+        QDir().mkpath(WspolneDane());
+        const QString baza = WspolneDane() + "/qx.fdb";
+        const QString odtwarzana = baza + "_";
+        const QString tymczasowy = baza + ".0badf00d.tmp"; // a killed load's
+        ZapiszPlik(baza, "BAZA");
+        ZapiszPlik(tymczasowy, "POLOWA KOPII");
+        std::unique_ptr<Baza> silnik;
+        if (stan == "otwarta") {
+            Baza::Utworz(odtwarzana);
+            silnik = std::make_unique<Baza>();
+            silnik->Polacz(odtwarzana);
+        } else {
+            ZapiszPlik(odtwarzana, QByteArray(100000, 'R'));
+        }
+        if (stan != "świeża") {
+            const QDateTime dawno = QDateTime::currentDateTime().addSecs(-3600);
+            QFile f(odtwarzana);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(dawno, QFileDevice::FileModificationTime));
+        }
+        BlokadaPliku blokada;
+        if (stan == "trzymana")
+            QVERIFY(blokada.wez(odtwarzana));
+        SkryptowaneKomunikaty k;
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QCOMPARE(QFileInfo::exists(odtwarzana), !usuniety);
+        QVERIFY(!QFileInfo::exists(tymczasowy));
+        QCOMPARE(CzytajPlik(baza), QByteArray("BAZA"));
+        QVERIFY(k.komunikaty().isEmpty());
+        if (silnik)
+            silnik->Rozlacz();
+    }
+
     // Network mode: the template is left alone; the files listed in erasemb.cfg go, read-only
     // ones too; a line that would reach outside the program folder is skipped.
     void trybSieciowy()
@@ -268,7 +443,7 @@ private slots:
         SkryptowaneKomunikaty k;
         QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Odmowa);
         QCOMPARE(k.komunikaty().size(), 1);
-        QCOMPARE(k.komunikaty().at(0).tekst, QString("Nie można uruchamiac programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"));
+        QCOMPARE(k.komunikaty().at(0).tekst, QString("Nie można uruchamiać programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"));
         QCOMPARE(k.komunikaty().at(0).tytul, QString("UWAGA"));
         QCOMPARE(k.komunikaty().at(0).flagi, 0);
         FinalizacjaZmiennych();

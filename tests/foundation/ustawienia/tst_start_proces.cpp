@@ -1,11 +1,21 @@
-// The real program binary refusing to start: exit code 0, its message, nothing written.
+// The real program binary refusing to start: exit code 0, its message, nothing written; and
+// the real binary under what the session may impose (a TERM, a file-size limit).
 #include "Wsparcie.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
+
+#include <csignal>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestStartProces : public QObject
 {
@@ -16,9 +26,12 @@ class TestStartProces : public QObject
         QString bledy;
     };
 
-    Wynik Uruchom(const QString &program, const QStringList &argumenty, const QString &dom)
+    Wynik Uruchom(const QString &program, const QStringList &argumenty, const QString &dom,
+                  const std::function<void()> &wDziecku = {})
     {
         QProcess p;
+        if (wDziecku)
+            p.setChildProcessModifier(wDziecku);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", dom);
         env.insert("XDG_DATA_HOME", dom + "/.local/share");
@@ -52,13 +65,110 @@ private slots:
 
         const Wynik w = Uruchom(program, {}, dom.sciezka());
         QCOMPARE(w.kod, 0);
-        QVERIFY2(w.bledy.contains("UWAGA: Nie można uruchamiac programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"),
+        QVERIFY2(w.bledy.contains("UWAGA: Nie można uruchamiać programu z katalogu DYSTRYBUCJA ! Usuń CONFIG.INI"),
                  qPrintable(w.bledy));
         QCOMPARE(CzytajPlik(wspolny), QByteArray("[Ustawienia]\r\nIDFirma=7\r\n"));
         QVERIFY(!QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
         QVERIFY(!QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Styl.txt")));
         QVERIFY(!QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
         QVERIFY(QFileInfo::exists(folder + "/qx"));
+    }
+
+    // A fnet.cfg the user may not read (mode 000, an ordinary user: the test as root runs
+    // the program as "nobody") refuses the start with the file and the reason: the day's work
+    // never lands in a local database made from the template.
+    void fnetBezPrawaOdczytu()
+    {
+        TymczasowyDom dom;
+        const QString folder = dom.sciezka("prog");
+        QDir().mkpath(folder);
+        const QString program = folder + "/quorvexia";
+        QVERIFY(QFile::copy(qEnvironmentVariable("QX_PROGRAM_BINARY"), program));
+        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", folder + "/qx"));
+        const QString fnet = folder + "/fnet.cfg";
+        ZapiszPlik(fnet, "serwer:/srv/qx.fdb\r\n");
+        QVERIFY(QFile::setPermissions(fnet, QFileDevice::Permissions()));
+        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        std::function<void()> jakoNikt;
+        if (::geteuid() == 0) {
+            // the user "nobody" must reach the program and its folder, and own the data folders
+            for (QDirIterator it(dom.sciezka(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();) {
+                const QString p = it.next();
+                if (p != fnet)
+                    QVERIFY(::chown(QFile::encodeName(p).constData(), 65534, 65534) == 0);
+            }
+            QVERIFY(::chown(QFile::encodeName(dom.sciezka()).constData(), 65534, 65534) == 0);
+            QVERIFY(::chmod(QFile::encodeName(dom.sciezka()).constData(), 0755) == 0);
+            jakoNikt = [] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(126);
+            };
+        }
+        const Wynik w = Uruchom(program, {}, dom.sciezka(), jakoNikt);
+        QCOMPARE(w.kod, 0);
+        QVERIFY2(w.bledy.contains("BŁĄD !: Nie można odczytać pliku " + fnet + ": brak uprawnień do odczytu.\r\n"),
+                 qPrintable(w.bledy));
+        QVERIFY(w.bledy.contains("Program nie zostanie uruchomiony."));
+        QVERIFY(!QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
+        QVERIFY(!QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Config.ini")));
+        QVERIFY(!QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
+    }
+
+    // Under a file-size limit of the session (ulimit -f 0) the program does not vanish: every
+    // write that fails says so in Polish (the database from the template first), the program
+    // ends normally when told, and no temporary file is left behind.
+    void limitRozmiaruPliku()
+    {
+        TymczasowyDom dom;
+        const QString folder = dom.sciezka("prog");
+        QDir().mkpath(folder);
+        QVERIFY(QFile::copy(qEnvironmentVariable("QX_PROGRAM_BINARY"), folder + "/quorvexia"));
+        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", folder + "/qx"));
+        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dom.sciezka());
+        env.insert("XDG_DATA_HOME", dom.sciezka(".local/share"));
+        env.insert("XDG_CONFIG_HOME", dom.sciezka(".config"));
+        env.insert("XDG_CACHE_HOME", dom.sciezka(".cache"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QX_KOMUNIKATY_NA_STDERR", "1");
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([] {
+            // as a shell's "ulimit -f 0" leaves it: the signal at its default
+            ::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit l {};
+            ::getrlimit(RLIMIT_FSIZE, &l);
+            l.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+        p.start(folder + "/quorvexia", {});
+        QVERIFY(p.waitForStarted());
+        QByteArray bledy;
+        QElapsedTimer czas;
+        czas.start();
+        while (!bledy.contains("z szablonu programu") && p.state() == QProcess::Running && czas.elapsed() < 20000) {
+            p.waitForReadyRead(200);
+            bledy += p.readAllStandardError();
+        }
+        QTest::qWait(500); // on to the about box, which waits for the user
+        QVERIFY2(p.state() == QProcess::Running, "the program vanished");
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        bledy += p.readAllStandardError();
+        const QString tekst = QString::fromUtf8(bledy);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(tekst.contains("Nie udało się utworzyć pliku bazy danych"), qPrintable(tekst));
+        QVERIFY2(tekst.contains("plik przekroczyłby dopuszczalny rozmiar"), qPrintable(tekst));
+        QStringList tymczasowe;
+        for (QDirIterator it(dom.sciezka(), {"*.tmp"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            tymczasowe << it.next();
+        QCOMPARE(tymczasowe, QStringList());
+        QVERIFY(!QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
     }
 
     // The end of the session (TERM) closes the program the normal way: the settings read at

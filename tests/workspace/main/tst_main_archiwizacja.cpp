@@ -8,6 +8,7 @@
 #include "Dialogi/PoleDaty.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
+#include "PelnyDysk.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Uslugi/Powloka.h"
 #include "Ustawienia/DziennikProgramu.h"
@@ -156,6 +157,8 @@ private slots:
         Pulpit pulpit;
         SkryptowaneKomunikaty k;
         QVERIFY(ZapiszDateArchiwizacji(QDate(2024, 1, 1)));
+        // a database kept from other users: its archive and its copies are too
+        QVERIFY(QFile::setPermissions(m_plik, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         const QString gbk = m_dom->sciezka(QStringLiteral("Archiwum_Quorvex_20_03_2024.gbk_qx"));
         pulpit.doZapisu = gbk;
         o.actArchiwizacja->trigger();
@@ -166,6 +169,8 @@ private slots:
         QCOMPARE(pulpit.dialogi[0].nazwa, QStringLiteral("Archiwum_Quorvex_20_03_2024.gbk_qx"));
         QCOMPARE(Teksty(k), QStringList{QStringLiteral("Archiwizacja zakończona !")});
         QVERIFY(QFileInfo(gbk).size() > 0);
+        const QFileDevice::Permissions bazy = QFile::permissions(m_plik);
+        QCOMPARE(QFile::permissions(gbk), bazy);
         QCOMPARE(CzytajDateArchiwizacji(), QDate(2024, 3, 20));
         QVERIFY(!o.Memo1->isVisible());
         QVERIFY(o.Memo1->toPlainText().count(QLatin1Char('\n')) > 20); // the service's lines
@@ -190,6 +195,9 @@ private slots:
         const QStringList bak = QDir(QFileInfo(m_plik).absolutePath()).entryList({QStringLiteral("*.bak")});
         QCOMPARE(bak.size(), 1);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{9,10}\\.bak$")).match(bak[0]).hasMatch());
+        // the restored database and the copy kept of the old one keep the database's permissions
+        QCOMPARE(QFile::permissions(m_plik), bazy);
+        QCOMPARE(QFile::permissions(QFileInfo(m_plik).absolutePath() + QLatin1Char('/') + bak[0]), bazy);
         {
             Baza stara;
             stara.Polacz(QFileInfo(m_plik).absolutePath() + QLatin1Char('/') + bak[0]);
@@ -236,6 +244,27 @@ private slots:
         const QString wymuszony = QDir::cleanPath(FolderRoboczy + QStringLiteral("/../Archiwum_Quorvex_20_03_2024.gbk_qx"));
         QVERIFY(QFileInfo(wymuszony).size() > 0);
         QFile::remove(wymuszony);
+        WymuszonaArchiwizacja = false;
+
+        // a disk that fills up (a tmpfs of the test's own, where it may mount one): the box
+        // says so in Polish before the engine's text
+        PelnyDysk dysk;
+        if (dysk.jestTmpfs()) {
+            QVERIFY(ZapiszDateArchiwizacji(QDate(2024, 1, 1)));
+            dysk.zapelnij();
+            k.wyczysc();
+            pulpit.doZapisu = dysk.sciezka(QStringLiteral("Archiwum_Quorvex_20_03_2024.gbk_qx"));
+            o.actArchiwizacja->trigger();
+            dysk.zwolnij();
+            QCOMPARE(k.ile(), 1);
+            QVERIFY2(k.ostatni().tekst.startsWith(QStringLiteral("Archiwizacja nie została wykonana. Wcześniejszy plik "
+                                                                 "archiwum o tej nazwie, jeśli istniał, pozostał bez "
+                                                                 "zmian.\n\nBrak miejsca na dysku: plik archiwum nie "
+                                                                 "zmieścił się na dysku")),
+                     qPrintable(k.ostatni().tekst));
+            QCOMPARE(CzytajDateArchiwizacji(), QDate(2024, 1, 1));
+            QVERIFY(DataModule1->IBDatabase1.Polaczona());
+        }
     }
 
     // Another attachment blocks copy, load and restore; cancelled dialogs and questions
@@ -293,6 +322,12 @@ private slots:
         pulpit.doOtwarcia = smieci;
         o.actDearchiwizacja->trigger();
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Dearchiwizacja zakończona niepowodzeniem!"));
+        // and why, before the log that held it goes
+        QCOMPARE(k.ile(), 3);
+        QVERIFY2(k.komunikaty()[1].tekst.startsWith(QStringLiteral("Dearchiwizacja nie została wykonana. Baza danych nie "
+                                                                   "została zmieniona.\n\n")),
+                 qPrintable(k.komunikaty()[1].tekst));
+        QCOMPARE(k.komunikaty()[1].flagi, 16);
         QVERIFY(DataModule1->IBDatabase1.Polaczona());
         QCOMPARE(QDir(folder).entryList(QDir::Files), plikiPrzed);
         QVERIFY(o.isVisible());
@@ -322,6 +357,7 @@ private slots:
                 + kopia + QStringLiteral("\n\n") + QString(70, QLatin1Char('*'))));
             QVERIFY(!DataModule1->IBDatabase1.Polaczona());
             QCOMPARE(CzytajPlik(kopia), CzytajPlik(m_plik));
+            QCOMPARE(QFile::permissions(kopia), QFile::permissions(m_plik));
             QVERIFY(!o.isVisible());
             QVERIFY(ZamknijBezPytania);
         }
@@ -354,6 +390,7 @@ private slots:
                                                        "pracę, proszę go uruchomić ponownie."));
             QVERIFY(!o.isVisible());
             QVERIFY(QFileInfo::exists(m_plik + QStringLiteral("bak1")));
+            QCOMPARE(QFile::permissions(m_plik + QStringLiteral("bak1")), QFile::permissions(m_plik));
         }
         init();
         QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNEK = 104")), 0);

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace {
@@ -275,6 +277,24 @@ private slots:
         QVERIFY(k.ostatni().tekst.startsWith(QStringLiteral("Nie można zapisać słownika opisów operacji")));
         FolderRoboczy = folder;
         QCOMPARE(WczytajOpisyOperacji().size(), 40);
+
+        // a dictionary that is there but cannot be read (a pipe in its place here; a file
+        // without read permission for an ordinary user) reads as empty at once and is never
+        // written over: the box says why
+        const QString plik = PlikOpisowOperacji();
+        QVERIFY(QFile::rename(plik, plik + QStringLiteral(".zapas")));
+        QCOMPARE(::mkfifo(QFile::encodeName(plik).constData(), 0644), 0);
+        k.wyczysc();
+        QCOMPARE(WczytajOpisyOperacji(), QStringList());
+        QVERIFY(!ZapiszOpisOperacji(QStringLiteral("nowy opis")));
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie można odczytać słownika opisów operacji ") + plik
+                                        + QStringLiteral(": w miejscu pliku jest plik specjalny (potok lub urządzenie). "
+                                                         "Słownik nie został zmieniony."));
+        QVERIFY(!QFileInfo(plik).isFile() && QFileInfo::exists(plik));
+        QVERIFY(QFile::remove(plik));
+        QVERIFY(QFile::rename(plik + QStringLiteral(".zapas"), plik));
+        k.wyczysc();
 
         // the descriptions editor writes the lines as they stand
         NaKazdeOkno([](QWidget *w) {

@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -242,6 +244,69 @@ private slots:
         QVERIFY(!PoleRaportu::OtworzLacze(QUrl("file:///etc/passwd")));
         QVERIFY(PoleRaportu::OtworzLacze(QUrl("http://www.brevant.pl/nowe.htm")));
         QCOMPARE(m_otwarte, QList<QUrl>{QUrl("http://www.brevant.pl/nowe.htm")});
+    }
+
+    // A notice of any size shows at once: a line of megabytes (with or without blanks), a
+    // file far above what the window reads, a rich text of one long formatted paragraph. The
+    // text is laid out in paragraphs of a bounded length (a line broken at a blank where one is
+    // near, its characters all kept); a file cut at the window's limit says so.
+    void duzyKomunikat_data()
+    {
+        QTest::addColumn<QByteArray>("tresc");
+        QTest::addColumn<bool>("uciety");
+        QByteArray slowa;
+        while (slowa.size() < 200 * 1024)
+            slowa += "komunikat producenta ";
+        QTest::newRow("jedna linia 200 KB, słowa") << slowa << false;
+        QTest::newRow("jedna linia 200 KB bez odstępów") << QByteArray(200 * 1024, 'x') << false;
+        QTest::newRow("jedna linia 50 MB") << QByteArray(50 * 1024 * 1024, 'y') << true;
+        QByteArray linie;
+        for (int i = 0; i < 20000; ++i)
+            linie += "Linia " + QByteArray::number(i) + " komunikatu.\r\n";
+        QTest::newRow("wiele krótkich linii") << linie << false;
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250 ";
+        while (rtf.size() < 8 * 1024 * 1024)
+            rtf += "Wa\\'bfny {\\b komunikat} dla u\\'bfytkownik\\'f3w ";
+        QTest::newRow("RTF, jeden akapit 8 MB") << rtf + "}" << true;
+    }
+    void duzyKomunikat()
+    {
+        QFETCH(QByteArray, tresc);
+        QFETCH(bool, uciety);
+        QDir().mkpath(FolderRoboczy + "/komunikaty");
+        QVERIFY(ZapiszPlik(PlikBiezacegoKomunikatu(), "***\r\n" + tresc));
+        QElapsedTimer czas;
+        qint64 pokazany = -1;
+        QString tekst;
+        int najdluzszy = 0;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            if (auto *o = qobject_cast<TfrmWyswietlKomunikat *>(w)) {
+                o->grab(); // painted, its first page laid out
+                pokazany = czas.elapsed();
+                tekst = o->RxRichEdit1->toPlainText();
+                for (QTextBlock b = o->RxRichEdit1->document()->begin(); b.isValid(); b = b.next())
+                    najdluzszy = qMax(najdluzszy, b.length() - 1);
+                o->BitBtn1->click();
+            }
+        });
+        czas.start();
+        PokazKomunikat();
+        ZatrzymajOdpowiadanie();
+        QVERIFY2(pokazany >= 0 && pokazany < 1000, qPrintable(QString::number(pokazany)));
+        QVERIFY(najdluzszy <= NajdluzszyAkapitKomunikatu);
+        const QString uwaga = QStringLiteral("[…] Dalsza część komunikatu nie jest wyświetlana: plik jest dłuższy niż 1 MB.");
+        QCOMPARE(tekst.endsWith(uwaga), uciety);
+        if (tresc.startsWith("{\\rtf")) {
+            QVERIFY(tekst.startsWith(QStringLiteral("Ważny komunikat dla użytkowników Ważny komunikat")));
+        } else if (!uciety) {
+            // the breaks are the only change
+            QString bezPodzialow = tekst;
+            if (!tresc.contains('\n'))
+                bezPodzialow.remove(QLatin1Char('\n'));
+            QCOMPARE(bezPodzialow, QString::fromLatin1(tresc).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        } else {
+            QVERIFY(tekst.startsWith(QString(NajdluzszyAkapitKomunikatu, QLatin1Char('y')) + QLatin1Char('\n')));
+        }
     }
 
     // The help menu of the main window.
