@@ -1,5 +1,6 @@
 #include "Kursy/EditKurs_Wex.h"
 
+#include "Dialogi/PoleSprawdzane.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Kursy/PolaKursu.h"
 #include "Slowniki/Waluta_Wex.h"
@@ -67,7 +68,7 @@ TfrmEditKurs::TfrmEditKurs(QWidget *rodzic) : QDialog(rodzic)
     connect(bbtnListaWaluta, &QPushButton::clicked, this, &TfrmEditKurs::bbtnListaWalutaClick);
     connect(rxceKurs, &EdycjaKwoty::zmiana, this, &TfrmEditKurs::rxceKursChange);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
-        if (bbtnOK->isEnabled())
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

@@ -11,6 +11,7 @@
 #include "Dokumenty/PoleKwotyDokumentu.h"
 #include "Dokumenty/SumaDokumentow_Wex.h"
 #include "Dialogi/WartPLNKorekta_Wex.h"
+#include "Kursy/PolaKursu.h"
 #include "Main/Main.h"
 #include "Main/ModelRejestru.h"
 #include "SkryptowaneKomunikaty.h"

@@ -140,8 +140,8 @@ private slots:
         QCOMPARE(k.ostatni().tekst, TekstDatyZaksiegowanej(QDate(2024, 1, 12)));
     }
 
-    // Deposit and withdrawal exclude each other; the check box follows the withdrawal; the
-    // amounts are never negative; OK needs a contractor, an amount and a rate.
+    // Deposit and withdrawal exclude each other; the check box follows the withdrawal; a minus
+    // typed is kept and refused (never dropped); OK needs a contractor, an amount and a rate.
     void polaKwot()
     {
         SkryptowaneKomunikaty k;
@@ -159,7 +159,11 @@ private slots:
         QVERIFY(o.rxceCredit->isEnabled());
         o.rxceCredit->clear();
         Wpisz(o.rxceCredit, QStringLiteral("-25,5"));
-        QCOMPARE(o.rxceCredit->Wartosc(), 255000); // the minus is not taken
+        QCOMPARE(o.rxceCredit->Wartosc(), -255000);
+        QCOMPARE(o.rxceCredit->Odmowa(), QStringLiteral("\u201E-25,5\u201D: w tym polu nie wpisuje się liczb ujemnych."));
+        o.rxceCredit->clear();
+        Wpisz(o.rxceCredit, QStringLiteral("25,5"));
+        QCOMPARE(o.rxceCredit->Wartosc(), 255000);
         QVERIFY(!o.rxceDebet->isEnabled());
         QVERIFY(o.cbNieobliczaj->isEnabled());
         // the contractor through its chooser (F2 in the field)
