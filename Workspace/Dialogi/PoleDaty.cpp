@@ -539,6 +539,20 @@ void PoleDaty::changeEvent(QEvent *zdarzenie)
     }
 }
 
+QValidator::State PoleDaty::validate(QString &tekst, int &pozycja) const
+{
+    if (m_pisanie || m_odrzucona)
+        return QValidator::Intermediate;
+    return QDateEdit::validate(tekst, pozycja);
+}
+
+void PoleDaty::fixup(QString &tekst) const
+{
+    if (m_pisanie || m_odrzucona)
+        return;
+    QDateEdit::fixup(tekst);
+}
+
 bool PoleDaty::focusNextPrevChild(bool dalej)
 {
     ZakonczPisanie();

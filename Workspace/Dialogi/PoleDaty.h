@@ -64,6 +64,10 @@ protected:
     void showEvent(QShowEvent *zdarzenie) override;
     void changeEvent(QEvent *zdarzenie) override;
     bool focusNextPrevChild(bool dalej) override;
+    // While a typing or a refused text stands in the field, the spin box's own reading of its
+    // text (which pads parts and brings a day into its month) keeps its hands off it.
+    QValidator::State validate(QString &tekst, int &pozycja) const override;
+    void fixup(QString &tekst) const override;
     bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override;
 
 private:

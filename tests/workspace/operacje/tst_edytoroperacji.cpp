@@ -6,6 +6,7 @@
 // and the search kept over a reload.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "PrzypadkiDat.h"
 #include "Dialogi/PoleDaty.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Main/Main.h"
@@ -123,6 +124,65 @@ private slots:
         o.SprawdzDateOperacji();
         QVERIFY(o.btnOK->isEnabled());
         QCOMPARE(k.ile(), 1);
+    }
+
+    // A typed date that no real date answers, in the editor through the keyboard: the field
+    // keeps the text and says why once when left, the rate date does not follow, and neither
+    // OK nor Enter takes the operation (each says why once); a real date typed over it then is.
+    void odrzuconaData_data()
+    {
+        QTest::addColumn<QString>("klawisze");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("powod");
+        for (const OdrzuconaData &p : OdrzuconeDaty())
+            QTest::newRow(p.nazwa) << p.klawisze << p.tekst << p.powod;
+    }
+    void odrzuconaData()
+    {
+        QFETCH(QString, klawisze);
+        QFETCH(QString, tekst);
+        QFETCH(QString, powod);
+        SkryptowaneKomunikaty k;
+        TfrmEditRachunek o;
+        o.Wypelnij(Nowa(PoczatekPrzypadkowDat), false);
+        const QDate przeli = o.dtpDataPrzeli->date();
+        o.show();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(CzekajNaKlawiature(&o, o.edtNumer));
+        QTest::qWait(20); // the activation's date guard
+        QCOMPARE(k.ile(), 0);
+        QVERIFY(o.btnOK->isEnabled());
+        QTest::keyClick(o.edtNumer, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
+        for (const QChar z : klawisze)
+            QTest::keyClicks(QApplication::focusWidget(), QString(z));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, powod);
+        QCOMPARE(o.dtpData->text(), tekst);
+        QCOMPARE(o.dtpData->date(), PoczatekPrzypadkowDat);
+        QCOMPARE(o.dtpDataPrzeli->date(), przeli); // the rate date did not follow
+        // OK, then Enter in the field: refused, each once, the editor stays open
+        QTest::mouseClick(o.btnOK, Qt::LeftButton);
+        QTRY_COMPARE(k.ile(), 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
+        QTest::keyClick(o.dtpData, Qt::Key_Return);
+        QCOMPARE(k.ile(), 3);
+        QTest::qWait(100);
+        QCOMPARE(k.ile(), 3);
+        for (const ZapisanyKomunikat &z : k.komunikaty())
+            QCOMPARE(z.tekst, powod);
+        QVERIFY(o.isVisible());
+        QCOMPARE(o.result(), 0);
+        QCOMPARE(o.Dane().DATA, PoczatekPrzypadkowDat);
+        // a real date over it: the rate date follows, OK takes it
+        for (const QChar z : QStringLiteral("14.12.2026"))
+            QTest::keyClicks(o.dtpData, QString(z));
+        QCOMPARE(o.dtpDataPrzeli->date(), QDate(2026, 12, 11));
+        QTest::keyClick(o.dtpData, Qt::Key_Return);
+        QCOMPARE(o.result(), int(QDialog::Accepted));
+        QCOMPARE(o.Dane().DATA, QDate(2026, 12, 14));
+        QCOMPARE(k.ile(), 3);
     }
 
     // A posting at another workstation while the editor is open: OK refuses, cancelled.
