@@ -451,7 +451,16 @@ bool TfrmEditRachunek::eventFilter(QObject *obiekt, QEvent *zdarzenie)
         return false;
     }
     if (obiekt == cbOpis->lineEdit() && k && k->key() == Qt::Key_F2) {
-        cbOpis->setEditText((cbOpis->currentText() + NumerRozliczanegoDokumentu.trimmed()).left(50));
+        const QString opis = cbOpis->currentText() + NumerRozliczanegoDokumentu.trimmed();
+        // the description holds 50 characters: a number that would not fit whole is not cut
+        if (opis.size() > cbOpis->lineEdit()->maxLength()) {
+            KomunikatBlad(QStringLiteral("Numer dokumentu ") + NumerRozliczanegoDokumentu.trimmed()
+                          + QStringLiteral(" nie zmieści się w opisie operacji (najwyżej %1 znaków). Proszę skrócić opis "
+                                           "i ponownie wcisnąć F2.")
+                                .arg(cbOpis->lineEdit()->maxLength()));
+            return true;
+        }
+        cbOpis->setEditText(opis);
         NieDodawajOpisuDoSlownika = true;
         return true;
     }

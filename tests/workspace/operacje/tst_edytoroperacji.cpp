@@ -312,6 +312,15 @@ private slots:
             Wpisz(o.cbOpis->lineEdit(), QStringLiteral("zapłata "));
             QTest::keyClick(o.cbOpis->lineEdit(), Qt::Key_F2);
             QCOMPARE(o.cbOpis->currentText(), QStringLiteral("zapłata FV/1/2025"));
+            // a number that would not fit the description whole is not cut: refused
+            const QString dlugi = QString(45, QLatin1Char('x'));
+            o.cbOpis->setEditText(dlugi);
+            QTest::keyClick(o.cbOpis->lineEdit(), Qt::Key_F2);
+            QCOMPARE(o.cbOpis->currentText(), dlugi);
+            QCOMPARE(k.ile(), 1);
+            QVERIFY(k.ostatni().tekst.startsWith(QStringLiteral("Numer dokumentu FV/1/2025 nie zmieści się w opisie")));
+            k.wyczysc();
+            o.cbOpis->setEditText(QStringLiteral("zapłata FV/1/2025"));
             QTest::mouseClick(o.btnOK, Qt::LeftButton);
             QCOMPARE(o.Dane().OPIS, QStringLiteral("zapłata FV/1/2025"));
             QVERIFY(!WczytajOpisyOperacji().contains(QStringLiteral("zapłata FV/1/2025")));
