@@ -2,10 +2,13 @@
 // The program's date field: a QDateEdit shown "dd.MM.yyyy" with its calendar, typed the way
 // people type dates.
 //
-// Digits fill the day, the month and the year in turn. A part that cannot take another digit
-// ("15", "02", "4", "12") passes on to the next part by itself, and a separator typed right
-// after that step is the same step, never one more: "15.12.2026", "02.12.2026", "15122026",
-// "1.2.2026" and "15-12-26" all give what they say (".", ",", "-" and "/" separate). A year of
+// Digits fill the day, the month and the year in turn. A part of two digits ("15", "02", "12")
+// passes on to the next part by itself - in a date typed without separators a one-digit part
+// that no second digit can follow does too ("4122026" is 04.12.2026) - and a separator typed
+// right after that step is the same step, never one more: "15.12.2026", "02.12.2026",
+// "15122026", "1.2.2026" and "15-12-26" all give what they say (".", ",", "-" and "/"
+// separate; typed with separators, a part ends at its separator, so "98.12.2026" is the day 98,
+// refused, never the 9th of August). A year of
 // two digits is the year nearest the current one with those digits (in 2026: 26 is 2026, 99 is
 // 1999, 75 is 2075, 76 is 1976). Parts not typed keep their values ("7" alone is the 7th of the
 // month shown). Nothing changes the field's date while it is typed: the typed date becomes the

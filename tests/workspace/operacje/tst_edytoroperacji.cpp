@@ -250,6 +250,53 @@ private slots:
         OknaEdytoraOperacji_ = poprzednie;
     }
 
+    // What is typed into an amount stays in the field key for key; what cannot be read exactly
+    // is refused with its reason, never read as 0 or as a number with keys dropped.
+    void wpisanaKwota_data()
+    {
+        QTest::addColumn<QString>("wpisz");
+        QTest::addColumn<qlonglong>("wartosc");
+        QTest::addColumn<QString>("odmowa");
+        const QString nieLiczba = QStringLiteral(" nie jest liczbą: wpisuje się cyfry, a część dziesiętną oddziela jeden "
+                                                 "przecinek (tysiące można oddzielić spacją, nie kropką).");
+        QTest::newRow("thousands with a space") << "1 234,56" << 12345600LL << QString();
+        QTest::newRow("a dot as the decimal point") << "2.5" << 25000LL << QString();
+        QTest::newRow("four decimals kept") << "0,0001" << 1LL << QString();
+        QTest::newRow("thousands with a dot") << "1.234,56" << 0LL << "\u201E1.234,56\u201D" + nieLiczba;
+        QTest::newRow("a letter") << "12a5" << 0LL << "\u201E12a5\u201D" + nieLiczba;
+        QTest::newRow("a fifth decimal") << "4,27875" << 0LL
+                                         << "\u201E4,27875\u201D ma za dużo cyfr po przecinku: w tym polu najwyżej 4 cyfry.";
+        QTest::newRow("beyond what Money holds")
+            << "999999999999999" << 0LL
+            << "\u201E999999999999999\u201D to za duża liczba: największa, jaką można zapisać, to 922\u00A0337\u00A0203"
+               "\u00A0685\u00A0477,5807.";
+        QTest::newRow("negative") << "-5" << -50000LL << "\u201E-5\u201D: w tym polu nie wpisuje się liczb ujemnych.";
+    }
+    void wpisanaKwota()
+    {
+        QFETCH(QString, wpisz);
+        QFETCH(qlonglong, wartosc);
+        QFETCH(QString, odmowa);
+        SkryptowaneKomunikaty k;
+        TfrmEditRachunek o;
+        o.Wypelnij(Nowa(QDate(2024, 2, 1)), false);
+        o.show();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(CzekajNaKlawiature(&o, o.rxceDebet));
+        o.rxceDebet->selectAll();
+        Wpisz(o.rxceDebet, wpisz);
+        QCOMPARE(o.rxceDebet->text(), wpisz); // no key dropped
+        QCOMPARE(o.rxceDebet->Wartosc(), Money(wartosc));
+        QCOMPARE(o.rxceDebet->Odmowa(), odmowa);
+        QTest::keyClick(o.rxceDebet, Qt::Key_Tab);
+        QTest::qWait(50);
+        QCOMPARE(k.ile(), odmowa.isEmpty() ? 0 : 1);
+        if (!odmowa.isEmpty()) {
+            QCOMPARE(k.ostatni().tekst, odmowa);
+            QCOMPARE(o.rxceDebet->text(), wpisz); // kept as typed
+        }
+    }
+
     // A stored unit of 10000 comes back untouched; a posted operation edits only label,
     // contractor and description, and OK checks neither the date nor the dictionary.
     void jednostkaIZaksiegowana()
