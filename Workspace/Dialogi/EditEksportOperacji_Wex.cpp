@@ -42,7 +42,10 @@ TfrmEditEksportOperacji::TfrmEditEksportOperacji(QWidget *rodzic)
     przyciski->addWidget(bbtnOK);
     przyciski->addWidget(bbtnAnuluj);
     uklad->addRow(przyciski);
-    connect(bbtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbtnOK, &QPushButton::clicked, this, [this] {
+        if (PolaPrzyjete(this))
+            accept();
+    });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 

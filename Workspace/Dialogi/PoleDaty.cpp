@@ -13,6 +13,8 @@
 #include <QStyleOptionComboBox>
 #include <QTextCharFormat>
 
+#include <algorithm>
+
 namespace {
 
 // Sets a flag for the lifetime of the guard.
@@ -27,15 +29,17 @@ private:
     bool m_bylo;
 };
 
-// A part that takes no further digit: two digits, or a first digit no second one can follow
-// (a day from 4, a month from 2), or the year's four.
-bool CzescPelna(int czesc, const QString &cyfry)
+// A part that takes no further digit: two digits, or the year's four, or - in a date typed
+// without separators - a first digit no second one can follow (a day from 4, a month from 2).
+// Typed with separators, a part ends at its separator: "98.12.2026" is the day 98 (refused),
+// never the 9th of August.
+bool CzescPelna(int czesc, const QString &cyfry, bool zSeparatorami)
 {
     if (czesc == 2)
         return cyfry.size() >= 4;
     if (cyfry.size() >= 2)
         return true;
-    return cyfry.size() == 1 && cyfry.at(0).digitValue() > (czesc == 0 ? 3 : 1);
+    return !zSeparatorami && cyfry.size() == 1 && cyfry.at(0).digitValue() > (czesc == 0 ? 3 : 1);
 }
 
 bool BezModyfikatorow(const QKeyEvent *k)
@@ -43,9 +47,41 @@ bool BezModyfikatorow(const QKeyEvent *k)
     return !(k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
 }
 
+bool Separator(QChar z)
+{
+    return QStringLiteral(".,-/").contains(z);
+}
+
+// The limits a QDateEdit has when nobody set them: a range that names them says only the other.
+const QDate NajwczesniejszaDomyslna(1752, 9, 14);
+const QDate NajpozniejszaDomyslna(9999, 12, 31);
+
+QString TekstDnia(int dzien, int miesiac, int rok)
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(dzien, 2, 10, QLatin1Char('0'))
+        .arg(miesiac, 2, 10, QLatin1Char('0'))
+        .arg(rok, 4, 10, QLatin1Char('0'));
+}
+
+QString Cudzyslow(const QString &t)
+{
+    return QStringLiteral("\u201E") + t + QStringLiteral("\u201D");
+}
+
 } // namespace
 
-PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic)
+int RokZDwochCyfr(int dwieCyfry, int biezacy)
+{
+    int rok = biezacy - biezacy % 100 + dwieCyfry;
+    if (rok - biezacy > 49)
+        rok -= 100;
+    else if (biezacy - rok > 50)
+        rok += 100;
+    return rok;
+}
+
+PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic), PoleSprawdzane(this)
 {
     setDisplayFormat(QLatin1String(FormatDaty));
     setCalendarPopup(true);
@@ -63,6 +99,8 @@ PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic)
 
     // the calendar's window: the days walked through in it are no choice yet
     kalendarz->window()->installEventFilter(this);
+    connect(kalendarz, &QCalendarWidget::clicked, this, [this] { m_wybranoWKalendarzu = true; });
+    connect(kalendarz, &QCalendarWidget::activated, this, [this] { m_wybranoWKalendarzu = true; });
 
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (m_zKlawiatury || m_wKalendarzu) {
@@ -75,6 +113,20 @@ PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic)
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { Zatwierdz(); });
 }
 
+void PoleDaty::setDate(const QDate &data)
+{
+    m_pisanie = false;
+    m_klawisze.clear();
+    UsunOdrzucony();
+    // an invalid date sets nothing: the field shows its date again
+    QDateEdit::setDate(data.isValid() ? data : date());
+}
+
+QString PoleDaty::Odmowa() const
+{
+    return m_odrzucona ? m_odmowa : QString();
+}
+
 bool PoleDaty::eventFilter(QObject *obiekt, QEvent *zdarzenie)
 {
     QCalendarWidget *kalendarz = calendarWidget();
@@ -82,6 +134,7 @@ bool PoleDaty::eventFilter(QObject *obiekt, QEvent *zdarzenie)
         if (zdarzenie->type() == QEvent::Show && !m_wKalendarzu) {
             m_wKalendarzu = true;
             m_kalendarzOdrzucony = false;
+            m_wybranoWKalendarzu = false;
             m_przedKalendarzem = date();
             m_czekaloPrzedKalendarzem = m_czeka;
         } else if (zdarzenie->type() == QEvent::KeyPress
@@ -100,10 +153,22 @@ void PoleDaty::KoniecKalendarza()
     if (!m_wKalendarzu || calendarWidget()->window()->isVisible())
         return;
     if (m_kalendarzOdrzucony)
-        setDate(m_przedKalendarzem); // still in the calendar: settles nothing
+        QDateEdit::setDate(m_przedKalendarzem); // still in the calendar: settles nothing
     m_wKalendarzu = false;
+    const bool zmieniona = date() != m_przedKalendarzem;
+    if (m_odrzucona) {
+        // a day chosen replaces the refused text; a calendar closed without a choice keeps it
+        if (!m_kalendarzOdrzucony && (zmieniona || m_wybranoWKalendarzu)) {
+            m_klawisze.clear();
+            UsunOdrzucony();
+            QDateEdit::setDate(date());
+        } else {
+            PokazOdrzucony();
+        }
+    }
     m_kalendarzOdrzucony = false;
-    if (date() != m_przedKalendarzem) {
+    m_wybranoWKalendarzu = false;
+    if (zmieniona) {
         m_czeka = false;
         emit zatwierdzono(date());
     } else {
@@ -115,7 +180,7 @@ void PoleDaty::Zatwierdz()
 {
     // the field loses the keyboard to its own calendar: the date is not settled yet
     const QWidget *okienko = QApplication::activePopupWidget();
-    if (!m_czeka || (okienko && okienko == calendarWidget()->window()))
+    if (!m_czeka || m_odrzucona || (okienko && okienko == calendarWidget()->window()))
         return;
     m_czeka = false;
     emit zatwierdzono(date());
@@ -125,13 +190,14 @@ PoleDaty::Wpis PoleDaty::Rozbierz(int poczatek, const QString &klawisze)
 {
     Wpis w;
     w.czesc = qBound(0, poczatek, 2);
+    const bool zSeparatorami = std::any_of(klawisze.begin(), klawisze.end(), [](QChar z) { return !z.isDigit(); });
     for (const QChar z : klawisze) {
-        if (w.pelny)
+        if (w.pelny || w.bledny)
             break;
         if (z.isDigit()) {
             w.cyfry[w.czesc] += z;
             w.samoczynnie = false;
-            if (CzescPelna(w.czesc, w.cyfry[w.czesc])) {
+            if (CzescPelna(w.czesc, w.cyfry[w.czesc], zSeparatorami)) {
                 if (w.czesc == 2) {
                     w.pelny = true;
                 } else {
@@ -142,30 +208,100 @@ PoleDaty::Wpis PoleDaty::Rozbierz(int poczatek, const QString &klawisze)
         } else if (w.samoczynnie) {
             // the separator of the step the part made by itself
             w.samoczynnie = false;
-        } else if (w.czesc < 2) {
+        } else if (w.czesc < 2 && !w.cyfry[w.czesc].isEmpty()) {
             ++w.czesc;
+        } else {
+            // "15..12.2026", ".12", "15.12.20.26": a part with no digit, or one after the year
+            w.bledny = true;
         }
     }
     return w;
 }
 
-QDate PoleDaty::DataWpisu(const Wpis &wpis) const
+QString PoleDaty::ZakresPola() const
 {
+    const QDate od = minimumDate(), do_ = maximumDate();
+    const QString tekstOd = od.toString(QLatin1String(FormatDaty)), tekstDo = do_.toString(QLatin1String(FormatDaty));
+    if (od == NajwczesniejszaDomyslna && do_ != NajpozniejszaDomyslna)
+        return QStringLiteral("najpóźniej ") + tekstDo;
+    if (do_ == NajpozniejszaDomyslna && od != NajwczesniejszaDomyslna)
+        return QStringLiteral("najwcześniej ") + tekstOd;
+    return QStringLiteral("od ") + tekstOd + QStringLiteral(" do ") + tekstDo;
+}
+
+PoleDaty::Wynik PoleDaty::DataWpisu(const Wpis &wpis) const
+{
+    Wynik w;
+    const QString tekst = TekstWpisu(wpis);
+    if (wpis.bledny) {
+        w.odmowa = Cudzyslow(tekst)
+                   + QStringLiteral(" nie jest datą: datę wpisuje się jako dzień, miesiąc i rok, np. 15.12.2026.");
+        return w;
+    }
     const QDate stara = date();
-    int dzien = wpis.cyfry[0].isEmpty() ? stara.day() : wpis.cyfry[0].toInt();
-    int miesiac = wpis.cyfry[1].isEmpty() ? stara.month() : wpis.cyfry[1].toInt();
+    const int dzien = wpis.cyfry[0].isEmpty() ? stara.day() : wpis.cyfry[0].toInt();
+    const int miesiac = wpis.cyfry[1].isEmpty() ? stara.month() : wpis.cyfry[1].toInt();
     int rok = stara.year();
     const QString &r = wpis.cyfry[2];
-    if (r.size() == 4)
+    if (r.size() == 4) {
         rok = r.toInt();
-    else if (!r.isEmpty() && r.size() <= 2)
-        rok = 2000 + r.toInt();
-    if (miesiac < 1 || miesiac > 12)
-        miesiac = stara.month();
-    if (dzien < 1)
-        dzien = stara.day();
-    dzien = qMin(dzien, QDate(rok, miesiac, 1).daysInMonth());
-    return QDate(rok, miesiac, dzien);
+    } else if (r.size() == 2) {
+        rok = RokZDwochCyfr(r.toInt(), QDate::currentDate().year());
+    } else if (!r.isEmpty()) {
+        w.odmowa = Cudzyslow(tekst)
+                   + QStringLiteral(" nie jest pełną datą: rok wpisuje się czterema cyframi albo dwiema (26 to 2026).");
+        return w;
+    }
+    if (rok == 0) {
+        w.odmowa = QStringLiteral("Nie ma roku 0: ") + Cudzyslow(tekst) + QStringLiteral(" nie jest datą.");
+        return w;
+    }
+    if (miesiac < 1 || miesiac > 12) {
+        w.odmowa = QStringLiteral("Nie ma miesiąca %1: ").arg(miesiac) + Cudzyslow(tekst)
+                   + QStringLiteral(" nie jest datą.");
+        return w;
+    }
+    if (!QDate::isValid(rok, miesiac, dzien)) {
+        w.odmowa = QStringLiteral("Nie ma dnia ") + TekstDnia(dzien, miesiac, rok) + QLatin1Char('.');
+        return w;
+    }
+    const QDate d(rok, miesiac, dzien);
+    if (d < minimumDate() || d > maximumDate()) {
+        w.odmowa = QStringLiteral("Data ") + d.toString(QLatin1String(FormatDaty))
+                   + QStringLiteral(" jest spoza zakresu tego pola: ") + ZakresPola() + QLatin1Char('.');
+        return w;
+    }
+    w.data = d;
+    return w;
+}
+
+// The typing as the field shows it: the parts typed, the date's own parts where nothing was
+// typed; a typing with a separator out of place as it was typed.
+QString PoleDaty::TekstWpisu(const Wpis &wpis) const
+{
+    const QDate d = date();
+    const QString stare[3] = {d.toString(QStringLiteral("dd")), d.toString(QStringLiteral("MM")),
+                              d.toString(QStringLiteral("yyyy"))};
+    QString tekst;
+    if (wpis.bledny) {
+        for (int i = 0; i < qBound(0, m_poczatek, 2); ++i)
+            tekst += stare[i] + QLatin1Char('.');
+        return tekst + m_klawisze;
+    }
+    for (int i = 0; i < 3; ++i) {
+        tekst += wpis.cyfry[i].isEmpty() ? stare[i] : wpis.cyfry[i];
+        if (i < 2)
+            tekst += QLatin1Char('.');
+    }
+    return tekst;
+}
+
+void PoleDaty::PokazTekst(const QString &tekst)
+{
+    QLineEdit *e = lineEdit();
+    const QSignalBlocker blokada(e);
+    e->setText(tekst);
+    e->setCursorPosition(int(tekst.size()));
 }
 
 // Shows the typing in the field's text; the spin box does not see it (its date stays) until
@@ -173,45 +309,73 @@ QDate PoleDaty::DataWpisu(const Wpis &wpis) const
 void PoleDaty::PokazWpis()
 {
     const Wpis w = Rozbierz(m_poczatek, m_klawisze);
+    const QString tekst = TekstWpisu(w);
+    QLineEdit *e = lineEdit();
+    // the spin box would read the text as a date at every move of the cursor
+    const QSignalBlocker blokada(e);
+    e->setText(tekst);
+    if (w.bledny) {
+        e->setCursorPosition(int(tekst.size()));
+        return;
+    }
     const QDate d = date();
     const QString stare[3] = {d.toString(QStringLiteral("dd")), d.toString(QStringLiteral("MM")),
                               d.toString(QStringLiteral("yyyy"))};
-    QString tekst;
     int pozycja[3] = {0, 0, 0};
+    int p = 0;
     for (int i = 0; i < 3; ++i) {
-        pozycja[i] = tekst.size();
-        tekst += w.cyfry[i].isEmpty() ? stare[i] : w.cyfry[i];
-        if (i < 2)
-            tekst += QLatin1Char('.');
+        pozycja[i] = p;
+        p += int((w.cyfry[i].isEmpty() ? stare[i] : w.cyfry[i]).size()) + 1;
     }
-    QLineEdit *e = lineEdit();
-    const QSignalBlocker blokada(e);
-    e->setText(tekst);
     const int i = w.czesc;
     if (w.cyfry[i].isEmpty())
-        e->setSelection(pozycja[i], stare[i].size());
+        e->setSelection(pozycja[i], int(stare[i].size()));
     else
-        e->setCursorPosition(pozycja[i] + w.cyfry[i].size());
+        e->setCursorPosition(pozycja[i] + int(w.cyfry[i].size()));
+}
+
+void PoleDaty::PokazOdrzucony()
+{
+    PokazTekst(TekstWpisu(Rozbierz(m_poczatek, m_klawisze)));
+}
+
+void PoleDaty::UsunOdrzucony()
+{
+    if (!m_odrzucona)
+        return;
+    m_odrzucona = false;
+    m_odmowa.clear();
+    Odznacz();
 }
 
 void PoleDaty::ZakonczPisanie()
 {
     if (!m_pisanie)
         return;
-    const QDate d = DataWpisu(Rozbierz(m_poczatek, m_klawisze));
+    const Wynik w = DataWpisu(Rozbierz(m_poczatek, m_klawisze));
     m_pisanie = false;
+    if (!w.odmowa.isEmpty()) {
+        // the text stays as typed, the date as it was
+        m_odrzucona = true;
+        m_odmowa = w.odmowa;
+        PokazOdrzucony();
+        OznaczWedlugOdmowy();
+        return;
+    }
     m_klawisze.clear();
+    UsunOdrzucony();
     Flaga f(m_zKlawiatury);
-    setDate(d); // also shows the date again when it is the same
+    QDateEdit::setDate(w.data); // also shows the date again when it is the same
 }
 
 void PoleDaty::PorzucPisanie()
 {
-    if (!m_pisanie)
+    if (!m_pisanie && !m_odrzucona)
         return;
     m_pisanie = false;
     m_klawisze.clear();
-    setDate(date()); // the text shows the date again
+    UsunOdrzucony();
+    QDateEdit::setDate(date()); // the text shows the date again
 }
 
 // QDateEdit opens its calendar only from a click on its arrow: the same click, made here.
@@ -244,15 +408,19 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
     const QChar z = t.size() == 1 ? t.at(0) : QChar();
     const bool zwykly = BezModyfikatorow(zdarzenie);
     const bool cyfra = zwykly && z >= QLatin1Char('0') && z <= QLatin1Char('9');
-    const bool separator = zwykly && !z.isNull() && QStringLiteral(".,-/").contains(z);
+    const bool separator = zwykly && !z.isNull() && Separator(z);
     if (cyfra || separator) {
         if (!m_pisanie) {
             m_pisanie = true;
-            m_klawisze.clear();
             const QLineEdit *e = lineEdit();
-            m_poczatek = e->hasSelectedText() && e->selectedText() == e->text() ? 0 : currentSectionIndex();
+            // over a refused text a new date begins from the day
+            m_poczatek = m_odrzucona || (e->hasSelectedText() && e->selectedText() == e->text())
+                             ? 0
+                             : currentSectionIndex();
+            m_klawisze.clear();
+            UsunOdrzucony();
         }
-        m_klawisze += cyfra ? z : QLatin1Char('.');
+        m_klawisze += z;
         if (Rozbierz(m_poczatek, m_klawisze).pelny) {
             ZakonczPisanie();
             selectAll(); // the next digit begins a new date
@@ -262,8 +430,12 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
         zdarzenie->accept();
         return;
     }
-    if (m_pisanie) {
+    const bool enter = zdarzenie->key() == Qt::Key_Return || zdarzenie->key() == Qt::Key_Enter;
+    if (m_pisanie || m_odrzucona) {
         if (zdarzenie->key() == Qt::Key_Backspace && zwykly) {
+            // takes back the last key, also of a refused text (the typing goes on)
+            m_pisanie = true;
+            UsunOdrzucony();
             m_klawisze.chop(1);
             if (m_klawisze.isEmpty())
                 PorzucPisanie();
@@ -283,10 +455,20 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
         }
         ZakonczPisanie();
     }
+    const bool kalendarz = calendarPopup() && (zdarzenie->key() == Qt::Key_F4
+                                               || (zdarzenie->key() == Qt::Key_Down
+                                                   && (zdarzenie->modifiers() & Qt::AltModifier)));
+    if (m_odrzucona && !kalendarz) {
+        // Enter says why the text is refused (the dialog's OK does not run); the keys that
+        // would step or edit a date have none to work on
+        if (enter)
+            EnterOdrzucony();
+        zdarzenie->accept();
+        return;
+    }
     Flaga f(m_zKlawiatury);
     // F4 and Alt+Down open the calendar, as a drop-down list opens
-    if (calendarPopup() && (zdarzenie->key() == Qt::Key_F4
-                            || (zdarzenie->key() == Qt::Key_Down && (zdarzenie->modifiers() & Qt::AltModifier)))) {
+    if (kalendarz) {
         OtworzKalendarz();
         zdarzenie->accept();
         return;
@@ -297,6 +479,8 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
 void PoleDaty::focusInEvent(QFocusEvent *zdarzenie)
 {
     QDateEdit::focusInEvent(zdarzenie);
+    if (m_odrzucona)
+        PokazOdrzucony();
     // entered from the keyboard, the whole date is selected: typing replaces it from the day
     if (zdarzenie->reason() != Qt::MouseFocusReason && !isReadOnly())
         selectAll();
@@ -305,7 +489,17 @@ void PoleDaty::focusInEvent(QFocusEvent *zdarzenie)
 void PoleDaty::focusOutEvent(QFocusEvent *zdarzenie)
 {
     ZakonczPisanie();
-    QDateEdit::focusOutEvent(zdarzenie);
+    if (!m_odrzucona) {
+        QDateEdit::focusOutEvent(zdarzenie);
+        return;
+    }
+    {
+        // the spin box would put its date back into the text and report the editing finished
+        const QSignalBlocker blokada(this);
+        QDateEdit::focusOutEvent(zdarzenie);
+    }
+    PokazOdrzucony();
+    Opuszczone(zdarzenie->reason());
 }
 
 void PoleDaty::mousePressEvent(QMouseEvent *zdarzenie)
@@ -317,7 +511,46 @@ void PoleDaty::mousePressEvent(QMouseEvent *zdarzenie)
 void PoleDaty::wheelEvent(QWheelEvent *zdarzenie)
 {
     ZakonczPisanie();
+    if (m_odrzucona) {
+        zdarzenie->ignore(); // no date to step from
+        return;
+    }
     QDateEdit::wheelEvent(zdarzenie);
+}
+
+void PoleDaty::showEvent(QShowEvent *zdarzenie)
+{
+    QDateEdit::showEvent(zdarzenie);
+    // the spin box shows its date again when it is shown: a typing or a refused text stays
+    if (m_pisanie)
+        PokazWpis();
+    else if (m_odrzucona)
+        PokazOdrzucony();
+}
+
+void PoleDaty::changeEvent(QEvent *zdarzenie)
+{
+    QDateEdit::changeEvent(zdarzenie);
+    if (zdarzenie->type() == QEvent::LocaleChange || zdarzenie->type() == QEvent::StyleChange) {
+        if (m_pisanie)
+            PokazWpis();
+        else if (m_odrzucona)
+            PokazOdrzucony();
+    }
+}
+
+QValidator::State PoleDaty::validate(QString &tekst, int &pozycja) const
+{
+    if (m_pisanie || m_odrzucona)
+        return QValidator::Intermediate;
+    return QDateEdit::validate(tekst, pozycja);
+}
+
+void PoleDaty::fixup(QString &tekst) const
+{
+    if (m_pisanie || m_odrzucona)
+        return;
+    QDateEdit::fixup(tekst);
 }
 
 bool PoleDaty::focusNextPrevChild(bool dalej)

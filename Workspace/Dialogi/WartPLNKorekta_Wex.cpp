@@ -1,14 +1,13 @@
 #include "Dialogi/WartPLNKorekta_Wex.h"
 
+#include "Dialogi/PoleSprawdzane.h"
 #include "Dialogi/WspolneDialogi.h"
+#include "Kursy/PolaKursu.h"
 #include "Uslugi/Pieniadze.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -20,12 +19,10 @@ TfrmWartPLNKorekta::TfrmWartPLNKorekta(QWidget *rodzic)
     auto *uklad = new QVBoxLayout(this);
     auto *etykieta = new QLabel(QStringLiteral("Korekta PLN (+/-)"), this);
     uklad->addWidget(etykieta);
-    rxceKorekta = new QLineEdit(this);
-    rxceKorekta->setAlignment(Qt::AlignRight);
+    rxceKorekta = new EdycjaKwoty(2, this);
+    rxceKorekta->setObjectName(QStringLiteral("rxceKorekta"));
+    rxceKorekta->UstawZakres(-KorektaPLNMaks, KorektaPLNMaks);
     etykieta->setBuddy(rxceKorekta);
-    const QString sep = QRegularExpression::escape(QString(SeparatorDziesietny()));
-    rxceKorekta->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[-+]?\\d{0,3}((?:\\.|%1)\\d{0,2})?$").arg(sep)), rxceKorekta));
     uklad->addWidget(rxceKorekta);
     auto *przyciski = new QHBoxLayout;
     bbtnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -35,31 +32,22 @@ TfrmWartPLNKorekta::TfrmWartPLNKorekta(QWidget *rodzic)
     przyciski->addWidget(bbtnOK);
     przyciski->addWidget(bbtnAnuluj);
     uklad->addLayout(przyciski);
-    connect(bbtnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    // the field shows its value formatted once the user leaves it
-    connect(rxceKorekta, &QLineEdit::editingFinished, this, [this] {
-        rxceKorekta->setText(KwotaNaTekst(Wartosc(), 2));
+    connect(bbtnOK, &QPushButton::clicked, this, [this] {
+        if (PolaPrzyjete(this))
+            accept();
     });
+    connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     UstawWartosc(0);
 }
 
 void TfrmWartPLNKorekta::UstawWartosc(Money kwota)
 {
-    kwota = qBound(-KorektaPLNMaks, kwota, KorektaPLNMaks);
-    rxceKorekta->setText(KwotaNaTekst(kwota, 2));
+    rxceKorekta->UstawWartosc(kwota);
 }
 
 Money TfrmWartPLNKorekta::Wartosc() const
 {
-    QString t = rxceKorekta->text();
-    t.remove(QChar(0xA0));
-    t.remove(QLatin1Char(' '));
-    t.replace(QLatin1Char('.'), SeparatorDziesietny());
-    Money x = 0;
-    if (!TekstNaKwoteCztery(t, SeparatorDziesietny(), &x))
-        x = 0;
-    return qBound(-KorektaPLNMaks, Zaokraglij(2, x), KorektaPLNMaks);
+    return rxceKorekta->Wartosc();
 }
 
 bool PodajKorektePLN(Money &kwota)

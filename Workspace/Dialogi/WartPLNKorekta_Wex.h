@@ -4,13 +4,13 @@
 
 #include <QDialog>
 
-class QLineEdit;
+class EdycjaKwoty;
 class QPushButton;
 
-
 // "Korekta PLN": the amount between -5.00 and 5.00 with two decimals. The field starts with
-// `kwota` brought into the range; on OK `kwota` becomes the field's value (brought into the
-// range) and the result is true; "Anuluj" leaves `kwota` alone and gives false.
+// `kwota` as it is; on OK `kwota` becomes the field's value and the result is true. A value
+// outside the range, typed or given, is refused at OK with the range named (never brought to
+// the bound); "Anuluj" leaves `kwota` alone and gives false.
 bool PodajKorektePLN(Money &kwota);
 
 inline constexpr Money KorektaPLNMaks = 5 * SkalaKwoty;
@@ -21,10 +21,10 @@ class TfrmWartPLNKorekta : public QDialog
 public:
     explicit TfrmWartPLNKorekta(QWidget *rodzic = nullptr);
     void UstawWartosc(Money kwota);
-    // The field's value to two decimals within the range (an empty or unreadable text is 0).
+    // The field's value (an empty text is 0).
     Money Wartosc() const;
 
-    QLineEdit *rxceKorekta = nullptr;
+    EdycjaKwoty *rxceKorekta = nullptr;
     QPushButton *bbtnOK = nullptr;
     QPushButton *bbtnAnuluj = nullptr;
 };

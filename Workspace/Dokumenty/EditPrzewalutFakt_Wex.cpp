@@ -1,5 +1,6 @@
 #include "Dokumenty/EditPrzewalutFakt_Wex.h"
 
+#include "Dialogi/PoleSprawdzane.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Dokumenty/EditRejestr_Wex.h"
 #include "Dokumenty/PoleKwotyDokumentu.h"
@@ -74,7 +75,7 @@ TfrmEditPrzewalutFakt::TfrmEditPrzewalutFakt(QWidget *rodzic)
     });
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
         UstawDostepnoscOK();
-        if (bbtnOK->isEnabled())
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

@@ -146,7 +146,7 @@ TfrmEditRejestr::TfrmEditRejestr(QWidget *rodzic)
     connect(bbtnWprowadzKurs, &QPushButton::clicked, this, &TfrmEditRejestr::bbtnWprowadzKursClick);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
         UstawDostepnoscOK();
-        if (bbtnOK->isEnabled())
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,21 +1,24 @@
 #include "Dokumenty/PoleKwotyDokumentu.h"
 
+#include "Dialogi/WpisLiczby.h"
 #include "Uslugi/Pieniadze.h"
 
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QKeyEvent>
+
+#include <limits>
 
 PoleKwotyDokumentu::PoleKwotyDokumentu(int miejsca, QWidget *rodzic)
-    : QLineEdit(rodzic), m_miejsca(miejsca)
+    : QLineEdit(rodzic), PoleSprawdzane(this), m_miejsca(miejsca), m_od(std::numeric_limits<Money>::min()),
+      m_do(std::numeric_limits<Money>::max())
 {
     setAlignment(Qt::AlignRight);
-    // digits with blanks or no-break spaces between thousands, one decimal comma (or dot), the
-    // decimals
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[-+]?[0-9 \\x{00A0}]{0,24}([.,][0-9]{0,%1})?$").arg(miejsca)), this));
-    connect(this, &QLineEdit::textChanged, this, &PoleKwotyDokumentu::ZmienionoWartosc);
+    setMaxLength(DlugoscWpisuLiczby);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        TekstZmieniony();
+        emit ZmienionoWartosc();
+    });
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (Poprawna())
+        if (Odmowa().isEmpty())
             UstawWartosc(Wartosc());
     });
     UstawWartosc(0);
@@ -24,37 +27,25 @@ PoleKwotyDokumentu::PoleKwotyDokumentu(int miejsca, QWidget *rodzic)
 void PoleKwotyDokumentu::UstawWartosc(Money kwota)
 {
     setText(KwotaNaTekst(kwota, m_miejsca));
+    Odznacz();
 }
 
-namespace {
-bool Czytaj(QString t, Money *x)
+QString PoleKwotyDokumentu::Odmowa() const
 {
-    t.remove(QChar(0xA0));
-    t.remove(QLatin1Char(' '));
-    // the text shown uses the locale's decimal point; a comma or a dot typed is taken the same
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+")) {
-        *x = 0;
-        return true;
-    }
-    return TekstNaKwoteCztery(t, QLatin1Char('.'), x);
+    return OdmowaLiczby(text(), m_miejsca, m_od, m_do, m_miejsca, m_zakres);
 }
-} // namespace
 
 bool PoleKwotyDokumentu::Poprawna() const
 {
     Money x = 0;
-    return Czytaj(text(), &x);
+    return CzytajWpisanaLiczbe(text(), m_miejsca, &x).isEmpty();
 }
 
 Money PoleKwotyDokumentu::Wartosc() const
 {
     Money x = 0;
-    if (!Czytaj(text(), &x))
+    if (!CzytajWpisanaLiczbe(text(), m_miejsca, &x).isEmpty())
         return 0;
-    x = Zaokraglij(m_miejsca, x);
-    if (m_zakres)
-        x = qBound(m_od, x, m_do);
     return x;
 }
 
@@ -63,4 +54,19 @@ void PoleKwotyDokumentu::UstawZakres(Money od, Money do_)
     m_zakres = true;
     m_od = qMin(od, do_);
     m_do = qMax(od, do_);
+}
+
+void PoleKwotyDokumentu::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    Opuszczone(e->reason());
+}
+
+void PoleKwotyDokumentu::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && EnterOdrzucony()) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
 }

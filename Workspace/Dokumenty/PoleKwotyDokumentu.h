@@ -1,26 +1,35 @@
 #pragma once
 // An exact money edit for the document dialogs: the value is Money (never a double), typed with
 // the system's decimal separator (a dot is taken too), at most `miejsca` decimals; shown with
-// thousands separators once the field is left. An optional range limits what Wartosc() gives.
+// thousands separators once the field is left. An optional range bounds the values taken: a
+// value beyond it, like a text that is no number, is refused with its reason
+// (PoleSprawdzane), never brought to the bound.
+#include "Dialogi/PoleSprawdzane.h"
 #include "Uslugi/Typy.h"
 
 #include <QLineEdit>
 
-class PoleKwotyDokumentu : public QLineEdit
+class PoleKwotyDokumentu : public QLineEdit, public PoleSprawdzane
 {
     Q_OBJECT
 public:
     explicit PoleKwotyDokumentu(int miejsca, QWidget *rodzic = nullptr);
     void UstawWartosc(Money kwota);
-    // The typed value to `miejsca` decimals (an empty or unreadable text is 0), brought into the
-    // range when one is set.
+    // The typed value (an empty text is 0, and so is one that is no number: Poprawna says so).
     Money Wartosc() const;
     // True when the text is a number (an empty field counts as 0).
     bool Poprawna() const;
+    // Bounds (inclusive) of the values taken.
     void UstawZakres(Money od, Money do_);
+
+    QString Odmowa() const override;
 
 signals:
     void ZmienionoWartosc();
+
+protected:
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     int m_miejsca;

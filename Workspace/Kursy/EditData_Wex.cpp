@@ -32,7 +32,10 @@ TfrmEditData::TfrmEditData(QWidget *rodzic) : QDialog(rodzic)
     auto *uklad = new QVBoxLayout(this);
     uklad->addWidget(grupa);
     uklad->addLayout(przyciski);
-    connect(bbtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbtnOK, &QPushButton::clicked, this, [this] {
+        if (PolaPrzyjete(this))
+            accept();
+    });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,5 +1,6 @@
 #include "Kursy/EditKurs_Wex.h"
 
+#include "Dialogi/PoleSprawdzane.h"
 #include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Kursy/PolaKursu.h"
@@ -69,7 +70,7 @@ TfrmEditKurs::TfrmEditKurs(QWidget *rodzic) : QDialog(rodzic)
     connect(bbtnListaWaluta, &QPushButton::clicked, this, &TfrmEditKurs::bbtnListaWalutaClick);
     connect(rxceKurs, &EdycjaKwoty::zmiana, this, &TfrmEditKurs::rxceKursChange);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
-        if (bbtnOK->isEnabled())
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

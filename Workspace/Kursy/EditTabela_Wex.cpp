@@ -39,7 +39,7 @@ TfrmEditTabela::TfrmEditTabela(QWidget *rodzic) : QDialog(rodzic)
     uklad->addLayout(przyciski);
     connect(edtNumer, &QLineEdit::textChanged, this, &TfrmEditTabela::edtNumerChange);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
-        if (bbtnOK->isEnabled())
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

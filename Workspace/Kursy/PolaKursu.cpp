@@ -1,25 +1,31 @@
 #include "Kursy/PolaKursu.h"
 
+#include "Dialogi/WpisLiczby.h"
+
 #include "Ustawienia/Ustawienia.h"
 #include "Uslugi/Pieniadze.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QKeyEvent>
 
 namespace {
 // The largest value the field holds: the amounts' domain limit is far above anything typed.
 constexpr Money NajwiekszaKwota = Money(999999999999) * 10000;
 } // namespace
 
-EdycjaKwoty::EdycjaKwoty(int miejsc, QWidget *rodzic) : QLineEdit(rodzic), m_miejsc(qBound(0, miejsc, 4))
+EdycjaKwoty::EdycjaKwoty(int miejsc, QWidget *rodzic)
+    : QLineEdit(rodzic), PoleSprawdzane(this), m_miejsc(qBound(0, miejsc, 4))
 {
     UsunZakres(false);
+    setMaxLength(DlugoscWpisuLiczby);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::textChanged, this, &EdycjaKwoty::zmiana);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        TekstZmieniony();
+        emit zmiana();
+    });
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        // a value typed beyond a bound becomes the bound; a value given and not typed over stays
-        if (m_ustawiona && text() == m_tekstUstawiony && Przytnij(m_wartoscUstawiona) == m_wartoscUstawiona)
+        // a value given and not typed over stays as given; one typed is shown with its decimals
+        if (Ustawiona() || !Odmowa().isEmpty())
             return;
         UstawWartosc(Wartosc());
     });
@@ -28,45 +34,50 @@ EdycjaKwoty::EdycjaKwoty(int miejsc, QWidget *rodzic) : QLineEdit(rodzic), m_mie
 void EdycjaKwoty::UsunZakres(bool ujemneDozwolone)
 {
     m_zakres = false;
-    m_ujemne = ujemneDozwolone;
     m_min = ujemneDozwolone ? -NajwiekszaKwota : 0;
     m_max = NajwiekszaKwota;
-    const QString wzor = (m_ujemne ? QStringLiteral("-?") : QString()) + QStringLiteral("[0-9]{0,15}") +
-                         (m_miejsc > 0 ? QStringLiteral("([.,][0-9]{0,%1})?").arg(m_miejsc) : QString());
-    setValidator(new QRegularExpressionValidator(QRegularExpression(wzor), this));
 }
 
 void EdycjaKwoty::UstawZakres(Money min, Money max)
 {
-    UsunZakres(min < 0);
     m_zakres = true;
-    m_min = min;
-    m_max = max;
+    m_min = qMin(min, max);
+    m_max = qMax(min, max);
+}
+
+bool EdycjaKwoty::Ustawiona() const
+{
+    return m_ustawiona && text() == m_tekstUstawiony;
 }
 
 Money EdycjaKwoty::OdczytTekstu() const
 {
-    QString t = text().trimmed();
-    if (t.isEmpty() || t == QLatin1String("-"))
-        return 0;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
     Money x = 0;
-    if (!TekstNaKwoteDokladnie(t, QLatin1Char('.'), &x))
+    if (!CzytajWpisanaLiczbe(text(), m_miejsc, &x).isEmpty())
         return 0;
     return x;
 }
 
-Money EdycjaKwoty::Przytnij(Money x) const
+QString EdycjaKwoty::Odmowa() const
 {
-    return qBound(m_min, x, m_max);
+    if (Ustawiona()) {
+        // a value given beyond the bounds is not taken either: the user sees it and types another
+        if (m_wartoscUstawiona >= m_min && m_wartoscUstawiona <= m_max)
+            return QString();
+        return QStringLiteral("\u201E") + text() + QStringLiteral("\u201D jest spoza zakresu tego pola: od ")
+               + KwotaNaTekst(m_min, m_miejsc) + QStringLiteral(" do ") + KwotaNaTekst(m_max, m_miejsc)
+               + QLatin1Char('.');
+    }
+    // a field with no bounds of its own still names them: what it can hold
+    return OdmowaLiczby(text(), m_miejsc, m_min, m_max, m_miejsc, true);
 }
 
 Money EdycjaKwoty::Wartosc() const
 {
     // a value given to the field and not typed over is kept exactly, also past the decimals shown
-    if (m_ustawiona && text() == m_tekstUstawiony)
-        return Przytnij(m_wartoscUstawiona);
-    return Przytnij(OdczytTekstu());
+    if (Ustawiona())
+        return m_wartoscUstawiona;
+    return OdczytTekstu();
 }
 
 void EdycjaKwoty::UstawWartosc(Money x)
@@ -75,6 +86,22 @@ void EdycjaKwoty::UstawWartosc(Money x)
     m_wartoscUstawiona = x;
     m_ustawiona = true;
     setText(m_tekstUstawiony);
+    Odznacz();
+}
+
+void EdycjaKwoty::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    Opuszczone(e->reason());
+}
+
+void EdycjaKwoty::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && EnterOdrzucony()) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 void UstawJednostke(QComboBox *pole, int jednostka)

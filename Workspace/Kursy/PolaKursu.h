@@ -1,6 +1,7 @@
 #pragma once
 // Edit fields shared by the rate editors: an exact money edit (no double on the way) and the unit
 // list that keeps any positive unit.
+#include "Dialogi/PoleSprawdzane.h"
 #include "Uslugi/Typy.h"
 
 #include <QLineEdit>
@@ -10,14 +11,16 @@ class QComboBox;
 // An amount or a rate typed exactly: digits, one decimal separator ("," or "." are both taken
 // as the system's), at most `miejsc` decimals, a minus sign only when the lower bound is below
 // 0. The value is read by the exact parser; an empty field is 0. A value given by UstawWartosc
-// is kept exactly (also past the decimals shown) until the user types over it. With bounds set, a value
-// typed beyond a bound is taken as that bound when the field is left (and by Wartosc()).
-class EdycjaKwoty : public QLineEdit
+// is kept exactly (also past the decimals shown) until the user types over it. A value outside
+// the bounds, or a text that is no number, is refused with its reason (PoleSprawdzane), never
+// taken as the bound or as 0.
+class EdycjaKwoty : public QLineEdit, public PoleSprawdzane
 {
     Q_OBJECT
 public:
     explicit EdycjaKwoty(int miejsc, QWidget *rodzic = nullptr);
 
+    // The value shown (0 for an empty text or one that is no number: Odmowa says why).
     Money Wartosc() const;
     void UstawWartosc(Money x);
     // Bounds (inclusive); without them any value the field can hold (the default: 0 and above).
@@ -27,18 +30,23 @@ public:
     Money Maksimum() const { return m_max; }
     int Miejsc() const { return m_miejsc; }
 
+    QString Odmowa() const override;
+
 signals:
     void zmiana();
 
+protected:
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
-    Money Przytnij(Money x) const;
+    bool Ustawiona() const;
     Money OdczytTekstu() const;
     int m_miejsc;
     bool m_zakres = false;
     bool m_ustawiona = false;
     QString m_tekstUstawiony;
     Money m_wartoscUstawiona = 0;
-    bool m_ujemne = false;
     Money m_min = 0, m_max = 0;
 };
 

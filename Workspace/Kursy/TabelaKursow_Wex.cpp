@@ -275,7 +275,7 @@ void TfrmTabelaKursow::UstawDostepnoscPolecen(bool wlaczone)
 
 void TfrmTabelaKursow::bbtnKursyZInternetuClick()
 {
-    if (m_trwaZakres)
+    if (m_trwaZakres || !PolaPrzyjete(this))
         return;
     const QString kod = KodPobieraniaWgId(IdRodzajeTabel);
     if (kod.isEmpty()) {

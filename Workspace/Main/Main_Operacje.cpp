@@ -125,7 +125,7 @@ void TfrmMain::actDodajOperacjeExecute()
         d.IDKONTRAHENT = PodpowiadajKontrahenta ? defIDKontrahent : 0;
         d.OPIS = lokOpis;
         d.NIEOBLICZAJ = QStringLiteral("N");
-        if (!EdytujOperacje(d, false)) {
+        if (!EdytujOperacje(d, false, true)) {
             UstawDostepnoscAkcji();
             return;
         }

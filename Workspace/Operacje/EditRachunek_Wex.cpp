@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 OknaEdytoraOperacji OknaEdytoraOperacji_{[] { return PokazKontrahentow(true); },
                                          [] { return WybierzRodzajTabeli(true); }};
 
@@ -42,6 +44,27 @@ PoleDaty *NowaData(QWidget *rodzic, const char *nazwa)
     auto *d = new PoleDaty(rodzic);
     d->setObjectName(QLatin1String(nazwa));
     return d;
+}
+
+// The hints beside the fields that keep OK off: dark red, with room for the longest, so that
+// the window does not change its width as they come and go.
+const QString HintDaty = QStringLiteral("ten dzień jest już zaksięgowany");
+const QString HintKontrahenta = QStringLiteral("wybierz kontrahenta: Lista (F2)");
+const QString HintKwoty = QStringLiteral("wpisz wpłatę albo wypłatę");
+const QString HintKursu = QStringLiteral("wpisz kurs lub użyj „Wprowadź kurs”");
+
+QLabel *NowyBrak(QWidget *rodzic, const char *nazwa)
+{
+    auto *l = new QLabel(rodzic);
+    l->setObjectName(QLatin1String(nazwa));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    l->setPalette(p);
+    int szerokosc = 0;
+    for (const QString &t : {HintDaty, HintKontrahenta, HintKwoty, HintKursu})
+        szerokosc = std::max(szerokosc, l->fontMetrics().horizontalAdvance(t));
+    l->setMinimumWidth(szerokosc + 4);
+    return l;
 }
 
 } // namespace
@@ -71,7 +94,9 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
 
     dtpData = NowaData(this, "dtpData");
     etykieta(QStringLiteral("Data"), dtpData);
-    siatka->addWidget(dtpData, w++, 1);
+    siatka->addWidget(dtpData, w, 1);
+    lblBrakDaty = NowyBrak(this, "lblBrakDaty");
+    siatka->addWidget(lblBrakDaty, w++, 3);
 
     edtKontrahent = new QLineEdit(this);
     edtKontrahent->setObjectName(QStringLiteral("edtKontrahent"));
@@ -82,12 +107,16 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     bbtnListaKontrahent->setAutoDefault(false);
     etykieta(QStringLiteral("Kontrahent"), edtKontrahent);
     siatka->addWidget(edtKontrahent, w, 1);
-    siatka->addWidget(bbtnListaKontrahent, w++, 2);
+    siatka->addWidget(bbtnListaKontrahent, w, 2);
+    lblBrakKontrahenta = NowyBrak(this, "lblBrakKontrahenta");
+    siatka->addWidget(lblBrakKontrahenta, w++, 3);
 
     rxceDebet = new PoleKwoty(2, this);
     rxceDebet->setObjectName(QStringLiteral("rxceDebet"));
     etykieta(QStringLiteral("Wpłata"), rxceDebet);
-    siatka->addWidget(rxceDebet, w++, 1);
+    siatka->addWidget(rxceDebet, w, 1);
+    lblBrakKwoty = NowyBrak(this, "lblBrakKwoty");
+    siatka->addWidget(lblBrakKwoty, w++, 3);
     rxceCredit = new PoleKwoty(2, this);
     rxceCredit->setObjectName(QStringLiteral("rxceCredit"));
     etykieta(QStringLiteral("Wypłata"), rxceCredit);
@@ -119,8 +148,12 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
 
     rxceKurs = new PoleKwoty(4, this);
     rxceKurs->setObjectName(QStringLiteral("rxceKurs"));
+    // the rate column holds no more: a larger rate typed is refused, never cut
+    rxceKurs->UstawZakres(0, NajwiekszyKursOperacji);
     etykieta(QStringLiteral("Kurs waluty"), rxceKurs);
-    siatka->addWidget(rxceKurs, w++, 1);
+    siatka->addWidget(rxceKurs, w, 1);
+    lblBrakKursu = NowyBrak(this, "lblBrakKursu");
+    siatka->addWidget(lblBrakKursu, w++, 3);
     cbJednostka = new QComboBox(this);
     cbJednostka->setObjectName(QStringLiteral("cbJednostka"));
     cbJednostka->addItems({QStringLiteral("1"), QStringLiteral("100")});
@@ -179,7 +212,7 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmEditRachunek::Wypelnij(const DaneOperacji &d, bool zaksiegowana)
+void TfrmEditRachunek::Wypelnij(const DaneOperacji &d, bool zaksiegowana, bool proponowana)
 {
     m_zaksiegowana = zaksiegowana;
     if (zaksiegowana) {
@@ -194,9 +227,18 @@ void TfrmEditRachunek::Wypelnij(const DaneOperacji &d, bool zaksiegowana)
     }
     bbtnWprowadzKurs->setEnabled(false);
     edtNumer->setText(d.NUMER);
-    dtpData->setDate(d.DATA.isValid() ? d.DATA : QDate::currentDate());
+    QDate data = d.DATA.isValid() ? d.DATA : QDate::currentDate();
+    QDate dataPrzeli = d.DATAPRZELI;
+    if (proponowana && !zaksiegowana) {
+        const QDate wolna = DataPoZaksiegowanych(data);
+        if (wolna != data) {
+            data = wolna;
+            dataPrzeli = PoprzedniDzienRoboczy(wolna);
+        }
+    }
+    dtpData->setDate(data);
     // after the date, whose change proposes a rate date of its own
-    dtpDataPrzeli->setDate(d.DATAPRZELI.isValid() ? d.DATAPRZELI : PoprzedniDzienRoboczy(dtpData->date()));
+    dtpDataPrzeli->setDate(dataPrzeli.isValid() ? dataPrzeli : PoprzedniDzienRoboczy(dtpData->date()));
     rxceDebet->UstawWartosc(d.DEBET);
     rxceCredit->UstawWartosc(d.CREDIT);
     IDKontrahent = d.IDKONTRAHENT;
@@ -257,9 +299,14 @@ DaneOperacji TfrmEditRachunek::Dane() const
 
 void TfrmEditRachunek::UstawOK()
 {
-    btnOK->setEnabled(!NieprawidlowaData && IDKontrahent != 0 &&
-                      (rxceDebet->Wartosc() != 0 || rxceCredit->Wartosc() != 0) && rxceKurs->Wartosc() > 0 &&
-                      rxceKurs->Wartosc() <= NajwiekszyKursOperacji && IDWaluta != 0);
+    const bool kwota = rxceDebet->Wartosc() != 0 || rxceCredit->Wartosc() != 0;
+    const bool kurs = rxceKurs->Wartosc() > 0 && rxceKurs->Wartosc() <= NajwiekszyKursOperacji;
+    btnOK->setEnabled(!NieprawidlowaData && IDKontrahent != 0 && kwota && kurs && IDWaluta != 0);
+    // a grey OK says why, beside the field that holds it back
+    lblBrakDaty->setText(NieprawidlowaData ? HintDaty : QString());
+    lblBrakKontrahenta->setText(IDKontrahent == 0 ? HintKontrahenta : QString());
+    lblBrakKwoty->setText(kwota ? QString() : HintKwoty);
+    lblBrakKursu->setText(kurs || !rxceKurs->Odmowa().isEmpty() ? QString() : HintKursu);
 }
 
 void TfrmEditRachunek::ZmianaKwot()
@@ -279,7 +326,8 @@ void TfrmEditRachunek::ZmianaDaty()
 
 void TfrmEditRachunek::SprawdzDateOperacji()
 {
-    if (!dtpData->isEnabled() || !dtpData->date().isValid())
+    // a refused text is no date to guard: the field itself says what is wrong with it
+    if (!dtpData->isEnabled() || !dtpData->date().isValid() || dtpData->Odrzucona())
         return;
     const QDate ostatnia = DataOstatniejOperacji(IDRachunkiWal218);
     const QDate data = dtpData->date();
@@ -403,7 +451,16 @@ bool TfrmEditRachunek::eventFilter(QObject *obiekt, QEvent *zdarzenie)
         return false;
     }
     if (obiekt == cbOpis->lineEdit() && k && k->key() == Qt::Key_F2) {
-        cbOpis->setEditText((cbOpis->currentText() + NumerRozliczanegoDokumentu.trimmed()).left(50));
+        const QString opis = cbOpis->currentText() + NumerRozliczanegoDokumentu.trimmed();
+        // the description holds 50 characters: a number that would not fit whole is not cut
+        if (opis.size() > cbOpis->lineEdit()->maxLength()) {
+            KomunikatBlad(QStringLiteral("Numer dokumentu ") + NumerRozliczanegoDokumentu.trimmed()
+                          + QStringLiteral(" nie zmieści się w opisie operacji (najwyżej %1 znaków). Proszę skrócić opis "
+                                           "i ponownie wcisnąć F2.")
+                                .arg(cbOpis->lineEdit()->maxLength()));
+            return true;
+        }
+        cbOpis->setEditText(opis);
         NieDodawajOpisuDoSlownika = true;
         return true;
     }
@@ -412,7 +469,7 @@ bool TfrmEditRachunek::eventFilter(QObject *obiekt, QEvent *zdarzenie)
 
 void TfrmEditRachunek::btnOKClick()
 {
-    if (!btnOK->isEnabled())
+    if (!btnOK->isEnabled() || !PolaPrzyjete(this))
         return;
     if (dtpData->isEnabled()) {
         // postings made meanwhile at another workstation
@@ -432,10 +489,16 @@ void TfrmEditRachunek::btnOKClick()
     accept();
 }
 
-bool EdytujOperacje(DaneOperacji &d, bool zaksiegowana)
+QDate DataPoZaksiegowanych(const QDate &data)
+{
+    const QDate ostatnia = DataOstatniejOperacji(IDRachunkiWal218);
+    return ostatnia.isValid() && data <= ostatnia ? ostatnia.addDays(1) : data;
+}
+
+bool EdytujOperacje(DaneOperacji &d, bool zaksiegowana, bool proponowana)
 {
     TfrmEditRachunek okno(OknoWlasciciela());
-    okno.Wypelnij(d, zaksiegowana);
+    okno.Wypelnij(d, zaksiegowana, proponowana);
     okno.adjustSize();
     if (PolozenieEdytoraOperacjiLeft + PolozenieEdytoraOperacjiTop != 0)
         okno.move(PolozenieEdytoraOperacjiLeft, PolozenieEdytoraOperacjiTop);

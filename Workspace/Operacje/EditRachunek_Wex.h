@@ -31,8 +31,11 @@ class TfrmEditRachunek : public QDialog
 public:
     explicit TfrmEditRachunek(QWidget *rodzic = nullptr);
 
-    // Fills the form (posted: the restricted edit of label, contractor and description).
-    void Wypelnij(const DaneOperacji &d, bool zaksiegowana);
+    // Fills the form (posted: the restricted edit of label, contractor and description). With
+    // `proponowana` the date is only a proposal (a new operation): one on or before the
+    // account's last posted day gives way to the first day after it, so the form does not open
+    // on the date guard's error.
+    void Wypelnij(const DaneOperacji &d, bool zaksiegowana, bool proponowana = false);
     // The values of the form as OK writes them back.
     DaneOperacji Dane() const;
 
@@ -59,6 +62,11 @@ public:
     QCheckBox *cbNieobliczaj = nullptr;
     QComboBox *cbOpis = nullptr;
     QLabel *lblZapamietanyNumerFaktury = nullptr;
+    // What keeps OK off, said beside its field (empty when nothing is missing there).
+    QLabel *lblBrakDaty = nullptr;
+    QLabel *lblBrakKontrahenta = nullptr;
+    QLabel *lblBrakKwoty = nullptr;
+    QLabel *lblBrakKursu = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnAnuluj = nullptr;
 
@@ -87,5 +95,9 @@ private:
 
 // Shows the editor modally over `d`; on OK writes every value back into `d` and returns true,
 // on cancel leaves `d` alone and returns false. zaksiegowana opens the restricted edit of a
-// posted operation.
-bool EdytujOperacje(DaneOperacji &d, bool zaksiegowana);
+// posted operation; proponowana says that the date is a proposal (Wypelnij).
+bool EdytujOperacje(DaneOperacji &d, bool zaksiegowana, bool proponowana = false);
+
+// The date to propose for a new operation of the current account: `data`, or the first day
+// after the account's last posted day when `data` is not after it.
+QDate DataPoZaksiegowanych(const QDate &data);

@@ -47,7 +47,10 @@ TfrmOperacjeZbiorcze::TfrmOperacjeZbiorcze(bool ksiegowanie, const QDate &limit,
     uklad->addLayout(przyciski);
     setMinimumWidth(420);
 
-    connect(bbtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbtnOK, &QPushButton::clicked, this, [this] {
+        if (PolaPrzyjete(this))
+            accept();
+    });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,42 +1,48 @@
 #include "Operacje/PoleKwoty.h"
 
+#include "Dialogi/WpisLiczby.h"
 #include "Uslugi/Pieniadze.h"
 
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QKeyEvent>
 
-PoleKwoty::PoleKwoty(int miejsc, QWidget *rodzic) : QLineEdit(rodzic), m_miejsc(miejsc)
+#include <limits>
+
+PoleKwoty::PoleKwoty(int miejsc, QWidget *rodzic)
+    : QLineEdit(rodzic), PoleSprawdzane(this), m_miejsc(miejsc), m_do(std::numeric_limits<Money>::max())
 {
-    // digits, at most one separator and at most four decimals; no sign
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9\\x{00A0} ]{0,15}([.,][0-9]{0,4})?")), this));
+    setMaxLength(DlugoscWpisuLiczby);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::textChanged, this, &PoleKwoty::zmienionoWartosc);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        TekstZmieniony();
+        emit zmienionoWartosc();
+    });
     UstawWartosc(0);
+}
+
+QString PoleKwoty::Odmowa() const
+{
+    return OdmowaLiczby(text(), 4, m_od, m_do, m_miejsc, m_zakres);
 }
 
 Money PoleKwoty::Wartosc() const
 {
-    QString t = text();
-    t.remove(QChar(0x00A0));
-    t.remove(QLatin1Char(' '));
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.isEmpty())
-        return 0;
-    if (t.startsWith(QLatin1Char(',')))
-        t.prepend(QLatin1Char('0'));
-    if (t.endsWith(QLatin1Char(',')))
-        t.chop(1);
     Money m = 0;
-    if (!TekstNaKwoteDokladnie(t, QLatin1Char(','), &m) || m < 0)
+    if (!CzytajWpisanaLiczbe(text(), 4, &m).isEmpty())
         return 0;
     return m;
 }
 
 void PoleKwoty::UstawWartosc(Money wartosc)
 {
-    QString t = KwotaNaTekstStaly(wartosc < 0 ? 0 : wartosc, m_miejsc, SeparatorDziesietny());
-    setText(t);
+    setText(KwotaNaTekstStaly(wartosc, m_miejsc, SeparatorDziesietny()));
+    Odznacz();
+}
+
+void PoleKwoty::UstawZakres(Money od, Money do_)
+{
+    m_zakres = true;
+    m_od = qMin(od, do_);
+    m_do = qMax(od, do_);
 }
 
 void PoleKwoty::focusInEvent(QFocusEvent *e)
@@ -48,9 +54,21 @@ void PoleKwoty::focusInEvent(QFocusEvent *e)
 
 void PoleKwoty::focusOutEvent(QFocusEvent *e)
 {
-    const Money m = Wartosc();
-    // the shown decimals never round away a typed digit
-    if (Zaokraglij(m_miejsc, m) == m)
-        UstawWartosc(m);
+    if (Odmowa().isEmpty()) {
+        const Money m = Wartosc();
+        // the shown decimals never round away a typed digit
+        if (Zaokraglij(m_miejsc, m) == m)
+            UstawWartosc(m);
+    }
     QLineEdit::focusOutEvent(e);
+    Opuszczone(e->reason());
+}
+
+void PoleKwoty::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && EnterOdrzucony()) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
 }

@@ -2,6 +2,7 @@
 
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/WspolneDialogi.h"
+#include "Operacje/EditRachunek_Wex.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Operacje/PoleKwoty.h"
@@ -100,7 +101,8 @@ void TfrmEditPrzeksiegowanie::UstawOK()
 
 void TfrmEditPrzeksiegowanie::SprawdzDate()
 {
-    if (!dtpData->isEnabled() || !dtpData->date().isValid())
+    // a refused text is no date to guard: the field itself says what is wrong with it
+    if (!dtpData->isEnabled() || !dtpData->date().isValid() || dtpData->Odrzucona())
         return;
     const QDate ostatnia = DataOstatniejOperacji(IDRachunkiWal218);
     const QDate data = dtpData->date();
@@ -118,7 +120,7 @@ void TfrmEditPrzeksiegowanie::SprawdzDate()
 
 void TfrmEditPrzeksiegowanie::btnOKClick()
 {
-    if (!btnOK->isEnabled())
+    if (!btnOK->isEnabled() || !PolaPrzyjete(this))
         return;
     if (dtpData->isEnabled() && !(dtpData->date() > DataOstatniejOperacji(IDRachunkiWal218))) {
         KomunikatBlad(TekstDatyZaksiegowanej(dtpData->date()));
@@ -145,7 +147,10 @@ bool EdytujPrzelewWlasny(QString &numer, QDate &data, Money &kwota, bool blokada
     okno.IDKontrahent = IDFirma + 900000000;
     okno.IDWaluta = idWaluta;
     okno.edtNumer->setText(numer);
-    okno.dtpData->setDate(data.isValid() ? data : QDate::currentDate());
+    // the proposed date: one that the date rule would refuse at once gives way to the first day
+    // after the account's last posted day
+    const QDate proponowana = data.isValid() ? data : QDate::currentDate();
+    okno.dtpData->setDate(blokada ? proponowana : DataPoZaksiegowanych(proponowana));
     okno.rxceWartosc->UstawWartosc(kwota);
     okno.lblWaluta->setText(KodWalutyWgID(idWaluta));
     okno.edtOpis->setText(opis);

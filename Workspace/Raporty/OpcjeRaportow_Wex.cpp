@@ -84,7 +84,10 @@ void Przyciski(QDialog *okno, QBoxLayout *uklad, QPushButton *&ok, QPushButton *
     wiersz->addWidget(ok);
     wiersz->addWidget(anuluj);
     uklad->addLayout(wiersz);
-    QObject::connect(ok, &QPushButton::clicked, okno, &QDialog::accept);
+    QObject::connect(ok, &QPushButton::clicked, okno, [okno] {
+        if (PolaPrzyjete(okno))
+            okno->accept();
+    });
     QObject::connect(anuluj, &QPushButton::clicked, okno, &QDialog::reject);
 }
 

@@ -26,7 +26,7 @@ TfrmEditRachunkiwal::TfrmEditRachunkiwal(QWidget *rodzic)
     connect(edtBank, &QLineEdit::textChanged, this, &TfrmEditRachunkiwal::edtBankChange);
     connect(edtNumer, &QLineEdit::textChanged, this, &TfrmEditRachunkiwal::edtBankChange);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
-        if (bbtnOK->isEnabled())
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,8 @@
 #include "Ustawienia/UstawHaslo_Wex.h"
 
 #include "Dialogi/PoleNazwy.h"
+#include "Dialogi/PoleLiczbyCalkowitej.h"
+#include "Dialogi/PoleSprawdzane.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
@@ -99,8 +101,9 @@ TfrmUstawHaslo::TfrmUstawHaslo(QWidget *rodzic) : QDialog(rodzic)
     // "Archiwizacja"
     s = Strona(TabbedNotebook1, QStringLiteral("Archiwizacja"), u);
     auto *siatkaA = new QGridLayout;
-    rxsePoIluDniachPrzypominacArchiwizacje = Nazwany(new QSpinBox(s), "rxsePoIluDniachPrzypominacArchiwizacje");
-    rxseCzasWymuszaniaArchiwizacji = Nazwany(new QSpinBox(s), "rxseCzasWymuszaniaArchiwizacji");
+    rxsePoIluDniachPrzypominacArchiwizacje =
+        Nazwany(new PoleLiczbyCalkowitej(s), "rxsePoIluDniachPrzypominacArchiwizacje");
+    rxseCzasWymuszaniaArchiwizacji = Nazwany(new PoleLiczbyCalkowitej(s), "rxseCzasWymuszaniaArchiwizacji");
     for (QSpinBox *sb : {rxsePoIluDniachPrzypominacArchiwizacje, rxseCzasWymuszaniaArchiwizacji})
         sb->setRange(0, 9999);
     auto *la1 = new QLabel(QStringLiteral("po ilu dniach przypominać o archiwizacji\n(0 - nie przypominać wcale)"), s);
@@ -237,6 +240,8 @@ TfrmUstawHaslo::TfrmUstawHaslo(QWidget *rodzic) : QDialog(rodzic)
     btnOK->setDefault(true);
     glowny->addWidget(przyciski);
     connect(przyciski, &QDialogButtonBox::accepted, this, [this] {
+        if (!PolaPrzyjete(this))
+            return;
         Zatwierdz();
         accept();
     });

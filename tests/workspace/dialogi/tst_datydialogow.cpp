@@ -1,17 +1,21 @@
 // The date dialogs used from the keyboard alone: the dialog opens with the keyboard in its first
 // field, a date is typed as people type it, Tab goes to the next field (the next date, not the
 // next part of this one), Enter takes what was typed (even a date whose year is not finished)
-// and Esc leaves everything as it was.
+// and Esc leaves everything as it was. A typed text that is no real date is refused: Enter and
+// OK say why and the dialog stays, and what it gives back is never another date.
 #include "Dialogi/EditEksportOperacji_Wex.h"
 #include "Dialogi/PoleDaty.h"
 #include "Kursy/EditData_Wex.h"
 #include "Operacje/OperacjeZbiorcze_Wex.h"
+#include "PrzypadkiDat.h"
 #include "Raporty/OpcjeRaportow_Wex.h"
+#include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Zmienne.h"
 #include "Wsparcie.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QPointer>
 #include <QtTest>
 
@@ -171,6 +175,52 @@ private slots:
         QCOMPARE(w.tabDoDaty, 0);
         QCOMPARE(w.pola, QStringList{QStringLiteral("dtpData")});
         QCOMPARE(d, wynik);
+    }
+
+    // The table of refused dates in the dialog of a rate download's day, from the keyboard:
+    // Enter in the field, then OK, each say why once and the dialog stays open; what the dialog
+    // gives back after "Anuluj" is the date it was given.
+    void odrzuconaData_data()
+    {
+        QTest::addColumn<QString>("klawisze");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("powod");
+        for (const OdrzuconaData &p : OdrzuconeDaty())
+            QTest::newRow(p.nazwa) << p.klawisze << p.tekst << p.powod;
+    }
+    void odrzuconaData()
+    {
+        QFETCH(QString, klawisze);
+        QFETCH(QString, tekst);
+        QFETCH(QString, powod);
+        SkryptowaneKomunikaty k;
+        QString widziany;
+        bool otwartePoEnter = false, otwartePoOK = false;
+        OdpowiadajNaOknaModalne([&](QWidget *okno) {
+            auto *e = qobject_cast<TfrmEditData *>(okno);
+            if (!e || e->property("obsluzone").toBool() || !CzekajNaKlawiature(e, e->dtpData))
+                return;
+            e->setProperty("obsluzone", true);
+            Pisz(klawisze);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            otwartePoEnter = e->isVisible();
+            QTest::mouseClick(e->bbtnOK, Qt::LeftButton);
+            otwartePoOK = e->isVisible();
+            widziany = e->dtpData->text();
+            QTest::mouseClick(e->bbtnAnuluj, Qt::LeftButton);
+        });
+        QDate d = PoczatekPrzypadkowDat;
+        const bool przyjete = PodajDatePobrania(d, QStringLiteral("Pobranie kursów"));
+        ZatrzymajOdpowiadanie();
+        QVERIFY(!przyjete);
+        QVERIFY(otwartePoEnter);
+        QVERIFY(otwartePoOK);
+        QCOMPARE(widziany, tekst);
+        QCOMPARE(d, PoczatekPrzypadkowDat);
+        QTest::qWait(100); // no message after the dialog closed
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.komunikaty().at(0).tekst, powod);
+        QCOMPARE(k.komunikaty().at(1).tekst, powod);
     }
 };
 

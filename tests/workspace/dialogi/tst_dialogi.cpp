@@ -7,6 +7,8 @@
 #include "Dialogi/CzytnikRtf.h"
 #include "Dialogi/PytanieWydruk_Wex.h"
 #include "Dialogi/WartPLNKorekta_Wex.h"
+#include "Kursy/PolaKursu.h"
+#include "SkryptowaneKomunikaty.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Dialogi/WyswietlRaport_Wex.h"
 #include "Uslugi/Pieniadze.h"
@@ -115,18 +117,19 @@ private slots:
         QTest::addColumn<qlonglong>("pokazana");   // the value the field starts with
         QTest::addColumn<QString>("wpisz");        // typed over the field; empty: nothing typed
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<bool>("wynik");
+        QTest::addColumn<bool>("odmowa");          // OK refuses (the dialog then ends with Anuluj)
         QTest::addColumn<qlonglong>("koniec");
-        QTest::newRow("7,00 pokazane jako 5,00") << 70000LL << 50000LL << "" << true << true << 50000LL;
-        QTest::newRow("-12,00 pokazane jako -5,00") << -120000LL << -50000LL << "" << true << true << -50000LL;
-        QTest::newRow("w zakresie bez zmian") << 12300LL << 12300LL << "" << true << true << 12300LL;
-        QTest::newRow("wpisane 3,25") << 0LL << 0LL << "3#25" << true << true << 32500LL;
-        QTest::newRow("wpisane ujemne -0,07") << 10000LL << 10000LL << "-0#07" << true << true << -700LL;
-        QTest::newRow("wpisane 9 przycięte") << 0LL << 0LL << "9" << true << true << 50000LL;
-        QTest::newRow("wpisane -7,5 przycięte") << 0LL << 0LL << "-7#5" << true << true << -50000LL;
-        QTest::newRow("trzecie miejsce nie wchodzi") << 0LL << 0LL << "1#239" << true << true << 12300LL;
-        QTest::newRow("pole puste to zero") << 20000LL << 20000LL << "<pusto>" << true << true << 0LL;
-        QTest::newRow("Anuluj zostawia kwotę") << 70000LL << 50000LL << "2" << false << false << 70000LL;
+        QTest::newRow("7,00 pokazane jak jest, odrzucone") << 70000LL << 70000LL << "" << true << true << 70000LL;
+        QTest::newRow("-12,00 pokazane jak jest, odrzucone") << -120000LL << -120000LL << "" << true << true
+                                                           << -120000LL;
+        QTest::newRow("w zakresie bez zmian") << 12300LL << 12300LL << "" << true << false << 12300LL;
+        QTest::newRow("wpisane 3,25") << 0LL << 0LL << "3#25" << true << false << 32500LL;
+        QTest::newRow("wpisane ujemne -0,07") << 10000LL << 10000LL << "-0#07" << true << false << -700LL;
+        QTest::newRow("wpisane 9 odrzucone") << 0LL << 0LL << "9" << true << true << 0LL;
+        QTest::newRow("wpisane -7,5 odrzucone") << 0LL << 0LL << "-7#5" << true << true << 0LL;
+        QTest::newRow("trzecie miejsce odrzucone") << 0LL << 0LL << "1#239" << true << true << 0LL;
+        QTest::newRow("pole puste to zero") << 20000LL << 20000LL << "<pusto>" << true << false << 0LL;
+        QTest::newRow("Anuluj zostawia kwotę") << 70000LL << 70000LL << "2" << false << false << 70000LL;
     }
     void korektaPLN()
     {
@@ -134,9 +137,11 @@ private slots:
         QFETCH(qlonglong, pokazana);
         QFETCH(QString, wpisz);
         QFETCH(bool, ok);
-        QFETCH(bool, wynik);
+        QFETCH(bool, odmowa);
         QFETCH(qlonglong, koniec);
+        SkryptowaneKomunikaty k;
         QString pokazanyTekst, tytul;
+        bool otwartePoOK = false;
         OdpowiadajNaOknaModalne([&](QWidget *w) {
             auto *o = Okno<TfrmWartPLNKorekta>(w);
             if (!o)
@@ -150,10 +155,18 @@ private slots:
                     QTest::keyClicks(o->rxceKorekta, QString(wpisz).replace('#', SeparatorDziesietny()));
             }
             (ok ? o->bbtnOK : o->bbtnAnuluj)->click();
+            otwartePoOK = o->isVisible();
+            if (otwartePoOK)
+                o->bbtnAnuluj->click();
         });
         Money kwota = poczatek;
-        QCOMPARE(PodajKorektePLN(kwota), wynik);
+        QCOMPARE(PodajKorektePLN(kwota), ok && !odmowa);
         QCOMPARE(kwota, Money(koniec));
+        QCOMPARE(otwartePoOK, odmowa);
+        QCOMPARE(k.ile(), odmowa ? 1 : 0);
+        if (odmowa)
+            QVERIFY(k.ostatni().tekst.contains(QStringLiteral(" jest spoza zakresu tego pola: od -5"))
+                    || k.ostatni().tekst.contains(QStringLiteral("za dużo cyfr po przecinku")));
         QCOMPARE(pokazanyTekst, KwotaNaTekst(pokazana, 2));
         QCOMPARE(tytul, QStringLiteral("Korekta PLN"));
     }

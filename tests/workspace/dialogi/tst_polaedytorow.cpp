@@ -1,11 +1,12 @@
 // The fields the document, operation and settlement editors share: a long name in a read-only
 // field shows its beginning, and a date typed with its dots is the date typed (the rate date
-// then follows it once, from the whole date).
+// then follows it once, from the whole date); a date outside the document's month is refused.
 #include "Baza/DM.h"
 #include "Dialogi/PoleDaty.h"
 #include "Dokumenty/EditRejestr_Wex.h"
 #include "Operacje/EditRachunek_Wex.h"
 #include "Rozliczenia/EditRozliczenie_Wex.h"
+#include "SkryptowaneKomunikaty.h"
 #include "TestowaBaza.h"
 #include "Ustawienia/Zmienne.h"
 #include "Uslugi/Kalendarz.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -106,6 +108,38 @@ private slots:
         QCOMPARE(e.dtpData->date(), QDate(2026, 12, 2));
         QCOMPARE(e.dtpDataPrzeli->date(), PoprzedniDzienRoboczy(QDate(2026, 12, 2)));
         QCOMPARE(przeli.count(), 1);
+    }
+
+    // The document editor limits its date to the document's month: a day of another month
+    // typed is refused with the range named (never brought to the month's last day), the rate
+    // date does not follow it, and OK does not take the document.
+    void dataDokumentuPozaMiesiacem()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmEditRejestr e;
+        DaneDokumentu d;
+        d.Numer = QStringLiteral("FV/1/2025");
+        d.Data = QDate(2025, 1, 20);
+        d.TerminPlatnosci = QDate(2025, 2, 3);
+        d.DataPrzeli = QDate(2025, 1, 17);
+        d.Netto = 1000000;
+        d.IDKontrahent = 1;
+        d.IDWaluta = 698582;
+        d.Kurs = 43000;
+        e.Ustaw(d, false, false);
+        QVERIFY(e.bbtnOK->isEnabled());
+        WpiszDate(e, e.dtpData, QStringLiteral("15.07.2025"));
+        const QString powod = QStringLiteral("Data 15.07.2025 jest spoza zakresu tego pola: od 01.01.2025 do 31.01.2025.");
+        QTRY_COMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, powod);
+        QCOMPARE(e.dtpData->text(), QStringLiteral("15.07.2025"));
+        QCOMPARE(e.dtpData->date(), QDate(2025, 1, 20));
+        QCOMPARE(e.dtpDataPrzeli->date(), QDate(2025, 1, 17));
+        QTest::mouseClick(e.bbtnOK, Qt::LeftButton);
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.ostatni().tekst, powod);
+        QVERIFY(e.isVisible());
+        QCOMPARE(e.result(), 0);
     }
 
     void dataOperacjiIRozliczenia()

@@ -1,7 +1,10 @@
 // The program's date field, typed from the keyboard as a bookkeeper types dates: with dots,
 // without them, with one-digit parts; Tab leaves the field; the calendar chooses a date; the
-// date changes once, when the typed date is complete.
+// date changes once, when the typed date is complete. A text that is no real date within the
+// field's range is refused: kept as typed, marked, said once, the date left as it was.
 #include "Dialogi/PoleDaty.h"
+#include "PrzypadkiDat.h"
+#include "SkryptowaneKomunikaty.h"
 #include "Wsparcie.h"
 
 #include <QApplication>
@@ -59,8 +62,10 @@ private slots:
         QTest::newRow("one-digit parts") << "1.2.2026" << QDate(2026, 2, 1);
         QTest::newRow("one-digit parts that fill themselves") << "5.3.2027" << QDate(2027, 3, 5);
         QTest::newRow("day 31 over a month of 30") << "31.12.2026" << QDate(2026, 12, 31);
-        QTest::newRow("day past the month's end") << "31.11.2026" << QDate(2026, 11, 30);
+        QTest::newRow("29 February of a leap year") << "29.02.2028" << QDate(2028, 2, 29);
         QTest::newRow("dashes, two-digit year") << "15-12-26" << QDate(2026, 12, 15);
+        QTest::newRow("two-digit year of the last century") << "31.12.99" << QDate(1999, 12, 31);
+        QTest::newRow("digits only, one-digit day") << "4122026" << QDate(2026, 12, 4);
         QTest::newRow("keypad commas") << "15,12,2025" << QDate(2025, 12, 15);
         QTest::newRow("slashes") << "3/1/2025" << QDate(2025, 1, 3);
         QTest::newRow("the day alone") << "7" << QDate(2026, 11, 7);
@@ -88,6 +93,173 @@ private slots:
         QCOMPARE(o.data->date(), data);
         QCOMPARE(o.data->text(), data.toString(QStringLiteral("dd.MM.yyyy")));
         QCOMPARE(zmiany.count(), 1); // once, never a half-typed date
+    }
+
+    // A two-digit year is the year nearest the current one with those digits.
+    void rokZDwochCyfr_data()
+    {
+        QTest::addColumn<int>("cyfry");
+        QTest::addColumn<int>("biezacy");
+        QTest::addColumn<int>("rok");
+        QTest::newRow("26 in 2026") << 26 << 2026 << 2026;
+        QTest::newRow("99 in 2026") << 99 << 2026 << 1999;
+        QTest::newRow("75 in 2026: 49 years ahead") << 75 << 2026 << 2075;
+        QTest::newRow("76 in 2026: 50 years back") << 76 << 2026 << 1976;
+        QTest::newRow("00 in 2026") << 0 << 2026 << 2000;
+        QTest::newRow("50 in 2000") << 50 << 2000 << 1950;
+        QTest::newRow("01 in 2099") << 1 << 2099 << 2101;
+    }
+    void rokZDwochCyfr()
+    {
+        QFETCH(int, cyfry);
+        QFETCH(int, biezacy);
+        QFETCH(int, rok);
+        QCOMPARE(RokZDwochCyfr(cyfry, biezacy), rok);
+    }
+
+    // Typed, then Tab: the text stays as typed and marked, the date and everything that follows
+    // it stay as they were, and the reason is said once; a dialog's check refuses it again.
+    void odrzuconaData_data()
+    {
+        QTest::addColumn<QString>("klawisze");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("powod");
+        QTest::addColumn<QDate>("od");
+        QTest::addColumn<QDate>("do_");
+        QTest::addColumn<QDate>("poczatek");
+        for (const OdrzuconaData &p : OdrzuconeDaty())
+            QTest::newRow(p.nazwa) << p.klawisze << p.tekst << p.powod << QDate() << QDate() << PoczatekPrzypadkowDat;
+        QTest::newRow("July in a field of January 2025")
+            << "15.07.2025" << "15.07.2025"
+            << "Data 15.07.2025 jest spoza zakresu tego pola: od 01.01.2025 do 31.01.2025." << QDate(2025, 1, 1)
+            << QDate(2025, 1, 31) << QDate(2025, 1, 20);
+        QTest::newRow("after the latest day allowed")
+            << "15.07.2030" << "15.07.2030" << "Data 15.07.2030 jest spoza zakresu tego pola: najpóźniej 01.03.2026."
+            << QDate() << QDate(2026, 3, 1) << QDate(2026, 2, 20);
+    }
+    void odrzuconaData()
+    {
+        QFETCH(QString, klawisze);
+        QFETCH(QString, tekst);
+        QFETCH(QString, powod);
+        QFETCH(QDate, od);
+        QFETCH(QDate, do_);
+        QFETCH(QDate, poczatek);
+        SkryptowaneKomunikaty k;
+        Okno o;
+        if (od.isValid())
+            o.data->setMinimumDate(od);
+        if (do_.isValid())
+            o.data->setMaximumDate(do_);
+        o.data->setDate(poczatek);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.przed));
+        QTest::keyClick(o.przed, Qt::Key_Tab);
+        QSignalSpy zmiany(o.data, &QDateEdit::dateChanged);
+        QSignalSpy zatwierdzone(o.data, &PoleDaty::zatwierdzono);
+        Pisz(klawisze);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), o.po); // Tab leaves the field
+        QTRY_COMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, powod);
+        QCOMPARE(o.data->text(), tekst);
+        QCOMPARE(o.data->date(), poczatek);
+        QVERIFY(o.data->Odrzucona());
+        QVERIFY(o.data->Oznaczone());
+        QCOMPARE(o.data->toolTip(), powod);
+        QCOMPARE(zmiany.count(), 0);
+        QCOMPARE(zatwierdzone.count(), 0);
+        QTest::qWait(100);
+        QCOMPARE(k.ile(), 1); // once
+        QCOMPARE(o.data->text(), tekst);
+        // a dialog's OK: refused again, the keyboard back in the field
+        QVERIFY(!PolaPrzyjete(&o.w));
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.ostatni().tekst, powod);
+        QCOMPARE(QApplication::focusWidget(), o.data);
+        QCOMPARE(o.data->text(), tekst);
+        QCOMPARE(o.data->date(), poczatek);
+    }
+
+    // After a refusal: Enter says why (once) and takes nothing; Backspace goes on with the
+    // typing; a complete date typed over it is taken; Esc takes a refused text back; a day chosen
+    // in the calendar or a date set by the program replaces it.
+    void poOdmowie()
+    {
+        SkryptowaneKomunikaty k;
+        Okno o;
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
+        QSignalSpy zatwierdzone(o.data, &PoleDaty::zatwierdzono);
+        Pisz(QStringLiteral("29.02.2026")); // complete and refused: marked, nothing said yet
+        QVERIFY(o.data->Odrzucona());
+        QVERIFY(o.data->Oznaczone());
+        QCOMPARE(k.ile(), 0);
+        QTest::keyClick(o.data, Qt::Key_Return);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie ma dnia 29.02.2026."));
+        QCOMPARE(o.data->date(), QDate(2026, 11, 20));
+        QCOMPARE(zatwierdzone.count(), 0);
+        // Backspace takes back the last key: 29.02.202, then 8 makes a leap year
+        QTest::keyClick(o.data, Qt::Key_Backspace);
+        QCOMPARE(o.data->text(), QStringLiteral("29.02.202"));
+        QVERIFY(!o.data->Odrzucona());
+        QVERIFY(!o.data->Oznaczone());
+        Pisz(QStringLiteral("8"));
+        QCOMPARE(o.data->date(), QDate(2028, 2, 29));
+        QCOMPARE(zatwierdzone.count(), 0); // settled on Enter or leaving
+        QTest::keyClick(o.data, Qt::Key_Return);
+        QCOMPARE(zatwierdzone.count(), 1);
+
+        // Esc takes a refused text back: the field shows its date
+        Pisz(QStringLiteral("31.04.2026"));
+        QVERIFY(o.data->Odrzucona());
+        QTest::keyClick(o.data, Qt::Key_Escape);
+        QVERIFY(!o.data->Odrzucona());
+        QVERIFY(!o.data->Oznaczone());
+        QCOMPARE(o.data->text(), QStringLiteral("29.02.2028"));
+
+        // a date typed over a refused one is taken
+        Pisz(QStringLiteral("31.04"));
+        QTest::keyClick(o.data, Qt::Key_Tab);
+        QTRY_COMPARE(k.ile(), 2);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie ma dnia 31.04.2028."));
+        QTest::keyClick(o.po, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), o.data);
+        Pisz(QStringLiteral("30.04"));
+        QTest::keyClick(o.data, Qt::Key_Tab);
+        QCOMPARE(o.data->date(), QDate(2028, 4, 30));
+        QVERIFY(!o.data->Oznaczone());
+
+        // the calendar: closed with Esc it keeps the refused text, a day chosen replaces it
+        QTest::keyClick(o.po, Qt::Key_Backtab, Qt::ShiftModifier);
+        Pisz(QStringLiteral("31.06"));
+        QTest::keyClick(o.data, Qt::Key_F4);
+        QCalendarWidget *kal = o.data->calendarWidget();
+        QTRY_VERIFY(kal->isVisible());
+        auto *dni = kal->findChild<QTableView *>();
+        QTest::keyClick(dni, Qt::Key_Escape);
+        QTRY_VERIFY(!kal->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(o.data->text(), QStringLiteral("31.06.2028"));
+        QVERIFY(o.data->Odrzucona());
+        QTest::keyClick(o.data, Qt::Key_F4);
+        QTRY_VERIFY(kal->isVisible());
+        QTest::keyClick(dni, Qt::Key_Return); // the day shown: 30.04.2028, the date as it was
+        QTRY_VERIFY(!kal->isVisible());
+        QTRY_VERIFY(!o.data->Odrzucona());
+        QCOMPARE(o.data->text(), QStringLiteral("30.04.2028"));
+
+        // set by the program
+        QApplication::setActiveWindow(&o.w);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
+        o.data->selectAll();
+        Pisz(QStringLiteral("0.5.2028"));
+        QVERIFY(o.data->Odrzucona());
+        o.data->setDate(QDate(2027, 3, 3));
+        QVERIFY(!o.data->Odrzucona());
+        QVERIFY(!o.data->Oznaczone());
+        QCOMPARE(o.data->text(), QStringLiteral("03.03.2027"));
+        QTest::qWait(50);
+        QCOMPARE(k.ile(), 2);
     }
 
     // The date changes only when complete: the rate date that follows the document date is

@@ -11,6 +11,7 @@
 #include "Dokumenty/PoleKwotyDokumentu.h"
 #include "Dokumenty/SumaDokumentow_Wex.h"
 #include "Dialogi/WartPLNKorekta_Wex.h"
+#include "Kursy/PolaKursu.h"
 #include "Main/Main.h"
 #include "Main/ModelRejestru.h"
 #include "SkryptowaneKomunikaty.h"
@@ -750,9 +751,16 @@ private slots:
                 auto *p = qobject_cast<TfrmEditPrzewalutFakt *>(w);
                 QVERIFY(p);
                 QVERIFY(!p->bbtnOK->isEnabled());
-                p->rxceWartoscIn->setText(QStringLiteral("400"));
+                // more than the document holds: refused with its range, never cut to 1 000,00
+                p->rxceWartoscIn->setText(QStringLiteral("1200"));
                 m_wybor = Dolar;
                 p->bbtnListaWaluta->click();
+                p->bbtnOK->click();
+                QVERIFY(p->isVisible());
+                QCOMPARE(k.ostatni().tekst, QStringLiteral("\u201E1200\u201D jest spoza zakresu tego pola: od 0,00 do 1") +
+                                                QChar(0xA0) + QStringLiteral("000,00."));
+                QCOMPARE(p->rxceWartoscIn->text(), QStringLiteral("1200"));
+                p->rxceWartoscIn->setText(QStringLiteral("400"));
                 podglad = p->lblWartoscOut->text();
                 p->bbtnOK->click();
             }});

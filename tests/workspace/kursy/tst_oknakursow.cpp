@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(t.bbtnOK->isEnabled(), ok);
     }
 
-    // The rate editor: OK needs a currency and a rate above 0 (a minus cannot be typed); a
-    // stored unit of 10000 is shown and kept when not touched.
+    // The rate editor: OK needs a currency and a rate above 0 (a minus typed is kept and the
+    // rate refused); a stored unit of 10000 is shown and kept when not touched.
     void edytorKursu()
     {
         TfrmEditKurs e;
@@ -177,6 +177,15 @@ private slots:
         QCOMPARE(e.edtWaluta->text(), QStringLiteral("USD"));
         QVERIFY(!e.bbtnOK->isEnabled());
         QTest::keyClicks(e.rxceKurs, "-3,95");
+        QCOMPARE(e.rxceKurs->Wartosc(), Money(-39500));
+        QCOMPARE(e.rxceKurs->Odmowa(), QStringLiteral("\u201E-3,95\u201D jest spoza zakresu tego pola: od 0,0000 do "
+                                                      "214\u00A0748,3647."));
+        QVERIFY(!e.bbtnOK->isEnabled());
+        // a rate the rate column cannot hold is refused, not cut to the largest it holds
+        e.rxceKurs->setText(QStringLiteral("300000"));
+        QCOMPARE(e.rxceKurs->Wartosc(), Money(3000000000));
+        QVERIFY(!e.rxceKurs->Odmowa().isEmpty());
+        e.rxceKurs->setText(QStringLiteral("3,95"));
         QCOMPARE(e.rxceKurs->Wartosc(), Money(39500));
         QVERIFY(e.bbtnOK->isEnabled());
         e.rxceKurs->setText(QStringLiteral("0"));

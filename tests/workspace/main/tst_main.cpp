@@ -239,6 +239,31 @@ private slots:
         QCOMPARE(k.ile(), 0);
     }
 
+    // "Data systemu" typed as a date that does not exist: it is refused with its reason when the
+    // field is left and on Enter, the view stays on its month and nothing takes the refused date
+    // (the date proposed for documents neither).
+    void dataSystemuOdrzucona()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmMain &o = Okno();
+        QVERIFY(CzekajNaKlawiature(&o, o.dtpData));
+        const QList<int> styczen = IdyRejestru(o);
+        for (const QChar z : QStringLiteral("31.02.2024"))
+            QTest::keyClicks(QApplication::focusWidget(), QString(z));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie ma dnia 31.02.2024."));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
+        QTest::keyClick(o.dtpData, Qt::Key_Tab);
+        QTRY_COMPARE(k.ile(), 2);
+        QTest::qWait(100);
+        QCOMPARE(k.ile(), 2);
+        QCOMPARE(o.dtpData->text(), QStringLiteral("31.02.2024"));
+        QCOMPARE(o.dtpData->date(), QDate(2024, 1, 31));
+        QCOMPARE(IdyRejestru(o), styczen);
+        QCOMPARE(DomyslnaDataDokumentu, QDate(2024, 1, 31));
+    }
+
     // "Data systemu" from its calendar: walking the days reloads nothing and leaves the keyboard
     // in the calendar; the day chosen with Enter reloads the view once; Esc leaves it as it was.
     void dataSystemuZKalendarza()

@@ -6,6 +6,7 @@
 // and the search kept over a reload.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "PrzypadkiDat.h"
 #include "Dialogi/PoleDaty.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Main/Main.h"
@@ -127,6 +128,65 @@ private slots:
         QCOMPARE(k.ile(), 1);
     }
 
+    // A typed date that no real date answers, in the editor through the keyboard: the field
+    // keeps the text and says why once when left, the rate date does not follow, and neither
+    // OK nor Enter takes the operation (each says why once); a real date typed over it then is.
+    void odrzuconaData_data()
+    {
+        QTest::addColumn<QString>("klawisze");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("powod");
+        for (const OdrzuconaData &p : OdrzuconeDaty())
+            QTest::newRow(p.nazwa) << p.klawisze << p.tekst << p.powod;
+    }
+    void odrzuconaData()
+    {
+        QFETCH(QString, klawisze);
+        QFETCH(QString, tekst);
+        QFETCH(QString, powod);
+        SkryptowaneKomunikaty k;
+        TfrmEditRachunek o;
+        o.Wypelnij(Nowa(PoczatekPrzypadkowDat), false);
+        const QDate przeli = o.dtpDataPrzeli->date();
+        o.show();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(CzekajNaKlawiature(&o, o.edtNumer));
+        QTest::qWait(20); // the activation's date guard
+        QCOMPARE(k.ile(), 0);
+        QVERIFY(o.btnOK->isEnabled());
+        QTest::keyClick(o.edtNumer, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
+        for (const QChar z : klawisze)
+            QTest::keyClicks(QApplication::focusWidget(), QString(z));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, powod);
+        QCOMPARE(o.dtpData->text(), tekst);
+        QCOMPARE(o.dtpData->date(), PoczatekPrzypadkowDat);
+        QCOMPARE(o.dtpDataPrzeli->date(), przeli); // the rate date did not follow
+        // OK, then Enter in the field: refused, each once, the editor stays open
+        QTest::mouseClick(o.btnOK, Qt::LeftButton);
+        QTRY_COMPARE(k.ile(), 2);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
+        QTest::keyClick(o.dtpData, Qt::Key_Return);
+        QCOMPARE(k.ile(), 3);
+        QTest::qWait(100);
+        QCOMPARE(k.ile(), 3);
+        for (const ZapisanyKomunikat &z : k.komunikaty())
+            QCOMPARE(z.tekst, powod);
+        QVERIFY(o.isVisible());
+        QCOMPARE(o.result(), 0);
+        QCOMPARE(o.Dane().DATA, PoczatekPrzypadkowDat);
+        // a real date over it: the rate date follows, OK takes it
+        for (const QChar z : QStringLiteral("14.12.2026"))
+            QTest::keyClicks(o.dtpData, QString(z));
+        QCOMPARE(o.dtpDataPrzeli->date(), QDate(2026, 12, 11));
+        QTest::keyClick(o.dtpData, Qt::Key_Return);
+        QCOMPARE(o.result(), int(QDialog::Accepted));
+        QCOMPARE(o.Dane().DATA, QDate(2026, 12, 14));
+        QCOMPARE(k.ile(), 3);
+    }
+
     // A posting at another workstation while the editor is open: OK refuses, cancelled.
     void ksiegowanieWMiedzyczasie()
     {
@@ -142,8 +202,8 @@ private slots:
         QCOMPARE(k.ostatni().tekst, TekstDatyZaksiegowanej(QDate(2024, 1, 12)));
     }
 
-    // Deposit and withdrawal exclude each other; the check box follows the withdrawal; the
-    // amounts are never negative; OK needs a contractor, an amount and a rate.
+    // Deposit and withdrawal exclude each other; the check box follows the withdrawal; a minus
+    // typed is kept and refused (never dropped); OK needs a contractor, an amount and a rate.
     void polaKwot()
     {
         SkryptowaneKomunikaty k;
@@ -161,7 +221,11 @@ private slots:
         QVERIFY(o.rxceCredit->isEnabled());
         o.rxceCredit->clear();
         Wpisz(o.rxceCredit, QStringLiteral("-25,5"));
-        QCOMPARE(o.rxceCredit->Wartosc(), 255000); // the minus is not taken
+        QCOMPARE(o.rxceCredit->Wartosc(), -255000);
+        QCOMPARE(o.rxceCredit->Odmowa(), QStringLiteral("\u201E-25,5\u201D: w tym polu nie wpisuje się liczb ujemnych."));
+        o.rxceCredit->clear();
+        Wpisz(o.rxceCredit, QStringLiteral("25,5"));
+        QCOMPARE(o.rxceCredit->Wartosc(), 255000);
         QVERIFY(!o.rxceDebet->isEnabled());
         QVERIFY(o.cbNieobliczaj->isEnabled());
         // the contractor through its chooser (F2 in the field)
@@ -186,6 +250,53 @@ private slots:
         QTest::keyClick(o.edtRodzajeTabel, Qt::Key_F2); // a cancelled F2 empties it
         QCOMPARE(o.IDRodzajeTabel, 0);
         OknaEdytoraOperacji_ = poprzednie;
+    }
+
+    // What is typed into an amount stays in the field key for key; what cannot be read exactly
+    // is refused with its reason, never read as 0 or as a number with keys dropped.
+    void wpisanaKwota_data()
+    {
+        QTest::addColumn<QString>("wpisz");
+        QTest::addColumn<qlonglong>("wartosc");
+        QTest::addColumn<QString>("odmowa");
+        const QString nieLiczba = QStringLiteral(" nie jest liczbą: wpisuje się cyfry, a część dziesiętną oddziela jeden "
+                                                 "przecinek (tysiące można oddzielić spacją, nie kropką).");
+        QTest::newRow("thousands with a space") << "1 234,56" << 12345600LL << QString();
+        QTest::newRow("a dot as the decimal point") << "2.5" << 25000LL << QString();
+        QTest::newRow("four decimals kept") << "0,0001" << 1LL << QString();
+        QTest::newRow("thousands with a dot") << "1.234,56" << 0LL << "\u201E1.234,56\u201D" + nieLiczba;
+        QTest::newRow("a letter") << "12a5" << 0LL << "\u201E12a5\u201D" + nieLiczba;
+        QTest::newRow("a fifth decimal") << "4,27875" << 0LL
+                                         << "\u201E4,27875\u201D ma za dużo cyfr po przecinku: w tym polu najwyżej 4 cyfry.";
+        QTest::newRow("beyond what Money holds")
+            << "999999999999999" << 0LL
+            << "\u201E999999999999999\u201D to za duża liczba: największa, jaką można zapisać, to 922\u00A0337\u00A0203"
+               "\u00A0685\u00A0477,5807.";
+        QTest::newRow("negative") << "-5" << -50000LL << "\u201E-5\u201D: w tym polu nie wpisuje się liczb ujemnych.";
+    }
+    void wpisanaKwota()
+    {
+        QFETCH(QString, wpisz);
+        QFETCH(qlonglong, wartosc);
+        QFETCH(QString, odmowa);
+        SkryptowaneKomunikaty k;
+        TfrmEditRachunek o;
+        o.Wypelnij(Nowa(QDate(2024, 2, 1)), false);
+        o.show();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(CzekajNaKlawiature(&o, o.rxceDebet));
+        o.rxceDebet->selectAll();
+        Wpisz(o.rxceDebet, wpisz);
+        QCOMPARE(o.rxceDebet->text(), wpisz); // no key dropped
+        QCOMPARE(o.rxceDebet->Wartosc(), Money(wartosc));
+        QCOMPARE(o.rxceDebet->Odmowa(), odmowa);
+        QTest::keyClick(o.rxceDebet, Qt::Key_Tab);
+        QTest::qWait(50);
+        QCOMPARE(k.ile(), odmowa.isEmpty() ? 0 : 1);
+        if (!odmowa.isEmpty()) {
+            QCOMPARE(k.ostatni().tekst, odmowa);
+            QCOMPARE(o.rxceDebet->text(), wpisz); // kept as typed
+        }
     }
 
     // A stored unit of 10000 comes back untouched; a posted operation edits only label,
@@ -250,6 +361,15 @@ private slots:
             Wpisz(o.cbOpis->lineEdit(), QStringLiteral("zapłata "));
             QTest::keyClick(o.cbOpis->lineEdit(), Qt::Key_F2);
             QCOMPARE(o.cbOpis->currentText(), QStringLiteral("zapłata FV/1/2025"));
+            // a number that would not fit the description whole is not cut: refused
+            const QString dlugi = QString(45, QLatin1Char('x'));
+            o.cbOpis->setEditText(dlugi);
+            QTest::keyClick(o.cbOpis->lineEdit(), Qt::Key_F2);
+            QCOMPARE(o.cbOpis->currentText(), dlugi);
+            QCOMPARE(k.ile(), 1);
+            QVERIFY(k.ostatni().tekst.startsWith(QStringLiteral("Numer dokumentu FV/1/2025 nie zmieści się w opisie")));
+            k.wyczysc();
+            o.cbOpis->setEditText(QStringLiteral("zapłata FV/1/2025"));
             QTest::mouseClick(o.btnOK, Qt::LeftButton);
             QCOMPARE(o.Dane().OPIS, QStringLiteral("zapłata FV/1/2025"));
             QVERIFY(!WczytajOpisyOperacji().contains(QStringLiteral("zapłata FV/1/2025")));

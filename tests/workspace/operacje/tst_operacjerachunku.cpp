@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -164,6 +165,58 @@ private slots:
         QCOMPARE(o.BiezacaOperacja()->CREDIT, 402500);
     }
 
+    // Ins with a proposed date on or before the last posted day (10.01.2024): the editor opens
+    // on the first day after it, with no error box to swallow what is typed next, and a label
+    // typed at once is the label saved; the date rule itself still holds when the date is left.
+    void proponowanaDataPoZaksiegowanych()
+    {
+        SkryptowaneKomunikaty k;
+        DomyslnaDataOperacji = QDate(2024, 1, 5);
+        PodpowiadajKontrahenta = true;
+        CiagleWprowadzanieDokumentow = false;
+        TfrmMain &o = Okno();
+        o.defIDKontrahent = 50;
+        QDate proponowana, przeli;
+        int bledyPrzyOtwarciu = -1;
+        NaKazdeOkno([&](QWidget *w) {
+            auto *e = qobject_cast<TfrmEditRachunek *>(w);
+            QVERIFY(e);
+            QVERIFY(CzekajNaKlawiature(e, e->edtNumer));
+            QTest::qWait(20); // the activation's date guard
+            bledyPrzyOtwarciu = k.ile();
+            proponowana = e->dtpData->date();
+            przeli = e->dtpDataPrzeli->date();
+            for (const QChar z : QStringLiteral("USD 3/12"))
+                QTest::keyClicks(QApplication::focusWidget(), QString(z));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // the rule stays: the last posted day typed is refused when the date is left
+            for (const QChar z : QStringLiteral("10.01.2024"))
+                QTest::keyClicks(QApplication::focusWidget(), QString(z));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(k.ile(), bledyPrzyOtwarciu + 1);
+            QVERIFY(k.ostatni().tekst.startsWith(QStringLiteral("Dnia 10.01.2024 (lub później)")));
+            QVERIFY(!e->btnOK->isEnabled());
+            QCOMPARE(e->lblBrakDaty->text(), QStringLiteral("ten dzień jest już zaksięgowany"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            for (const QChar z : QStringLiteral("11.01.2024"))
+                QTest::keyClicks(QApplication::focusWidget(), QString(z));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(e->lblBrakDaty->text().isEmpty());
+            Wpisz(e->rxceDebet, QStringLiteral("10"));
+            Wpisz(e->rxceKurs, QStringLiteral("4,3"));
+            QTest::keyClick(e->rxceKurs, Qt::Key_Return);
+        });
+        QTest::keyClick(o.dbgRachunek, Qt::Key_Insert);
+        QCOMPARE(bledyPrzyOtwarciu, 0);
+        QCOMPARE(proponowana, QDate(2024, 1, 11));
+        QCOMPARE(przeli, QDate(2024, 1, 10));
+        QCOMPARE(Liczba(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE NUMER = 'USD 3/12' AND "
+                                                     "DATA = '2024-01-11' AND DEBET = 10")),
+                 1);
+        QCOMPARE(DomyslnaDataOperacji, QDate(2024, 1, 11));
+        QCOMPARE(k.ile(), 1);
+    }
+
     // The view still shows the operation free, but another workstation took the lock.
     void blokadaInnegoStanowiska()
     {
@@ -179,29 +232,45 @@ private slots:
         QCOMPARE(Liczba(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE ZALOKOWANY = 'Z'")), 1);
     }
 
-    // An imported operation of the unspecified contractor proposes the last contractor used,
-    // or none (OK stays off until one is chosen).
+    // An imported operation of the unspecified contractor (opened with F5) proposes the last
+    // contractor used, or none: then OK stays off and the editor says beside the field what is
+    // missing, until a contractor is chosen with F2.
     void nieokreslonyKontrahent()
     {
         SkryptowaneKomunikaty k;
         Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET IDKONTRAHENT = 1, KWOTADOROZLICZ = 0 WHERE IDRACHUNEK = 12"));
         TfrmMain &o = Okno();
         QVERIFY(o.PrzejdzDoOperacji(12));
-        QStringList kontrahenci;
+        QStringList kontrahenci, podpowiedzi;
         QList<bool> ok;
+        const OknaEdytoraOperacji poprzednie = OknaEdytoraOperacji_;
+        OknaEdytoraOperacji_.WybierzKontrahenta = [] { return 50; };
         NaKazdeOkno([&](QWidget *w) {
             auto *e = qobject_cast<TfrmEditRachunek *>(w);
             QVERIFY(e);
+            QVERIFY(CzekajNaKlawiature(e));
             kontrahenci << e->edtKontrahent->text();
             ok << e->btnOK->isEnabled();
-            e->reject();
+            podpowiedzi << (e->lblBrakKontrahenta->isVisible() ? e->lblBrakKontrahenta->text() : QStringLiteral("?"));
+            if (!e->btnOK->isEnabled()) {
+                // the contractor chosen from the keyboard: the hint goes, OK comes on
+                QVERIFY(CzekajNaKlawiature(e, e->edtKontrahent));
+                QTest::keyClick(e->edtKontrahent, Qt::Key_F2);
+                podpowiedzi << e->lblBrakKontrahenta->text();
+                ok << e->btnOK->isEnabled();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
         o.defIDKontrahent = 0;
-        o.actPoprawOperacje->trigger();
+        QTest::keyClick(o.dbgRachunek, Qt::Key_F5);
         o.defIDKontrahent = 50;
-        o.actPoprawOperacje->trigger();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(CzekajNaKlawiature(&o, o.dbgRachunek));
+        QTest::keyClick(o.dbgRachunek, Qt::Key_F5);
+        OknaEdytoraOperacji_ = poprzednie;
         QCOMPARE(kontrahenci, (QStringList{QString(), QStringLiteral("ĄBC Handel")}));
-        QCOMPARE(ok, (QList<bool>{false, true}));
+        QCOMPARE(ok, (QList<bool>{false, true, true}));
+        QCOMPARE(podpowiedzi, (QStringList{QStringLiteral("wybierz kontrahenta: Lista (F2)"), QString(), QString()}));
         QCOMPARE(Liczba(dane->baza(), QStringLiteral("SELECT IDKONTRAHENT FROM RACHUNEK WHERE IDRACHUNEK = 12")), 1);
         QCOMPARE(Liczba(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE ZALOKOWANY = 'Z'")), 0);
     }

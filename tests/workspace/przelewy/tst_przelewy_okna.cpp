@@ -367,6 +367,44 @@ private slots:
         QVERIFY(!e.btnOK->isEnabled());
     }
 
+    // The transfer form proposed a date on or before the account's last posted day (03.03.2024):
+    // it opens on the day after it, with no error box to swallow the keys typed next, and the
+    // label typed at once is the label taken.
+    void proponowanaDataPrzelewu()
+    {
+        int bledyPrzyOtwarciu = -1;
+        QDate proponowana;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            auto *e = qobject_cast<TfrmEditPrzeksiegowanie *>(w);
+            if (!e || e->property("obsluzone").toBool())
+                return;
+            e->setProperty("obsluzone", true);
+            QVERIFY(CzekajNaKlawiature(e, e->edtNumer));
+            QTest::qWait(20); // the activation's date check
+            bledyPrzyOtwarciu = m_komunikaty->ile();
+            proponowana = e->dtpData->date();
+            for (const QChar z : QStringLiteral("USD 3/12"))
+                QTest::keyClicks(QApplication::focusWidget(), QString(z));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QString numer, opis = QStringLiteral("przelew na inny rachunek własny");
+        QDate data(2024, 3, 1);
+        Money kwota = 0;
+        int waluta = 698582, kontrahent = 0;
+        const bool przyjete = EdytujPrzelewWlasny(numer, data, kwota, false, opis, waluta, kontrahent);
+        ZatrzymajOdpowiadanie();
+        QVERIFY(przyjete);
+        QCOMPARE(bledyPrzyOtwarciu, 0);
+        QCOMPARE(proponowana, QDate(2024, 3, 4));
+        QCOMPARE(numer, QStringLiteral("USD 3/12"));
+        QCOMPARE(data, QDate(2024, 3, 4));
+        QCOMPARE(kwota, Kwota("20"));
+        QCOMPARE(m_komunikaty->ile(), 0);
+    }
+
     // A transfer of 20 entered in the window, posted, completed at the FIFO rate on the second
     // account (20 of the deposit at 4.20), whose deposit is then posted there.
     void przelewNaDrugiRachunek()

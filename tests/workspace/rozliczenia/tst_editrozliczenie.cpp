@@ -76,22 +76,31 @@ private slots:
         dane.reset();
     }
 
-    // Bounds by the sign of the remaining amount: a typed amount beyond a bound is taken as the
-    // bound, F2 gives the upper bound when it is positive, else 0.
+    // Bounds by the sign of the remaining amount: a typed amount beyond a bound stays as typed
+    // and is refused (OK says so and the dialog stays), never taken as the bound; F2 gives the
+    // upper bound when it is positive, else 0.
     void granice_data()
     {
         QTest::addColumn<qint64>("pozostalo");
         QTest::addColumn<bool>("przedplata");
         QTest::addColumn<QString>("wpisane");
         QTest::addColumn<qint64>("kwota");
+        QTest::addColumn<QString>("odmowa");
         QTest::addColumn<qint64>("f2");
-        QTest::newRow("250, wpisane 300") << qint64(2500000) << false << "300" << qint64(2500000) << qint64(2500000);
-        QTest::newRow("250, minus nie do wpisania") << qint64(2500000) << false << "-5" << qint64(50000) << qint64(2500000);
-        QTest::newRow("-40, wpisane -50") << qint64(-400000) << false << "-50" << qint64(-400000) << qint64(0);
-        QTest::newRow("-40, wpisane 10") << qint64(-400000) << false << "10" << qint64(0) << qint64(0);
-        QTest::newRow("-40, wpisane -12,34") << qint64(-400000) << false << "-12,34" << qint64(-123400) << qint64(0);
-        QTest::newRow("0 bez granic") << qint64(0) << false << "-7,5" << qint64(-75000) << qint64(0);
-        QTest::newRow("przedpłata") << qint64(2500000) << true << "300" << qint64(3000000) << qint64(0);
+        const QString zakres250 = QStringLiteral("jest spoza zakresu tego pola: od 0,00 do 250,00.");
+        const QString zakres40 = QStringLiteral("jest spoza zakresu tego pola: od -40,00 do 0,00.");
+        QTest::newRow("250, wpisane 300") << qint64(2500000) << false << "300" << qint64(3000000) << zakres250
+                                          << qint64(2500000);
+        QTest::newRow("250, minus odrzucony") << qint64(2500000) << false << "-5" << qint64(-50000) << zakres250
+                                              << qint64(2500000);
+        QTest::newRow("-40, wpisane -50") << qint64(-400000) << false << "-50" << qint64(-500000) << zakres40
+                                          << qint64(0);
+        QTest::newRow("-40, wpisane 10") << qint64(-400000) << false << "10" << qint64(100000) << zakres40
+                                         << qint64(0);
+        QTest::newRow("-40, wpisane -12,34") << qint64(-400000) << false << "-12,34" << qint64(-123400) << QString()
+                                             << qint64(0);
+        QTest::newRow("0 bez granic") << qint64(0) << false << "-7,5" << qint64(-75000) << QString() << qint64(0);
+        QTest::newRow("przedpłata") << qint64(2500000) << true << "300" << qint64(3000000) << QString() << qint64(0);
     }
     void granice()
     {
@@ -99,17 +108,30 @@ private slots:
         QFETCH(bool, przedplata);
         QFETCH(QString, wpisane);
         QFETCH(qint64, kwota);
+        QFETCH(QString, odmowa);
         QFETCH(qint64, f2);
+        SkryptowaneKomunikaty k;
         TfrmEditRozliczenie e;
         Otwarcie o;
         o.pozostalo = pozostalo;
         o.przedplata = przedplata;
+        o.kurs = 41000;
         Otworz(e, o);
         e.rxceKwota->clear();
         QTest::keyClicks(e.rxceKwota, wpisane);
         QCOMPARE(e.rxceKwota->Wartosc(), Money(kwota));
+        QCOMPARE(e.rxceKwota->Odmowa().isEmpty(), odmowa.isEmpty());
+        QVERIFY(e.rxceKwota->Odmowa().endsWith(odmowa));
+        // OK takes the amount typed or refuses it whole
+        QVERIFY(e.bbtnOK->isEnabled());
+        e.bbtnOK->click();
+        QCOMPARE(e.result(), odmowa.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(k.ile(), odmowa.isEmpty() ? 0 : 1);
+        if (!odmowa.isEmpty())
+            QVERIFY(k.ostatni().tekst.endsWith(odmowa));
         QTest::keyClick(e.rxceKwota, Qt::Key_F2);
         QCOMPARE(e.rxceKwota->Wartosc(), Money(f2));
+        QVERIFY(e.rxceKwota->Odmowa().isEmpty());
     }
 
     void datyIOK()
@@ -136,8 +158,11 @@ private slots:
         QVERIFY(!e.bbtnOK->isEnabled());
         e.rxceKurs->setText(QStringLiteral("4,1"));
         QVERIFY(e.bbtnOK->isEnabled());
+        // a minus typed is kept and refused, never dropped
         QTest::keyClicks(e.rxceKurs, QStringLiteral("-"));
-        QCOMPARE(e.rxceKurs->text(), QStringLiteral("4,1"));
+        QCOMPARE(e.rxceKurs->text(), QStringLiteral("4,1-"));
+        QVERIFY(!e.rxceKurs->Odmowa().isEmpty());
+        QVERIFY(!e.bbtnOK->isEnabled());
         e.rxceKurs->setText(QStringLiteral("-4,1"));
         QVERIFY(!e.bbtnOK->isEnabled());
 

@@ -217,6 +217,49 @@ private slots:
         }
     }
 
+    // The backup intervals typed from the keyboard: a number past the range, or none at all,
+    // stays in the field and is refused when it is left and at OK (never put back to the old
+    // number or cut to 9999); a number in the range is taken.
+    void liczbyArchiwizacji()
+    {
+        SkryptowaneKomunikaty k;
+        PoIluDniachPrzypominacArchiwizacje = 7;
+        CzasWymuszaniaArchiwizacji = 30;
+        TfrmUstawHaslo o;
+        o.show();
+        QApplication::setActiveWindow(&o);
+        o.TabbedNotebook1->setCurrentIndex(1);
+        QSpinBox *dni = o.rxsePoIluDniachPrzypominacArchiwizacje;
+        QVERIFY(CzekajNaKlawiature(&o, dni));
+        dni->selectAll();
+        QTest::keyClicks(dni, QStringLiteral("12345"));
+        QCOMPARE(dni->text(), QStringLiteral("12345"));
+        QTest::keyClick(dni, Qt::Key_Tab);
+        QTRY_COMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("\u201E12345\u201D jest spoza zakresu tego pola: od 0 do 9999."));
+        QCOMPARE(dni->text(), QStringLiteral("12345"));
+        // OK from another page: refused, the page and the field shown again
+        o.TabbedNotebook1->setCurrentIndex(0);
+        o.btnOK->click();
+        QCOMPARE(k.ile(), 2);
+        QVERIFY(o.isVisible());
+        QCOMPARE(o.TabbedNotebook1->currentIndex(), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dni));
+        QCOMPARE(PoIluDniachPrzypominacArchiwizacje, 7);
+        // nothing typed at all is no number either
+        QTest::keyClick(dni, Qt::Key_Delete);
+        QCOMPARE(dni->text(), QString());
+        QTest::keyClick(dni, Qt::Key_Return);
+        QCOMPARE(k.ile(), 3);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Pole jest puste: wpisz liczbę od 0 do 9999."));
+        QTest::keyClicks(dni, QStringLiteral("14"));
+        o.btnOK->click();
+        QCOMPARE(o.result(), int(QDialog::Accepted));
+        QCOMPARE(PoIluDniachPrzypominacArchiwizacje, 14);
+        QCOMPARE(CzasWymuszaniaArchiwizacji, 30);
+        QCOMPARE(k.ile(), 3);
+    }
+
     // A kind chosen with "Lista" stays even when the dialog is then cancelled; a cancelled
     // chooser changes nothing.
     void rodzajTabeliZListy()
