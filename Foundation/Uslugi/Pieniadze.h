@@ -60,11 +60,12 @@ qint64 ZaokraglijKwote(Money x);
 Money Zaokraglij(int n, Money x);
 // Zaokraglij(n, x) of the exact rational x = licznik / mianownik given in Money units (the real
 // value is licznik / mianownik / 10000): x * 10^n is first taken to four decimals with ties to
-// the even last digit, then rounded to a whole number with halves away from zero. The
-// denominator may be negative; a zero denominator gives 0.
+// the even last digit, then rounded to a whole number with halves away from zero. Any 128-bit
+// numerator and denominator (negative ones and the lowest value included) are taken exactly;
+// a zero denominator gives 0; a result outside Money raises PrzepelnienieKwoty.
 Money ZaokraglijIloraz(int n, __int128 licznik, __int128 mianownik);
-// The exact quotient licznik / mianownik (Money units) to four decimals, ties to even;
-// a zero denominator gives 0.
+// The exact quotient licznik / mianownik (Money units) to four decimals, ties to even, for any
+// 128-bit values; a zero denominator gives 0; a result outside Money raises PrzepelnienieKwoty.
 Money IlorazCztery(__int128 licznik, __int128 mianownik);
 // PLN value of an amount at a rate per unit: Zaokraglij(2, kwota * kurs / jednostka), exact;
 // a unit of 0 gives 0. Every rounding above raises PrzepelnienieKwoty for a result outside
