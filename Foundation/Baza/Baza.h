@@ -241,6 +241,9 @@ public:
     // A rate: as UstawKwote, and refused with a Polish message when outside the KURS domain
     // (at most 214748.3647 in absolute value), before anything is executed.
     void UstawKurs(const QString &nazwa, Money wartosc);
+    // A rate's unit (JEDNOSTKA): as UstawInt, and refused with TekstJednostkiPozaZakresem when
+    // outside 1 .. NajwiekszaJednostka (Uslugi/Pieniadze.h), before anything is executed.
+    void UstawJednostke(const QString &nazwa, int jednostka);
     void UstawTekst(const QString &nazwa, const QString &wartosc); // through DoWin1250
     void UstawZnak(const QString &nazwa, QChar wartosc);
     void UstawDate(const QString &nazwa, const QDate &wartosc);    // invalid date = NULL

@@ -84,7 +84,7 @@ void UstawWartosci(Zapytanie &q, const DaneDokumentu &d)
     q.UstawDate(S("DATAPRZELI"), d.DataPrzeli);
     q.UstawKwote(S("NETTO"), d.Netto);
     q.UstawKurs(S("KURS"), d.Kurs);
-    q.UstawInt(S("JEDNOSTKA"), d.Jednostka);
+    q.UstawJednostke(S("JEDNOSTKA"), d.Jednostka);
     q.UstawTekst(S("NUMERTABELI"), d.NumerTabeli.left(30));
     q.UstawInt(S("IDWALUTA"), d.IDWaluta);
     q.UstawInt(S("IDKONTRAHENT"), d.IDKontrahent);

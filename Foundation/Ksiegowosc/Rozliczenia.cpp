@@ -54,7 +54,7 @@ void UstawWartosci(Zapytanie &q, const DaneRozliczenia &d)
     q.UstawInt(S("IDWALUTA"), d.IDWaluta);
     UstawId(q, S("IDRODZAJETABEL"), d.IDRodzajeTabel);
     q.UstawKurs(S("KURS"), d.Kurs);
-    q.UstawInt(S("JEDNOSTKA"), d.Jednostka);
+    q.UstawJednostke(S("JEDNOSTKA"), d.Jednostka);
     q.UstawTekst(S("NUMERTABELI"), d.NumerTabeli.trimmed().left(30));
 }
 

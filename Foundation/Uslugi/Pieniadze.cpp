@@ -249,6 +249,12 @@ bool TekstNaKwoteCztery(const QString &tekst, QChar separator, Money *wynik)
     return Parsuj(tekst, separator, false, wynik);
 }
 
+QString TekstJednostkiPozaZakresem(int jednostka)
+{
+    return QStringLiteral("Jednostka kursu %1 jest niedopuszczalna: kurs podaje się za 1 do %2 jednostek waluty.")
+        .arg(KwotaNaTekst(Money(jednostka) * SkalaKwoty, 0), KwotaNaTekst(Money(NajwiekszaJednostka) * SkalaKwoty, 0));
+}
+
 QChar SeparatorDziesietny()
 {
     // taken once: the program's own default locale (Polish) never changes it

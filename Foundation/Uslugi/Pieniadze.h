@@ -72,6 +72,17 @@ Money IlorazCztery(__int128 licznik, __int128 mianownik);
 // Money, never clamps.
 Money WartoscPLN(Money kwota, Money kurs, int jednostka);
 
+// ---- rate units ----------------------------------------------------------------------------
+//
+// A rate is given for a number of currency units (JEDNOSTKA): the editors offer 1 and 100, a
+// download stores 1, 100, 10000 or 1000000 (from the decimals of the published rate). Every
+// writer of a unit refuses one outside 1 .. NajwiekszaJednostka with TekstJednostkiPozaZakresem
+// before anything is written.
+inline constexpr int NajwiekszaJednostka = 1000000;
+inline constexpr bool JednostkaWZakresie(int jednostka) { return jednostka >= 1 && jednostka <= NajwiekszaJednostka; }
+// "Jednostka kursu 5 000 000 jest niedopuszczalna: kurs podaje się za 1 do 1 000 000 jednostek waluty."
+QString TekstJednostkiPozaZakresem(int jednostka);
+
 // Display text: no-break spaces (U+00A0) between thousands (when asked), the system's decimal
 // separator (SeparatorDziesietny, the one every amount typed is read with), "-" before a
 // negative value; the value is rounded to `miejsc` decimals

@@ -1,6 +1,7 @@
 #include "Kursy/PolaKursu.h"
 
 #include "Ustawienia/Ustawienia.h"
+#include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 
 #include <QComboBox>
@@ -91,4 +92,13 @@ int JednostkaZPola(const QComboBox *pole)
     bool ok = false;
     const int j = pole->currentText().trimmed().toInt(&ok);
     return ok && j > 0 ? j : 1;
+}
+
+bool JednostkaPolaDozwolona(const QComboBox *pole)
+{
+    const int j = JednostkaZPola(pole);
+    if (JednostkaWZakresie(j))
+        return true;
+    KomunikatBlad(TekstJednostkiPozaZakresem(j));
+    return false;
 }

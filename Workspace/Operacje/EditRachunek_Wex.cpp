@@ -3,6 +3,7 @@
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
 #include "Dialogi/WspolneDialogi.h"
+#include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
 #include "Ksiegowosc/Rachunki.h"
@@ -412,7 +413,7 @@ bool TfrmEditRachunek::eventFilter(QObject *obiekt, QEvent *zdarzenie)
 
 void TfrmEditRachunek::btnOKClick()
 {
-    if (!btnOK->isEnabled())
+    if (!btnOK->isEnabled() || !JednostkaPolaDozwolona(cbJednostka))
         return;
     if (dtpData->isEnabled()) {
         // postings made meanwhile at another workstation

@@ -146,7 +146,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     connect(bbtnListaRodzajTabeli, &QPushButton::clicked, this, &TfrmEditRozliczenie::bbtnListaRodzajTabeliClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmEditRozliczenie::SpeedButton1Click);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
-        if (bbtnOK->isEnabled())
+        if (bbtnOK->isEnabled() && JednostkaPolaDozwolona(cbJednostka))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

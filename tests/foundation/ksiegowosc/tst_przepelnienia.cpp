@@ -13,6 +13,7 @@
 #include "Ksiegowosc/Rozliczenia.h"
 #include "Ksiegowosc/SaldoRachunku.h"
 #include "Ksiegowosc/Zapisy.h"
+#include "Kursy/TabeleKursow.h"
 #include "Raporty/Zestawienia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
@@ -20,7 +21,10 @@
 
 #include <QtTest>
 
+#include <QFile>
+
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -114,9 +118,21 @@ enum class Sciezka {
     SumaDokumentow,
 };
 
+// The writers of a rate's unit.
+enum class ZapisJednostki {
+    NowyDokument,
+    PoprawaDokumentu,
+    PoleDokumentu,
+    Rozliczenie,
+    NowaOperacja,
+    OperacjaRozliczenia,
+    PlikWalut,
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Sciezka)
+Q_DECLARE_METATYPE(ZapisJednostki)
 
 class TestPrzepelnienia : public QObject
 {
@@ -280,6 +296,106 @@ private slots:
             QVERIFY(p.komunikat().endsWith(QStringLiteral("Nic z tej czynności nie zostało zapisane.")));
         }
         QCOMPARE(Obraz(b()), przed);
+    }
+
+    // A unit is 1 .. 1 000 000 at every writer: one outside is refused with the Polish message
+    // before anything is written; the largest one is taken.
+    void jednostkaPozaZakresem_data()
+    {
+        QTest::addColumn<ZapisJednostki>("zapis");
+        QTest::addColumn<int>("jednostka");
+        QTest::addColumn<bool>("przyjeta");
+        QTest::newRow("nowy dokument, 0") << ZapisJednostki::NowyDokument << 0 << false;
+        QTest::newRow("nowy dokument, 1 000 000") << ZapisJednostki::NowyDokument << 1000000 << true;
+        QTest::newRow("poprawa dokumentu, 1 000 001") << ZapisJednostki::PoprawaDokumentu << 1000001 << false;
+        QTest::newRow("pole dokumentu, 5 000 000") << ZapisJednostki::PoleDokumentu << 5000000 << false;
+        QTest::newRow("rozliczenie, -1") << ZapisJednostki::Rozliczenie << -1 << false;
+        QTest::newRow("nowa operacja, największa liczba")
+            << ZapisJednostki::NowaOperacja << std::numeric_limits<int>::max() << false;
+        QTest::newRow("operacja rozliczenia, 1 000 001") << ZapisJednostki::OperacjaRozliczenia << 1000001 << false;
+        QTest::newRow("plik pobranej tabeli, 5 000 000") << ZapisJednostki::PlikWalut << 5000000 << false;
+        QTest::newRow("plik pobranej tabeli, 1 000 000") << ZapisJednostki::PlikWalut << 1000000 << true;
+    }
+    void jednostkaPozaZakresem()
+    {
+        QFETCH(ZapisJednostki, zapis);
+        QFETCH(int, jednostka);
+        QFETCH(bool, przyjeta);
+        Dokument(b(), 100, QStringLiteral("FS 1/2025"), Z(100), Z(4, 30));
+        const QStringList przed = Obraz(b());
+        const QString sqlTabel = QStringLiteral("SELECT (SELECT COUNT(*) FROM KURS) + (SELECT COUNT(*) FROM TABELA) FROM RDB$DATABASE");
+        const int kursow = Policz(b(), sqlTabel);
+        QString blad;
+        try {
+            switch (zapis) {
+            case ZapisJednostki::NowyDokument: {
+                DaneDokumentu d;
+                QVERIFY(CzytajDokument(100, d));
+                d.Jednostka = jednostka;
+                WJednejTransakcjiDokumentu([&](Transakcja &tr) { DodajDokument(0, 7, d, tr); });
+                break;
+            }
+            case ZapisJednostki::PoprawaDokumentu: {
+                DaneDokumentu d;
+                QVERIFY(CzytajDokument(100, d));
+                d.Jednostka = jednostka;
+                PoprawDokument(100, d);
+                break;
+            }
+            case ZapisJednostki::PoleDokumentu:
+                UstawLiczbeRejestru(100, QStringLiteral("JEDNOSTKA"), jednostka);
+                break;
+            case ZapisJednostki::Rozliczenie: {
+                DaneRozliczenia d = Platnosc(QStringLiteral("KP 1"), Z(10), Z(4, 30));
+                d.Jednostka = jednostka;
+                DodajRozliczenie(100, 7, d);
+                break;
+            }
+            case ZapisJednostki::NowaOperacja: {
+                DaneOperacji d;
+                d.NUMER = QStringLiteral("WB 1");
+                d.DATA = QDate(2025, 3, 12);
+                d.DATAPRZELI = QDate(2025, 3, 11);
+                d.DEBET = Z(10);
+                d.KURS = Z(4, 30);
+                d.JEDNOSTKA = jednostka;
+                d.IDWALUTA = Euro;
+                d.IDKONTRAHENT = 50;
+                WstawOperacje(7, 5, d);
+                break;
+            }
+            case ZapisJednostki::OperacjaRozliczenia:
+                DodajOperacje(7, 5, 0, QStringLiteral("WB 2"), QDate(2025, 3, 12), QDate(2025, 3, 11), 0, Z(10), 0, 0, 0,
+                              50, Euro, 0, Z(4, 30), jednostka, QString(), QString(), QStringLiteral("N"), 0);
+                break;
+            case ZapisJednostki::PlikWalut: {
+                // a table as a download leaves it: number, then name, unit, code, rate
+                QFile plik(SciezkaPlikuWalut());
+                QVERIFY(plik.open(QIODevice::WriteOnly));
+                plik.write(QStringLiteral("001/A/NBP/2025\r\nrupia\r\n%1\r\nIDR\r\n2,5387\r\n")
+                               .arg(jednostka)
+                               .toLatin1());
+                plik.close();
+                Transakcja tr(b());
+                const WynikWczytaniaTabeli w = WczytajPlikWalut(30, QDate(2025, 3, 3), tr);
+                if (w.stan != WynikWczytaniaTabeli::Zapisana)
+                    blad = w.blad;
+                break;
+            }
+            }
+        } catch (const BladBazy &e) {
+            blad = e.komunikat();
+        }
+        if (przyjeta) {
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+            const QString sql = zapis == ZapisJednostki::PlikWalut ? QStringLiteral("SELECT MAX(JEDNOSTKA) FROM KURS")
+                                                                   : QStringLiteral("SELECT MAX(JEDNOSTKA) FROM REJESTR");
+            QCOMPARE(Policz(b(), sql), jednostka);
+            return;
+        }
+        QVERIFY2(blad.contains(TekstJednostkiPozaZakresem(jednostka)), qPrintable(blad));
+        QCOMPARE(Obraz(b()), przed);
+        QCOMPARE(Policz(b(), sqlTabel), kursow);
     }
 
     // The engine's own 64-bit sum overflows: the sums are taken again exactly and raise the one
