@@ -1,7 +1,7 @@
 #pragma once
 // Exact money arithmetic: amounts and rates are Money (value x 10000) and every product or
 // quotient is computed on integers, never through a double.
-#include "Baza/Baza.h"
+#include "Uslugi/Bledy.h"
 #include "Uslugi/Typy.h"
 
 #include <QChar>
@@ -11,8 +11,8 @@
 //
 // Nothing that holds money may wrap or saturate: every sum, difference and product of amounts,
 // and every 128-bit result brought back to Money, goes through the checked forms below. A value
-// outside the 64-bit fixed point raises PrzepelnienieKwoty; it derives from BladBazy, so every
-// unit of work rolls back on it as on a database error and shows its Polish message.
+// outside the 64-bit fixed point raises PrzepelnienieKwoty; it derives from BladBazy (Bledy.h),
+// so every unit of work rolls back on it as on a database error and shows its Polish message.
 
 // A money value outside the range of Money. The message names the value and what was being
 // computed (the innermost KontekstKwot when it was raised).
