@@ -10,7 +10,7 @@
 #include "Ustawienia/Zmienne.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QFile>
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <type_traits>

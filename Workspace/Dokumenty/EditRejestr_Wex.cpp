@@ -13,7 +13,7 @@
 #include "Kursy/PolaKursu.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Ustawienia.h"
 
 #include <QComboBox>

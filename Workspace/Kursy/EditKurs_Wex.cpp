@@ -5,7 +5,7 @@
 #include "Slowniki/Waluta_Wex.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 #include "Uslugi/Narzedzia.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Ustawienia/Ustawienia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Ustawienia/Zmienne.h"
 

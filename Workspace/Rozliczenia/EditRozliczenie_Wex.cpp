@@ -9,7 +9,7 @@
 #include "Slowniki/Waluta_Wex.h"
 #include "Uslugi/Kalendarz.h"
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QApplication>
 #include <QCheckBox>

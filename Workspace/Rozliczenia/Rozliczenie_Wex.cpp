@@ -19,7 +19,7 @@
 #include "Uslugi/Kalendarz.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
