@@ -249,6 +249,24 @@ bool TekstNaKwoteCztery(const QString &tekst, QChar separator, Money *wynik)
     return Parsuj(tekst, separator, false, wynik);
 }
 
+Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money korekta, Money kursD,
+                                  int jednostkaD, Money nettoD, Money korektaD, int status)
+{
+    if (status != 0 && status != 1)
+        return 0;
+    const Money zaplata = jednostka != 0 ? SumaKwot(WartoscPLN(kwota, kurs, jednostka), korekta) : 0;
+    Money dokument = WartoscPLN(kwota, kursD, jednostkaD);
+    if (nettoD != 0) {
+        // both products fit 127 bits; only their sum can leave the 128-bit range
+        const I128 udzial = I128(dokument) * nettoD;
+        I128 licznik = 0;
+        if (__builtin_add_overflow(udzial, I128(kwota) * korektaD, &licznik))
+            Przepelnienie(udzial > 0 ? std::numeric_limits<I128>::max() : std::numeric_limits<I128>::min());
+        dokument = IlorazCztery(licznik, nettoD);
+    }
+    return status == 0 ? RoznicaKwot(zaplata, dokument) : RoznicaKwot(dokument, zaplata);
+}
+
 QString TekstJednostkiPozaZakresem(int jednostka)
 {
     return QStringLiteral("Jednostka kursu %1 jest niedopuszczalna: kurs podaje się za 1 do %2 jednostek waluty.")

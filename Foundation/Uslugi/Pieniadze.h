@@ -72,6 +72,17 @@ Money IlorazCztery(__int128 licznik, __int128 mianownik);
 // Money, never clamps.
 Money WartoscPLN(Money kwota, Money kurs, int jednostka);
 
+// ---- exchange difference of a settlement ------------------------------------------------------
+
+// The exchange difference of one settlement row against its document. The payment side is
+// Zaokraglij(2, kwota x kurs / jednostka) + the row's PLN correction (0 for a unit of 0); the
+// document side Zaokraglij(2, kwota x document rate / document unit) (0 for a unit of 0) plus,
+// when the document's value is not 0, the row's share kwota x document correction / value, the
+// sum to four decimals with ties to even. Sales (status 0): payment - document; purchases
+// (status 1): document - payment; any other status gives 0.
+Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money korekta, Money kursD,
+                                  int jednostkaD, Money nettoD, Money korektaD, int status);
+
 // ---- rate units ----------------------------------------------------------------------------
 //
 // A rate is given for a number of currency units (JEDNOSTKA): the editors offer 1 and 100, a
