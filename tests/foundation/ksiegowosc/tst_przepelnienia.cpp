@@ -6,6 +6,7 @@
 // failing, and a total over it raises the error.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "TestFirmy.h"
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Operacje.h"
@@ -28,17 +29,9 @@
 
 namespace {
 
-constexpr int Euro = 698582;
-// whole units and hundredths of money; the cases need hundreds of billions (10^12 each)
-constexpr Money Z(qint64 zlote, qint64 grosze = 0) { return zlote * SkalaKwoty + grosze * 100; }
+// the cases need hundreds of billions (10^12 each)
 constexpr qint64 Bln = 1000000000000LL;
 constexpr Money KursMinimalny = 1; // 0.0001
-
-const QString Skrypt = QStringLiteral(
-    "INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma');\n"
-    "INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (50, 'Kontrahent', 7);\n"
-    "INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ,"
-    " JEDNOSTKAPOCZ) VALUES (5, 7, 698582, 'Bank', '1', '2024-01-01', 0, 0, 0, 1);\n");
 
 // Every row of the tables a unit of work could write, as text.
 QStringList Obraz(Baza &b)
@@ -134,22 +127,14 @@ enum class ZapisJednostki {
 Q_DECLARE_METATYPE(Sciezka)
 Q_DECLARE_METATYPE(ZapisJednostki)
 
-class TestPrzepelnienia : public QObject
+class TestPrzepelnienia : public TestFirmy
 {
     Q_OBJECT
 
-    std::unique_ptr<DaneTestowe> m_dane;
-    Baza &b() { return m_dane->baza(); }
+public:
+    TestPrzepelnienia() : TestFirmy(QString()) {}
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
-    void init()
-    {
-        m_dane = std::make_unique<DaneTestowe>(Skrypt);
-        IDFirma = 7;
-    }
-    void cleanup() { m_dane.reset(); }
-
     // The table: what the message names and the exact value it gives; nothing written.
     void przepelnienia_data()
     {
