@@ -72,7 +72,8 @@ const std::array<Klucz, 11> KluczeLokalne = {{
     {"FolderPlikowPDF", Klucz::Tekst, &FolderPlikowPDF, 0},
 }};
 
-// Blank in the sense of the old program's trimming: nothing but characters up to the space.
+// Blank as a stored password is tested: nothing but characters up to the space (control
+// characters count as blanks too).
 bool PustyPoPrzycieciu(const QByteArray &b)
 {
     for (char c : b) {
