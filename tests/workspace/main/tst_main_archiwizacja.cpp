@@ -99,6 +99,15 @@ class TestMainArchiwizacja : public QObject
         return o;
     }
 
+    // The main window on the sales register, its previous export file removed.
+    TfrmMain &OknoSprzedazy()
+    {
+        TrybPracy = rrSprzedaz;
+        m_okno = std::make_unique<TfrmMain>();
+        QFile::remove(FolderRoboczy + QStringLiteral("/EksportZestawRach.xls"));
+        return *m_okno;
+    }
+
     QList<int> Operacje() const
     {
         QList<int> l;
@@ -389,13 +398,10 @@ private slots:
     // The documents export asks first; No writes nothing, Yes writes and opens the file.
     void eksportDokumentow()
     {
-        TrybPracy = rrSprzedaz;
-        m_okno = std::make_unique<TfrmMain>();
-        TfrmMain &o = *m_okno;
+        TfrmMain &o = OknoSprzedazy();
         Pulpit pulpit;
         SkryptowaneKomunikaty k;
         const QString plik = FolderRoboczy + QStringLiteral("/EksportZestawRach.xls");
-        QFile::remove(plik);
         k.odpowiedz(7);
         o.actEksportRachunkowExecute();
         QCOMPARE(k.ile(), 1);
@@ -423,9 +429,7 @@ private slots:
                                     " 698582, 10, 0, 0, 0)"),
                 {dzis});
         const auto usun = qScopeGuard([this] { Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR = 300")); });
-        TrybPracy = rrSprzedaz;
-        m_okno = std::make_unique<TfrmMain>();
-        TfrmMain &o = *m_okno;
+        TfrmMain &o = OknoSprzedazy();
         Pulpit pulpit;
         SkryptowaneKomunikaty k;
         const QString plik = FolderRoboczy + QStringLiteral("/EksportZestawRach.xls");

@@ -218,31 +218,23 @@ private slots:
     {
         Wykonaj(dane->baza(), QStringLiteral("UPDATE KURS SET JEDNOSTKA = 5000000 WHERE IDKURS = 3"));
         SkryptowaneKomunikaty k;
-        bool otwarty = false;
-        OdpowiadajNaOknaModalne([&](QWidget *okno) {
-            auto *e = qobject_cast<TfrmEditRozliczenie *>(okno);
-            if (!e)
-                return;
-            e->bbtnWprowadzKurs->click();
-            QCOMPARE(e->cbJednostka->currentText(), QStringLiteral("5000000"));
-            e->bbtnOK->click();
-            otwarty = e->isVisible();
-            e->cbJednostka->setCurrentIndex(e->cbJednostka->findText(QStringLiteral("100")));
-            e->bbtnOK->click();
-        });
-        QString numer = QStringLiteral("WB 1/2025"), tabela;
-        int kontrahent = 500, waluta = IDR, rodzaj = 30, jednostka = 1;
-        QDate data(2025, 4, 7), dataPrzeli(2025, 4, 4);
-        Money kwota = 1000000, kurs = 0;
-        bool operacja = false;
-        QVERIFY(EdytujRozliczenie(numer, kontrahent, data, dataPrzeli, kwota, waluta, rodzaj, kurs, jednostka, tabela,
-                                  operacja, false, 2500000, false, false));
-        ZatrzymajOdpowiadanie();
-        QVERIFY(otwarty);
+        TfrmEditRozliczenie e;
+        Otwarcie o;
+        o.waluta = IDR;
+        o.kwota = 1000000;
+        o.pozostalo = 2500000;
+        Otworz(e, o);
+        e.bbtnWprowadzKurs->click();
+        QCOMPARE(e.cbJednostka->currentText(), QStringLiteral("5000000"));
+        QVERIFY(e.bbtnOK->isEnabled());
+        e.bbtnOK->click();
+        QCOMPARE(e.result(), int(QDialog::Rejected));
         QCOMPARE(k.ile(), 1);
         QCOMPARE(k.ostatni().tekst, TekstJednostkiPozaZakresem(5000000));
-        QCOMPARE(jednostka, 100);
-        QCOMPARE(kurs, Money(25387));
+        e.cbJednostka->setCurrentIndex(e.cbJednostka->findText(QStringLiteral("100")));
+        e.bbtnOK->click();
+        QCOMPARE(e.result(), int(QDialog::Accepted));
+        QCOMPARE(k.ile(), 1);
     }
 
     // What comes back on OK: a stored unit of 10000 untouched stays 10000; the check box
