@@ -32,11 +32,6 @@
 namespace {
 const QString FormatDnia = QStringLiteral("dd.MM.yyyy");
 
-struct Klepsydra
-{
-    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
@@ -179,7 +174,7 @@ void TfrmTabelaKursow::WypelnijListeKursow()
         komorka(i + 1, 1, Wyrownaj(waluty.at(i).kod, QLatin1Char('R'), 5));
     }
 
-    Klepsydra k;
+    KursorOczekiwania k;
     const TabelaKursow tabela = TabelaKursowWgDaty(IdRodzajeTabel, dzien);
     for (int i = 0; i < waluty.size(); ++i) {
         const KursTabeli kurs = tabela.IDTabela > 0 ? KursWTabeli(tabela.IDTabela, waluty.at(i).id) : KursTabeli{};

@@ -5,6 +5,7 @@
 #include "Baza/Archiwizacja.h"
 #include "Baza/DM.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/Powloka.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/DziennikProgramu.h"
@@ -42,14 +43,6 @@ QString PlikBazy() { return DataModule1 ? DataModule1->IBDatabase1.Lokalizacja()
 
 // The four commands work on a local database file only (a server's file is out of reach).
 bool BazaLokalna() { return LokalizacjaSieciowa.trimmed().isEmpty() && Baza::JestLokalna(PlikBazy()); }
-
-// The hourglass for the time of a long step.
-class Klepsydra
-{
-public:
-    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -152,7 +145,7 @@ void TfrmMain::actArchiwizacjaExecute()
     PokazDziennikOperacji({});
     QString blad;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         if (DataModule1)
             DataModule1->DataModuleDestroy();
         try {
@@ -204,7 +197,7 @@ void TfrmMain::actDearchiwizacjaExecute()
     PokazDziennikOperacji({});
     QString blad;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         try {
             OdtworzBaze(archiwum, nowa, [this](const QString &w) { DopiszDoDziennikaOperacji(w); });
         } catch (const BladBazy &e) {
@@ -260,7 +253,7 @@ void TfrmMain::actKopiujBazeExecute()
     QString bladKopii;
     bool skopiowano = false;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         skopiowano = KopiujPlikBezpiecznie(baza, plik, &bladKopii);
     }
     if (!skopiowano) {
@@ -301,7 +294,7 @@ void TfrmMain::actWczytajBazeExecute()
     QString blad;
     bool wczytano = false;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         wczytano = WczytajBaze(plik, baza, &blad);
     }
     if (!wczytano) {
