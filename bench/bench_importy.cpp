@@ -20,7 +20,7 @@
 #include "Uslugi/Kalendarz.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -361,11 +361,6 @@ QString TekstBleduBazy(const intptr_t *wektor, const QString &tekstSilnika)
 }
 
 // ---------------------------------------------------------------------------------------------
-BladBazy::BladBazy(const QString &komunikat, int kodSql, qint64 kodGds)
-    : m_komunikat(komunikat), m_what(komunikat.toUtf8()), m_kodSql(kodSql), m_kodGds(kodGds)
-{
-}
-
 // ---------------------------------------------------------------------------------------------
 namespace {
 // Characters of WIN1250 above ASCII, looked up as a bit set over the BMP.

@@ -15,6 +15,7 @@
 // and messages linked, the character-set module copied) and, when /tmp/firebird is not writable,
 // FIREBIRD_LOCK to <temp>/qx-firebird-lock-<uid>. Values the user already set are kept.
 // Calls are made from one thread (the main thread); events arrive on it too.
+#include "Uslugi/Bledy.h" // BladBazy: every error the wrapper raises
 #include "Uslugi/Typy.h"
 
 #include <QDate>
@@ -40,26 +41,6 @@ class IEvents;
 class Transakcja;
 class Zapytanie;
 class ZdarzeniaBazy;
-
-// A database error: a Polish message and the engine's codes. For an error of Firebird the
-// message is TekstBleduBazy of its status: a Polish sentence naming the cause, then
-// "Szczegóły: " and the engine's own text as one line cut to a readable length; the codes are
-// the engine's (kodSql, kodGds) as they stand, so callers that test them are unaffected.
-class BladBazy : public std::exception
-{
-public:
-    explicit BladBazy(const QString &komunikat, int kodSql = 0, qint64 kodGds = 0);
-    const char *what() const noexcept override { return m_what.constData(); }
-    QString komunikat() const { return m_komunikat; }
-    int kodSql() const { return m_kodSql; }     // SQLCODE, 0 when unknown
-    qint64 kodGds() const { return m_kodGds; }  // first isc_xxx error code, 0 when unknown
-
-private:
-    QString m_komunikat;
-    QByteArray m_what;
-    int m_kodSql;
-    qint64 m_kodGds;
-};
 
 // The message of a Firebird error from its status vector (isc_arg_gds codes, the system's
 // error number under isc_arg_unix) and the engine's formatted text: a Polish sentence for the
@@ -241,6 +222,9 @@ public:
     // A rate: as UstawKwote, and refused with a Polish message when outside the KURS domain
     // (at most 214748.3647 in absolute value), before anything is executed.
     void UstawKurs(const QString &nazwa, Money wartosc);
+    // A rate's unit (JEDNOSTKA): as UstawInt, and refused with TekstJednostkiPozaZakresem when
+    // outside 1 .. NajwiekszaJednostka (Uslugi/Pieniadze.h), before anything is executed.
+    void UstawJednostke(const QString &nazwa, int jednostka);
     void UstawTekst(const QString &nazwa, const QString &wartosc); // through DoWin1250
     void UstawZnak(const QString &nazwa, QChar wartosc);
     void UstawDate(const QString &nazwa, const QDate &wartosc);    // invalid date = NULL

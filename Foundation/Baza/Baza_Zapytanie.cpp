@@ -1,6 +1,7 @@
 // Prepared statements: :NAME parameters, typed setters and getters, rows read both ways.
 #include "Baza/Baza.h"
 #include "Baza/Baza_Wewn.h"
+#include "Uslugi/Pieniadze.h"
 
 #include <QDateTime>
 
@@ -602,6 +603,13 @@ void Zapytanie::UstawInt(const QString &nazwa, int wartosc) { UstawLiczbe(nazwa,
 void Zapytanie::UstawInt64(const QString &nazwa, qint64 wartosc) { UstawLiczbe(nazwa, wartosc, 0, false); }
 void Zapytanie::UstawKwote(const QString &nazwa, Money wartosc) { UstawLiczbe(nazwa, wartosc, -4, false); }
 void Zapytanie::UstawKurs(const QString &nazwa, Money wartosc) { UstawLiczbe(nazwa, wartosc, -4, true); }
+
+void Zapytanie::UstawJednostke(const QString &nazwa, int jednostka)
+{
+    if (!JednostkaWZakresie(jednostka))
+        throw BladBazy(TekstJednostkiPozaZakresem(jednostka));
+    UstawInt(nazwa, jednostka);
+}
 
 void Zapytanie::UstawTekst(const QString &nazwa, const QString &wartosc)
 {

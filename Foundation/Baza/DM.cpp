@@ -1,8 +1,6 @@
 // The data module: the database connection and the shared queries.
 #include "Baza/DM.h"
 
-#include "Ksiegowosc/Dokumenty.h"
-
 #include "Ustawienia/DziennikProgramu.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"

@@ -31,10 +31,10 @@ struct DaneLogowania
 };
 DaneLogowania CzytajDaneLogowania(const QString &folderProgramu);
 
-// The exchange difference of one settlement row (RoznicaRozliczeniaDokumentu: the payment side
-// with the row's PLN correction, the document side with the row's share of the document's PLN
-// correction): sales (status 0) payment side - document side, purchases (status 1) document
-// side - payment side; any other status leaves both amounts 0. The texts
+// The exchange difference of one settlement row (RoznicaRozliczeniaDokumentu of Pieniadze.h: the
+// payment side with the row's PLN correction, the document side with the row's share of the
+// document's PLN correction): sales (status 0) payment side - document side, purchases
+// (status 1) document side - payment side; any other status leaves both amounts 0. The texts
 // read "+ " and "- " followed by the amount with two decimals and thousands separators.
 struct RoznicaRozliczenia
 {

@@ -4,12 +4,10 @@
 #include "Ksiegowosc/BlokadaRachunku.h"
 
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Ustawienia/Zmienne.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QFile>
-#include <QGuiApplication>
 #include <QList>
 #include <QPair>
 
@@ -43,28 +41,6 @@ bool JestWiersz(Baza &baza, const QString &sql, const QList<QPair<QString, QStri
     tr.Commit();
     return jest;
 }
-
-// The wait cursor for the time of one statement (only in a GUI application).
-class KursorOczekiwania
-{
-public:
-    KursorOczekiwania()
-        : m_gui(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_gui)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~KursorOczekiwania()
-    {
-        if (m_gui)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    KursorOczekiwania(const KursorOczekiwania &) = delete;
-    KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;
-
-private:
-    bool m_gui;
-};
 
 } // namespace
 

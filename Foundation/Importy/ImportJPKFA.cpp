@@ -8,7 +8,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QSet>
 
@@ -394,7 +394,7 @@ void Import::Faktura(const ElementJPK &f)
         ins->UstawDate(QStringLiteral("DATAPRZELI"), dataKursu);
         ins->UstawKwote(QStringLiteral("NETTO"), kwota);
         ins->UstawKurs(QStringLiteral("KURS"), kurs);
-        ins->UstawInt(QStringLiteral("JEDNOSTKA"), jednostkaDokumentu);
+        ins->UstawJednostke(QStringLiteral("JEDNOSTKA"), jednostkaDokumentu);
         ins->UstawTekst(QStringLiteral("NUMERTABELI"), numerTabeli);
         ins->UstawInt(QStringLiteral("IDWALUTA"), idWaluty);
         ins->UstawInt(QStringLiteral("IDKONTRAHENT"), idKontrahenta);

@@ -10,7 +10,7 @@
 #include "Ustawienia/Zmienne.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QFile>
 #include <QHash>
@@ -306,7 +306,7 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
                             ins.UstawNull(QStringLiteral("IDRODZAJETABEL"));
                         }
                         ins.UstawKurs(QStringLiteral("KURS"), k.kurs);
-                        ins.UstawInt(QStringLiteral("JEDNOSTKA"), k.jednostka);
+                        ins.UstawJednostke(QStringLiteral("JEDNOSTKA"), k.jednostka);
                         ins.UstawTekst(QStringLiteral("NUMERTABELI"), k.numerTabeli);
                         ins.UstawTekst(QStringLiteral("OPIS"), wpis.opis);
                         ins.UstawTekst(QStringLiteral("KONTRAH_MT"), wpis.kontrahent);

@@ -84,7 +84,7 @@ void UstawWartosci(Zapytanie &q, const DaneDokumentu &d)
     q.UstawDate(S("DATAPRZELI"), d.DataPrzeli);
     q.UstawKwote(S("NETTO"), d.Netto);
     q.UstawKurs(S("KURS"), d.Kurs);
-    q.UstawInt(S("JEDNOSTKA"), d.Jednostka);
+    q.UstawJednostke(S("JEDNOSTKA"), d.Jednostka);
     q.UstawTekst(S("NUMERTABELI"), d.NumerTabeli.left(30));
     q.UstawInt(S("IDWALUTA"), d.IDWaluta);
     q.UstawInt(S("IDKONTRAHENT"), d.IDKontrahent);
@@ -189,23 +189,6 @@ void WykonajNaDokumencie(int idRejestr, const std::function<void(Transakcja &)> 
 }
 
 // ---- totals ----------------------------------------------------------------------------------
-
-Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money korekta, Money kursD,
-                                  int jednostkaD, Money nettoD, Money korektaD, int status)
-{
-    if (status != 0 && status != 1)
-        return 0;
-    const Money zaplata = jednostka != 0 ? SumaKwot(WartoscPLN(kwota, kurs, jednostka), korekta) : 0;
-    Money dokument = WartoscPLN(kwota, kursD, jednostkaD);
-    if (nettoD != 0) {
-        // both products fit 127 bits; only their sum can leave the 128-bit range
-        __int128 licznik = 0;
-        if (__builtin_add_overflow(__int128(dokument) * nettoD, __int128(kwota) * korektaD, &licznik))
-            DoKwoty(dokument > 0 ? std::numeric_limits<__int128>::max() : std::numeric_limits<__int128>::min());
-        dokument = IlorazCztery(licznik, nettoD);
-    }
-    return status == 0 ? RoznicaKwot(zaplata, dokument) : RoznicaKwot(dokument, zaplata);
-}
 
 QString TekstDatRozliczen(const QList<QDate> &daty)
 {

@@ -16,6 +16,7 @@
 #include "Baza/Baza.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Zapisy.h"
+#include "Uslugi/Pieniadze.h"
 #include "Uslugi/Typy.h"
 
 #include <QDate>
@@ -96,14 +97,7 @@ void WykonajNaDokumencie(int idRejestr, const std::function<void(Transakcja &)> 
 
 // ---- the totals of a document's settlements ----------------------------------------------
 
-// The exchange difference of one settlement row against its document. The payment side is
-// Zaokraglij(2, kwota x kurs / jednostka) + the row's PLN correction (0 for a unit of 0); the
-// document side Zaokraglij(2, kwota x document rate / document unit) (0 for a unit of 0) plus,
-// when the document's value is not 0, the row's share kwota x document correction / value, the
-// sum to four decimals with ties to even. Sales (status 0): payment - document; purchases
-// (status 1): document - payment; any other status gives 0.
-Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money korekta, Money kursD,
-                                  int jednostkaD, Money nettoD, Money korektaD, int status);
+// The exchange difference of one settlement row: RoznicaRozliczeniaDokumentu (Pieniadze.h).
 
 // The dates text of the settlements: " ; " + date (dd.MM.yyyy) for each, from the third
 // character on, at most 118 characters (so it starts with one blank).

@@ -71,7 +71,7 @@ void UstawDane(Zapytanie &q, const DaneOperacji &d, bool wszystkie)
     q.UstawKwote(QStringLiteral("debet"), d.DEBET);
     q.UstawKwote(QStringLiteral("credit"), d.CREDIT);
     q.UstawKurs(QStringLiteral("kurs"), d.KURS);
-    q.UstawInt(QStringLiteral("jednostka"), d.JEDNOSTKA);
+    q.UstawJednostke(QStringLiteral("jednostka"), d.JEDNOSTKA);
     q.UstawTekst(QStringLiteral("numertabeli"), d.NUMERTABELI.trimmed().left(30));
     if (d.IDRODZAJETABEL == 0)
         q.UstawNull(QStringLiteral("idrodzajetabel"));

@@ -5,7 +5,7 @@
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <type_traits>
@@ -54,7 +54,7 @@ void UstawWartosci(Zapytanie &q, const DaneRozliczenia &d)
     q.UstawInt(S("IDWALUTA"), d.IDWaluta);
     UstawId(q, S("IDRODZAJETABEL"), d.IDRodzajeTabel);
     q.UstawKurs(S("KURS"), d.Kurs);
-    q.UstawInt(S("JEDNOSTKA"), d.Jednostka);
+    q.UstawJednostke(S("JEDNOSTKA"), d.Jednostka);
     q.UstawTekst(S("NUMERTABELI"), d.NumerTabeli.trimmed().left(30));
 }
 

@@ -262,7 +262,13 @@ QString PoleOperacji(int idRachunek, const QString &kolumna, Transakcja *tr)
 void UstawLiczbeRejestru(int idRejestr, const QString &kolumna, int wartosc, Transakcja *tr)
 {
     const QString k = SprawdzKolumne("REJESTR", kolumna, "I");
-    UstawPoleRejestru(k, idRejestr, tr, [&](Zapytanie &q) { q.UstawInt(QStringLiteral("WARTOSC"), wartosc); });
+    const bool jednostka = k == QLatin1String("JEDNOSTKA");
+    UstawPoleRejestru(k, idRejestr, tr, [&](Zapytanie &q) {
+        if (jednostka)
+            q.UstawJednostke(QStringLiteral("WARTOSC"), wartosc);
+        else
+            q.UstawInt(QStringLiteral("WARTOSC"), wartosc);
+    });
 }
 
 void UstawKwoteRejestru(int idRejestr, const QString &kolumna, Money wartosc, Transakcja *tr)
@@ -385,7 +391,7 @@ int DodajOperacje(int idFirma, int idRachunkiWal, int idRozliczenie, const QStri
         q.UstawKwote(QStringLiteral("debetrozlicz"), debetRozlicz);
         q.UstawKwote(QStringLiteral("creditrozlicz"), creditRozlicz);
         q.UstawKurs(QStringLiteral("kurs"), kurs);
-        q.UstawInt(QStringLiteral("jednostka"), jednostka);
+        q.UstawJednostke(QStringLiteral("jednostka"), jednostka);
         q.UstawTekst(QStringLiteral("numertabeli"), numerTabeli.trimmed().left(30));
         q.UstawInt(QStringLiteral("idwaluta"), idWaluta);
         q.UstawInt(QStringLiteral("idkontrahent"), idKontrahent);

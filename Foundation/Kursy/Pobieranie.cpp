@@ -1,13 +1,12 @@
 #include "Kursy/Pobieranie.h"
 
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -298,20 +297,6 @@ private:
 };
 
 } // namespace
-
-KursorOczekiwania::KursorOczekiwania()
-{
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        m_ustawiony = true;
-    }
-}
-
-KursorOczekiwania::~KursorOczekiwania()
-{
-    if (m_ustawiony)
-        QGuiApplication::restoreOverrideCursor();
-}
 
 bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,
                         qint64 najwiecejBajtow, WynikPobrania *wynik)

@@ -48,15 +48,3 @@ bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiec
 bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,
                         qint64 najwiecejBajtow = NajwiekszePobranie, WynikPobrania *wynik = nullptr);
 
-// The hourglass cursor for the lifetime of the object (nothing without a GUI application).
-class KursorOczekiwania
-{
-public:
-    KursorOczekiwania();
-    ~KursorOczekiwania();
-    KursorOczekiwania(const KursorOczekiwania &) = delete;
-    KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;
-
-private:
-    bool m_ustawiony = false;
-};

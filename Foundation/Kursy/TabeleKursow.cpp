@@ -81,6 +81,10 @@ bool CzytajPlik(const QString &sciezka, QString *numer, QList<GrupaPliku> *grupy
                         .arg(p.kod, jednostka);
             return false;
         }
+        if (!JednostkaWZakresie(p.jednostka)) {
+            *blad = QStringLiteral("Waluta %1: ").arg(p.kod) + TekstJednostkiPozaZakresem(p.jednostka);
+            return false;
+        }
         if (!TekstNaKwoteDokladnie(p.kursTekst, QLatin1Char(','), &p.kurs) || p.kurs < 0) {
             *blad = QStringLiteral("Kurs waluty %1 (\"%2\") nie jest poprawną liczbą.").arg(p.kod, p.kursTekst);
             return false;
@@ -241,7 +245,7 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
                 continue;
             }
             kurs.UstawKurs(QStringLiteral("KURS"), g.kurs);
-            kurs.UstawInt(QStringLiteral("JEDNOSTKA"), g.jednostka);
+            kurs.UstawJednostke(QStringLiteral("JEDNOSTKA"), g.jednostka);
             kurs.UstawInt(QStringLiteral("IDWALUTA"), idWaluta);
             kurs.UstawInt(QStringLiteral("IDTABELA"), wynik.idTabela);
             kurs.Wykonaj();

@@ -1,7 +1,7 @@
 #include "Kursy/WyszukiwanieKursu.h"
 
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 OknaWyszukiwaniaKursu OknaKursow;
 

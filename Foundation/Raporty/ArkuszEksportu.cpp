@@ -2,6 +2,7 @@
 #include "Raporty/ArkuszEksportu.h"
 
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Pieniadze.h"
 #include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -47,6 +48,22 @@ void KwotaLubPusta(ArkuszXLS &a, int w, int k, bool jest, Money kwota)
         ZapiszKwoteXLS(a, w, k, FormatXLS::Ksiegowy, Prawo, Wszystkie, kwota);
     else
         ZapiszTekstXLS(a, w, k, QString(), FormatXLS::Tekstowy, Prawo, Wszystkie);
+}
+
+// A figure the view could not compute (out of the money range) is never written: the first
+// such row of the export refuses it with the overflow's message naming the row.
+template <typename Wiersze, typename Wymagaj>
+bool WymagajWartosci(const Wiersze &wiersze, Wymagaj wymagaj, QString *blad)
+{
+    try {
+        for (const auto &w : wiersze)
+            wymagaj(w);
+    } catch (const PrzepelnienieKwoty &p) {
+        if (blad)
+            *blad = p.komunikat();
+        return false;
+    }
+    return true;
 }
 
 QString ZaDuzo(qsizetype ile)
@@ -140,6 +157,8 @@ bool ArkuszOperacji(ArkuszXLS &a, const QVector<WierszRachunku> &wiersze, const 
             *blad = ZaDuzo(ktore.size());
         return false;
     }
+    if (!WymagajWartosci(ktore, [&wiersze](int i) { WymagajPolRachunku(wiersze[i], false); }, blad))
+        return false;
     const FormatyEksportu f = DodajFormatyEksportu(a);
     Naglowki(a, {{"Lp", 5},
                  {"Oznaczenie operacji", 22},
@@ -188,6 +207,8 @@ bool ArkuszDokumentow(ArkuszXLS &a, const QVector<WierszRejestru> &wiersze, QStr
             *blad = ZaDuzo(wiersze.size());
         return false;
     }
+    if (!WymagajWartosci(wiersze, [](const WierszRejestru &w) { WymagajPolRejestru(w); }, blad))
+        return false;
     const FormatyEksportu f = DodajFormatyEksportu(a);
     Naglowki(a, {{"Lp", 5},
                  {"Numer dokumentu", 25},

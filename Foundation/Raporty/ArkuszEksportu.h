@@ -50,7 +50,8 @@ inline constexpr int MaksWierszyEksportu = ArkuszXLS::MaksWierszy - 2;
 QVector<int> WierszeEksportuOperacji(const QVector<WierszRachunku> &wiersze, const QDate &od, const QDate &do_);
 
 // The workbooks. Both fail (false, `blad` set with a Polish message, the sheet left as it was)
-// when there are more rows than a sheet takes.
+// when there are more rows than a sheet takes, or when a row to be exported holds a figure the
+// view could not compute (PozaZakresem): `blad` is then the overflow's message naming the row.
 bool ArkuszOperacji(ArkuszXLS &arkusz, const QVector<WierszRachunku> &wiersze, const QDate &od, const QDate &do_,
                     QString *blad = nullptr);
 bool ArkuszDokumentow(ArkuszXLS &arkusz, const QVector<WierszRejestru> &wiersze, QString *blad = nullptr);

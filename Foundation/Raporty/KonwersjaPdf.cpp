@@ -1,6 +1,6 @@
 #include "Raporty/KonwersjaPdf.h"
 
-#include "Kursy/Pobieranie.h"
+#include "Uslugi/Narzedzia.h"
 #include "Raporty/KonwerterCli.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Raporty/SesjaLibreOffice.h"

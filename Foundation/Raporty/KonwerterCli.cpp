@@ -1,6 +1,7 @@
 #include "Raporty/KonwerterCli.h"
 
 #include "Kursy/Pobieranie.h"
+#include "Uslugi/Narzedzia.h"
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"

@@ -1,6 +1,6 @@
 #include "Raporty/WydrukRaportu.h"
 
-#include "Kursy/Pobieranie.h"
+#include "Uslugi/Narzedzia.h"
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"

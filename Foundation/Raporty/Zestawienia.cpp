@@ -2,7 +2,7 @@
 
 #include "Ksiegowosc/Przelewy.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 namespace {

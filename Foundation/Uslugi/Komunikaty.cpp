@@ -1,6 +1,5 @@
 #include "Uslugi/Komunikaty.h"
 
-#include "Ustawienia/Zmienne.h"
 #include "Uslugi/OknaPostepu.h"
 
 #include <QApplication>
@@ -167,6 +166,8 @@ QString TekstDoKomunikatu(const QString &tekst)
         wynik += Wielokropek;
     return wynik;
 }
+
+bool TrybSerwisowy = false;
 
 int KomunikatBlad(const QString &tekst, const QString &tytul, int flagi)
 {

@@ -38,6 +38,9 @@ int KomunikatInformacja(const QString &tekst, const QString &tytul = QStringLite
 int KomunikatOstrzezenie(const QString &tekst, const QString &tytul = QStringLiteral(" OSTRZEŻENIE"), int flagi = 48);
 int KomunikatPytanie(const QString &tekst, const QString &tytul = QStringLiteral(" PYTANIE"), int flagi = 36);
 int KomunikatPytanieNie(const QString &tekst, const QString &tytul = QStringLiteral(" PYTANIE"), int flagi = 292);
+// Service mode: Serwis.txt is present in the program folder (set by the start-up). Information
+// boxes of KomunikatSerwisowy are shown in it, and a few windows show more.
+extern bool TrybSerwisowy;
 // An information box shown only in service mode (TrybSerwisowy).
 void KomunikatSerwisowy(const QString &tekst);
 

@@ -5,7 +5,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QThread>
 #include <QWidget>
@@ -61,29 +61,6 @@ const char16_t *const MiesiaceDopelniacz[12] = {
 const char16_t *const MiesiaceMianownik[12] = {
     u"Styczeń", u"Luty",     u"Marzec",   u"Kwiecień",    u"Maj",      u"Czerwiec",
     u"Lipiec",  u"Sierpień", u"Wrzesień", u"Październik", u"Listopad", u"Grudzień"};
-
-// The wait cursor for the duration of a long call, only in the GUI thread of a GUI program.
-class KursorOczekiwania
-{
-public:
-    KursorOczekiwania()
-    {
-        auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-        m_aktywny = app && QThread::currentThread() == app->thread();
-        if (m_aktywny)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~KursorOczekiwania()
-    {
-        if (m_aktywny)
-            QApplication::restoreOverrideCursor();
-    }
-    KursorOczekiwania(const KursorOczekiwania &) = delete;
-    KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;
-
-private:
-    bool m_aktywny = false;
-};
 
 } // namespace
 
@@ -267,6 +244,23 @@ void UstawDostepnoscPanelu(QWidget *panel, bool wlaczony)
     const QList<QWidget *> dzieci = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *w : dzieci)
         w->setEnabled(wlaczony);
+}
+
+KursorOczekiwania::KursorOczekiwania()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    m_aktywny = app && QThread::currentThread() == app->thread();
+    if (m_aktywny)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+KursorOczekiwania::~KursorOczekiwania() { Przywroc(); }
+
+void KursorOczekiwania::Przywroc()
+{
+    if (m_aktywny)
+        QGuiApplication::restoreOverrideCursor();
+    m_aktywny = false;
 }
 
 // ---- files ------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // Small shared routines: filling and cutting of texts, zero-padded numbers, character filters,
 // name split, NIP check, tagged values, amounts and dates from imported text, month and year
-// bounds, Polish month names, a time stamp, a panel switch and a safe file copy.
+// bounds, Polish month names, a time stamp, a panel switch, the wait cursor and a safe file
+// copy.
 #include "Uslugi/Typy.h"
 
 #include <QChar>
@@ -76,6 +77,23 @@ qint64 ZnacznikCzasu(const QDateTime &chwila = QDateTime::currentDateTime());
 // ---- windows ----------------------------------------------------------------------------
 // Enables or disables the widgets placed directly on the panel (not the ones nested deeper).
 void UstawDostepnoscPanelu(QWidget *panel, bool wlaczony);
+
+// The wait cursor for the lifetime of the object (or until Przywroc), restored also when the
+// work throws. Only in the GUI thread of a GUI program: nothing in a console tool or another
+// thread. Every long call of the program shows it through this class.
+class KursorOczekiwania
+{
+public:
+    KursorOczekiwania();
+    ~KursorOczekiwania();
+    KursorOczekiwania(const KursorOczekiwania &) = delete;
+    KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;
+    // The usual cursor back before the object ends (a question shown meanwhile).
+    void Przywroc();
+
+private:
+    bool m_aktywny = false;
+};
 
 // ---- files ------------------------------------------------------------------------------
 // Copies the file over the target; true on success. The copy goes to a temporary file beside

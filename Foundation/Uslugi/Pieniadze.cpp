@@ -19,41 +19,73 @@ constexpr qint64 Potega10(int k)
 
 int Miejsca(int n) { return n < 0 ? 0 : (n > 4 ? 4 : n); }
 
-I128 Abs(I128 x) { return x < 0 ? -x : x; }
+using U128 = unsigned __int128;
 
-// p / q rounded to the nearest whole number, ties to the even one (q > 0).
-I128 DzielDoParzystej(I128 p, I128 q)
+// The magnitude of any 128-bit value, the lowest one included.
+U128 Modul(I128 x) { return x < 0 ? U128(0) - U128(x) : U128(x); }
+
+// the descriptions of KontekstKwot, innermost last
+thread_local QStringList tKontekstyKwot;
+
+[[noreturn]] void Przepelnienie(I128 wartosc)
 {
-    const bool ujemna = p < 0;
-    const I128 a = Abs(p);
-    I128 t = a / q;
-    const I128 r = a % q;
-    if (r > q - r || (r == q - r && (t & 1)))
-        ++t;
-    return ujemna ? -t : t;
+    throw PrzepelnienieKwoty(wartosc, tKontekstyKwot.isEmpty() ? QString() : tKontekstyKwot.last());
+}
+
+// A magnitude with its sign as Money; the overflow when it does not fit (the value the message
+// names is cut to the 128-bit range, far beyond any amount anyway).
+Money ZeZnakiem(U128 modul, bool ujemna)
+{
+    constexpr U128 Granica = U128(std::numeric_limits<qint64>::max()) + 1; // |lowest Money|
+    if (modul < Granica || (ujemna && modul == Granica))
+        return ujemna ? qint64(-I128(modul)) : qint64(modul);
+    const U128 najwyzej = (U128(1) << 127) - (ujemna ? 0 : 1);
+    const U128 m = modul < najwyzej ? modul : najwyzej;
+    Przepelnienie(ujemna ? I128(U128(0) - m) : I128(m));
 }
 
 // Whole units of a four-decimal value, halves away from zero.
 I128 CaleJednostki(I128 x)
 {
-    const I128 a = Abs(x);
-    I128 cale = a / SkalaKwoty;
+    const U128 a = Modul(x);
+    U128 cale = a / SkalaKwoty;
     if (a % SkalaKwoty >= SkalaKwoty / 2)
         ++cale;
-    return x < 0 ? -cale : cale;
+    return x < 0 ? -I128(cale) : I128(cale);
 }
 
-Money DoMoney(I128 x) { return DoKwoty(x); }
-
-// the descriptions of KontekstKwot, innermost last
-thread_local QStringList tKontekstyKwot;
-
-// The last two steps of the rounding: s is x * 10^k at four decimals.
-Money ZaokraglijSkalowana(int k, I128 s)
+// r x m = cale x d + reszta for r < d <= 2^127 and 0 <= m < 2^14, without leaving 128 bits:
+// doubling and adding over the bits of m, each step brought back below d.
+void IloczynModulo(U128 r, U128 d, unsigned m, U128 &cale, U128 &reszta)
 {
-    const I128 u = CaleJednostki(s);
-    return DoMoney(u * SkalaKwoty / Potega10(k));
+    if (d <= (U128(1) << 113)) { // the usual denominators: r x m fits as it is
+        const U128 p = r * m;
+        cale = p / d;
+        reszta = p % d;
+        return;
+    }
+    U128 q = 0, acc = 0;
+    for (int bit = 13; bit >= 0; --bit) {
+        q <<= 1;
+        acc <<= 1; // acc < d <= 2^127
+        if (acc >= d) {
+            acc -= d;
+            ++q;
+        }
+        if ((m >> bit) & 1U) {
+            acc += r; // both below d: at most 2^128 - 2
+            if (acc >= d) {
+                acc -= d;
+                ++q;
+            }
+        }
+    }
+    cale = q;
+    reszta = acc;
 }
+
+// Above this whole part no quotient can come back into Money, whatever its rounding.
+constexpr U128 PonadKwoty = U128(1) << 64;
 
 // "1234.5" style text to an exact four-decimal value; `tylkoZera` refuses non-zero digits past
 // the fourth decimal, otherwise they are rounded away with ties to the even last digit.
@@ -141,7 +173,7 @@ QString Tekst(Money x, int miejsc, QChar separator, QChar tysiace)
 {
     const int k = Miejsca(miejsc);
     const I128 u = CaleJednostki(I128(x) * Potega10(k)); // x rounded, in units of 10^-k
-    QString t = Cyfry(Abs(u), k, separator, tysiace);
+    QString t = Cyfry(I128(Modul(u)), k, separator, tysiace);
     if (u < 0)
         t.prepend(QLatin1Char('-'));
     return t;
@@ -151,45 +183,46 @@ QString Tekst(Money x, int miejsc, QChar separator, QChar tysiace)
 
 qint64 ZaokraglijKwote(Money x) { return qint64(CaleJednostki(x)); }
 
-Money Zaokraglij(int n, Money x)
-{
-    const int k = Miejsca(n);
-    return ZaokraglijSkalowana(k, I128(x) * Potega10(k));
-}
+Money Zaokraglij(int n, Money x) { return ZaokraglijIloraz(n, x, 1); }
 
 Money ZaokraglijIloraz(int n, __int128 licznik, __int128 mianownik)
 {
     if (mianownik == 0)
         return 0;
-    if (mianownik < 0) {
-        licznik = -licznik;
-        mianownik = -mianownik;
-    }
+    // on magnitudes, where nothing overflows: every rounding here is symmetric about zero
+    const bool ujemna = (licznik < 0) != (mianownik < 0);
+    const U128 a = Modul(licznik), d = Modul(mianownik);
+    const U128 q = a / d;
+    if (q >= PonadKwoty)
+        ZeZnakiem(q, ujemna);
     const int k = Miejsca(n);
-    const qint64 m = Potega10(k);
-    // (licznik / mianownik) * m to four decimals, ties to even, without multiplying the whole
-    // numerator first: the whole part is exact, only the remainder is divided. A tie goes by
-    // the parity of the whole scaled value, not of the remainder's share.
-    const bool ujemna = licznik < 0;
-    const I128 a = Abs(licznik);
-    const I128 q = a / mianownik;
-    const I128 rm = (a % mianownik) * m;
-    I128 s = q * m + rm / mianownik;
-    const I128 reszta = rm % mianownik;
-    if (reszta > mianownik - reszta || (reszta == mianownik - reszta && (s & 1)))
+    const unsigned m = unsigned(Potega10(k));
+    // (a / d) x m to four decimals, ties to even: the whole part is exact, only the remainder's
+    // share is divided, and a tie goes by the parity of the whole scaled value
+    U128 czesc = 0, reszta = 0;
+    IloczynModulo(a % d, d, m, czesc, reszta);
+    U128 s = q * m + czesc;
+    const U128 dopelnienie = d - reszta;
+    if (reszta > dopelnienie || (reszta == dopelnienie && (s & 1)))
         ++s;
-    return ZaokraglijSkalowana(k, ujemna ? -s : s);
+    // then to a whole number, halves away from zero, and back to four decimals
+    U128 u = s / SkalaKwoty;
+    if (s % SkalaKwoty >= SkalaKwoty / 2)
+        ++u;
+    return ZeZnakiem(u * SkalaKwoty / m, ujemna);
 }
 
 Money IlorazCztery(__int128 licznik, __int128 mianownik)
 {
     if (mianownik == 0)
         return 0;
-    if (mianownik < 0) {
-        licznik = -licznik;
-        mianownik = -mianownik;
-    }
-    return DoMoney(DzielDoParzystej(licznik, mianownik));
+    const bool ujemna = (licznik < 0) != (mianownik < 0);
+    const U128 a = Modul(licznik), d = Modul(mianownik);
+    U128 q = a / d;
+    const U128 r = a % d, dopelnienie = d - r;
+    if (r > dopelnienie || (r == dopelnienie && (q & 1)))
+        ++q;
+    return ZeZnakiem(q, ujemna);
 }
 
 Money WartoscPLN(Money kwota, Money kurs, int jednostka)
@@ -214,6 +247,30 @@ bool TekstNaKwoteDokladnie(const QString &tekst, QChar separator, Money *wynik)
 bool TekstNaKwoteCztery(const QString &tekst, QChar separator, Money *wynik)
 {
     return Parsuj(tekst, separator, false, wynik);
+}
+
+Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money korekta, Money kursD,
+                                  int jednostkaD, Money nettoD, Money korektaD, int status)
+{
+    if (status != 0 && status != 1)
+        return 0;
+    const Money zaplata = jednostka != 0 ? SumaKwot(WartoscPLN(kwota, kurs, jednostka), korekta) : 0;
+    Money dokument = WartoscPLN(kwota, kursD, jednostkaD);
+    if (nettoD != 0) {
+        // both products fit 127 bits; only their sum can leave the 128-bit range
+        const I128 udzial = I128(dokument) * nettoD;
+        I128 licznik = 0;
+        if (__builtin_add_overflow(udzial, I128(kwota) * korektaD, &licznik))
+            Przepelnienie(udzial > 0 ? std::numeric_limits<I128>::max() : std::numeric_limits<I128>::min());
+        dokument = IlorazCztery(licznik, nettoD);
+    }
+    return status == 0 ? RoznicaKwot(zaplata, dokument) : RoznicaKwot(dokument, zaplata);
+}
+
+QString TekstJednostkiPozaZakresem(int jednostka)
+{
+    return QStringLiteral("Jednostka kursu %1 jest niedopuszczalna: kurs podaje się za 1 do %2 jednostek waluty.")
+        .arg(KwotaNaTekst(Money(jednostka) * SkalaKwoty, 0), KwotaNaTekst(Money(NajwiekszaJednostka) * SkalaKwoty, 0));
 }
 
 QChar SeparatorDziesietny()
@@ -244,7 +301,7 @@ KontekstKwot::~KontekstKwot()
 Money DoKwoty(__int128 x)
 {
     if (x > std::numeric_limits<qint64>::max() || x < std::numeric_limits<qint64>::min())
-        throw PrzepelnienieKwoty(x, tKontekstyKwot.isEmpty() ? QString() : tKontekstyKwot.last());
+        Przepelnienie(x);
     return qint64(x);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Exact money arithmetic: amounts and rates are Money (value x 10000) and every product or
 // quotient is computed on integers, never through a double.
-#include "Baza/Baza.h"
+#include "Uslugi/Bledy.h"
 #include "Uslugi/Typy.h"
 
 #include <QChar>
@@ -11,8 +11,8 @@
 //
 // Nothing that holds money may wrap or saturate: every sum, difference and product of amounts,
 // and every 128-bit result brought back to Money, goes through the checked forms below. A value
-// outside the 64-bit fixed point raises PrzepelnienieKwoty; it derives from BladBazy, so every
-// unit of work rolls back on it as on a database error and shows its Polish message.
+// outside the 64-bit fixed point raises PrzepelnienieKwoty; it derives from BladBazy (Bledy.h),
+// so every unit of work rolls back on it as on a database error and shows its Polish message.
 
 // A money value outside the range of Money. The message names the value and what was being
 // computed (the innermost KontekstKwot when it was raised).
@@ -60,16 +60,39 @@ qint64 ZaokraglijKwote(Money x);
 Money Zaokraglij(int n, Money x);
 // Zaokraglij(n, x) of the exact rational x = licznik / mianownik given in Money units (the real
 // value is licznik / mianownik / 10000): x * 10^n is first taken to four decimals with ties to
-// the even last digit, then rounded to a whole number with halves away from zero. The
-// denominator may be negative; a zero denominator gives 0.
+// the even last digit, then rounded to a whole number with halves away from zero. Any 128-bit
+// numerator and denominator (negative ones and the lowest value included) are taken exactly;
+// a zero denominator gives 0; a result outside Money raises PrzepelnienieKwoty.
 Money ZaokraglijIloraz(int n, __int128 licznik, __int128 mianownik);
-// The exact quotient licznik / mianownik (Money units) to four decimals, ties to even;
-// a zero denominator gives 0.
+// The exact quotient licznik / mianownik (Money units) to four decimals, ties to even, for any
+// 128-bit values; a zero denominator gives 0; a result outside Money raises PrzepelnienieKwoty.
 Money IlorazCztery(__int128 licznik, __int128 mianownik);
 // PLN value of an amount at a rate per unit: Zaokraglij(2, kwota * kurs / jednostka), exact;
 // a unit of 0 gives 0. Every rounding above raises PrzepelnienieKwoty for a result outside
 // Money, never clamps.
 Money WartoscPLN(Money kwota, Money kurs, int jednostka);
+
+// ---- exchange difference of a settlement ------------------------------------------------------
+
+// The exchange difference of one settlement row against its document. The payment side is
+// Zaokraglij(2, kwota x kurs / jednostka) + the row's PLN correction (0 for a unit of 0); the
+// document side Zaokraglij(2, kwota x document rate / document unit) (0 for a unit of 0) plus,
+// when the document's value is not 0, the row's share kwota x document correction / value, the
+// sum to four decimals with ties to even. Sales (status 0): payment - document; purchases
+// (status 1): document - payment; any other status gives 0.
+Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money korekta, Money kursD,
+                                  int jednostkaD, Money nettoD, Money korektaD, int status);
+
+// ---- rate units ----------------------------------------------------------------------------
+//
+// A rate is given for a number of currency units (JEDNOSTKA): the editors offer 1 and 100, a
+// download stores 1, 100, 10000 or 1000000 (from the decimals of the published rate). Every
+// writer of a unit refuses one outside 1 .. NajwiekszaJednostka with TekstJednostkiPozaZakresem
+// before anything is written.
+inline constexpr int NajwiekszaJednostka = 1000000;
+inline constexpr bool JednostkaWZakresie(int jednostka) { return jednostka >= 1 && jednostka <= NajwiekszaJednostka; }
+// "Jednostka kursu 5 000 000 jest niedopuszczalna: kurs podaje się za 1 do 1 000 000 jednostek waluty."
+QString TekstJednostkiPozaZakresem(int jednostka);
 
 // Display text: no-break spaces (U+00A0) between thousands (when asked), the system's decimal
 // separator (SeparatorDziesietny, the one every amount typed is read with), "-" before a

@@ -1,9 +1,9 @@
 #include "Uslugi/Powloka.h"
 
-#include "Kursy/Pobieranie.h"
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/SesjaLibreOffice.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDeadlineTimer>

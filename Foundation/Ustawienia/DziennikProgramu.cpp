@@ -8,36 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QSysInfo>
-#include <QThread>
 #include <QTime>
 
 namespace {
-
-// The hourglass for the time of a log write, restored also when the write fails.
-class Klepsydra
-{
-public:
-    Klepsydra()
-    {
-        auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-        m_aktywna = app && QThread::currentThread() == app->thread();
-        if (m_aktywna)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Klepsydra()
-    {
-        if (m_aktywna)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    Klepsydra(const Klepsydra &) = delete;
-    Klepsydra &operator=(const Klepsydra &) = delete;
-
-private:
-    bool m_aktywna = false;
-};
 
 // Copies the file over the target, silently. The target is replaced whole or left as it was.
 bool ZastapPlik(const QString &zrodlo, const QString &cel)
@@ -88,7 +62,7 @@ void ZapiszLogProgramu(const QString &zdarzenie, const QString &drugi, const QSt
     try {
         if (FolderDanych.isEmpty())
             return;
-        Klepsydra klepsydra;
+        KursorOczekiwania kursor;
 
         const QString log = FolderDanych + QStringLiteral("/Proglog.txt");
         const QString log2 = FolderDanych + QStringLiteral("/Proglog2.txt");

@@ -3,7 +3,6 @@
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/ZapisPliku.h"
-#include "Ustawienia/Ustawienia.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +32,22 @@ bool WCudzyslowach(const QByteArray &b)
 }
 
 const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+struct BladUstawien
+{
+    QString plik, komunikat;
+};
+
+QList<BladUstawien> &Bledy()
+{
+    static QList<BladUstawien> bledy;
+    return bledy;
+}
+
+QString KluczPliku(const QString &plik)
+{
+    return QFileInfo(plik).absoluteFilePath();
+}
 
 } // namespace
 
@@ -283,4 +298,27 @@ bool PlikIni::zapisz(QString *blad)
     ZapisanoUstawienia(m_sciezka);
     m_istnieje = true;
     return true;
+}
+
+// ---- settings files not written ----------------------------------------------------------
+
+void ZglosBladZapisuUstawien(const QString &plik, const QString &komunikat)
+{
+    ZapisanoUstawienia(plik);
+    Bledy().append({KluczPliku(plik), komunikat});
+}
+
+void ZapisanoUstawienia(const QString &plik)
+{
+    const QString klucz = KluczPliku(plik);
+    Bledy().removeIf([&klucz](const BladUstawien &b) { return b.plik == klucz; });
+}
+
+QStringList BledyZapisuUstawien()
+{
+    QStringList wynik;
+    for (const BladUstawien &b : std::as_const(Bledy()))
+        wynik << b.komunikat;
+    Bledy().clear();
+    return wynik;
 }

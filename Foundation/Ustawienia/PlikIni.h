@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The existing file whose name matches the name of the path ignoring letter case (the exact
 // name first), or the path itself when there is none. Only the name is matched; the folder
@@ -76,3 +77,12 @@ private:
     QString m_nieczytelny; // PowodNieczytelnegoPliku of a file that could not be read
     QList<Wiersz> m_wiersze;
 };
+
+// Settings files (both Config.ini, Styl.txt, widok.ini) that could not be written during this
+// run, each with the Polish message of its last failure; the end of the program shows them
+// together. ZglosBladZapisuUstawien records one (a later failure of the same file replaces
+// the earlier), ZapisanoUstawienia forgets a file written (or deleted) since, and
+// BledyZapisuUstawien gives the messages and forgets them.
+void ZglosBladZapisuUstawien(const QString &plik, const QString &komunikat);
+void ZapisanoUstawienia(const QString &plik);
+QStringList BledyZapisuUstawien();

@@ -72,7 +72,8 @@ const std::array<Klucz, 11> KluczeLokalne = {{
     {"FolderPlikowPDF", Klucz::Tekst, &FolderPlikowPDF, 0},
 }};
 
-// Blank in the sense of the old program's trimming: nothing but characters up to the space.
+// Blank as a stored password is tested: nothing but characters up to the space (control
+// characters count as blanks too).
 bool PustyPoPrzycieciu(const QByteArray &b)
 {
     for (char c : b) {
@@ -156,22 +157,6 @@ bool Zapisz(const QString &sciezka, const Klucz *klucze, size_t ile)
         }
     }
     return ini.zapisz();
-}
-
-struct BladUstawien
-{
-    QString plik, komunikat;
-};
-
-QList<BladUstawien> &Bledy()
-{
-    static QList<BladUstawien> bledy;
-    return bledy;
-}
-
-QString KluczPliku(const QString &plik)
-{
-    return QFileInfo(plik).absoluteFilePath();
 }
 
 // Parameters of the "$qx1$" form: PBKDF2-HMAC-SHA256, 16 bytes of salt, 32 bytes of key.
@@ -258,27 +243,6 @@ bool ZapiszStyl(const QString &styl, const QString &folder, QString *blad)
     }
     ZapisanoUstawienia(plik);
     return true;
-}
-
-void ZglosBladZapisuUstawien(const QString &plik, const QString &komunikat)
-{
-    ZapisanoUstawienia(plik);
-    Bledy().append({KluczPliku(plik), komunikat});
-}
-
-void ZapisanoUstawienia(const QString &plik)
-{
-    const QString klucz = KluczPliku(plik);
-    Bledy().removeIf([&klucz](const BladUstawien &b) { return b.plik == klucz; });
-}
-
-QStringList BledyZapisuUstawien()
-{
-    QStringList wynik;
-    for (const BladUstawien &b : std::as_const(Bledy()))
-        wynik << b.komunikat;
-    Bledy().clear();
-    return wynik;
 }
 
 QByteArray ZakodujHaslo(const QByteArray &jawne)

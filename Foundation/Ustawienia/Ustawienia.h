@@ -2,6 +2,7 @@
 // Settings files: the shared Config.ini beside the data folder, the workstation Config.ini
 // in the working folder, Styl.txt, the column-width sections of widok.ini, the start-up
 // password's stored form and a few small accessors of the global state.
+#include "Ustawienia/PlikIni.h" // BledyZapisuUstawien
 #include "Uslugi/Typy.h"
 
 #include <QByteArray>
@@ -33,14 +34,7 @@ QString CzytajStyl(const QString &folder);
 // BledyZapisuUstawien as well.
 bool ZapiszStyl(const QString &styl, const QString &folder, QString *blad = nullptr);
 
-// Settings files (both Config.ini, Styl.txt, widok.ini) that could not be written during this
-// run, each with the Polish message of its last failure; the end of the program shows them
-// together. ZglosBladZapisuUstawien records one (a later failure of the same file replaces
-// the earlier), ZapisanoUstawienia forgets a file written (or deleted) since, and
-// BledyZapisuUstawien gives the messages and forgets them.
-void ZglosBladZapisuUstawien(const QString &plik, const QString &komunikat);
-void ZapisanoUstawienia(const QString &plik);
-QStringList BledyZapisuUstawien();
+// The settings files not written in this run: BledyZapisuUstawien (PlikIni.h).
 
 // The old reversible stored form of the start-up password (cp1250 bytes, reversed, every
 // byte raised by one; 255 wraps to 0 and back). Kept for reading files of older versions.

@@ -4,7 +4,6 @@ QString WersjaProgramu, WersjaPelna, Rewizja;
 
 QString FolderProgramu, DyskWindows, FolderRoboczy, FolderDanych, LokalizacjaSieciowa,
     LokalizacjaBazy, FolderWydrukow;
-bool TrybSerwisowy = false;
 QString DomenaWitryny, NazwaDystrybutora;
 QStringList NazwyRejestrow, ListaGrup;
 

@@ -2,6 +2,7 @@
 // Global state of the program: folders, version strings, the current company and view,
 // the settings of both Config.ini files and the memory of dialogs. Every window reads and
 // writes these directly; the settings part is read at start and written at the end.
+#include "Uslugi/Komunikaty.h" // TrybSerwisowy
 #include "Uslugi/Typy.h"
 
 #include <QColor>
@@ -24,7 +25,7 @@ extern QString FolderDanych;         // data folder
 extern QString LokalizacjaSieciowa;  // first line of fnet.cfg as read; empty = local database
 extern QString LokalizacjaBazy;      // LokalizacjaSieciowa when not blank, else FolderDanych
 extern QString FolderWydrukow;       // report output folder
-extern bool TrybSerwisowy;           // Serwis.txt present in the program folder
+// TrybSerwisowy, Serwis.txt present in the program folder: Uslugi/Komunikaty.h
 extern QString DomenaWitryny;        // the maker's web host
 extern QString NazwaDystrybutora;
 extern QStringList NazwyRejestrow;   // "sprzedaż", "zakupy", "rachunki walutowe"

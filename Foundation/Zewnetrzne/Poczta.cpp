@@ -1,6 +1,7 @@
 #include "Zewnetrzne/Poczta.h"
 
 #include "Kursy/Pobieranie.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 

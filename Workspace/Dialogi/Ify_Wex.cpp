@@ -1,7 +1,7 @@
 #include "Dialogi/Ify_Wex.h"
 
 #include "Dialogi/WspolneDialogi.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
-// What the small shared dialogs have in common: the window they belong to, the old program's
-// colours and fonts.
+// What the small shared dialogs have in common: the window they belong to, their colours and
+// fonts.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -8,7 +8,7 @@
 class QAbstractButton;
 class QWidget;
 
-// A colour written as the old program wrote them: $BBGGRR (blue in the high byte).
+// A colour given as $BBGGRR (blue in the high byte), as the windows' designed colours are.
 inline QColor KolorBGR(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));

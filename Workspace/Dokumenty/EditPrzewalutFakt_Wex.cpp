@@ -6,7 +6,7 @@
 #include "Dokumenty/PoleKwotyDokumentu.h"
 #include "Ksiegowosc/Dokumenty.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QEvent>
 #include <QFont>

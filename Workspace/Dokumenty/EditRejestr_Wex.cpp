@@ -10,9 +10,10 @@
 #include "Slowniki/Kontrahent_Wex.h"
 #include "Slowniki/Waluta_Wex.h"
 #include "Uslugi/Kalendarz.h"
+#include "Kursy/PolaKursu.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Ustawienia.h"
 
 #include <QComboBox>
@@ -146,7 +147,7 @@ TfrmEditRejestr::TfrmEditRejestr(QWidget *rodzic)
     connect(bbtnWprowadzKurs, &QPushButton::clicked, this, &TfrmEditRejestr::bbtnWprowadzKursClick);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
         UstawDostepnoscOK();
-        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this) && JednostkaPolaDozwolona(cbJednostka))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,7 +2,7 @@
 
 #include "Dialogi/WspolneDialogi.h"
 #include "Ustawienia/Zmienne.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -7,7 +7,7 @@
 #include "Slowniki/Waluta_Wex.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -70,7 +70,7 @@ TfrmEditKurs::TfrmEditKurs(QWidget *rodzic) : QDialog(rodzic)
     connect(bbtnListaWaluta, &QPushButton::clicked, this, &TfrmEditKurs::bbtnListaWalutaClick);
     connect(rxceKurs, &EdycjaKwoty::zmiana, this, &TfrmEditKurs::rxceKursChange);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
-        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this) && JednostkaPolaDozwolona(cbJednostka))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

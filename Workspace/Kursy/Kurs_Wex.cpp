@@ -87,7 +87,7 @@ bool TfrmKurs::Edytuj(WartosciSlownika &w, bool)
 void TfrmKurs::UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool) const
 {
     q.UstawKurs(QStringLiteral("KURS"), w.value(QStringLiteral("KURS")).toLongLong());
-    q.UstawInt(QStringLiteral("JEDNOSTKA"), w.value(QStringLiteral("JEDNOSTKA")).toInt());
+    q.UstawJednostke(QStringLiteral("JEDNOSTKA"), w.value(QStringLiteral("JEDNOSTKA")).toInt());
     q.UstawInt(QStringLiteral("IDWALUTA"), w.value(QStringLiteral("IDWALUTA")).toInt());
     if (q.JestParametr(QStringLiteral("IDTABELA")))
         q.UstawInt(QStringLiteral("IDTABELA"), IdTabela);

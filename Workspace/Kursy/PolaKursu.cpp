@@ -3,6 +3,7 @@
 #include "Dialogi/WpisLiczby.h"
 
 #include "Ustawienia/Ustawienia.h"
+#include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 
 #include <QComboBox>
@@ -118,4 +119,13 @@ int JednostkaZPola(const QComboBox *pole)
     bool ok = false;
     const int j = pole->currentText().trimmed().toInt(&ok);
     return ok && j > 0 ? j : 1;
+}
+
+bool JednostkaPolaDozwolona(const QComboBox *pole)
+{
+    const int j = JednostkaZPola(pole);
+    if (JednostkaWZakresie(j))
+        return true;
+    KomunikatBlad(TekstJednostkiPozaZakresem(j));
+    return false;
 }

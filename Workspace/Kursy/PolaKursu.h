@@ -56,3 +56,7 @@ private:
 void UstawJednostke(QComboBox *pole, int jednostka);
 // The unit shown; an empty list counts as 1.
 int JednostkaZPola(const QComboBox *pole);
+// True when the unit shown is one a rate may be given for (1 .. NajwiekszaJednostka); else the
+// error box with TekstJednostkiPozaZakresem and false: the editor stays open (a unit stored by
+// an older version or found in a rate table may be anything).
+bool JednostkaPolaDozwolona(const QComboBox *pole);

@@ -13,7 +13,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,11 +33,6 @@
 namespace {
 const QString FormatDnia = QStringLiteral("dd.MM.yyyy");
 
-struct Klepsydra
-{
-    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
@@ -181,7 +176,7 @@ void TfrmTabelaKursow::WypelnijListeKursow()
         komorka(i + 1, 1, Wyrownaj(waluty.at(i).kod, QLatin1Char('R'), 5));
     }
 
-    Klepsydra k;
+    KursorOczekiwania k;
     const TabelaKursow tabela = TabelaKursowWgDaty(IdRodzajeTabel, dzien);
     for (int i = 0; i < waluty.size(); ++i) {
         const KursTabeli kurs = tabela.IDTabela > 0 ? KursWTabeli(tabela.IDTabela, waluty.at(i).id) : KursTabeli{};

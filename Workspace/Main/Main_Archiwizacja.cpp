@@ -5,6 +5,7 @@
 #include "Baza/Archiwizacja.h"
 #include "Baza/DM.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/Powloka.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/DziennikProgramu.h"
@@ -43,14 +44,6 @@ QString PlikBazy() { return DataModule1 ? DataModule1->IBDatabase1.Lokalizacja()
 
 // The four commands work on a local database file only (a server's file is out of reach).
 bool BazaLokalna() { return LokalizacjaSieciowa.trimmed().isEmpty() && Baza::JestLokalna(PlikBazy()); }
-
-// The hourglass for the time of a long step.
-class Klepsydra
-{
-public:
-    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -153,7 +146,7 @@ void TfrmMain::actArchiwizacjaExecute()
     PokazDziennikOperacji({});
     QString blad;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         if (DataModule1)
             DataModule1->DataModuleDestroy();
         try {
@@ -208,7 +201,7 @@ void TfrmMain::actDearchiwizacjaExecute()
     // program started meanwhile on this data folder leaves it alone
     BlokadaPliku blokada;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         try {
             OdtworzBaze(archiwum, nowa, [this](const QString &w) { DopiszDoDziennikaOperacji(w); }, &blokada);
         } catch (const BladBazy &e) {
@@ -236,7 +229,7 @@ void TfrmMain::actDearchiwizacjaExecute()
         DataModule1->DataModuleDestroy();
     bool zamieniono = false;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         zamieniono = ZamienBaze(baza, nowa, PlikKopiiPrzedOdtworzeniem(baza), &blad);
         QFile::remove(nowa);
         blokada.zwolnij();
@@ -273,7 +266,7 @@ void TfrmMain::actKopiujBazeExecute()
     QString bladKopii;
     bool skopiowano = false;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         // leftovers of copies killed on earlier days (the names carry the day) go first; the
         // copy is no more open than the database file
         if (const QString koniec = KoniecDowiazan(plik); !koniec.isEmpty())
@@ -318,7 +311,7 @@ void TfrmMain::actWczytajBazeExecute()
     QString blad;
     bool wczytano = false;
     {
-        Klepsydra k;
+        KursorOczekiwania k;
         wczytano = WczytajBaze(plik, baza, &blad);
     }
     if (!wczytano) {

@@ -12,7 +12,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/DziennikProgramu.h"
 #include "Ustawienia/Zmienne.h"
 

@@ -7,10 +7,10 @@
 #include "Main/ModelRejestru.h"
 #include "Raporty/ArkuszEksportu.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
-#include <QApplication>
 
 namespace {
 
@@ -20,14 +20,10 @@ void Eksportuj(const std::function<bool(ArkuszXLS &, QString *)> &buduj)
     ArkuszXLS arkusz;
     QString blad;
     bool zbudowano = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        KursorOczekiwania kursor;
         zbudowano = buduj(arkusz, &blad);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     if (!zbudowano) {
         KomunikatBlad(blad, QStringLiteral(" BŁĄD !"), 16);
         return;

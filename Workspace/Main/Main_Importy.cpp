@@ -6,7 +6,7 @@
 #include "Importy/ImportJPKFA_Wex.h"
 #include "Importy/ImportMT940.h"
 #include "Ustawienia/Zmienne.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Uslugi/Powloka.h"
 
 #include <QAbstractItemModel>

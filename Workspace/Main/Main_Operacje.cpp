@@ -14,7 +14,7 @@
 #include "Operacje/HakiOperacji.h"
 #include "Uslugi/Kalendarz.h"
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>

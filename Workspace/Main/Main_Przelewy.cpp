@@ -16,7 +16,7 @@
 #include "Slowniki/Rachunkiwal_Wex.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>

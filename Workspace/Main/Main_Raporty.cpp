@@ -11,7 +11,7 @@
 #include "Raporty/WydrukRaportu.h"
 #include "Raporty/WydrukZPytaniem.h"
 #include "Raporty/Zestawienia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>

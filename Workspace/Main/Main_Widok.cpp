@@ -12,7 +12,7 @@
 #include "Uslugi/Narzedzia.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Ustawienia/Ustawienia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -35,26 +35,6 @@ QColor Bgr(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF),
 
 const QString SekcjaRejestru = QStringLiteral("dbgRejestr");
 const QString SekcjaRachunku = QStringLiteral("dbgRachunek");
-
-// The hourglass for the time of a view's query (restored also when the query fails).
-class Klepsydra
-{
-public:
-    Klepsydra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Klepsydra() { Przywroc(); }
-    void Przywroc()
-    {
-        if (m_aktywna)
-            QApplication::restoreOverrideCursor();
-        m_aktywna = false;
-    }
-    Klepsydra(const Klepsydra &) = delete;
-    Klepsydra &operator=(const Klepsydra &) = delete;
-
-private:
-    bool m_aktywna = true;
-};
-
 
 int PierwszaWidocznaKolumna(const QTableView *s)
 {
@@ -138,7 +118,7 @@ void TfrmMain::OtworzRejestr()
 
     // this load sees every change committed so far
     m_oczekujeRejestr = false;
-    Klepsydra klepsydra;
+    KursorOczekiwania klepsydra;
     if (!m_wczytywanieRejestru) {
         m_wczytywanieRejestru = std::make_unique<WczytywanieSiatki<WierszRejestru, &WierszRejestru::IDREJESTR>>(
             dsRejestr, dbgRejestr);
@@ -178,7 +158,7 @@ void TfrmMain::OtworzRachunek()
     if (TrybSzukania())
         p.szukanaFraza = m_parametryRachunku.szukanaFraza;
     m_oczekujeRachunek = false;
-    Klepsydra klepsydra;
+    KursorOczekiwania klepsydra;
     if (!m_wczytywanieRachunku) {
         m_wczytywanieRachunku = std::make_unique<WczytywanieSiatki<WierszRachunku, &WierszRachunku::IDRACHUNEK>>(
             dsRachunek, dbgRachunek);
@@ -219,7 +199,7 @@ void TfrmMain::OtworzRachunek()
                 bool zapisano = false;
                 {
                     Polecenie polecenie(*this);
-                    Klepsydra k;
+                    KursorOczekiwania k;
                     zapisano = SprawdzSpojnoscRachunku(IDRachunkiWal218, operacje);
                     if (zapisano) {
                         qint64 znacznik = -1;

@@ -13,7 +13,7 @@
 #include "Main/ModelRejestru.h"
 #include "Baza/Schemat.h"
 #include "Ustawienia/Ustawienia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Ustawienia/Zmienne.h"
 

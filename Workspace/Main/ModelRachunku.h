@@ -20,7 +20,7 @@ public:
         LiczbaKolumn
     };
 
-    // Row colours ($BBGGRR as the old program gave them).
+    // Row colours, as $BBGGRR values (blue in the high byte).
     static QColor KolorWplaty();        // 16764874, light blue
     static QColor KolorWyplaty();       // 12189625, light green
     static QColor KolorNiezaksiegowanej(); // 13559551, light peach

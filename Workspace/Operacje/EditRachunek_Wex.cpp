@@ -3,6 +3,7 @@
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
 #include "Dialogi/WspolneDialogi.h"
+#include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/WyszukiwanieKursu.h"
 #include "Ksiegowosc/Rachunki.h"
@@ -13,7 +14,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QCheckBox>
@@ -469,7 +470,7 @@ bool TfrmEditRachunek::eventFilter(QObject *obiekt, QEvent *zdarzenie)
 
 void TfrmEditRachunek::btnOKClick()
 {
-    if (!btnOK->isEnabled() || !PolaPrzyjete(this))
+    if (!btnOK->isEnabled() || !PolaPrzyjete(this) || !JednostkaPolaDozwolona(cbJednostka))
         return;
     if (dtpData->isEnabled()) {
         // postings made meanwhile at another workstation

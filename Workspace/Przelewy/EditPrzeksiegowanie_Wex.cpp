@@ -8,7 +8,7 @@
 #include "Operacje/PoleKwoty.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Ustawienia/Zmienne.h"
 

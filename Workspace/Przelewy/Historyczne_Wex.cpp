@@ -7,7 +7,7 @@
 #include "Raporty/WydrukRaportu.h"
 #include "Siatki/NaglowekSiatki.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QHBoxLayout>

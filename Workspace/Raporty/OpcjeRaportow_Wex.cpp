@@ -8,7 +8,7 @@
 #include "Slowniki/Kontrahent_Wex.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Ustawienia/Zmienne.h"
 

@@ -10,7 +10,7 @@
 #include "Slowniki/Waluta_Wex.h"
 #include "Uslugi/Kalendarz.h"
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,7 +148,7 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     connect(bbtnListaRodzajTabeli, &QPushButton::clicked, this, &TfrmEditRozliczenie::bbtnListaRodzajTabeliClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmEditRozliczenie::SpeedButton1Click);
     connect(bbtnOK, &QPushButton::clicked, this, [this] {
-        if (bbtnOK->isEnabled() && PolaPrzyjete(this))
+        if (bbtnOK->isEnabled() && PolaPrzyjete(this) && JednostkaPolaDozwolona(cbJednostka))
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);

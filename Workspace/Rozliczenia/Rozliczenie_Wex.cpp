@@ -21,7 +21,7 @@
 #include "Uslugi/Kalendarz.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
@@ -399,6 +399,38 @@ void TfrmRozliczenie::done(int wynik)
 
 // ---- commands ----------------------------------------------------------------------------------
 
+namespace {
+
+// Runs the insert of a settlement and gives its id. A refusal, a conflict with another
+// workstation, an amount out of range or a database error is said here (nothing was written)
+// and the window's list is reloaded, with the totals after a conflict; 0 then.
+int DodajZKomunikatem(TfrmRozliczenie &okno, const std::function<int()> &dodaj)
+{
+    try {
+        return dodaj();
+    } catch (const OdmowaRozliczenia &o) {
+        KomunikatInformacja(o.komunikat());
+    } catch (const KonfliktDokumentu &b) {
+        KomunikatBlad(b.komunikat());
+        okno.Odswiez();
+        okno.PokazSumyRozliczen();
+        return 0;
+    } catch (const KonfliktStanowisk &b) {
+        KomunikatBlad(b.komunikat());
+        okno.Odswiez();
+        okno.PokazSumyRozliczen();
+        return 0;
+    } catch (const PrzepelnienieKwoty &b) {
+        KomunikatBlad(b.komunikat());
+    } catch (const BladBazy &) {
+        KomunikatBlad(QStringLiteral("Nie można dodać takiego rozliczenia."));
+    }
+    okno.Odswiez();
+    return 0;
+}
+
+} // namespace
+
 void TfrmRozliczenie::actDodajExecute()
 {
     if (Dokumentowy() && Pozostalo == 0) {
@@ -419,23 +451,9 @@ void TfrmRozliczenie::actDodajExecute()
     RejestrujOperacje = operacja;
     IDKontrahent = d.IDKontrahent;
     DomyslnaDataRozliczenia = d.Data;
-    int id = 0;
-    try {
-        id = DodajRozliczenie(IDRejestr, IDFirma, d);
-    } catch (const KonfliktDokumentu &b) {
-        KomunikatBlad(b.komunikat());
-        Odswiez();
-        PokazSumyRozliczen();
+    const int id = DodajZKomunikatem(*this, [&] { return DodajRozliczenie(IDRejestr, IDFirma, d); });
+    if (id == 0)
         return;
-    } catch (const PrzepelnienieKwoty &b) {
-        KomunikatBlad(b.komunikat());
-        Odswiez();
-        return;
-    } catch (const BladBazy &) {
-        KomunikatBlad(QStringLiteral("Nie można dodać takiego rozliczenia."));
-        Odswiez();
-        return;
-    }
     Odswiez(id);
     UstawDostepnoscRozliczen();
     PokazSumyRozliczen();
@@ -692,33 +710,11 @@ void TfrmRozliczenie::actZOperacjiBankowejExecute()
         d.Kwota = op.Kwota;
         KomunikatInformacja(TekstWartosciOperacji(op.Kwota, KodWaluty));
     }
-    int id = 0;
-    try {
-        // the insert and the raise of the operation's used part, checked under the account's lock
-        id = DodajRozliczenieZOperacji(IDRejestr, IDFirma, d, op.IDRachunek);
-    } catch (const OdmowaRozliczenia &o) {
-        KomunikatInformacja(o.komunikat());
-        Odswiez();
+    // the insert and the raise of the operation's used part, checked under the account's lock
+    const int id =
+        DodajZKomunikatem(*this, [&] { return DodajRozliczenieZOperacji(IDRejestr, IDFirma, d, op.IDRachunek); });
+    if (id == 0)
         return;
-    } catch (const KonfliktDokumentu &b) {
-        KomunikatBlad(b.komunikat());
-        Odswiez();
-        PokazSumyRozliczen();
-        return;
-    } catch (const KonfliktStanowisk &b) {
-        KomunikatBlad(b.komunikat());
-        Odswiez();
-        PokazSumyRozliczen();
-        return;
-    } catch (const PrzepelnienieKwoty &b) {
-        KomunikatBlad(b.komunikat());
-        Odswiez();
-        return;
-    } catch (const BladBazy &) {
-        KomunikatBlad(QStringLiteral("Nie można dodać takiego rozliczenia."));
-        Odswiez();
-        return;
-    }
     IDKontrahent = d.IDKontrahent;
     Odswiez(id);
     UstawDostepnoscRozliczen();

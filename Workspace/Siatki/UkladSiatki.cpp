@@ -61,7 +61,7 @@ bool ZapiszUkladSiatki(const QString &plik, const QString &sekcja, const UkladSi
     return ini.zapisz();
 }
 
-// The designed widths fit the old program's small system font; a wider font widens them alike.
+// The designed widths are for a small system font; a wider font widens them alike.
 double SkalaSzerokosci(const QTableView *siatka)
 {
     // digits of 6 pixels and capitals such as "EUR" in 20 pixels in that font

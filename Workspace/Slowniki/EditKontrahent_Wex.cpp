@@ -4,7 +4,6 @@
 #include "Dialogi/WspolneDialogi.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
-#include "Kursy/Pobieranie.h"
 #include "Slowniki/PolaAdresu.h"
 #include "Zewnetrzne/RejestrGUS.h"
 

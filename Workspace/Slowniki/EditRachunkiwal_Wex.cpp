@@ -5,7 +5,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Slowniki/Waluta_Wex.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QKeyEvent>
 

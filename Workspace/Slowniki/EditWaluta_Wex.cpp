@@ -3,7 +3,7 @@
 
 #include "Baza/Baza.h"
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 TfrmEditWaluta::TfrmEditWaluta(QWidget *rodzic) : QDialog(rodzic), ui(std::make_unique<Ui::TfrmEditWaluta>())
 {

@@ -2,6 +2,7 @@
 
 #include "Slowniki/EditFirma_Wex.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
@@ -53,16 +54,6 @@ WartosciSlownika NoweWartosciFirmy()
         w.insert(QString::fromLatin1(pole), QString());
     return w;
 }
-
-// The hourglass while the block runs, restored also when it throws.
-class KursorOczekiwania
-{
-public:
-    KursorOczekiwania() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~KursorOczekiwania() { QApplication::restoreOverrideCursor(); }
-    KursorOczekiwania(const KursorOczekiwania &) = delete;
-    KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;
-};
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "Baza/Baza.h"
 #include "Slowniki/EditKontrahent_Wex.h"
 #include "Uslugi/Komunikaty.h"
-#include "Kursy/Pobieranie.h"
+#include "Uslugi/Narzedzia.h"
 #include "Siatki/SzerokosciKolumn.h"
 #include "Ustawienia/Zmienne.h"
 

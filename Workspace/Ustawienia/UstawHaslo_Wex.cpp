@@ -6,7 +6,7 @@
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/StyleChooser_Wex.h"
 #include "Ustawienia/Zmienne.h"
 

@@ -9,7 +9,7 @@
 #include "Kursy/TabeleKursow.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Pieniadze.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QFile>
 #include <QMap>

@@ -43,7 +43,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 #include "Uslugi/Powloka.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Pass_Wex.h"
 #include "Ustawienia/Start.h"
 #include "Ustawienia/Style.h"

@@ -6,6 +6,7 @@
 #include "DaneTestowe.h"
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Zapisy.h"
+#include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QtTest>
@@ -417,6 +418,16 @@ private slots:
         QCOMPARE(n.waluta, Dolar);
         QCOMPARE(n.grupa, 1);
         QCOMPARE(Czytaj(b(), id).netto, netto - kwota);
+    }
+
+    // A value whose scaling to two decimals leaves 128 bits is the overflow, never a wrapped
+    // figure (this one came out as 344 843 636,01).
+    void przewalutowaniePozaZakresem()
+    {
+        QVERIFY_THROWS_EXCEPTION(PrzepelnienieKwoty,
+                                 WartoscPrzewalutowania(2053242258106075501, 999999999, 1, 1, 1657292830));
+        QVERIFY_THROWS_EXCEPTION(PrzepelnienieKwoty,
+                                 WartoscPrzewalutowania(-2053242258106075501, 999999999, 1, 1, 1657292830));
     }
 
     // Refusals write nothing: a document without a rate, a target that makes 0, another

@@ -6,6 +6,7 @@
 // failing, and a total over it raises the error.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "TestFirmy.h"
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Operacje.h"
@@ -13,6 +14,7 @@
 #include "Ksiegowosc/Rozliczenia.h"
 #include "Ksiegowosc/SaldoRachunku.h"
 #include "Ksiegowosc/Zapisy.h"
+#include "Kursy/TabeleKursow.h"
 #include "Raporty/Zestawienia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
@@ -20,21 +22,16 @@
 
 #include <QtTest>
 
+#include <QFile>
+
 #include <functional>
+#include <limits>
 
 namespace {
 
-constexpr int Euro = 698582;
-// whole units and hundredths of money; the cases need hundreds of billions (10^12 each)
-constexpr Money Z(qint64 zlote, qint64 grosze = 0) { return zlote * SkalaKwoty + grosze * 100; }
+// the cases need hundreds of billions (10^12 each)
 constexpr qint64 Bln = 1000000000000LL;
 constexpr Money KursMinimalny = 1; // 0.0001
-
-const QString Skrypt = QStringLiteral(
-    "INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma');\n"
-    "INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (50, 'Kontrahent', 7);\n"
-    "INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ,"
-    " JEDNOSTKAPOCZ) VALUES (5, 7, 698582, 'Bank', '1', '2024-01-01', 0, 0, 0, 1);\n");
 
 // Every row of the tables a unit of work could write, as text.
 QStringList Obraz(Baza &b)
@@ -114,26 +111,30 @@ enum class Sciezka {
     SumaDokumentow,
 };
 
+// The writers of a rate's unit.
+enum class ZapisJednostki {
+    NowyDokument,
+    PoprawaDokumentu,
+    PoleDokumentu,
+    Rozliczenie,
+    NowaOperacja,
+    OperacjaRozliczenia,
+    PlikWalut,
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Sciezka)
+Q_DECLARE_METATYPE(ZapisJednostki)
 
-class TestPrzepelnienia : public QObject
+class TestPrzepelnienia : public TestFirmy
 {
     Q_OBJECT
 
-    std::unique_ptr<DaneTestowe> m_dane;
-    Baza &b() { return m_dane->baza(); }
+public:
+    TestPrzepelnienia() : TestFirmy(QString()) {}
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
-    void init()
-    {
-        m_dane = std::make_unique<DaneTestowe>(Skrypt);
-        IDFirma = 7;
-    }
-    void cleanup() { m_dane.reset(); }
-
     // The table: what the message names and the exact value it gives; nothing written.
     void przepelnienia_data()
     {
@@ -280,6 +281,106 @@ private slots:
             QVERIFY(p.komunikat().endsWith(QStringLiteral("Nic z tej czynności nie zostało zapisane.")));
         }
         QCOMPARE(Obraz(b()), przed);
+    }
+
+    // A unit is 1 .. 1 000 000 at every writer: one outside is refused with the Polish message
+    // before anything is written; the largest one is taken.
+    void jednostkaPozaZakresem_data()
+    {
+        QTest::addColumn<ZapisJednostki>("zapis");
+        QTest::addColumn<int>("jednostka");
+        QTest::addColumn<bool>("przyjeta");
+        QTest::newRow("nowy dokument, 0") << ZapisJednostki::NowyDokument << 0 << false;
+        QTest::newRow("nowy dokument, 1 000 000") << ZapisJednostki::NowyDokument << 1000000 << true;
+        QTest::newRow("poprawa dokumentu, 1 000 001") << ZapisJednostki::PoprawaDokumentu << 1000001 << false;
+        QTest::newRow("pole dokumentu, 5 000 000") << ZapisJednostki::PoleDokumentu << 5000000 << false;
+        QTest::newRow("rozliczenie, -1") << ZapisJednostki::Rozliczenie << -1 << false;
+        QTest::newRow("nowa operacja, największa liczba")
+            << ZapisJednostki::NowaOperacja << std::numeric_limits<int>::max() << false;
+        QTest::newRow("operacja rozliczenia, 1 000 001") << ZapisJednostki::OperacjaRozliczenia << 1000001 << false;
+        QTest::newRow("plik pobranej tabeli, 5 000 000") << ZapisJednostki::PlikWalut << 5000000 << false;
+        QTest::newRow("plik pobranej tabeli, 1 000 000") << ZapisJednostki::PlikWalut << 1000000 << true;
+    }
+    void jednostkaPozaZakresem()
+    {
+        QFETCH(ZapisJednostki, zapis);
+        QFETCH(int, jednostka);
+        QFETCH(bool, przyjeta);
+        Dokument(b(), 100, QStringLiteral("FS 1/2025"), Z(100), Z(4, 30));
+        const QStringList przed = Obraz(b());
+        const QString sqlTabel = QStringLiteral("SELECT (SELECT COUNT(*) FROM KURS) + (SELECT COUNT(*) FROM TABELA) FROM RDB$DATABASE");
+        const int kursow = Policz(b(), sqlTabel);
+        QString blad;
+        try {
+            switch (zapis) {
+            case ZapisJednostki::NowyDokument: {
+                DaneDokumentu d;
+                QVERIFY(CzytajDokument(100, d));
+                d.Jednostka = jednostka;
+                WJednejTransakcjiDokumentu([&](Transakcja &tr) { DodajDokument(0, 7, d, tr); });
+                break;
+            }
+            case ZapisJednostki::PoprawaDokumentu: {
+                DaneDokumentu d;
+                QVERIFY(CzytajDokument(100, d));
+                d.Jednostka = jednostka;
+                PoprawDokument(100, d);
+                break;
+            }
+            case ZapisJednostki::PoleDokumentu:
+                UstawLiczbeRejestru(100, QStringLiteral("JEDNOSTKA"), jednostka);
+                break;
+            case ZapisJednostki::Rozliczenie: {
+                DaneRozliczenia d = Platnosc(QStringLiteral("KP 1"), Z(10), Z(4, 30));
+                d.Jednostka = jednostka;
+                DodajRozliczenie(100, 7, d);
+                break;
+            }
+            case ZapisJednostki::NowaOperacja: {
+                DaneOperacji d;
+                d.NUMER = QStringLiteral("WB 1");
+                d.DATA = QDate(2025, 3, 12);
+                d.DATAPRZELI = QDate(2025, 3, 11);
+                d.DEBET = Z(10);
+                d.KURS = Z(4, 30);
+                d.JEDNOSTKA = jednostka;
+                d.IDWALUTA = Euro;
+                d.IDKONTRAHENT = 50;
+                WstawOperacje(7, 5, d);
+                break;
+            }
+            case ZapisJednostki::OperacjaRozliczenia:
+                DodajOperacje(7, 5, 0, QStringLiteral("WB 2"), QDate(2025, 3, 12), QDate(2025, 3, 11), 0, Z(10), 0, 0, 0,
+                              50, Euro, 0, Z(4, 30), jednostka, QString(), QString(), QStringLiteral("N"), 0);
+                break;
+            case ZapisJednostki::PlikWalut: {
+                // a table as a download leaves it: number, then name, unit, code, rate
+                QFile plik(SciezkaPlikuWalut());
+                QVERIFY(plik.open(QIODevice::WriteOnly));
+                plik.write(QStringLiteral("001/A/NBP/2025\r\nrupia\r\n%1\r\nIDR\r\n2,5387\r\n")
+                               .arg(jednostka)
+                               .toLatin1());
+                plik.close();
+                Transakcja tr(b());
+                const WynikWczytaniaTabeli w = WczytajPlikWalut(30, QDate(2025, 3, 3), tr);
+                if (w.stan != WynikWczytaniaTabeli::Zapisana)
+                    blad = w.blad;
+                break;
+            }
+            }
+        } catch (const BladBazy &e) {
+            blad = e.komunikat();
+        }
+        if (przyjeta) {
+            QVERIFY2(blad.isEmpty(), qPrintable(blad));
+            const QString sql = zapis == ZapisJednostki::PlikWalut ? QStringLiteral("SELECT MAX(JEDNOSTKA) FROM KURS")
+                                                                   : QStringLiteral("SELECT MAX(JEDNOSTKA) FROM REJESTR");
+            QCOMPARE(Policz(b(), sql), jednostka);
+            return;
+        }
+        QVERIFY2(blad.contains(TekstJednostkiPozaZakresem(jednostka)), qPrintable(blad));
+        QCOMPARE(Obraz(b()), przed);
+        QCOMPARE(Policz(b(), sqlTabel), kursow);
     }
 
     // The engine's own 64-bit sum overflows: the sums are taken again exactly and raise the one

@@ -4,6 +4,7 @@
 // prepayment as one guarded unit, and the chooser of operations with its filters.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "TestFirmy.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/Rozliczenia.h"
@@ -17,15 +18,8 @@
 
 namespace {
 
-constexpr int Euro = 698582;
-constexpr Money Z(qint64 zlote, qint64 grosze = 0) { return zlote * SkalaKwoty + grosze * 100; }
-
 const QString Skrypt = QStringLiteral(
-    "INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (7, 'Firma');\n"
-    "INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, IDFIRMA) VALUES (50, 'Śląskie Hurtownie', 'SA', 7);\n"
     "INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (51, 'Inny', 7);\n"
-    "INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, SALDOPOCZ, METODA, KURSPOCZ,"
-    " JEDNOSTKAPOCZ) VALUES (5, 7, 698582, 'Bank', '1', '2024-01-01', 0, 0, 0, 1);\n"
     // a document of 1000.00 EUR at 4.2500 with a PLN correction of 0.30, sales
     "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA, IDWALUTA,"
     " IDKONTRAHENT, KOREKTAPLN, ROZNICADODATNIA, ROZNICAUJEMNA) VALUES (100, 0, 7, 'FS 1/2025', '2025-03-03', 1000,"
@@ -88,22 +82,14 @@ DokumentRozliczen Dok100() { return {Z(4, 25), 1, Z(1000), Z(0, 30), 0}; }
 
 } // namespace
 
-class TestRozliczenia : public QObject
+class TestRozliczenia : public TestFirmy
 {
     Q_OBJECT
 
-    std::unique_ptr<DaneTestowe> m_dane;
-    Baza &b() { return m_dane->baza(); }
+public:
+    TestRozliczenia() : TestFirmy(Skrypt, QStringLiteral("Śląskie Hurtownie"), QStringLiteral("SA")) {}
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
-    void init()
-    {
-        m_dane = std::make_unique<DaneTestowe>(Skrypt);
-        IDFirma = 7;
-    }
-    void cleanup() { m_dane.reset(); }
-
     // The calculated columns, payment side with the row's correction, document side with the
     // document's correction share to four decimals.
     void wierszeListy_data()
@@ -250,7 +236,7 @@ private slots:
     {
         Operacja(b(), 20, Z(1000), 0, "Y", Z(0));
         Baza drugie;
-        drugie.Polacz(m_dane->sciezka());
+        drugie.Polacz(dane().sciezka());
         Transakcja trB(drugie, OpcjeZapisuRachunku());
         ZablokujRachunek(trB, 5);
         {
@@ -298,7 +284,7 @@ private slots:
     void dwaStanowiskaJedenDokument()
     {
         Baza drugie;
-        drugie.Polacz(m_dane->sciezka());
+        drugie.Polacz(dane().sciezka());
         Transakcja trB(drugie, OpcjeZapisuDokumentu());
         ZablokujDokument(trB, 100);
         Zapytanie(trB, QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, NUMER, KWOTA, IDWALUTA, KURS,"
@@ -335,7 +321,7 @@ private slots:
     {
         DodajRozliczenie(100, 7, Platnosc(Z(100), Z(4, 30), QDate(2025, 3, 5)));
         Baza drugie;
-        drugie.Polacz(m_dane->sciezka());
+        drugie.Polacz(dane().sciezka());
         Wykonaj(drugie, QStringLiteral("INSERT INTO ROZLICZENIE (IDROZLICZENIE, IDREJESTR, KWOTA, IDWALUTA, KURS, JEDNOSTKA,"
                                        " DATAROZLICZENIA, IDFIRMA, KOREKTAPLN) VALUES (GEN_ID(G$_IDROZLICZENIE, 1), 100, 200,"
                                        " 698582, 4.2, 1, '2025-03-06', 7, 0)"));

@@ -11,7 +11,7 @@
 #include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Zmienne.h"
 #include "Uslugi/Cp1250.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include <QFile>
 #include <QtTest>

@@ -361,6 +361,46 @@ print(json.dumps({"teksty": [s.cell_value(r, 0) for r in range(3001)], "powt": s
         QVERIFY(!ArkuszDokumentow(a, QVector<WierszRejestru>(MaksWierszyEksportu + 1), &blad));
     }
 
+    // A figure the view could not compute is never exported: a document of 300 000 000 000 000
+    // at 4,30 and such a deposit (the view shows "poza zakresem") refuse their export with the
+    // overflow's message naming the row, the sheet left as it was; a row the operations export
+    // leaves out (outside its dates) does not count.
+    void wartoscPozaZakresem()
+    {
+        const Money ogromna = Money(300000000000000LL) * 10000;
+        WierszRejestru d;
+        d.NUMER = QStringLiteral("FS 300 ");
+        d.DATA = QDate(2025, 3, 3);
+        d.NETTO = ogromna;
+        d.KURS = 43000;
+        d.JEDNOSTKA = 1;
+        ObliczPolaRejestru(d);
+        QVERIFY(d.PozaZakresem);
+        WierszRejestru zwykly = d;
+        zwykly.NUMER = QStringLiteral("FS 1");
+        zwykly.NETTO = 1000000;
+        ObliczPolaRejestru(zwykly);
+        const QByteArray pusty = ArkuszXLS().Skoroszyt();
+        ArkuszXLS a;
+        QString blad;
+        QVERIFY(!ArkuszDokumentow(a, {zwykly, d}, &blad));
+        QVERIFY2(blad.startsWith(QStringLiteral("Wynik obliczenia przekracza zakres kwot")), qPrintable(blad));
+        QVERIFY2(blad.contains(QStringLiteral("(dokument FS 300 z dnia 03.03.2025)")), qPrintable(blad));
+        QCOMPARE(a.Skoroszyt(), pusty);
+
+        WierszRachunku w = Op("WB 9", QDate(2024, 3, 5), ogromna, 0, true);
+        w.ZAKSIEGOWANY = QStringLiteral("Y");
+        w.JEDNOSTKA = 1;
+        ObliczPolaRachunku(w, false);
+        QVERIFY(w.PozaZakresem);
+        const QVector<WierszRachunku> wiersze{Op("A", QDate(2024, 3, 1), 1, 0, true), w};
+        blad.clear();
+        QVERIFY(!ArkuszOperacji(a, wiersze, QDate(2024, 3, 1), QDate(2024, 3, 31), &blad));
+        QVERIFY2(blad.contains(QStringLiteral("(operacja WB 9 z dnia 05.03.2024)")), qPrintable(blad));
+        QCOMPARE(a.Skoroszyt(), pusty);
+        QVERIFY(ArkuszOperacji(a, wiersze, QDate(2024, 3, 1), QDate(2024, 3, 4), &blad));
+    }
+
     // A number format is one FORMAT record: Excel's limit of 255 characters holds, a longer
     // pattern falls back to the General format and the file stays readable.
     void dlugoscFormatu()

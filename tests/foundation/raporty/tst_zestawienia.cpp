@@ -2,6 +2,7 @@
 // settlements, documents and operations each report selects with its options, in which order,
 // and the texts of its variables.
 #include "DaneTestowe.h"
+#include "IdyWierszy.h"
 
 #include "Baza/DM.h"
 #include "Raporty/Zestawienia.h"
@@ -93,14 +94,6 @@ QStringList Kolumna(const TabelaRaportu &t, const QString &pole)
     QStringList l;
     for (int i = 0; i < t.IleWierszy(); ++i)
         l << t.Wartosc(i, k).NaTekst();
-    return l;
-}
-
-QList<int> Idy(const QVector<WierszRachunku> &w)
-{
-    QList<int> l;
-    for (const auto &x : w)
-        l << x.IDRACHUNEK;
     return l;
 }
 

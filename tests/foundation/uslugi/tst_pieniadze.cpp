@@ -10,6 +10,19 @@ namespace {
 constexpr qint64 Max = std::numeric_limits<qint64>::max();
 constexpr qint64 Min = std::numeric_limits<qint64>::min();
 const QString NBSP = QString(QChar(0x00A0));
+using I128 = __int128;
+constexpr I128 Max128 = std::numeric_limits<I128>::max();
+constexpr I128 Min128 = std::numeric_limits<I128>::min();
+constexpr I128 P2(int k) { return I128(1) << k; }
+// A 128-bit value from its decimal text.
+I128 Duza(const char *t)
+{
+    const bool ujemna = *t == '-';
+    I128 v = 0;
+    for (const char *c = t + (ujemna ? 1 : 0); *c; ++c)
+        v = v * 10 + (*c - '0');
+    return ujemna ? -v : v;
+}
 }
 
 class TestPieniadze : public QObject
@@ -62,6 +75,73 @@ private slots:
         QFETCH(qint64, mianownik);
         QFETCH(qint64, wynik);
         QCOMPARE(ZaokraglijIloraz(n, licznik, mianownik), wynik);
+    }
+
+    // The division takes any 128-bit numerator and denominator: nothing on the way wraps, a
+    // result outside Money is the overflow, and the rounding of a huge fraction is the same as
+    // of a small one. `rodzaj` 0 is ZaokraglijIloraz(n, ...), 1 IlorazCztery.
+    void ilorazSprawdzany()
+    {
+        struct Przypadek
+        {
+            const char *nazwa;
+            int rodzaj, n;
+            I128 licznik, mianownik;
+            bool przepelnienie;
+            qint64 wynik;
+        };
+        const Przypadek przypadki[] = {
+            // 3.4e32 whole units: its scaling by 100 used to wrap and give 0
+            {"whole part past Money", 0, 2, Duza("3402823669209384634633746074317682115"), 1, true, 0},
+            {"the same, negative divisor", 0, 2, Duza("3402823669209384634633746074317682115"), -1, true, 0},
+            {"lowest numerator", 0, 2, Min128, 1, true, 0},
+            {"lowest over -1", 0, 4, Min128, -1, true, 0},
+            {"lowest over itself", 0, 4, Min128, Min128, false, 1},
+            {"lowest over itself to 2 decimals", 0, 2, Min128, Min128, false, 0},
+            {"highest over lowest", 0, 4, Max128, Min128, false, -1},
+            {"lowest over highest", 0, 4, Min128, Max128, false, -1},
+            {"lowest divisor, small numerator", 0, 2, 5, Min128, false, 0},
+            // the remainder of a huge denominator times 10^k used to leave 128 bits
+            {"2.5 units over 2^125, halves away", 0, 4, P2(124) * 5, P2(125), false, 3},
+            {"-2.5 units over 2^125", 0, 4, P2(124) * 5, -P2(125), false, -3},
+            {"1.0049999 over 2^100 goes up through 100.5000", 0, 2, P2(100) * 10049999 / 1000 + 1, P2(100), false, 10100},
+            // a tie at the fourth decimal by the parity of the whole scaled value
+            {"24999.5 units, n = 0: 2.5000 then 3", 0, 0, P2(109) * 49999, P2(110), false, 30000},
+            {"24998.5 units, n = 0: 2.4998 then 2", 0, 0, P2(109) * 49997, P2(110), false, 20000},
+            {"-24999.5 units, n = 0", 0, 0, -P2(109) * 49999, P2(110), false, -30000},
+            {"exactly the highest Money", 0, 4, I128(Max) * 3, 3, false, Max},
+            {"exactly the lowest Money", 0, 4, I128(Min) * 7, 7, false, Min},
+            {"one past the highest", 0, 4, I128(Max) * 2 + 2, 2, true, 0},
+            {"highest rounded to whole units leaves Money", 0, 0, Max, 1, true, 0},
+            {"zero denominator", 0, 2, Min128, 0, false, 0},
+            {"quotient: lowest over -1", 1, 0, Min128, -1, true, 0},
+            {"quotient: lowest over 2^64 is the lowest Money", 1, 0, Min128, P2(64), false, Min},
+            {"quotient: highest over 2^64 rounds past Money", 1, 0, Max128, P2(64), true, 0},
+            {"quotient: -2.5 ties to -2", 1, 0, 5, -2, false, -2},
+            {"quotient: -3.5 ties to -4", 1, 0, -7, 2, false, -4},
+            {"quotient: -0.5 over the lowest ties to 0", 1, 0, P2(126), Min128, false, 0},
+            {"quotient: -1.5 over -2^126 ties to -2", 1, 0, P2(125) * 3, -P2(126), false, -2},
+            {"quotient: 1.5 over a huge divisor ties to 2", 1, 0, P2(125) * 3, P2(126), false, 2},
+            {"quotient: highest over highest", 1, 0, Max128, Max128, false, 1},
+            {"quotient: lowest over itself", 1, 0, Min128, Min128, false, 1},
+        };
+        for (const Przypadek &p : przypadki) {
+            const auto licz = [&] {
+                return p.rodzaj == 0 ? ZaokraglijIloraz(p.n, p.licznik, p.mianownik) : IlorazCztery(p.licznik, p.mianownik);
+            };
+            if (!p.przepelnienie) {
+                const Money w = licz();
+                QVERIFY2(w == p.wynik, qPrintable(QStringLiteral("%1: %2 instead of %3").arg(QLatin1String(p.nazwa)).arg(w).arg(p.wynik)));
+                continue;
+            }
+            try {
+                const Money w = licz();
+                QFAIL(qPrintable(QStringLiteral("%1: %2 instead of the overflow").arg(QLatin1String(p.nazwa)).arg(w)));
+            } catch (const PrzepelnienieKwoty &e) {
+                // the value named is on the side of the true result
+                QVERIFY2((e.wartosc() < 0) == ((p.licznik < 0) != (p.mianownik < 0)), p.nazwa);
+            }
+        }
     }
 
     void zaokraglij_data()

@@ -87,7 +87,7 @@ struct Pisarz
     bool tylkoTmpfs = false; // a child process or the database engine: the file-size limit would reach them too
 };
 
-const QByteArray StaraTresc = "[Ustawienia]\r\nUhl=1\r\n"; // 19 bytes, as the report of the fault had it
+const QByteArray StaraTresc = "[Ustawienia]\r\nUhl=1\r\n"; // 19 bytes: a small file a full disk may still hold
 
 QString SkryptSoffice(const QString &folder)
 {

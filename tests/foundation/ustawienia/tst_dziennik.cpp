@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(CzytajDateArchiwizacji(), dzien);
     }
 
-    // Files as the old program and hands leave them; what is not a whole number is day zero.
+    // Files as Windows workstations and hands leave them; what is not a whole number is day zero.
     void plikArchiwizacji_data()
     {
         QTest::addColumn<QByteArray>("tresc");

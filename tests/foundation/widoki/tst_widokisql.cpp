@@ -2,6 +2,7 @@
 // every derived value, over a real database.
 #include "Baza/Baza.h"
 #include "DaneTestowe.h"
+#include "IdyWierszy.h"
 #include "Widoki/WidokiSQL.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
@@ -54,22 +55,6 @@ void DodajOperacje(Baza &b, const Operacja &o)
             {o.id, o.kontrahent, QStringLiteral("OP %1").arg(o.id), o.data, K(o.debet), K(o.credit), K(o.saldo),
              K(o.debetRozlicz), K(o.creditRozlicz), K(o.kurs), o.jednostka, K(o.roznica), K(o.ravg),
              o.zaksiegowana ? QStringLiteral("Y") : QStringLiteral("N"), K(o.korekta), o.opis, o.numerTabeli});
-}
-
-QList<int> Idy(const QVector<WierszRejestru> &w)
-{
-    QList<int> l;
-    for (const auto &x : w)
-        l << x.IDREJESTR;
-    return l;
-}
-
-QList<int> Idy(const QVector<WierszRachunku> &w)
-{
-    QList<int> l;
-    for (const auto &x : w)
-        l << x.IDRACHUNEK;
-    return l;
 }
 
 } // namespace

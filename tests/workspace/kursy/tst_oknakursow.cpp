@@ -258,6 +258,38 @@ private slots:
         QCOMPARE(Policz(dane->baza(), "SELECT CAST(KURS * 10000 AS INTEGER) FROM KURS WHERE IDKURS=801"), 25400);
     }
 
+    // A stored unit outside 1 .. 1 000 000 (a row of an older version): OK is refused with the
+    // Polish message and the editor stays open with what was typed; a unit of the list is saved.
+    void jednostkaPozaZakresem()
+    {
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (802,"
+                                             " 1.5, 5000000, 698582, 80)"));
+        SkryptowaneKomunikaty k;
+        TfrmKurs okno;
+        okno.IdTabela = 80;
+        okno.Otworz();
+        QVERIFY(okno.ZnajdzId(802));
+        bool otwarty = false;
+        QString kurs;
+        OdpowiadajNaOknaModalne(Raz<TfrmEditKurs>([&](TfrmEditKurs *e) {
+            QCOMPARE(e->cbJednostka->currentText(), QStringLiteral("5000000"));
+            e->rxceKurs->setText(QStringLiteral("1,6000"));
+            e->bbtnOK->click();
+            otwarty = e->isVisible();
+            kurs = e->rxceKurs->text();
+            e->cbJednostka->setCurrentIndex(e->cbJednostka->findText(QStringLiteral("100")));
+            e->bbtnOK->click();
+        }));
+        okno.actPoprawExecute();
+        ZatrzymajOdpowiadanie();
+        QVERIFY(otwarty);
+        QCOMPARE(kurs, QStringLiteral("1,6000"));
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, TekstJednostkiPozaZakresem(5000000));
+        QCOMPARE(Policz(dane->baza(), "SELECT JEDNOSTKA FROM KURS WHERE IDKURS=802"), 100);
+        QCOMPARE(Policz(dane->baza(), "SELECT CAST(KURS * 10000 AS INTEGER) FROM KURS WHERE IDKURS=802"), 16000);
+    }
+
     // Deleting a table deletes its rates with it, after the question.
     void kasowanieTabeli()
     {

@@ -12,6 +12,7 @@
 #include "Siatki/NaglowekSiatki.h"
 #include "SkryptowaneKomunikaty.h"
 #include "DaneTestowe.h"
+#include "IdyWierszy.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -58,14 +59,6 @@ void Operacja(Baza &b, int id, const QDate &data, qint64 debet, qint64 credit, b
                            " :p6, 0, :p7, :p8, 1, :p3, 0, 0, :p9)"),
             {id, kontrahent, QStringLiteral("OP %1").arg(id), data, K(debet), K(credit), K(saldo),
              K(zaksiegowana && credit > 0 ? credit : 0), K(kurs), zaksiegowana ? QStringLiteral("Y") : QStringLiteral("N")});
-}
-
-QList<int> IdyRejestru(const TfrmMain &o)
-{
-    QList<int> l;
-    for (const auto &w : o.dsRejestr->Wiersze())
-        l << w.IDREJESTR;
-    return l;
 }
 
 } // namespace

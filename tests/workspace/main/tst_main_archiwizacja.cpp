@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -97,6 +98,15 @@ class TestMainArchiwizacja : public QObject
         [&] { QTRY_VERIFY(o.NasluchujeZdarzen()); }();
         QTest::qWait(150);
         return o;
+    }
+
+    // The main window on the sales register, its previous export file removed.
+    TfrmMain &OknoSprzedazy()
+    {
+        TrybPracy = rrSprzedaz;
+        m_okno = std::make_unique<TfrmMain>();
+        QFile::remove(FolderRoboczy + QStringLiteral("/EksportZestawRach.xls"));
+        return *m_okno;
     }
 
     QList<int> Operacje() const
@@ -425,13 +435,10 @@ private slots:
     // The documents export asks first; No writes nothing, Yes writes and opens the file.
     void eksportDokumentow()
     {
-        TrybPracy = rrSprzedaz;
-        m_okno = std::make_unique<TfrmMain>();
-        TfrmMain &o = *m_okno;
+        TfrmMain &o = OknoSprzedazy();
         Pulpit pulpit;
         SkryptowaneKomunikaty k;
         const QString plik = FolderRoboczy + QStringLiteral("/EksportZestawRach.xls");
-        QFile::remove(plik);
         k.odpowiedz(7);
         o.actEksportRachunkowExecute();
         QCOMPARE(k.ile(), 1);
@@ -445,6 +452,35 @@ private slots:
         QCOMPARE(k.ile(), 2);
         QVERIFY(QFileInfo::exists(plik));
         QCOMPARE(pulpit.otwarte, QStringList{plik});
+    }
+
+    // A document worth more than the money range (300 000 000 000 000 at 4,30: "poza zakresem"
+    // in the view) is never exported as a figure: the export says so naming the document, the
+    // previous file stays as it was and nothing is opened.
+    void eksportPozaZakresem()
+    {
+        const QDate dzis = QDate::currentDate();
+        Wykonaj(b(), QStringLiteral("INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, DATAPRZELI, NETTO,"
+                                    " ROZLICZONE, KURS, JEDNOSTKA, IDWALUTA, IDKONTRAHENT, KOREKTAPLN, ROZNICADODATNIA,"
+                                    " ROZNICAUJEMNA) VALUES (300, 0, 1, 'FS 300', :p0, :p0, 300000000000000, 0, 4.3, 1,"
+                                    " 698582, 10, 0, 0, 0)"),
+                {dzis});
+        const auto usun = qScopeGuard([this] { Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR = 300")); });
+        TfrmMain &o = OknoSprzedazy();
+        Pulpit pulpit;
+        SkryptowaneKomunikaty k;
+        const QString plik = FolderRoboczy + QStringLiteral("/EksportZestawRach.xls");
+        QVERIFY(ZapiszPlik(plik, "poprzedni eksport"));
+        k.odpowiedz(6);
+        o.actEksportRachunkowExecute();
+        QCOMPARE(k.ile(), 2);
+        const QString tekst = k.ostatni().tekst;
+        QVERIFY2(tekst.startsWith(QStringLiteral("Wynik obliczenia przekracza zakres kwot")), qPrintable(tekst));
+        QVERIFY2(tekst.contains(QStringLiteral("(dokument FS 300 z dnia ") + dzis.toString(QStringLiteral("dd.MM.yyyy"))),
+                 qPrintable(tekst));
+        QCOMPARE(k.ostatni().tytul, QStringLiteral(" BŁĄD !"));
+        QCOMPARE(CzytajPlik(plik), QByteArray("poprzedni eksport"));
+        QVERIFY(pulpit.otwarte.isEmpty());
     }
 
     // A backup of an older version of the database opens at once: the restore reconnects the

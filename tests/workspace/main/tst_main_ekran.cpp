@@ -4,6 +4,7 @@
 // buttons of hidden commands, the names in the grid header's column menu.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "IdyWierszy.h"
 #include "Dialogi/PoleDaty.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
@@ -41,14 +42,6 @@ void Dokument(Baza &b, int id, const QString &numer, const QDate &data, QVariant
                            " JEDNOSTKA, IDWALUTA, IDKONTRAHENT, IDGRUPA, ROZNICADODATNIA, ROZNICAUJEMNA)"
                            " VALUES (:p0, 0, 1, :p1, :p2, 1000000, 0, 40000, 1, 698582, 10, :p3, 0, 0)"),
             {id, numer, data, grupa});
-}
-
-QList<int> IdyRejestru(const TfrmMain &o)
-{
-    QList<int> l;
-    for (const auto &w : o.dsRejestr->Wiersze())
-        l << w.IDREJESTR;
-    return l;
 }
 
 // The texts of the header's column menu, read while it is open.

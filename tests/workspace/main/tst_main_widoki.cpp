@@ -5,6 +5,7 @@
 // after its event.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "IdyWierszy.h"
 #include "Dokumenty/EditRejestr_Wex.h"
 #include "Main/Main.h"
 #include "Main/ModelRachunku.h"
@@ -31,22 +32,6 @@ namespace {
 // reads at once.
 constexpr int Dokumentow = 5000;
 constexpr int Operacji = 3000;
-
-QList<int> Idy(const QVector<WierszRejestru> &w)
-{
-    QList<int> l;
-    for (const auto &x : w)
-        l << x.IDREJESTR;
-    return l;
-}
-
-QList<int> Idy(const QVector<WierszRachunku> &w)
-{
-    QList<int> l;
-    for (const auto &x : w)
-        l << x.IDRACHUNEK;
-    return l;
-}
 
 } // namespace
 

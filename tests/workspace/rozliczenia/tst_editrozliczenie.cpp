@@ -237,6 +237,31 @@ private slots:
         QVERIFY(!bez.bbtnWprowadzKurs->isEnabled());
     }
 
+    // A unit outside 1 .. 1 000 000 found in a rate table (a row of an older version): OK is
+    // refused with the Polish message and nothing goes back; with a unit of the list it goes.
+    void jednostkaPozaZakresem()
+    {
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE KURS SET JEDNOSTKA = 5000000 WHERE IDKURS = 3"));
+        SkryptowaneKomunikaty k;
+        TfrmEditRozliczenie e;
+        Otwarcie o;
+        o.waluta = IDR;
+        o.kwota = 1000000;
+        o.pozostalo = 2500000;
+        Otworz(e, o);
+        e.bbtnWprowadzKurs->click();
+        QCOMPARE(e.cbJednostka->currentText(), QStringLiteral("5000000"));
+        QVERIFY(e.bbtnOK->isEnabled());
+        e.bbtnOK->click();
+        QCOMPARE(e.result(), int(QDialog::Rejected));
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, TekstJednostkiPozaZakresem(5000000));
+        e.cbJednostka->setCurrentIndex(e.cbJednostka->findText(QStringLiteral("100")));
+        e.bbtnOK->click();
+        QCOMPARE(e.result(), int(QDialog::Accepted));
+        QCOMPARE(k.ile(), 1);
+    }
+
     // What comes back on OK: a stored unit of 10000 untouched stays 10000; the check box
     // counts only when enabled.
     void zwracaneWartosci()

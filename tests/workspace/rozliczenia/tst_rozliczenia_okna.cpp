@@ -433,6 +433,53 @@ private slots:
         QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM ROZLICZENIE")), 0);
     }
 
+    // Adding by hand and from a bank operation fail alike, nothing written and the list reloaded:
+    // the document gone meanwhile (its conflict), an amount whose PLN value is out of range (the
+    // overflow naming the settlement), a row the database refuses (a rate-table kind it does not
+    // know: the window's own message).
+    void bledyDodania_data()
+    {
+        QTest::addColumn<bool>("zOperacji");
+        QTest::addColumn<int>("awaria"); // 0 document gone, 1 out of range, 2 refused by the database
+        for (bool zOperacji : {false, true}) {
+            const char *k = zOperacji ? "z operacji bankowej" : "dodaj";
+            QTest::addRow("%s, dokument usunięty", k) << zOperacji << 0;
+            QTest::addRow("%s, poza zakresem", k) << zOperacji << 1;
+            QTest::addRow("%s, odmowa bazy", k) << zOperacji << 2;
+        }
+    }
+    void bledyDodania()
+    {
+        QFETCH(bool, zOperacji);
+        QFETCH(int, awaria);
+        SkryptowaneKomunikaty k;
+        const Money wartosc = awaria == 1 ? Z(300000000000000LL) : Z(600);
+        const int id = Dok(b(), QStringLiteral("FS 9/2024"), wartosc, Z(4, 25));
+        Wplata(b(), 20, wartosc, Z(4, 30), Z(0));
+        const int rodzaj = awaria == 2 ? 999 : 30;
+        m_operacja = {QStringLiteral("WB 7"), QDate(2024, 1, 15), QDate(2024, 1, 14), wartosc, rodzaj, 1, Z(4, 30),
+                      QStringLiteral("9/A/NBP/2024"), 20};
+        m_kwotaEdytora = wartosc;
+        TfrmRozliczenie okno;
+        okno.Ustaw(10, id, Euro, rodzaj, QStringLiteral("FS 9/2024"), wartosc, Z(4, 25), 1, 0, 0, 0);
+        if (awaria == 0)
+            Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR = %1").arg(id));
+        (zOperacji ? okno.actZOperacjiBankowej : okno.actDodaj)->trigger();
+        const QString tekst = k.ostatni().tekst;
+        if (awaria == 0)
+            QCOMPARE(tekst, TekstKonfliktuDokumentu());
+        else if (awaria == 1)
+            QVERIFY2(tekst.startsWith(QStringLiteral("Wynik obliczenia przekracza zakres kwot")) &&
+                         tekst.contains(QStringLiteral("(rozliczenie ")),
+                     qPrintable(tekst));
+        else
+            QCOMPARE(tekst, QStringLiteral("Nie można dodać takiego rozliczenia."));
+        QCOMPARE(k.ostatni().tytul, QStringLiteral(" BŁĄD !"));
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM ROZLICZENIE")), 0);
+        QCOMPARE(Uzyte(b(), 20), Z(0));
+        QCOMPARE(okno.model->rowCount(), 0);
+    }
+
     // The three prints: the variables and every listed row in the output, which LibreOffice reads;
     // the list returns to the row that was current.
     void wydruki()

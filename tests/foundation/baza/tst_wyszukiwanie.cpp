@@ -5,7 +5,7 @@
 #include "DaneTestowe.h"
 #include "Baza/Schemat.h"
 #include "Wsparcie.h"
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Dictionary and rate lookups on the data module's lookup transaction.
-#include "Uslugi/Wyszukiwanie.h"
+#include "Baza/Wyszukiwanie.h"
 
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
