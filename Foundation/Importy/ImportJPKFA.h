@@ -31,17 +31,23 @@ struct WynikImportuJPKFA
 {
     bool zapisano = false;     // the transaction was committed
     int faktury = 0;           // invoices written
+    int pominiete = 0;         // invoices not written (of those the import looked at)
+    int wZlotych = 0;          // of those: in PLN or without a currency code
     int dokumenty = 0;         // documents written
     int kontrahenci = 0;       // contractors added
     int ostatniDokument = 0;   // IDREJESTR of the last document written
 };
+
+// The end message of an import: "Procedura zakończona." and its counts.
+QString TekstZakonczeniaJPKFA(const WynikImportuJPKFA &wynik);
 
 // The refusal in the yearly view (with its message); true when the import may go on.
 bool MoznaImportowacJPKFA(bool widokRoczny);
 
 // Imports the file into the sales register of the view's company. `widok`: the register view
 // open in the main window (its date's month number is compared with the file's period; the
-// duplicate question covers what it lists). Ends with the message "Procedura zakończona.".
+// duplicate question covers what it lists). Ends with the message "Procedura zakończona." and
+// how many invoices were written and how many skipped (TekstZakonczeniaJPKFA).
 // `baza`: the connection (the data module's when nullptr).
 WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRejestru &widok,
                                 const PostepImportu &postep = {}, Baza *baza = nullptr);
