@@ -434,8 +434,7 @@ bool Import::ZapiszFakture(const ElementJPK &f)
     return true;
 }
 
-} // namespace
-
+// The end message of an import: "Procedura zakończona." and its counts.
 QString TekstZakonczeniaJPKFA(const WynikImportuJPKFA &w)
 {
     QString t = QStringLiteral("Procedura zakończona.\r\n\r\n");
@@ -450,6 +449,8 @@ QString TekstZakonczeniaJPKFA(const WynikImportuJPKFA &w)
         t += QStringLiteral(" (w tym w złotych lub bez kodu waluty: ") + l.toString(w.wZlotych) + QLatin1Char(')');
     return t + QLatin1Char('.');
 }
+
+} // namespace
 
 bool MoznaImportowacJPKFA(bool widokRoczny)
 {

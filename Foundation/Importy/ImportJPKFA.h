@@ -9,11 +9,14 @@
 // the end, after the whole file has been read: a file that turns out not to be well-formed (or
 // to nest deeper than a JPK_FA file can), or a database error, leaves nothing written. An
 // invoice that cannot be read whole (a bad or missing date, a bad amount, an unknown currency,
-// no buyer) is skipped with a message naming it, and the import goes on with the next one; so
-// is an invoice whose sums do not fit an amount (nothing wraps). An invoice whose number (trimmed, exactly) is already a document
-// that the register view lists (the company, the sales register, the view's period and group
-// filter), read in the import's transaction and including the documents of this run that the
-// view lists, asks before it is written again.
+// no buyer) is skipped with a message naming it (by its number, or by its place among the
+// file's invoices when it has none), and the import goes on with the next one; so is an invoice
+// whose sums do not fit an amount (nothing wraps). Invoices in PLN or without a currency code
+// are not foreign-currency invoices: they are skipped without a message. The end message
+// counts the invoices written and those skipped, whatever the reason. An invoice whose number
+// (trimmed, exactly) is already a document that the register view lists (the company, the
+// sales register, the view's period and group filter), read in the import's transaction and
+// including the documents of this run that the view lists, asks before it is written again.
 #include "Importy/CzytnikJPKFA.h"
 #include "Importy/PostepImportu.h"
 #include "Uslugi/Typy.h"
@@ -38,16 +41,13 @@ struct WynikImportuJPKFA
     int ostatniDokument = 0;   // IDREJESTR of the last document written
 };
 
-// The end message of an import: "Procedura zakończona." and its counts.
-QString TekstZakonczeniaJPKFA(const WynikImportuJPKFA &wynik);
-
 // The refusal in the yearly view (with its message); true when the import may go on.
 bool MoznaImportowacJPKFA(bool widokRoczny);
 
 // Imports the file into the sales register of the view's company. `widok`: the register view
 // open in the main window (its date's month number is compared with the file's period; the
 // duplicate question covers what it lists). Ends with the message "Procedura zakończona." and
-// how many invoices were written and how many skipped (TekstZakonczeniaJPKFA).
+// how many invoices were written and how many skipped.
 // `baza`: the connection (the data module's when nullptr).
 WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRejestru &widok,
                                 const PostepImportu &postep = {}, Baza *baza = nullptr);
