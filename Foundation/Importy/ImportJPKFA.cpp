@@ -518,9 +518,10 @@ WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRe
         plikNieczytelny = true;
     } catch (const BladBazy &b) {
         wynik = WynikImportuJPKFA();
+        // the database's own message is already a Polish sentence with its details, cut short
         KomunikatBlad(QStringLiteral("Import JPK FA przerwany błędem zapisu w bazie danych. Nie zaimportowano żadnego "
-                                     "dokumentu.")
-                      + SzczegolyBledu(b.komunikat()));
+                                     "dokumentu.\r\n\r\n")
+                      + b.komunikat());
     }
     if (plikNieczytelny)
         KomunikatBlad(QStringLiteral("Nie można odczytać pliku JPK FA: ") + czytnik.Blad().opis

@@ -559,6 +559,10 @@ private slots:
                                                                   "Nie zaimportowano żadnego dokumentu."),
                  qPrintable(blad));
         QVERIFY(blad.contains(U("wstrzyknięty błąd")));
+        // the database's sentence and its details, "Szczegóły:" once
+        QVERIFY2(blad.section(QStringLiteral("\r\n"), 2).startsWith(U("Baza danych zgłosiła błąd.\r\nSzczegóły: ")),
+                 qPrintable(blad));
+        QCOMPARE(blad.count(U("Szczegóły:")), 1);
         QVERIFY(blad.size() < 500);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDFIRMA = 7")), 0);
