@@ -1,8 +1,10 @@
 #include "Importy/CzytnikJPKFA.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -11,13 +13,15 @@ namespace {
 // KodKraju, JPK/Zamowienie/ZamowienieWiersz/P_2AZ); a file nesting deeper than twice that is
 // not a JPK_FA file.
 constexpr int NajwiekszaGlebokosc = 8;
-// The children handed from the reading thread at a time.
-constexpr size_t RozmiarPorcji = 64;
-// The file goes to the XML reader in pieces of this size; a single piece of the document
-// (a text, a tag, a comment) longer than NajdluzszyFragment is refused: the reader would
-// otherwise hold all of it in memory, however many gigabytes it runs on.
-constexpr qint64 KawalekPliku = 64 * 1024;
+// A single token of the document (a text, a tag, a comment) longer than this is refused: the
+// XML reader would otherwise hold all of it in memory, however many gigabytes it runs on.
 constexpr qint64 NajdluzszyFragment = 16 * 1024 * 1024;
+// The children handed from the reading thread at a time, and the memory they may hold: a
+// portion is handed over at whichever comes first.
+constexpr size_t RozmiarPorcji = 64;
+constexpr qint64 PamiecPorcji = 256 * 1024;
+// The memory the children waiting in the queue may hold.
+constexpr qint64 PamiecKolejki = 4 * 1024 * 1024;
 
 // A text holding something besides blanks.
 bool MaTresc(const QString &t)
@@ -28,7 +32,84 @@ bool MaTresc(const QString &t)
     return false;
 }
 
+// The memory a child holds, roughly.
+qint64 RozmiarElementu(const ElementJPK &e)
+{
+    qint64 n = qint64(sizeof(ElementJPK));
+    for (const QString &t : e.pola)
+        n += t.capacity() * qint64(sizeof(QChar));
+    return n;
+}
+
 } // namespace
+
+// The device the XML reader reads the file through. It fills every request from the
+// underlying device as far as the file goes (the XML reader takes a short read for the end of
+// the document), and it ends the stream, marking why, when the underlying device fails or
+// when more than NajdluzszyFragment bytes are asked for since the reader last completed a token.
+class ZrodloJPKFA : public QIODevice
+{
+public:
+    explicit ZrodloJPKFA(QIODevice *zrodlo) : m_zrodlo(zrodlo) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_koniec; }
+    qint64 bytesAvailable() const override
+    {
+        return m_koniec || !m_zrodlo ? 0 : qMax<qint64>(m_zrodlo->bytesAvailable(), 1);
+    }
+
+    // The reader has completed a token: the count of its bytes starts again.
+    void ZnacznikZakonczony() { m_odZnacznika = 0; }
+    bool ZaDlugi() const { return m_zaDlugi; }
+    bool BladOdczytu() const { return m_bladOdczytu; }
+    const QString &OpisBledu() const { return m_opisBledu; }
+    qint64 Przeczytane() const { return m_przeczytane; }
+
+protected:
+    qint64 readData(char *dane, qint64 ile) override
+    {
+        if (m_koniec || !m_zrodlo)
+            return 0;
+        if (m_odZnacznika > NajdluzszyFragment) {
+            m_zaDlugi = true;
+            m_koniec = true;
+            return 0;
+        }
+        qint64 n = 0;
+        while (n < ile) {
+            const qint64 k = m_zrodlo->read(dane + n, ile - n);
+            if (k < 0) {
+                m_bladOdczytu = true;
+                m_opisBledu = m_zrodlo->errorString();
+                m_koniec = true;
+                break;
+            }
+            if (k == 0) {
+                // a device that delivers its data as it comes: wait for more unless it ended
+                if (m_zrodlo->atEnd() || !m_zrodlo->isSequential() || !m_zrodlo->waitForReadyRead(-1)) {
+                    m_koniec = true;
+                    break;
+                }
+                continue;
+            }
+            n += k;
+        }
+        m_odZnacznika += n;
+        m_przeczytane += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_zrodlo;
+    qint64 m_odZnacznika = 0;
+    qint64 m_przeczytane = 0;
+    bool m_koniec = false;
+    bool m_zaDlugi = false;
+    bool m_bladOdczytu = false;
+    QString m_opisBledu;
+};
 
 int PoleJPKWgNazwy(QStringView n)
 {
@@ -50,6 +131,27 @@ int PoleJPKWgNazwy(QStringView n)
     return -1;
 }
 
+QString NazwaPolaJPK(int pole)
+{
+    if (pole >= PoleP_14_1W && pole < PoleP_14_1W + 7)
+        return QStringLiteral("P_14_%1W").arg(pole - PoleP_14_1W + 1);
+    if (pole >= PoleP_14_1 && pole < PoleP_14_1 + 7)
+        return QStringLiteral("P_14_%1").arg(pole - PoleP_14_1 + 1);
+    if (pole >= PoleP_13_1 && pole < PoleP_13_1 + 7)
+        return QStringLiteral("P_13_%1").arg(pole - PoleP_13_1 + 1);
+    switch (pole) {
+    case PoleKodWaluty: return QStringLiteral("KodWaluty");
+    case PoleP_1: return QStringLiteral("P_1");
+    case PoleP_2A: return QStringLiteral("P_2A");
+    case PoleP_3A: return QStringLiteral("P_3A");
+    case PoleP_5B: return QStringLiteral("P_5B");
+    case PoleP_6: return QStringLiteral("P_6");
+    case PoleDataOd: return QStringLiteral("DataOd");
+    case PoleDataDo: return QStringLiteral("DataDo");
+    default: return QString();
+    }
+}
+
 bool ElementJPK::Jest(QStringView nazwaPola) const
 {
     const int p = PoleJPKWgNazwy(nazwaPola);
@@ -65,46 +167,34 @@ QString ElementJPK::Pole(QStringView nazwaPola) const
 // ---- CzytnikJPKFA ----------------------------------------------------------------------------
 
 CzytnikJPKFA::CzytnikJPKFA(QIODevice *urzadzenie)
-    : m_r(std::make_unique<QXmlStreamReader>()), m_urzadzenie(urzadzenie)
+    : m_zrodlo(std::make_unique<ZrodloJPKFA>(urzadzenie)), m_r(std::make_unique<QXmlStreamReader>(m_zrodlo.get()))
 {
 }
 
 CzytnikJPKFA::~CzytnikJPKFA() = default;
+
+qint64 CzytnikJPKFA::Przeczytane() const { return m_zrodlo->Przeczytane(); }
 
 bool CzytnikJPKFA::Nastepny(ElementJPK &e)
 {
     if (m_jestBlad || m_koniec)
         return false;
     QXmlStreamReader &r = *m_r;
+    ZrodloJPKFA &z = *m_zrodlo;
     bool wElemencie = false, czytany = false;
     int pole = -1;               // inside this one of the child's fields
     QString tekst;
-    bool zaGleboko = false, zaDlugi = false;
-    while (!zaGleboko) {
+    bool zaGleboko = false, zaDlugiePole = false;
+    for (;;) {
         const QXmlStreamReader::TokenType t = r.readNext();
-        if (t == QXmlStreamReader::Invalid && r.error() == QXmlStreamReader::PrematureEndOfDocumentError
-            && m_urzadzenie && !m_urzadzenie->atEnd()) {
-            // the reader needs more of the file
-            if (m_bezZnacznika > NajdluzszyFragment) {
-                zaDlugi = true;
-                break;
-            }
-            const QByteArray kawalek = m_urzadzenie->read(KawalekPliku);
-            if (kawalek.isEmpty()) {
-                m_jestBlad = true;
-                m_blad.opis = QStringLiteral("nie można odczytać pliku.");
-                m_blad.szczegoly = m_urzadzenie->errorString();
-                return false;
-            }
-            m_bezZnacznika += kawalek.size();
-            r.addData(kawalek);
-            continue;
-        }
-        if (t == QXmlStreamReader::EndDocument)
-            m_koniec = true;
-        if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument)
+        // a stream the device cut short ends the reading whatever the reader made of it
+        if (z.ZaDlugi() || z.BladOdczytu() || t == QXmlStreamReader::Invalid)
             break;
-        m_bezZnacznika = 0;
+        z.ZnacznikZakonczony();
+        if (t == QXmlStreamReader::EndDocument) {
+            m_koniec = true;
+            break;
+        }
         switch (t) {
         case QXmlStreamReader::StartElement:
             if (++m_glebokosc > NajwiekszaGlebokosc) {
@@ -132,6 +222,12 @@ bool CzytnikJPKFA::Nastepny(ElementJPK &e)
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
             if (pole >= 0) {
+                // the pieces of a text that comments or other elements split are joined, up to
+                // the limit of a field
+                if (tekst.size() + r.text().size() > NajdluzszePoleJPK) {
+                    zaDlugiePole = true;
+                    break;
+                }
                 if (tekst.isNull())
                     tekst = r.text().toString();
                 else
@@ -153,16 +249,27 @@ bool CzytnikJPKFA::Nastepny(ElementJPK &e)
         default:
             break;
         }
+        if (zaGleboko || zaDlugiePole)
+            break;
     }
     const QString miejsce = QStringLiteral(" (wiersz %1, kolumna %2).").arg(r.lineNumber()).arg(r.columnNumber());
-    if (zaGleboko) {
+    if (z.BladOdczytu()) {
         m_jestBlad = true;
-        m_blad.opis = QStringLiteral("elementy zagnieżdżone głębiej, niż pozwala struktura JPK FA") + miejsce;
-    } else if (zaDlugi) {
+        m_blad.opis = QStringLiteral("nie można odczytać pliku.");
+        m_blad.szczegoly = z.OpisBledu();
+    } else if (z.ZaDlugi()) {
         m_jestBlad = true;
         m_blad.opis = QStringLiteral("pole, znacznik lub tekst dłuższy niż %1 MB, czego struktura JPK FA nie "
                                      "przewiduje")
                           .arg(NajdluzszyFragment / (1024 * 1024))
+                      + miejsce;
+    } else if (zaGleboko) {
+        m_jestBlad = true;
+        m_blad.opis = QStringLiteral("elementy zagnieżdżone głębiej, niż pozwala struktura JPK FA") + miejsce;
+    } else if (zaDlugiePole) {
+        m_jestBlad = true;
+        m_blad.opis = QStringLiteral("pole %1 dłuższe niż %2 znaków, czego struktura JPK FA nie przewiduje")
+                          .arg(NazwaPolaJPK(pole), QLocale().toString(NajdluzszePoleJPK))
                       + miejsce;
     } else if (r.hasError()) {
         m_jestBlad = true;
@@ -192,53 +299,140 @@ CzytnikJPKFAWTle::~CzytnikJPKFAWTle()
     m_watek.join();
 }
 
+bool CzytnikJPKFAWTle::Oddaj(Porcja &p, bool czekaj)
+{
+    std::unique_lock<std::mutex> l(m_mutex);
+    // a portion always fits into an empty queue, so that every child gets through
+    const auto miesci = [this, &p] { return m_porcje.empty() || m_rozmiarKolejki + p.rozmiar <= PamiecKolejki; };
+    if (czekaj)
+        m_zmiana.wait(l, [&] { return m_przerwij || miesci(); });
+    if (m_przerwij || !miesci())
+        return false;
+    m_rozmiarKolejki += p.rozmiar;
+    m_porcje.push_back(std::move(p));
+    p = Porcja();
+    m_zmiana.notify_all();
+    return true;
+}
+
+void CzytnikJPKFAWTle::Zakoncz(bool jestBlad, const BladOdczytuJPK &blad)
+{
+    std::lock_guard<std::mutex> l(m_mutex);
+    if (jestBlad && !m_jestBladWatku) {
+        m_jestBladWatku = true;
+        m_bladWatku = blad;
+    }
+    m_sprawdzony = true;
+    m_koniec = true;
+    m_zmiana.notify_all();
+}
+
 void CzytnikJPKFAWTle::Czytaj(QString plik)
 {
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly)) {
-        std::lock_guard<std::mutex> l(m_mutex);
-        m_jestBladWatku = true;
-        m_bladWatku.opis = QStringLiteral("nie można otworzyć pliku.");
-        m_bladWatku.szczegoly = f.errorString();
-        m_koniec = true;
-        m_zmiana.notify_all();
+        Zakoncz(true, {QStringLiteral("nie można otworzyć pliku."), f.errorString()});
         return;
     }
     // the progress in bytes, or in larger units for a file beyond an int
+    const qint64 rozmiarPliku = f.size();
     qint64 jednostka = 1;
-    while (f.size() / jednostka > std::numeric_limits<int>::max())
+    while (rozmiarPliku / jednostka > std::numeric_limits<int>::max())
         jednostka *= 1024;
-    const int calosc = int(f.size() / jednostka);
+    const int calosc = int(rozmiarPliku / jednostka);
     {
         std::lock_guard<std::mutex> l(m_mutex);
         m_caloscWatku = calosc;
     }
+    const auto dodaj = [](Porcja &p, ElementJPK &e) {
+        p.rozmiar += RozmiarElementu(e);
+        p.elementy.push_back(std::move(e));
+        return p.elementy.size() >= RozmiarPorcji || p.rozmiar >= PamiecPorcji;
+    };
+
+    // The first reading: the whole file at full speed. Its children go to the queue while
+    // there is room; from the first portion that finds none, they are only counted.
+    qint64 oddane = 0;          // the children in the queue or taken
+    qint64 wszystkie = 0;       // the children of the file
+    bool pelna = false;
+    qint64 przeczytane = 0;
+    {
+        CzytnikJPKFA czytnik(&f);
+        Porcja p;
+        ElementJPK e;
+        while (czytnik.Nastepny(e)) {
+            if (m_przerwij)
+                return;
+            ++wszystkie;
+            if (pelna)
+                continue;
+            if (dodaj(p, e)) {
+                p.postep = int(f.pos() / jednostka);
+                const qint64 n = qint64(p.elementy.size());
+                if (Oddaj(p, false)) {
+                    oddane += n;
+                } else {
+                    pelna = true;
+                    p = Porcja();
+                }
+            }
+        }
+        if (czytnik.JestBlad()) {
+            // nothing of a file that cannot be read is written: the children not yet handed
+            // over are not wanted
+            Zakoncz(true, czytnik.Blad());
+            return;
+        }
+        przeczytane = czytnik.Przeczytane();
+        {
+            // the verdict first: the consumer may be waiting for it rather than for children
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_sprawdzony = true;
+            m_zmiana.notify_all();
+        }
+        if (!pelna) {
+            if (!p.elementy.empty()) {
+                p.postep = calosc;
+                if (!Oddaj(p, true))
+                    return;
+            }
+            Zakoncz(false, {});
+            return;
+        }
+    }
+
+    // The second reading gives the children the queue had no room for, as they are taken.
+    const BladOdczytuJPK zmieniony{QStringLiteral("plik zmienił się w czasie importu."), QString()};
+    if (!f.seek(0)) {
+        Zakoncz(true, {QStringLiteral("nie można odczytać pliku."), f.errorString()});
+        return;
+    }
     CzytnikJPKFA czytnik(&f);
     Porcja p;
     ElementJPK e;
-    bool dalej = true;
-    while (dalej) {
-        dalej = czytnik.Nastepny(e);
-        if (dalej)
-            p.elementy.push_back(std::move(e));
-        if (p.elementy.size() < RozmiarPorcji && dalej)
-            continue;
-        std::lock_guard<std::mutex> l(m_mutex);
+    qint64 i = 0;
+    while (czytnik.Nastepny(e)) {
         if (m_przerwij)
-            break;
-        p.postep = dalej ? int(f.pos() / jednostka) : calosc;
-        if (!p.elementy.empty())
-            m_porcje.push_back(std::move(p));
-        p = Porcja();
-        if (!dalej) {
-            m_jestBladWatku = czytnik.JestBlad();
-            m_bladWatku = czytnik.Blad();
+            return;
+        if (i++ < oddane)
+            continue;
+        if (dodaj(p, e)) {
+            p.postep = int(f.pos() / jednostka);
+            if (!Oddaj(p, true))
+                return;
         }
-        m_zmiana.notify_all();
     }
-    std::lock_guard<std::mutex> l(m_mutex);
-    m_koniec = true;
-    m_zmiana.notify_all();
+    if (!p.elementy.empty()) {
+        p.postep = calosc;
+        if (!Oddaj(p, true))
+            return;
+    }
+    if (czytnik.JestBlad())
+        Zakoncz(true, czytnik.Blad());
+    else if (i != wszystkie || czytnik.Przeczytane() != przeczytane)
+        Zakoncz(true, zmieniony);
+    else
+        Zakoncz(false, {});
 }
 
 bool CzytnikJPKFAWTle::Nastepny(ElementJPK &e)
@@ -254,7 +448,9 @@ bool CzytnikJPKFAWTle::Nastepny(ElementJPK &e)
         }
         m_biezaca = std::move(m_porcje.front());
         m_porcje.pop_front();
+        m_rozmiarKolejki -= m_biezaca.rozmiar;
         m_pozycja = 0;
+        m_zmiana.notify_all();
     }
     e = std::move(m_biezaca.elementy[m_pozycja++]);
     if (m_pozycja == m_biezaca.elementy.size())
@@ -265,7 +461,7 @@ bool CzytnikJPKFAWTle::Nastepny(ElementJPK &e)
 bool CzytnikJPKFAWTle::CalyPlikPoprawny()
 {
     std::unique_lock<std::mutex> l(m_mutex);
-    m_zmiana.wait(l, [this] { return m_koniec; });
+    m_zmiana.wait(l, [this] { return m_sprawdzony; });
     if (m_jestBladWatku) {
         m_jestBlad = true;
         m_blad = m_bladWatku;

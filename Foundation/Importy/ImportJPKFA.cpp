@@ -10,6 +10,7 @@
 #include "Uslugi/Pieniadze.h"
 #include "Baza/Wyszukiwanie.h"
 
+#include <QLocale>
 #include <QSet>
 
 #include <functional>
@@ -57,16 +58,6 @@ QString KluczNazwy(const QString &nazwa)
         --n;
     t.truncate(n);
     return t;
-}
-
-// The local name of an amount field.
-QString NazwaKwoty(int pole)
-{
-    if (pole >= PoleP_14_1W)
-        return QStringLiteral("P_14_%1W").arg(pole - PoleP_14_1W + 1);
-    if (pole >= PoleP_14_1)
-        return QStringLiteral("P_14_%1").arg(pole - PoleP_14_1 + 1);
-    return QStringLiteral("P_13_%1").arg(pole - PoleP_13_1 + 1);
 }
 
 struct KursDokumentu
@@ -126,13 +117,31 @@ public:
         q.Zamknij();
     }
 
-    void Faktura(const ElementJPK &f);
+    // One invoice of the file: written, or skipped (counted, and named in a message unless it
+    // is not a foreign-currency invoice or the user refused it).
+    void Faktura(const ElementJPK &f)
+    {
+        ++pozycja;
+        pominietaZKomunikatem = false;
+        if (ZapiszFakture(f))
+            ++wynik.faktury;
+        else
+            ++wynik.pominiete;
+    }
 
     WynikImportuJPKFA wynik;
     // Runs before every message or question of an invoice (it may end the import).
     std::function<void()> przedKomunikatem;
 
 private:
+    bool ZapiszFakture(const ElementJPK &f);
+    // The invoice as a message names it: by its number, or by its place in the file.
+    QString Nazwa(const QString &numer) const
+    {
+        if (!numer.isEmpty())
+            return QStringLiteral("Faktura nr ") + SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie);
+        return QStringLiteral("Faktura bez numeru (%1. faktura w pliku)").arg(pozycja);
+    }
     void PrzedKomunikatem()
     {
         if (przedKomunikatem)
@@ -140,10 +149,12 @@ private:
     }
     void Pomin(const QString &numer, const QString &powod)
     {
+        // an invoice already announced as skipped is not announced again
+        if (pominietaZKomunikatem)
+            return;
+        pominietaZKomunikatem = true;
         PrzedKomunikatem();
-        KomunikatBlad(QStringLiteral("Faktura nr ")
-                      + (numer.isEmpty() ? QStringLiteral("(bez numeru)") : SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie))
-                      + QStringLiteral(": ") + powod + QStringLiteral("\r\nFaktura zostanie pominięta."));
+        KomunikatBlad(Nazwa(numer) + QStringLiteral(": ") + powod + QStringLiteral("\r\nFaktura zostanie pominięta."));
     }
     int Waluta(const QString &kod)
     {
@@ -185,6 +196,8 @@ private:
     }
 
     Transakcja &tr;
+    int pozycja = 0;                    // the invoice's place among the file's invoices
+    bool pominietaZKomunikatem = false; // the invoice has been announced as skipped
     int tryb;
     int idFirma;
     ParametryRejestru zakres;
@@ -199,26 +212,29 @@ private:
     QHash<QString, int> kontrahenciNazwy;  // by KluczNazwy
 };
 
-void Import::Faktura(const ElementJPK &f)
+bool Import::ZapiszFakture(const ElementJPK &f)
 {
     // currency: PLN and invoices without one are not foreign-currency invoices
     const QString kod = f.Pole(PoleKodWaluty).trimmed();
-    if (kod.isEmpty() || kod == QLatin1String("PLN"))
-        return;
+    if (kod.isEmpty() || kod == QLatin1String("PLN")) {
+        ++wynik.wZlotych;
+        return false;
+    }
     bool importowac = true;
     // texts as the WIN1250 columns hold them, before they are cut to their widths
     const QString numer = DoWin1250(f.Pole(PoleP_2A));
     const int idWaluty = Waluta(kod);
     if (idWaluty <= 0) {
         Pomin(numer.trimmed(), QStringLiteral("waluta ") + Cytat(kod) + QStringLiteral(" nie występuje w słowniku walut."));
-        return;
+        return false;
     }
     const int jednostka = Jednostka(idWaluty);
 
     if (!f.Jest(PoleP_2A)) {
         PrzedKomunikatem();
-        KomunikatBlad(QStringLiteral("Brak nameru dokumentu - zostanie pominięty."));
+        KomunikatBlad(QStringLiteral("Brak numeru dokumentu (%1. faktura w pliku) - zostanie pominięty.").arg(pozycja));
         importowac = false;
+        pominietaZKomunikatem = true;
     }
     const QString nazwaFaktury = numer.trimmed();
 
@@ -226,12 +242,12 @@ void Import::Faktura(const ElementJPK &f)
     QDate data, dataUslugi;
     if (!f.Jest(PoleP_1)) {
         Pomin(nazwaFaktury, QStringLiteral("brak daty wystawienia (P_1)."));
-        return;
+        return false;
     }
     if (!CzytajDate(f.Pole(PoleP_1), data)) {
         Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data wystawienia (P_1) \"") + Cytat(f.Pole(PoleP_1))
                                 + QStringLiteral("\"."));
-        return;
+        return false;
     }
     DomyslnaDataDokumentu = data;
     const QString nazwaNabywcy = DoWin1250(f.Pole(PoleP_3A)).trimmed();
@@ -239,7 +255,7 @@ void Import::Faktura(const ElementJPK &f)
         if (!CzytajDate(f.Pole(PoleP_6), dataUslugi)) {
             Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa data dostawy (P_6) \"") + Cytat(f.Pole(PoleP_6))
                                     + QStringLiteral("\"."));
-            return;
+            return false;
         }
     } else {
         dataUslugi = data;
@@ -258,9 +274,9 @@ void Import::Faktura(const ElementJPK &f)
                 if (!f.Jest(pola[i]))
                     continue;
                 if (!TekstNaKwoteCztery(f.Pole(pola[i]), u'.', &kwoty[i])) {
-                    Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa kwota %1 \"").arg(NazwaKwoty(pola[i]))
+                    Pomin(nazwaFaktury, QStringLiteral("nieprawidłowa kwota %1 \"").arg(NazwaPolaJPK(pola[i]))
                                             + Cytat(f.Pole(pola[i])) + QStringLiteral("\"."));
-                    return;
+                    return false;
                 }
             }
             suma = "suma kwot netto (P_13)";
@@ -278,7 +294,7 @@ void Import::Faktura(const ElementJPK &f)
         wartosc = tryb == ImportBrutto ? SumaKwot(netto, vat) : netto;
     } catch (const PrzepelnienieKwoty &) {
         Pomin(nazwaFaktury, QString::fromUtf8(suma) + QStringLiteral(" przekracza zakres kwot, jakie program może zapisać."));
-        return;
+        return false;
     }
     Money kurs = 0;
     bool kursPoza = false;
@@ -290,10 +306,11 @@ void Import::Faktura(const ElementJPK &f)
         }
     }
     if (kursPoza || kurs > NajwiekszyKurs || kurs < 0) {
-        PrzedKomunikatem();
-        KomunikatOstrzezenie(QStringLiteral("Faktura nr ") + SkrocDoKomunikatu(nazwaFaktury, DlugoscNumeruWKomunikacie)
-                             + QStringLiteral(": kurs wyliczony z wartości VAT jest poza zakresem - dokument "
-                                              "otrzyma kurs 0."));
+        if (importowac) {
+            PrzedKomunikatem();
+            KomunikatOstrzezenie(Nazwa(nazwaFaktury) + QStringLiteral(": kurs wyliczony z wartości VAT jest poza zakresem - "
+                                                                      "dokument otrzyma kurs 0."));
+        }
         kurs = 0;
     }
 
@@ -324,7 +341,7 @@ void Import::Faktura(const ElementJPK &f)
         }
     } catch (const PrzepelnienieKwoty &) {
         Pomin(nazwaFaktury, QStringLiteral("wartość w złotych przekracza zakres kwot, jakie program może zapisać."));
-        return;
+        return false;
     }
 
     // the buyer
@@ -339,16 +356,19 @@ void Import::Faktura(const ElementJPK &f)
         idKontrahenta = kontrahenciNazwy.value(KluczNazwy(podzial.linia1), -1);
     if (idKontrahenta == 0) {
         Pomin(nazwaFaktury, QStringLiteral("brak nabywcy (nazwy i numeru NIP)."));
-        return;
+        return false;
     }
     if (idKontrahenta == -1) {
+        // (an invoice without a number is not written: the question is about the buyer only)
         const QString pytanie = QStringLiteral("W bazie danych nie ma jeszcze kontrahenta o nazwie: \r\n")
                                 + SkrocDoKomunikatu(nazwaNabywcy, DlugoscNazwyWKomunikacie)
-                                + QStringLiteral("\r\n\r\nCzy dodać do bazy danych ww. kontrahenta oraz dokument nr ")
-                                + SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie) + QStringLiteral(" ?");
+                                + QStringLiteral("\r\n\r\nCzy dodać do bazy danych ww. kontrahenta")
+                                + (importowac ? QStringLiteral(" oraz dokument nr ") + SkrocDoKomunikatu(numer, DlugoscNumeruWKomunikacie)
+                                              : QString())
+                                + QStringLiteral(" ?");
         PrzedKomunikatem();
         if (KomunikatPytanie(pytanie, TytulPytaniaKontrahenta) != KomunikatIdTak) {
-            return;
+            return false;
         }
         insKontrahent->UstawTekst(QStringLiteral("NAZWA1"), podzial.linia1.left(SzerokoscNazwy));
         insKontrahent->UstawTekst(QStringLiteral("NAZWA2"), podzial.linia2.left(SzerokoscNazwy));
@@ -360,7 +380,7 @@ void Import::Faktura(const ElementJPK &f)
         if (idKontrahenta <= 0) {
             PrzedKomunikatem();
             KomunikatBlad(QStringLiteral("Błąd przy rejestracji kontrahenta. Dokument nie zostanie zapisany."));
-            return;
+            return false;
         }
         // found from now on as the lookups in this transaction would find the new row (and by
         // the number as the file writes it, should the column have cut it)
@@ -374,7 +394,7 @@ void Import::Faktura(const ElementJPK &f)
             kontrahenciNazwy.insert(nazwa, idKontrahenta);
     }
     if (!importowac)
-        return;
+        return false;
 
     // a number the register view lists (as it is stored: cut to its column, read trimmed)
     const QString numerDokumentu = numer.left(SzerokoscNumeru).trimmed();
@@ -383,7 +403,7 @@ void Import::Faktura(const ElementJPK &f)
                                 + QStringLiteral(" jest już wprowadzony.\r\nCzy importować ponownie?");
         PrzedKomunikatem();
         if (KomunikatPytanieNie(pytanie) != KomunikatIdTak)
-            return;
+            return false;
     }
 
     // the documents
@@ -411,7 +431,23 @@ void Import::Faktura(const ElementJPK &f)
         zapisz(vat);
     if (RejestrObejmuje(zakres, 0, idFirma, data, 0))
         numery.insert(numerDokumentu);
-    ++wynik.faktury;
+    return true;
+}
+
+// The end message of an import: "Procedura zakończona." and its counts.
+QString TekstZakonczeniaJPKFA(const WynikImportuJPKFA &w)
+{
+    QString t = QStringLiteral("Procedura zakończona.\r\n\r\n");
+    if (!w.zapisano || (w.faktury == 0 && w.pominiete == 0))
+        return t + QStringLiteral("Nie zapisano żadnej faktury.");
+    const QLocale l;
+    t += QStringLiteral("Zapisane faktury: ") + l.toString(w.faktury);
+    if (w.dokumenty != w.faktury)
+        t += QStringLiteral(" (dokumenty w rejestrze: ") + l.toString(w.dokumenty) + QLatin1Char(')');
+    t += QStringLiteral(".\r\nPominięte faktury: ") + l.toString(w.pominiete);
+    if (w.wZlotych > 0)
+        t += QStringLiteral(" (w tym w złotych lub bez kodu waluty: ") + l.toString(w.wZlotych) + QLatin1Char(')');
+    return t + QLatin1Char('.');
 }
 
 } // namespace
@@ -459,7 +495,7 @@ WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRe
             }
             if (MiesiacDaty(od) != miesiac && MiesiacDaty(do_) != miesiac) {
                 calyPlik();
-                KomunikatBlad(QStringLiteral("Zakres dat wybranego pliku JPK FA jest\r\nz poza wybranego miesiąca -> ")
+                KomunikatBlad(QStringLiteral("Zakres dat wybranego pliku JPK FA jest\r\nspoza wybranego miesiąca -> ")
                               + NazwaMiesiacaDopelniacz(widok.data));
                 break;
             }
@@ -482,14 +518,15 @@ WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRe
         plikNieczytelny = true;
     } catch (const BladBazy &b) {
         wynik = WynikImportuJPKFA();
+        // the database's own message is already a Polish sentence with its details, cut short
         KomunikatBlad(QStringLiteral("Import JPK FA przerwany błędem zapisu w bazie danych. Nie zaimportowano żadnego "
-                                     "dokumentu.")
-                      + SzczegolyBledu(b.komunikat()));
+                                     "dokumentu.\r\n\r\n")
+                      + b.komunikat());
     }
     if (plikNieczytelny)
         KomunikatBlad(QStringLiteral("Nie można odczytać pliku JPK FA: ") + czytnik.Blad().opis
                       + QStringLiteral(" Nie zaimportowano żadnego dokumentu.") + SzczegolyBledu(czytnik.Blad().szczegoly));
-    KomunikatInformacja(QStringLiteral("Procedura zakończona."));
+    KomunikatInformacja(TekstZakonczeniaJPKFA(wynik));
     return wynik;
 }
 

@@ -132,8 +132,11 @@ private slots:
         QVERIFY(t[4].contains(QStringLiteral("FV/14/2024")) && t[4].contains(QStringLiteral("2024-02-30")));
         QVERIFY(t[5].contains(QStringLiteral("FV/15/2024")) && t[5].contains(QStringLiteral("12,50")));
         QVERIFY(t[6].contains(QStringLiteral("FV/16/2024")) && t[6].contains(QStringLiteral("P_1")));
-        QCOMPARE(t[7], U("Brak nameru dokumentu - zostanie pominięty."));
-        QCOMPARE(t[8], U("Procedura zakończona."));
+        // the invoice without a number is named by its place in the file; the end counts every
+        // invoice written and skipped, the two PLN ones (one without a currency code) included
+        QCOMPARE(t[7], U("Brak numeru dokumentu (11. faktura w pliku) - zostanie pominięty."));
+        QCOMPARE(t[8], U("Procedura zakończona.\r\n\r\nZapisane faktury: 3.\r\nPominięte faktury: 8 (w tym w "
+                         "złotych lub bez kodu waluty: 2)."));
 
         const QList<Dokument> d = Dokumenty(dane->baza());
         QCOMPARE(d.size(), 3);
@@ -314,6 +317,88 @@ private slots:
         }
     }
 
+    // Every invoice not written is counted at the end, the PLN ones too; one without a number
+    // is named by its place in the file, once, and its buyer's question does not offer the
+    // document that will not be written.
+    void fakturyPominiete()
+    {
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO KONTRAHENT (NAZWA1, NIP, IDFIRMA) VALUES ('K', '5252632498', 7)"));
+        QTemporaryDir katalog;
+        const QString bezNumeru = QStringLiteral("<KodWaluty>%1</KodWaluty><P_1>%2</P_1><P_3A>%3</P_3A><P_5B>%4</P_5B>"
+                                                 "<P_13_1>1.00</P_13_1>");
+        const QString plik = PlikJPK(
+            katalog, {Faktura(QStringLiteral("FV/P"), QStringLiteral("2024-01-10")).replace(QStringLiteral("EUR"), QStringLiteral("PLN")),
+                      Faktura(QStringLiteral("FV/1"), QStringLiteral("2024-01-10")),
+                      bezNumeru.arg(QStringLiteral("XYZ"), QStringLiteral("2024-01-10"), QStringLiteral("K"), QStringLiteral("5252632498")),
+                      bezNumeru.arg(QStringLiteral("EUR"), QStringLiteral("2024-02-30"), QStringLiteral("K"), QStringLiteral("5252632498")),
+                      bezNumeru.arg(QStringLiteral("EUR"), QStringLiteral("2024-01-10"), QStringLiteral("Nowy"), QStringLiteral("1111111111")),
+                      Faktura(QStringLiteral("FV/6"), QStringLiteral("2024-01-12"))});
+        SkryptowaneKomunikaty k;
+        for (int odpowiedz : {KomunikatIdOK, KomunikatIdOK, KomunikatIdOK, KomunikatIdNie})
+            k.odpowiedz(odpowiedz);
+        const WynikImportuJPKFA w = ImportujJPKFA(plik, ImportOddzielnie, QDate(2024, 1, 1), 7);
+        QCOMPARE(Teksty(k), (QStringList{
+                                U("Faktura bez numeru (3. faktura w pliku): waluta XYZ nie występuje w słowniku walut."
+                                  "\r\nFaktura zostanie pominięta."),
+                                U("Brak numeru dokumentu (4. faktura w pliku) - zostanie pominięty."),
+                                U("Brak numeru dokumentu (5. faktura w pliku) - zostanie pominięty."),
+                                U("W bazie danych nie ma jeszcze kontrahenta o nazwie: \r\nNowy\r\n\r\nCzy dodać do bazy "
+                                  "danych ww. kontrahenta ?"),
+                                U("Procedura zakończona.\r\n\r\nZapisane faktury: 2.\r\nPominięte faktury: 4 (w tym w "
+                                  "złotych lub bez kodu waluty: 1)."),
+                            }));
+        QCOMPARE(w.faktury, 2);
+        QCOMPARE(w.pominiete, 4);
+        QCOMPARE(Dokumenty(dane->baza()).size(), 2);
+    }
+
+    // Content after the file's root element refuses the whole file, wherever the pieces in
+    // which the file is read end; what the format allows there (blanks, comments, processing
+    // instructions) does not.
+    void poKorzeniu_data()
+    {
+        QTest::addColumn<int>("koniecKorzenia");
+        QTest::addColumn<QByteArray>("dalej");
+        QTest::addColumn<bool>("przyjety");
+        const QByteArray drugi = "<JPK><Faktura><KodWaluty>EUR</KodWaluty><P_1>2024-01-11</P_1><P_2A>FV/B</P_2A>"
+                                 "<P_5B>5252632498</P_5B><P_13_1>1.00</P_13_1></Faktura></JPK>\n";
+        QTest::newRow("drugi korzeń na granicy 64 KB") << 65536 << drugi << false;
+        QTest::newRow("drugi korzeń bajt dalej") << 65537 << drugi << false;
+        QTest::newRow("najmniejszy drugi korzeń") << 65536 << QByteArray("<JPK/>") << false;
+        QTest::newRow("komentarz i instrukcja") << 65536 << QByteArray("\n<!-- koniec -->\n<?pi x?>\n") << true;
+    }
+    void poKorzeniu()
+    {
+        QFETCH(int, koniecKorzenia);
+        QFETCH(QByteArray, dalej);
+        QFETCH(bool, przyjety);
+        Wykonaj(dane->baza(), QStringLiteral("INSERT INTO KONTRAHENT (NAZWA1, NIP, IDFIRMA) VALUES ('K', '5252632498', 7)"));
+        QByteArray t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<JPK><Naglowek><DataOd>2024-01-01</DataOd>"
+                       "<DataDo>2024-01-31</DataDo></Naglowek><Faktura><KodWaluty>EUR</KodWaluty><P_1>2024-01-10</P_1>"
+                       "<P_2A>FV/A</P_2A><P_5B>5252632498</P_5B><P_13_1>1.00</P_13_1></Faktura><!--";
+        const QByteArray koniec = "--></JPK>";
+        t += QByteArray(koniecKorzenia - t.size() - koniec.size(), 'x') + koniec;
+        QCOMPARE(t.size(), koniecKorzenia);
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath(QStringLiteral("jpk.xml"));
+        QVERIFY(ZapiszPlik(plik, t + dalej));
+        SkryptowaneKomunikaty k;
+        const WynikImportuJPKFA w = ImportujJPKFA(plik, ImportNetto, QDate(2024, 1, 1), 7);
+        const QList<Dokument> d = Dokumenty(dane->baza());
+        if (przyjety) {
+            QCOMPARE(w.faktury, 1);
+            QCOMPARE(d.size(), 1);
+            QCOMPARE(d[0].numer, QStringLiteral("FV/A"));
+        } else {
+            QVERIFY(!w.zapisano);
+            QVERIFY(d.isEmpty());
+            QVERIFY2(k.komunikaty()[0].tekst.startsWith(U("Nie można odczytać pliku JPK FA: plik nie jest poprawnym "
+                                                          "dokumentem XML")),
+                     qPrintable(k.komunikaty()[0].tekst));
+            QCOMPARE(k.ostatni().tekst, U("Procedura zakończona.\r\n\r\nNie zapisano żadnej faktury."));
+        }
+    }
+
     // The duplicate question covers exactly what the register view lists (the company's sales
     // documents of the view's period and group filter), whatever the dates of the file's other
     // invoices; a document of this run counts once the view would list it.
@@ -392,8 +477,8 @@ private slots:
         SkryptowaneKomunikaty k;
         const WynikImportuJPKFA w = ImportujJPKFA(Plik("jpk_fa3.xml"), ImportBrutto, QDate(2024, 2, 1), 7);
         QCOMPARE(w.dokumenty, 0);
-        QCOMPARE(Teksty(k), (QStringList{U("Zakres dat wybranego pliku JPK FA jest\r\nz poza wybranego miesiąca -> lutego"),
-                                         U("Procedura zakończona.")}));
+        QCOMPARE(Teksty(k), (QStringList{U("Zakres dat wybranego pliku JPK FA jest\r\nspoza wybranego miesiąca -> lutego"),
+                                         U("Procedura zakończona.\r\n\r\nNie zapisano żadnej faktury.")}));
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
     }
 
@@ -446,7 +531,7 @@ private slots:
         // the reader's words only as the detail
         QVERIFY2(!zdanie.contains(QRegularExpression(QStringLiteral("[Ee]nd of|[Ee]ntity|[Ee]xpected"))), qPrintable(t));
         QVERIFY(t.size() < 500);
-        QCOMPARE(k.ostatni().tekst, U("Procedura zakończona."));
+        QCOMPARE(k.ostatni().tekst, U("Procedura zakończona.\r\n\r\nNie zapisano żadnej faktury."));
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
     }
 
@@ -474,6 +559,10 @@ private slots:
                                                                   "Nie zaimportowano żadnego dokumentu."),
                  qPrintable(blad));
         QVERIFY(blad.contains(U("wstrzyknięty błąd")));
+        // the database's sentence and its details, "Szczegóły:" once
+        QVERIFY2(blad.section(QStringLiteral("\r\n"), 2).startsWith(U("Baza danych zgłosiła błąd.\r\nSzczegóły: ")),
+                 qPrintable(blad));
+        QCOMPARE(blad.count(U("Szczegóły:")), 1);
         QVERIFY(blad.size() < 500);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDFIRMA = 7")), 0);

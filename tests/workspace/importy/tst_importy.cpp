@@ -176,7 +176,10 @@ private slots:
         QCOMPARE(p.pytania.size(), 1);
         QCOMPARE(p.pytania[0].tytul, QStringLiteral("Otwieranie pliku JPK FA(3)"));
         QCOMPARE(WartosciImportowaneJPKFA, 2);
-        QCOMPARE(k.ostatni().tekst, QStringLiteral("Procedura zakończona."));
+        // the end says what was written and what was skipped, the PLN invoices included
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Procedura zakończona.\r\n\r\nZapisane faktury: 3 (dokumenty w "
+                                                   "rejestrze: 5).\r\nPominięte faktury: 8 (w tym w złotych lub bez "
+                                                   "kodu waluty: 2)."));
         QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 1")), 5);
         // the view shows January 2025; the documents are of January 2024
         o.dtpData->setDate(QDate(2024, 1, 31));
