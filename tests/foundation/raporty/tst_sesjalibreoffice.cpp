@@ -8,6 +8,7 @@
 
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/SesjaLibreOffice.h"
+#include "Raporty/WydrukRaportu.h"
 #include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -134,6 +135,7 @@ private slots:
     {
         dom = std::make_unique<TymczasowyDom>();
         UstawGlobalneProgramu(*dom);
+        UstawPowlokeProgramu();
         SOfficeFilePath = Soffice();
         EmbeddedPDF = false;
         OpenPDF = true;

@@ -7,7 +7,6 @@
 #include "Wsparcie.h"
 
 #include "Uslugi/Powloka.h"
-#include "Ustawienia/Zmienne.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,8 +157,9 @@ private slots:
         QVERIFY(ZapiszPlik(lo + QStringLiteral("/libpdfimportlo.so"), ""));
         if (libreOfficeZOknami)
             QVERIFY(ZapiszPlik(lo + QStringLiteral("/libvclplug_genlo.so"), ""));
-        const QString staryPath = SOfficeFilePath;
-        SOfficeFilePath = lo + QStringLiteral("/soffice");
+        SrodowiskoPowloki srodowisko;
+        srodowisko.Soffice = [lo] { return lo + QStringLiteral("/soffice"); };
+        UstawSrodowiskoPowloki(srodowisko);
         Zmienna path("PATH", bin.toUtf8());
         Zmienna display("DISPLAY", ":7", ekran);
         Zmienna wayland("WAYLAND_DISPLAY", "", false);
@@ -168,7 +168,7 @@ private slots:
         const QString sciezka = dom.sciezka(plik);
         QVERIFY(ZapiszPlik(sciezka, "x"));
         QCOMPARE(OtworzPlikLubPokazGdzie(sciezka), otwarty);
-        SOfficeFilePath = staryPath;
+        UstawSrodowiskoPowloki({});
         QStringList wpisy = QString::fromUtf8(CzytajPlik(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (QString &w : wpisy)
             w.replace(dom.sciezka() + QLatin1Char('/'), QString());
