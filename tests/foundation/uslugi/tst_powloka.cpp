@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -184,6 +186,28 @@ private slots:
                                                         QDir::toNativeSeparators(dom.sciezka())));
             QVERIFY(komunikaty.ostatni().tekst.contains(plik));
         }
+    }
+
+    // A launcher still running shows the file; while its first moments are watched the
+    // program's timers and painting go on (no frozen window for those two seconds).
+    void obserwacjaNieZamrazaProgramu()
+    {
+        TymczasowyDom dom;
+        const QString bin = dom.sciezka(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        Program(bin, QStringLiteral("xdg-open"), -1, dom.sciezka(QStringLiteral("log.txt")));
+        Zmienna path("PATH", bin.toUtf8());
+        const QString plik = dom.sciezka(QStringLiteral("Zestawienie.pdf"));
+        QVERIFY(ZapiszPlik(plik, "%PDF"));
+        int tykniec = 0;
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] { ++tykniec; });
+        zegar.start(100);
+        QElapsedTimer czas;
+        czas.start();
+        QVERIFY(OtworzPlik(plik));
+        QVERIFY(czas.elapsed() >= 1500);
+        QVERIFY2(tykniec >= 10, qPrintable(QString::number(tykniec)));
     }
 };
 
