@@ -221,6 +221,16 @@ void OknoOczekiwania::closeEvent(QCloseEvent *zdarzenie)
         Przerwij();
 }
 
+CzekanieZOknem::CzekanieZOknem(const QString &tekst)
+{
+    if (!ProgramOkienkowy())
+        return;
+    m_okno = new OknoOczekiwania(tekst);
+    m_okno->Pokaz();
+}
+
+CzekanieZOknem::~CzekanieZOknem() { delete m_okno; }
+
 OknoOczekiwania *BiezaceOknoOczekiwania()
 {
     QList<QPointer<OknoOczekiwania>> &okna = Okna();

@@ -65,6 +65,22 @@ private:
     bool m_przerwane = false;
 };
 
+// A wait window with `tekst` for the lifetime of the guard: shown at once in a widget program
+// on its GUI thread, nothing elsewhere. Every wait inside it keeps it painting and ends at its
+// "Przerwij".
+class CzekanieZOknem
+{
+public:
+    explicit CzekanieZOknem(const QString &tekst);
+    ~CzekanieZOknem();
+    CzekanieZOknem(const CzekanieZOknem &) = delete;
+    CzekanieZOknem &operator=(const CzekanieZOknem &) = delete;
+    OknoOczekiwania *okno() const { return m_okno; }
+
+private:
+    OknoOczekiwania *m_okno = nullptr;
+};
+
 // The wait window on top (the last one alive of those created), or nullptr.
 OknoOczekiwania *BiezaceOknoOczekiwania();
 
