@@ -112,42 +112,45 @@ private slots:
     }
 
     // A modal window that interrupts the progress windows interrupts them only while it is
-    // shown: hidden (not closed, not destroyed) it lets them show again, also when the job's
-    // progress window ended before it was hidden; a later job's window then shows as usual.
+    // shown: hidden (not closed, not destroyed), closed or destroyed it lets them show again,
+    // also when the job's progress window ended first; a later job's window then shows as usual.
     void ukrytyDialogNieWstrzymuje_data()
     {
         QTest::addColumn<bool>("postepKonczySiePierwszy");
-        QTest::addColumn<bool>("zamkniety"); // closed, or only hidden
-        QTest::newRow("ukryty, postęp trwa") << false << false;
-        QTest::newRow("ukryty po końcu postępu") << true << false;
-        QTest::newRow("zamknięty po końcu postępu") << true << true;
+        QTest::addColumn<int>("koniec"); // 0 hidden, 1 closed, 2 destroyed
+        QTest::newRow("ukryty, postęp trwa") << false << 0;
+        QTest::newRow("ukryty po końcu postępu") << true << 0;
+        QTest::newRow("zamknięty po końcu postępu") << true << 1;
+        QTest::newRow("usunięty, postęp trwa") << false << 2;
     }
     void ukrytyDialogNieWstrzymuje()
     {
         QFETCH(bool, postepKonczySiePierwszy);
-        QFETCH(bool, zamkniety);
+        QFETCH(int, koniec);
         QWidget glowne;
         glowne.show();
         QApplication::setActiveWindow(&glowne);
         QVERIFY(QTest::qWaitForWindowActive(&glowne));
-        QDialog dialog(&glowne); // kept for later, as a window's member dialog is
-        dialog.setWindowModality(Qt::WindowModal);
+        auto dialog = std::make_unique<QDialog>(&glowne); // kept for later, as a window's member dialog is
+        dialog->setWindowModality(Qt::WindowModal);
         auto postep = std::make_unique<OknoPostepuPracy>(QStringLiteral("Księgowanie operacji..."),
                                                          QStringLiteral(" INFORMACJA"), 0, &glowne);
         postep->UstawPostep(1, 10);
         QTRY_VERIFY(postep->isVisible());
-        dialog.show();
+        dialog->show();
         QTRY_VERIFY(!postep->isVisible());
         QVERIFY(OknaPostepuWstrzymane());
         if (postepKonczySiePierwszy)
             postep.reset();
-        if (zamkniety)
-            dialog.close();
+        if (koniec == 0)
+            dialog->hide();
+        else if (koniec == 1)
+            dialog->close();
         else
-            dialog.hide();
-        QVERIFY(!OknaPostepuWstrzymane());
+            dialog.reset();
         if (postep)
-            QTRY_VERIFY(postep->isVisible());
+            QVERIFY(postep->isVisible());
+        QVERIFY(!OknaPostepuWstrzymane());
         OknoPostepuPracy nastepny(QStringLiteral("Import..."), QStringLiteral("Import"), 0, &glowne);
         nastepny.UstawPostep(1, 10);
         QTRY_VERIFY(nastepny.isVisible());
