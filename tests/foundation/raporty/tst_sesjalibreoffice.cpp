@@ -98,9 +98,10 @@ bool GrupaPusta(qint64 grupa)
 }
 
 // A stand-in soffice: started as the session's LibreOffice (its argument is the document kept
-// open) it writes the lock file LibreOffice writes and runs on as "soffice.bin"; as a job it
-// hangs while the file "wolno" is beside it, else converts (a PDF into --outdir) or prints
-// (nothing) at once. Its log has a line per start of a LibreOffice and per job.
+// open) it writes the lock file LibreOffice writes and runs on as "soffice.bin" (or never comes
+// up while the file "wolny-start" is beside it); as a job it hangs while the file "wolno" is
+// beside it, else converts (a PDF into --outdir) or prints (nothing) at once. Its log has a line
+// per start of a LibreOffice and per job.
 QString ZastepczySoffice(const QString &folder)
 {
     const QString soffice = folder + QStringLiteral("/soffice");
@@ -110,6 +111,7 @@ QString ZastepczySoffice(const QString &folder)
                         "for a in \"$@\"; do last=$a; done\n"
                         "case \"$last\" in */pusty.rtf)\n"
                         "  echo start >> \"$d/log.txt\"\n"
+                        "  if [ -f \"$d/wolny-start\" ]; then echo $$ > \"$d/start.pid\"; exec sleep 60; fi\n"
                         "  : > \"$(dirname \"$last\")/.~lock.pusty.rtf#\"\n"
                         "  exec \"$d/soffice.bin\";;\n"
                         "esac\n"
@@ -288,24 +290,27 @@ private slots:
         QCOMPARE(ProcesyLibreOffice(ProfilLibreOffice()), procesy);
     }
 
-    // A job that hangs in the session's LibreOffice (a PDF, a print): its wait window goes on
-    // painting, its "Przerwij" (the button, or Esc) ends the job at once with a Polish message,
-    // the job and the LibreOffice doing it are gone and the earlier PDF is kept; the next report
-    // starts a new LibreOffice and is made.
+    // A job that hangs in the session's LibreOffice (a PDF, a print), or a LibreOffice that
+    // never comes up: the wait window goes on painting, its "Przerwij" (the button, or Esc) ends
+    // the job at once with a Polish message, the job and the LibreOffice doing it are gone and
+    // the earlier PDF is kept; the next report starts a new LibreOffice and is made.
     void przerwanieZawieszonegoZadania_data()
     {
         QTest::addColumn<bool>("druk");
         QTest::addColumn<bool>("klawiszem");
-        QTest::newRow("PDF, przycisk Przerwij") << false << false;
-        QTest::newRow("wydruk, Esc") << true << true;
+        QTest::addColumn<bool>("start"); // LibreOffice hangs at its start, not in the job
+        QTest::newRow("PDF, przycisk Przerwij") << false << false << false;
+        QTest::newRow("wydruk, Esc") << true << true << false;
+        QTest::newRow("PDF, LibreOffice nie wstaje") << false << false << true;
     }
     void przerwanieZawieszonegoZadania()
     {
         QFETCH(bool, druk);
         QFETCH(bool, klawiszem);
+        QFETCH(bool, start);
         const QString folder = dom->sciezka(QStringLiteral("lo"));
         SOfficeFilePath = ZastepczySoffice(folder);
-        ZapiszPlik(folder + QStringLiteral("/wolno"), "1");
+        ZapiszPlik(folder + (start ? QStringLiteral("/wolny-start") : QStringLiteral("/wolno")), "1");
         LimitCzasuKonwersjiMs = 15000;
         FolderProgramu = dom->sciezka(QStringLiteral("program/"));
         FolderWydrukow = dom->sciezka(QStringLiteral("wydruki"));
@@ -337,7 +342,8 @@ private slots:
         connect(&zegar, &QTimer::timeout, this, [&] {
             if (!okno) {
                 okno = BiezaceOknoOczekiwania();
-                if (!okno || !okno->isVisible() || !log().contains(QStringLiteral("zadanie")))
+                if (!okno || !okno->isVisible() ||
+                    !QFile::exists(folder + (start ? QStringLiteral("/start.pid") : QStringLiteral("/zadanie.pid"))))
                     return okno = nullptr, void();
                 grupa = GrupaSesjiLibreOffice();
                 okno->installEventFilter(&malowanie);
@@ -369,22 +375,27 @@ private slots:
         else
             QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Tworzenie pliku PDF zostało przerwane.\r\nPlik PDF nie został utworzony."));
         QCOMPARE(CzytajPlik(cel), QByteArray("STARY PDF"));
-        // the job and the LibreOffice that was doing it are gone
-        QVERIFY(grupa > 0);
+        // the job and the LibreOffice that was doing it (or coming up) are gone
+        QVERIFY(start || grupa > 0);
         QCOMPARE(GrupaSesjiLibreOffice(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(GrupaPusta(grupa), 5000);
-        const qint64 sen = CzytajPlik(folder + QStringLiteral("/zadanie.pid")).trimmed().toLongLong();
+        if (grupa > 0)
+            QTRY_VERIFY_WITH_TIMEOUT(GrupaPusta(grupa), 5000);
+        const qint64 sen =
+            CzytajPlik(folder + (start ? QStringLiteral("/start.pid") : QStringLiteral("/zadanie.pid"))).trimmed().toLongLong();
         QVERIFY(sen > 0);
         QTRY_VERIFY_WITH_TIMEOUT(Zakonczony(sen), 5000);
         QVERIFY(!okno);
 
         // the next report: a new LibreOffice, and the job done
         QFile::remove(folder + QStringLiteral("/wolno"));
+        QFile::remove(folder + QStringLiteral("/wolny-start"));
         komunikaty.wyczysc();
         QVERIFY(zadanie());
         QCOMPARE(komunikaty.ile(), 0);
-        QCOMPARE(log(), (QStringList{QStringLiteral("start"), QStringLiteral("zadanie"), QStringLiteral("start"),
-                                     QStringLiteral("zadanie")}));
+        QStringList przebieg{QStringLiteral("start"), QStringLiteral("zadanie"), QStringLiteral("start"), QStringLiteral("zadanie")};
+        if (start)
+            przebieg.removeAt(1); // the first LibreOffice never took its job
+        QCOMPARE(log(), przebieg);
         QVERIFY(GrupaSesjiLibreOffice() > 0 && GrupaSesjiLibreOffice() != grupa);
         if (!druk)
             QCOMPARE(CzytajPlik(cel), QByteArray("%PDF-1.4 zastepczy"));
