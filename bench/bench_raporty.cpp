@@ -3,11 +3,14 @@
 // the baseline is the conversion as the program made it before (a LibreOffice started for the
 // report, the program's warm profile), the measured job the report converted from the second
 // report of a session on (the session's LibreOffice already running). Best of at least 3 each,
-// the baseline run before and after every measured job.
+// the baseline run before and after every measured job. Beside the budget it prints LibreOffice
+// converting the same RTF by itself (bench/SamLibreOffice.h): in a fresh process, and handed to
+// a LibreOffice already running, which is what the measured job is compared with.
 // Run by hand: bench_raporty [rows] [--bez-pdf] [--powtorzen N]
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/SesjaLibreOffice.h"
 #include "Raporty/SzablonRtf.h"
+#include "SamLibreOffice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -155,9 +158,20 @@ int main(int argc, char **argv)
         std::printf("one-page report to PDF from the second report of a session: best %.2f s; a LibreOffice started "
                     "for the report: best %.2f s (%.2f x)\n",
                     m, b, m / b);
+        // LibreOffice by itself on the same RTF
+        const double samNowy = SamLibreOffice::NajlepszaWNowymProcesie(soffice, rtf, powtorzen);
+        const double samUruchomiony = SamLibreOffice::NajlepszaWUruchomionym(soffice, rtf, powtorzen);
+        std::printf("LibreOffice by itself, the same RTF: soffice --headless --convert-to pdf in a fresh process best "
+                    "%.2f s; handed to a LibreOffice already running best %.2f s\n",
+                    samNowy, samUruchomiony);
+        std::printf("the program's later report: %.2f x LibreOffice by itself in a running LibreOffice, %.2f x a fresh "
+                    "soffice process\n",
+                    m / samUruchomiony, m / samNowy);
+        QFile obciazenie(QStringLiteral("/proc/loadavg"));
+        std::printf("load average: %s", obciazenie.open(QIODevice::ReadOnly) ? obciazenie.readAll().constData() : "?\n");
         // The goal is a time: at most 1 s from the second report of a session (a LibreOffice took
         // 3.1 s to 5.8 s to start where the goal was set; how long it takes depends on the machine,
-        // so the comparison above is printed for information and the goal is checked against its
+        // so the comparisons above are printed for information and the goal is checked against its
         // budget).
         std::printf("RATIO pdf_one_page_later_report %.3f 1.000\n", m / 1.0);
     }

@@ -7,7 +7,11 @@
 // job); the measured job is today's layout (a table about every page of rows) converted as the
 // program converts it the first time (the session's LibreOffice started for it). Best of at
 // least 3 each, the baseline run before and after every measured job. The PDF is read back
-// with pdftotext: every operation once, the headings and "strona N z M" on every page.
+// with pdftotext: every operation once, the headings and "strona N z M" on every page. Beside
+// the budget it prints LibreOffice converting the same RTF by itself (bench/SamLibreOffice.h):
+// soffice --headless --convert-to pdf in a fresh process (what the measured first conversion of
+// a session compares with), and handed to a LibreOffice already running (what a later report
+// of the session compares with).
 // Run by hand:
 //   build/bench/bench_zestawienia [template file] [--bez-pdf] [--powtorzen N]
 // The database template defaults to the built one (build/bin/qx), the report templates are
@@ -18,6 +22,7 @@
 #include "Raporty/WydrukRaportu.h"
 #include "Raporty/Zestawienia.h"
 #include "Ustawienia/Zmienne.h"
+#include "SamLibreOffice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -318,9 +323,16 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         KonwertujPrzezLibreOffice(soffice, nowy, pdfNowy);
-        std::printf("statement PDF, a table per %d rows, in the running session:       %7.1f s\n", WierszyWTabeli,
-                    t.elapsed() / 1e3);
+        const double wSesji = t.elapsed() / 1e3;
+        std::printf("statement PDF, a table per %d rows, in the running session:       %7.1f s\n", WierszyWTabeli, wSesji);
         ZakonczSesjeLibreOffice();
+        // LibreOffice by itself on the same RTF
+        const double samNowy = SamLibreOffice::NajlepszaWNowymProcesie(soffice, nowy, powtorzen);
+        std::printf("statement PDF by LibreOffice itself, soffice --headless --convert-to pdf, fresh process: %7.1f s (best)\n",
+                    samNowy);
+        const double samUruchomiony = SamLibreOffice::NajlepszaWUruchomionym(soffice, nowy, 1);
+        std::printf("statement PDF by LibreOffice itself, handed to a LibreOffice already running:        %7.1f s\n",
+                    samUruchomiony);
         for (const QString &plik : {pdfStary, pdfNowy}) {
             QFile::remove(obok + QFileInfo(plik).fileName());
             QFile::copy(plik, obok + QFileInfo(plik).fileName());
@@ -333,6 +345,11 @@ int main(int argc, char **argv)
         std::printf("statement of %d operations to PDF: best %.1f s; the old layout converted as before: best %.1f s "
                     "(%.2f x the old time)\n",
                     Operacji, m, b, m / b);
+        std::printf("the statement's first conversion of a session: %.2f x LibreOffice by itself in a fresh process; in "
+                    "the running session: %.2f x LibreOffice by itself in a running LibreOffice\n",
+                    m / samNowy, wSesji / samUruchomiony);
+        QFile obciazenie(QStringLiteral("/proc/loadavg"));
+        std::printf("load average: %s", obciazenie.open(QIODevice::ReadOnly) ? obciazenie.readAll().constData() : "?\n");
         // The goal is a time: at most 45 s for the statement (the old layout took 164 s where the
         // goal was set; how much faster the new layout is depends on the machine's LibreOffice, so
         // the comparison above is printed for information and the goal is checked against its

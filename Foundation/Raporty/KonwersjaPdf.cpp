@@ -12,34 +12,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <csignal>
-#include <unistd.h>
 
-int LimitCzasuKonwersjiMs = 600000;
-
-void WlasnaGrupaProcesow(QProcess &p)
-{
-    p.setChildProcessModifier([] { ::setpgid(0, 0); });
-}
-
-void ZabijGrupeProcesow(QProcess &p)
-{
-    const qint64 pid = p.processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGKILL);
-    p.kill();
-    p.waitForFinished(10000);
-}
+const QString TekstPrzerwanejKonwersji =
+    QStringLiteral("Tworzenie pliku PDF zostało przerwane.\r\nPlik PDF nie został utworzony.");
 
 QString KomunikatWyjatkuPdf(const std::exception &e)
 {
     if (const auto *z = dynamic_cast<const BladZapisuPliku *>(&e))
         return QStringLiteral("Błąd podczas tworzenia pliku PDF!\r\n") + z->komunikat();
+    if (dynamic_cast<const EPrzerwanaKonwersja *>(&e))
+        return TekstPrzerwanejKonwersji;
     if (dynamic_cast<const EFileNotFound *>(&e))
         return QStringLiteral("Nie znaleziono pliku źródłowego!");
     if (dynamic_cast<const EConversionErr *>(&e))
@@ -84,6 +70,8 @@ void KonwertujLibreOffice(const QString &soffice, const QString &zrodlo, const Q
         throw EConversionErr(QStringLiteral("LibreOffice did not finish the conversion in time."));
     case WynikZadaniaLibreOffice::Blad:
         throw EConversionErr(QStringLiteral("LibreOffice ended with an error."));
+    case WynikZadaniaLibreOffice::Przerwane:
+        throw EPrzerwanaKonwersja(QStringLiteral("The conversion was ended by the user."));
     case WynikZadaniaLibreOffice::Wykonane:
         break;
     }
@@ -165,15 +153,19 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
 
     bool zrobiony = false;
     bool otwarty = false;
+    bool przerwany = false;
     QString blad; // shown once the wait window is gone, so nothing covers the box
     {
+        // the window paints while the converter works; its "Przerwij" ends the conversion
         OknoCzekania czekaj(true);
-        KursorOczekiwania kursor;
         try {
             if (EmbeddedPDF) {
-                if (ZainstalujBibliotekePDF()) {
+                bool bezPakietu = false;
+                if (ZainstalujBibliotekePDF(&bezPakietu)) {
                     KonwertujRtfNaPdfCli(plikRtf, cel);
                     zrobiony = true;
+                } else if (bezPakietu) {
+                    przerwany = true;
                 } else {
                     blad = QStringLiteral("PDF nie został wykonany - brak niezbędnych bibliotek.");
                 }
@@ -181,6 +173,8 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
                 KonwertujRtfNaPdfWL(plikRtf, cel);
                 zrobiony = true;
             }
+        } catch (const EPrzerwanaKonwersja &) {
+            przerwany = true;
         } catch (const std::exception &e) {
             blad = KomunikatWyjatkuPdf(e);
         } catch (...) {
@@ -189,6 +183,8 @@ bool UtworzPDF(const QString &nazwaBazowa, const QString &plikRtf)
         if (zrobiony && OpenPDF)
             otwarty = OtworzPlik(cel);
     }
+    if (przerwany)
+        KomunikatInformacja(TekstPrzerwanejKonwersji);
     if (!blad.isEmpty())
         KomunikatBlad(blad);
     // nothing on this desktop opens a PDF: the user learns where it is

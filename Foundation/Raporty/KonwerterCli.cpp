@@ -1,15 +1,14 @@
 #include "Raporty/KonwerterCli.h"
 
 #include "Kursy/Pobieranie.h"
-#include "Uslugi/Narzedzia.h"
-#include "Raporty/KonwersjaPdf.h"
+#include "Raporty/ProcesKonwertera.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -41,6 +40,12 @@ size_t ZapiszDoPliku(char *dane, size_t rozmiar, size_t ile, void *plik)
     return f->write(dane, n) == n ? size_t(n) : 0;
 }
 
+// The transfer's progress: a non-zero answer ends it (the user pressed "Przerwij").
+int PostepPobierania(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
+}
+
 // A plain file name: no folder part, not "." or "..", not absolute.
 bool NazwaProsta(const QString &nazwa)
 {
@@ -68,46 +73,65 @@ bool JestBibliotekaPDF()
     return true;
 }
 
-bool PobierzBibliotekePDF()
+bool PobierzBibliotekePDF(bool *przerwane)
 {
+    if (przerwane)
+        *przerwane = false;
     const QString adres = Srodowisko("QX_PDF_FTP_ADRES");
     const QString uzytkownik = Srodowisko("QX_PDF_FTP_UZYTKOWNIK");
     const QString haslo = qEnvironmentVariable("QX_PDF_FTP_HASLO");
     const QString ca = Srodowisko("QX_PDF_FTP_CA");
     if (adres.isEmpty() || uzytkownik.isEmpty())
         return false;
-    KursorOczekiwania kursor;
     static std::once_flag raz;
     std::call_once(raz, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    ZapisPliku plik(PlikRoboczy(QStringLiteral("ilc.dat")));
-    if (!plik.otworz())
-        return false;
-    CURL *c = curl_easy_init();
-    if (!c)
-        return false;
+    const QString cel = PlikRoboczy(QStringLiteral("ilc.dat"));
     const QByteArray url = (QStringLiteral("ftp://") + adres + QStringLiteral("/ilc.dat")).toUtf8();
     const QByteArray u = uzytkownik.toUtf8(), h = haslo.toUtf8(), plikCa = QFile::encodeName(ca);
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USERNAME, u.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, h.constData());
-    // the password leaves the machine only inside TLS
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    if (!ca.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, plikCa.constData());
-    curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, LimitCzasuPolaczeniaMs);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, LimitCzasuPobieraniaMs);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &ZapiszDoPliku);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &plik);
-    const CURLcode wynik = curl_easy_perform(c);
-    curl_easy_cleanup(c);
-    return wynik == CURLE_OK && plik.zatwierdz();
+    const long limitPolaczenia = LimitCzasuPolaczeniaMs, limitPobierania = LimitCzasuPobieraniaMs;
+    bool pobrany = false;
+    // the transfer on a thread of its own: the wait window paints, and its "Przerwij" ends it
+    const WynikOczekiwania w = WykonajWTle([&](const std::atomic_bool &przerwij) {
+        ZapisPliku plik(cel);
+        if (!plik.otworz())
+            return;
+        CURL *c = curl_easy_init();
+        if (!c)
+            return;
+        curl_easy_setopt(c, CURLOPT_URL, url.constData());
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(c, CURLOPT_USERNAME, u.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, h.constData());
+        // the password leaves the machine only inside TLS
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        if (!ca.isEmpty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, plikCa.constData());
+        curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+        curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limitPolaczenia);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limitPobierania);
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &ZapiszDoPliku);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &plik);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PostepPobierania);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &przerwij);
+        const CURLcode wynik = curl_easy_perform(c);
+        curl_easy_cleanup(c);
+        if (wynik == CURLE_OK && !przerwij)
+            pobrany = plik.zatwierdz();
+        else
+            plik.porzuc();
+    });
+    if (w == WynikOczekiwania::Przerwane) {
+        if (przerwane)
+            *przerwane = true;
+        return false;
+    }
+    return pobrany;
 }
 
 bool RozpakujArchiwum(const QString &archiwum, const QString &folder, const QString &haslo)
@@ -164,18 +188,21 @@ bool RozpakujArchiwum(const QString &archiwum, const QString &folder, const QStr
     return dobrze;
 }
 
-bool ZainstalujBibliotekePDF()
+bool ZainstalujBibliotekePDF(bool *przerwane)
 {
+    if (przerwane)
+        *przerwane = false;
     if (JestBibliotekaPDF())
         return true;
     QString komunikat;
     bool wynik = false;
+    bool przerwany = false;
     {
         OknoCzekania czekaj(false, QStringLiteral("Proszę czekać\r\nAktualizacja sterownika\r\nPDF - jednorazowa"));
         const QString dat = PlikRoboczy(QStringLiteral("ilc.dat"));
         const QString zip = PlikRoboczy(QStringLiteral("ilc.zip"));
         QFile::remove(dat);
-        if (!PobierzBibliotekePDF()) {
+        if (!PobierzBibliotekePDF(&przerwany)) {
             komunikat = QStringLiteral("Błąd pobierania biblioteki. Proszę sprawdzić połączenie internetowe!");
         } else {
             QFile::remove(zip);
@@ -188,6 +215,12 @@ bool ZainstalujBibliotekePDF()
                 QFile::remove(zip);
             }
         }
+    }
+    if (przerwany) {
+        // the user ended it: the caller says so, once
+        if (przerwane)
+            *przerwane = true;
+        return false;
     }
     if (!wynik)
         KomunikatBlad(komunikat);
@@ -205,20 +238,26 @@ qint64 WykonajProgramKonsolowy(const QString &program, const QStringList &argume
         throw WyjatekPdf(QStringLiteral("Failed creating the console process. System error msg: ") + p.errorString());
     p.closeWriteChannel();
     QByteArray bajty;
-    QElapsedTimer zegar;
-    zegar.start();
     const qint64 porcja = qMax(1, rozmiarBufora);
     auto odbierz = [&] {
         while (p.bytesAvailable() > 0)
             bajty.append(p.read(porcja));
     };
-    while (p.state() != QProcess::NotRunning) {
-        p.waitForReadyRead(50);
-        odbierz();
-        if (zegar.elapsed() > LimitCzasuKonwersjiMs) {
-            ZabijGrupeProcesow(p);
-            throw EConversionErr(QStringLiteral("The converter did not finish in time."));
-        }
+    // the output is taken as it comes, so the converter never stops on a full pipe; the wait
+    // window paints meanwhile and its "Przerwij" ends the converter
+    const WynikOczekiwania w = Czekaj(
+        [&] {
+            if (p.state() != QProcess::NotRunning)
+                p.waitForReadyRead(0);
+            odbierz();
+            return p.state() == QProcess::NotRunning;
+        },
+        LimitCzasuKonwersjiMs, 20);
+    if (w != WynikOczekiwania::Gotowe) {
+        ZabijGrupeProcesow(p);
+        if (w == WynikOczekiwania::Przerwane)
+            throw EPrzerwanaKonwersja(QStringLiteral("The converter was ended by the user."));
+        throw EConversionErr(QStringLiteral("The converter did not finish in time."));
     }
     odbierz();
     wyjscie = QString::fromUtf8(bajty);

@@ -23,10 +23,14 @@
 const QStringList &PlikiBibliotekiPDF();
 // True when every file of the package is in FolderProgramu.
 bool JestBibliotekaPDF();
-// Fetches ilc.dat into FolderRoboczy (passive FTP over TLS, binary, 30 s transfer limit).
-bool PobierzBibliotekePDF();
-// The package present, or fetched and extracted now; shows its own error box when false.
-bool ZainstalujBibliotekePDF();
+// Fetches ilc.dat into FolderRoboczy (passive FTP over TLS, binary, 30 s transfer limit). The
+// transfer runs beside the GUI thread, the wait window painting; its "Przerwij" ends it: false,
+// with `przerwane` set.
+bool PobierzBibliotekePDF(bool *przerwane = nullptr);
+// The package present, or fetched and extracted now under the wait window "Aktualizacja
+// sterownika"; shows its own error box when false, except when the user ended the fetch with
+// "Przerwij" (`przerwane` set: the caller tells it).
+bool ZainstalujBibliotekePDF(bool *przerwane = nullptr);
 // Extracts every entry of a plain name from the (password-protected) archive into `folder`;
 // an entry with a folder part, "..", or an absolute name is skipped. False on any error of
 // opening, decrypting or writing.
@@ -34,9 +38,11 @@ bool RozpakujArchiwum(const QString &archiwum, const QString &folder, const QStr
 
 // Runs `program` with `argumenty` (no shell), its standard input an empty pipe, reading the
 // whole standard output (in reads of at most `rozmiarBufora` bytes, never blocking on a full
-// pipe) into `wyjscie` decoded as UTF-8; returns the number of bytes read. Throws WyjatekPdf
-// when the process cannot be started ("Failed creating the console process. System error
-// msg: ...") or runs past LimitCzasuKonwersjiMs.
+// pipe) into `wyjscie` decoded as UTF-8; returns the number of bytes read. The wait window
+// paints meanwhile. Throws WyjatekPdf when the process cannot be started ("Failed creating the
+// console process. System error msg: ..."), EConversionErr when it runs past
+// LimitCzasuKonwersjiMs and EPrzerwanaKonwersja when the user pressed "Przerwij" (the process
+// and its children are killed in both cases).
 qint64 WykonajProgramKonsolowy(const QString &program, const QStringList &argumenty, QString &wyjscie,
                                int rozmiarBufora = 4096);
 // Converts with CLI.exe; returns on "success", throws the converter's exceptions otherwise. The

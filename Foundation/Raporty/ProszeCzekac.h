@@ -1,34 +1,30 @@
 #pragma once
-// The two wait windows of long work without progress: borderless, centred on the screen, shown
-// without waiting and painted once; the caller closes them (the guard below does it on leaving
-// its scope, also after an exception). A message box shown meanwhile comes over them
-// (Uslugi/OknaPostepu.h).
-#include <QWidget>
+// The two wait windows of long work without progress (Uslugi/Oczekiwanie.h): borderless,
+// centred on the screen, their text above "Przerwij"; shown without waiting and painting while
+// the work runs; the caller ends them (the guard below does it on leaving its scope, also after
+// an exception). A message box shown meanwhile comes over them (Uslugi/OknaPostepu.h).
+#include "Uslugi/Oczekiwanie.h"
 
 #include <memory>
 
-class QLabel;
-
 // "Proszę czekać" / "Tworzenie pliku PDF" while a PDF is made.
-class TfrmProszeCzekacPDF : public QWidget
+class TfrmProszeCzekacPDF : public OknoOczekiwania
 {
     Q_OBJECT
 public:
     TfrmProszeCzekacPDF();
-    QLabel *Label1 = nullptr;
 };
 
 // The same kind of window; its text is set by the caller.
-class TfrmProszeCzekac : public QWidget
+class TfrmProszeCzekac : public OknoOczekiwania
 {
     Q_OBJECT
 public:
     TfrmProszeCzekac();
-    QLabel *Label1 = nullptr;
 };
 
-// Shows the window (only in a widget application), lets it paint once, and closes and frees it
-// when the guard goes.
+// Shows the window (only in a widget application) for the lifetime of the guard; every wait
+// inside it (Czekaj, CzekajNaProces, WykonajWTle) keeps it painting and ends at its "Przerwij".
 class OknoCzekania
 {
 public:
@@ -37,8 +33,10 @@ public:
     ~OknoCzekania();
     OknoCzekania(const OknoCzekania &) = delete;
     OknoCzekania &operator=(const OknoCzekania &) = delete;
-    QWidget *okno() const { return m_okno.get(); }
+    OknoOczekiwania *okno() const { return m_okno.get(); }
+    // The user pressed "Przerwij" (never without a window).
+    bool Przerwane() const { return m_okno && m_okno->Przerwane(); }
 
 private:
-    std::unique_ptr<QWidget> m_okno;
+    std::unique_ptr<OknoOczekiwania> m_okno;
 };

@@ -1,6 +1,7 @@
 #include "Raporty/SesjaLibreOffice.h"
 
-#include "Raporty/KonwersjaPdf.h"
+#include "Raporty/ProcesKonwertera.h"
+#include "Uslugi/Oczekiwanie.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -75,6 +75,9 @@ struct Sesja
 
     QString nieudanySoffice;
     QElapsedTimer odNieudanegoStartu;
+
+    // jobs being waited for (one, unless a timer asked for another meanwhile)
+    int zadania = 0;
 };
 
 Sesja &S()
@@ -146,16 +149,12 @@ void ZabijSesje()
         const qint64 grupa = s.straznik->processId();
         if (grupa > 0 && s.straznik->state() != QProcess::NotRunning) {
             // the watcher goes at once; soffice.bin takes a moment, and until it has gone it
-            // would take the next job over its pipe
+            // would take the next job over its pipe (the windows paint meanwhile)
+            const auto pusta = [grupa] { return ProcesyGrupy(grupa).zywych == 0; };
             ::kill(-pid_t(grupa), SIGTERM);
-            QDeadlineTimer termin(3000);
-            while (ProcesyGrupy(grupa).zywych > 0 && !termin.hasExpired())
-                QThread::msleep(20);
-            if (ProcesyGrupy(grupa).zywych > 0) {
+            if (!CzekajKrotko(pusta, 3000)) {
                 ::kill(-pid_t(grupa), SIGKILL);
-                QDeadlineTimer drugi(5000);
-                while (ProcesyGrupy(grupa).zywych > 0 && !drugi.hasExpired())
-                    QThread::msleep(20);
+                CzekajKrotko(pusta, 5000);
             }
             s.straznik->waitForFinished(1000);
         }
@@ -169,45 +168,52 @@ void ZabijSesje()
     s.biuro = 0;
 }
 
-// Starts the running LibreOffice; false when it did not come up within `limitMs` (it is then
-// ended) or ended by itself.
-bool Uruchom(const QString &soffice, int limitMs)
+// Starts the running LibreOffice: Wykonane when it came up, NieUruchomiono when it did not come
+// up within `limitMs` or ended by itself, Przerwane at the user's word (ended in both cases).
+WynikZadaniaLibreOffice Uruchom(const QString &soffice, int limitMs)
 {
     Sesja &s = S();
     ZabijSesje();
     s.folder = std::make_unique<QTemporaryDir>();
     if (!s.folder->isValid()) {
         s.folder.reset();
-        return false;
+        return WynikZadaniaLibreOffice::NieUruchomiono;
     }
     const QString dokument = s.folder->filePath(QLatin1String(DokumentTrwaly));
     {
         QFile f(dokument);
         if (!f.open(QIODevice::WriteOnly) || f.write("{\\rtf1\\ansi\\par}") <= 0)
-            return false;
+            return WynikZadaniaLibreOffice::NieUruchomiono;
     }
     s.straznik = std::make_unique<QProcess>();
     QProcess &p = *s.straznik;
     UruchomPodStraznikiem(p, soffice, ArgumentyProfilu(ProfilLibreOffice()) + QStringList{dokument}, s.folder->path(),
                           s.folder->filePath(QStringLiteral("dziennik.txt")));
+    // the shell starts at once; LibreOffice is waited for below
     if (!p.waitForStarted(30000)) {
         ZabijSesje();
-        return false;
+        return WynikZadaniaLibreOffice::NieUruchomiono;
     }
     if (!s.zakonczenieZarejestrowane && QCoreApplication::instance()) {
         qAddPostRoutine(ZakonczSesjeLibreOffice);
         s.zakonczenieZarejestrowane = true;
     }
     const QString blokada = s.folder->filePath(QLatin1String(BlokadaDokumentu));
-    QDeadlineTimer termin(limitMs);
-    while (!QFileInfo::exists(blokada) || (s.biuro = ProcesyGrupy(p.processId()).biuro) == 0) {
-        if (p.waitForFinished(50) || p.state() == QProcess::NotRunning || termin.hasExpired()) {
-            ZabijSesje();
-            return false;
-        }
+    bool skonczyl = false;
+    const WynikOczekiwania w = Czekaj(
+        [&] {
+            if (p.state() == QProcess::NotRunning)
+                return skonczyl = true;
+            return QFileInfo::exists(blokada) && (s.biuro = ProcesyGrupy(p.processId()).biuro) != 0;
+        },
+        limitMs, 50);
+    if (w != WynikOczekiwania::Gotowe || skonczyl) {
+        ZabijSesje();
+        return w == WynikOczekiwania::Przerwane ? WynikZadaniaLibreOffice::Przerwane
+                                                : WynikZadaniaLibreOffice::NieUruchomiono;
     }
     s.soffice = soffice;
-    return true;
+    return WynikZadaniaLibreOffice::Wykonane;
 }
 
 // Runs soffice with the profile and the job's arguments, waiting at most `limitMs`.
@@ -218,7 +224,13 @@ WynikZadaniaLibreOffice UruchomZadanie(const QString &soffice, const QString &pr
     UruchomPodStraznikiem(p, soffice, ArgumentyProfilu(profil) + argumenty, folder, QProcess::nullDevice());
     if (!p.waitForStarted(30000))
         return WynikZadaniaLibreOffice::NieUruchomiono;
-    if (!p.waitForFinished(std::max(1, limitMs))) {
+    switch (CzekajNaProces(p, std::max(1, limitMs))) {
+    case WynikOczekiwania::Gotowe:
+        break;
+    case WynikOczekiwania::Przerwane:
+        ZabijGrupeProcesow(p);
+        return WynikZadaniaLibreOffice::Przerwane;
+    case WynikOczekiwania::PrzekroczonyCzas:
         ZabijGrupeProcesow(p);
         return WynikZadaniaLibreOffice::PrzekroczonyCzas;
     }
@@ -229,6 +241,16 @@ WynikZadaniaLibreOffice UruchomZadanie(const QString &soffice, const QString &pr
         return WynikZadaniaLibreOffice::NieUruchomiono;
     return p.exitCode() == 0 ? WynikZadaniaLibreOffice::Wykonane : WynikZadaniaLibreOffice::Blad;
 }
+
+// Counts the jobs being waited for.
+class ZadanieTrwa
+{
+public:
+    ZadanieTrwa() { ++S().zadania; }
+    ~ZadanieTrwa() { --S().zadania; }
+    ZadanieTrwa(const ZadanieTrwa &) = delete;
+    ZadanieTrwa &operator=(const ZadanieTrwa &) = delete;
+};
 
 } // namespace
 
@@ -264,34 +286,44 @@ WynikZadaniaLibreOffice ZadanieLibreOffice(const QString &soffice, const QString
     Sesja &s = S();
     QElapsedTimer czas;
     czas.start();
-    if (SesjaLibreOfficeWlaczona) {
+    // a job asked for while another is waited for leaves the session to that one
+    const bool zagniezdzone = s.zadania > 0;
+    const ZadanieTrwa trwa;
+    if (SesjaLibreOfficeWlaczona && !zagniezdzone) {
         if (Dziala() && s.soffice != soffice)
             ZabijSesje();
         const bool poNieudanym = s.nieudanySoffice == soffice && s.odNieudanegoStartu.isValid() &&
                                  s.odNieudanegoStartu.elapsed() < PrzerwaPoNieudanymStarcieMs;
         if (!Dziala() && !poNieudanym) {
-            if (Uruchom(soffice, std::min(limitMs, LimitStartuMs))) {
+            switch (Uruchom(soffice, std::min(limitMs, LimitStartuMs))) {
+            case WynikZadaniaLibreOffice::Wykonane:
                 s.nieudanySoffice.clear();
-            } else {
+                break;
+            case WynikZadaniaLibreOffice::Przerwane:
+                return WynikZadaniaLibreOffice::Przerwane;
+            default:
                 s.nieudanySoffice = soffice;
                 s.odNieudanegoStartu.start();
+                break;
             }
         }
         if (Dziala()) {
             const WynikZadaniaLibreOffice w =
                 UruchomZadanie(soffice, ProfilLibreOffice(), argumenty, folder, limitMs - int(czas.elapsed()));
-            // a job that hung may have hung the running LibreOffice too
-            if (w == WynikZadaniaLibreOffice::PrzekroczonyCzas)
+            // a job that hung, or that the user ended, may have hung the running LibreOffice
+            // too: it is started again for the next one
+            if (w == WynikZadaniaLibreOffice::PrzekroczonyCzas || w == WynikZadaniaLibreOffice::Przerwane)
                 ZabijSesje();
             return w;
         }
         if (czas.elapsed() >= limitMs)
             return WynikZadaniaLibreOffice::PrzekroczonyCzas;
     }
-    // a LibreOffice of the job's own: the program's profile, unless the running one has it
+    // a LibreOffice of the job's own: the program's profile, unless another LibreOffice of the
+    // program may hold it
     std::unique_ptr<QTemporaryDir> osobny;
     QString profil;
-    if (Dziala()) {
+    if (Dziala() || zagniezdzone) {
         osobny = std::make_unique<QTemporaryDir>();
         profil = osobny->filePath(QStringLiteral("profil"));
     } else {

@@ -16,6 +16,11 @@
 // group when the program's end of its standard input closes. When it cannot be started (a
 // LibreOffice that cannot run headless, a broken installation), every job runs in a LibreOffice
 // of its own, as it always did.
+//
+// Nothing here freezes the program: the start and every job are waited for in the wait window
+// (Uslugi/Oczekiwanie.h), painting, and its "Przerwij" ends the job at once: the job's process
+// is killed, and with it the running LibreOffice that was doing it, which the next job starts
+// again.
 #include <QString>
 #include <QStringList>
 
@@ -24,11 +29,14 @@ enum class WynikZadaniaLibreOffice {
     Blad,             // it ended with an error code (a LibreOffice of its own only)
     PrzekroczonyCzas, // killed at the time limit
     NieUruchomiono,   // soffice could not be started
+    Przerwane,        // the user pressed "Przerwij": the job and the LibreOffice doing it ended
 };
 
 // Runs one job (the arguments after the profile, e.g. {"--convert-to", "pdf", "--outdir", d, f})
 // with `soffice`, in the session's LibreOffice when it is on (started now when needed), else in
-// a LibreOffice of its own; `folder` is the job's working folder. Main thread only.
+// a LibreOffice of its own; `folder` is the job's working folder. Main thread only. A job asked
+// for while another one is waited for (by a timer meanwhile) runs in a LibreOffice of its own
+// with a profile of its own, leaving the session alone.
 WynikZadaniaLibreOffice ZadanieLibreOffice(const QString &soffice, const QStringList &argumenty,
                                            const QString &folder, int limitMs);
 

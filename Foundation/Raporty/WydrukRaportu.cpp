@@ -3,6 +3,7 @@
 #include "Uslugi/Narzedzia.h"
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/ProszeCzekac.h"
+#include "Raporty/SesjaLibreOffice.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Powloka.h"
 #include "Uslugi/ZapisPliku.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -60,18 +62,44 @@ bool WykonajRaport(const RaportRtf &raport)
     if (WydrukDoPDF)
         return UtworzPDF(raport.nazwaPdf, wynik);
     if (WydrukBezposredni) {
-        bool wydrukowany = false;
+        bool wydrukowany = false, przerwany = false;
         {
+            // the window paints while LibreOffice prints; its "Przerwij" ends the printing
             OknoCzekania czekaj(false, QStringLiteral("Proszę czekać\r\nDrukowanie"));
-            wydrukowany = DrukujPlik(wynik);
+            wydrukowany = DrukujPlik(wynik, &przerwany);
+        }
+        const QFileInfo f(wynik);
+        const QString folder = QDir::toNativeSeparators(f.absolutePath());
+        if (przerwany) {
+            KomunikatInformacja(QStringLiteral("Drukowanie pliku \"%1\" zostało przerwane.\r\nPlik jest zapisany w folderze:\r\n%2")
+                                    .arg(f.fileName(), folder));
+            return false;
         }
         if (!wydrukowany) {
-            const QFileInfo f(wynik);
             KomunikatBlad(QStringLiteral("Nie można wydrukować pliku \"%1\".\r\nPlik jest zapisany w folderze:\r\n%2")
-                              .arg(f.fileName(), QDir::toNativeSeparators(f.absolutePath())));
+                              .arg(f.fileName(), folder));
             return false;
         }
         return true;
     }
     return OtworzPlikLubPokazGdzie(wynik);
+}
+
+void UstawPowlokeProgramu()
+{
+    SrodowiskoPowloki s;
+    s.FolderDialogow = [] { return FolderRoboczy; };
+    s.Soffice = [] { return SOfficeFilePath; };
+    s.DrukujDokument = [](const QString &plik, bool *przerwany) {
+        const QString soffice = SciezkaSOffice().isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("soffice"))
+                                                           : SciezkaSOffice();
+        if (soffice.isEmpty())
+            return false;
+        const WynikZadaniaLibreOffice w = ZadanieLibreOffice(soffice, {QStringLiteral("-p"), plik},
+                                                             QFileInfo(plik).absolutePath(), LimitCzasuKonwersjiMs);
+        if (przerwany)
+            *przerwany = w == WynikZadaniaLibreOffice::Przerwane;
+        return w == WynikZadaniaLibreOffice::Wykonane;
+    };
+    UstawSrodowiskoPowloki(std::move(s));
 }

@@ -43,5 +43,12 @@ QString SciezkaWydruku(const QString &nazwa);
 QString ZapiszRaport(const RaportRtf &raport);
 
 // The whole output: ZapiszRaport, then PDF, print or open by the flags. False after an error
-// (its box shown) or when the PDF was not made.
+// (its box shown) or when the PDF was not made; a print the user ended with "Przerwij" of its
+// wait window is told in one information box (false too).
 bool WykonajRaport(const RaportRtf &raport);
+
+// Gives the desktop seam (Uslugi/Powloka.h) what it takes from the rooms above it: the working
+// folder for file dialogs, the soffice of the settings (SOfficeFilePath) and the printing of a
+// document in the program's running LibreOffice (Raporty/SesjaLibreOffice.h). The program
+// calls it once at its start.
+void UstawPowlokeProgramu();

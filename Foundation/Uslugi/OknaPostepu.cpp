@@ -13,7 +13,7 @@ class RejestrOkien : public QObject
 public:
     QList<QPointer<QWidget>> okna;   // registered, in order
     QList<QPointer<QWidget>> ukryte; // hidden by the interruption, shown again after it
-    QList<QObject *> przerywajace;   // modal windows that interrupt while they are shown
+    QList<QPointer<QWidget>> przerywajace; // modal windows that interrupt while they are shown
     QList<QObject *> sledzone;       // windows whose destruction is followed
     int przerwy = 0;
     bool kursor = false;
@@ -62,9 +62,11 @@ public:
         }
     }
 
+    // The filter stays while a progress window is registered, and while a window interrupts
+    // them: its hiding must be seen even when the last progress window went first.
     void Filtruj()
     {
-        const bool potrzebny = !okna.isEmpty();
+        const bool potrzebny = !okna.isEmpty() || !przerywajace.isEmpty();
         if (potrzebny == filtr || !qApp)
             return;
         filtr = potrzebny;
@@ -76,8 +78,27 @@ public:
 
     void KoniecPrzerywajacego(QObject *o)
     {
-        if (przerywajace.removeOne(o))
+        for (qsizetype i = 0; i < przerywajace.size(); ++i) {
+            if (przerywajace[i] == o) {
+                przerywajace.removeAt(i);
+                Wznow();
+                Filtruj();
+                return;
+            }
+        }
+    }
+
+    // An interrupting window that is no longer shown (or gone) interrupts no more, whether or
+    // not its hiding was seen.
+    void Uporzadkuj()
+    {
+        for (qsizetype i = przerywajace.size() - 1; i >= 0; --i) {
+            if (przerywajace[i] && przerywajace[i]->isVisible())
+                continue;
+            przerywajace.removeAt(i);
             Wznow();
+        }
+        Filtruj();
     }
 
     bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override
@@ -96,14 +117,15 @@ public:
         }
         const Qt::WindowType rodzaj = w->windowType();
         if (w->windowModality() == Qt::NonModal || rodzaj == Qt::Popup || rodzaj == Qt::ToolTip
-            || rodzaj == Qt::SplashScreen || Zarejestrowane(w) || przerywajace.contains(w))
+            || rodzaj == Qt::SplashScreen || Zarejestrowane(w) || przerywajace.contains(QPointer<QWidget>(w)))
             return false;
         przerywajace.append(w);
         if (!sledzone.contains(w)) {
             sledzone.append(w);
+            // by now its guarded pointer reads null: the entry goes as one of a window gone
             connect(w, &QObject::destroyed, this, [this](QObject *o) {
                 sledzone.removeOne(o);
-                KoniecPrzerywajacego(o);
+                Uporzadkuj();
             });
         }
         Przerwij();
@@ -126,7 +148,7 @@ void ZarejestrujOknoPostepu(QWidget *okno)
     if (!okno || r.Zarejestrowane(okno))
         return;
     r.okna.append(okno);
-    r.Filtruj();
+    r.Uporzadkuj();
 }
 
 void WyrejestrujOknoPostepu(QWidget *okno)
@@ -140,7 +162,12 @@ void WyrejestrujOknoPostepu(QWidget *okno)
 
 bool JestOknemPostepu(const QWidget *okno) { return okno && Rejestr().Zarejestrowane(okno); }
 
-bool OknaPostepuWstrzymane() { return Rejestr().przerwy > 0; }
+bool OknaPostepuWstrzymane()
+{
+    RejestrOkien &r = Rejestr();
+    r.Uporzadkuj();
+    return r.przerwy > 0;
+}
 
 PrzerwaOkienPostepu::PrzerwaOkienPostepu() { Rejestr().Przerwij(); }
 

@@ -1,12 +1,10 @@
 #include "Uslugi/Powloka.h"
 
-#include "Raporty/KonwersjaPdf.h"
-#include "Raporty/SesjaLibreOffice.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
-#include "Ustawienia/Zmienne.h"
+#include "Uslugi/Oczekiwanie.h"
 
-#include <QDeadlineTimer>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -25,9 +23,19 @@ ObslugaPowloki &Obsluga()
     return obsluga;
 }
 
+SrodowiskoPowloki &Srodowisko()
+{
+    static SrodowiskoPowloki srodowisko;
+    return srodowisko;
+}
+
 QString FolderDialogu(const ParametryDialoguPliku &p)
 {
-    const QString folder = p.folder.isEmpty() ? FolderRoboczy : p.folder;
+    QString folder = p.folder;
+    if (folder.isEmpty() && Srodowisko().FolderDialogow)
+        folder = Srodowisko().FolderDialogow();
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
     return p.nazwa.isEmpty() ? folder : QDir(folder).filePath(p.nazwa);
 }
 
@@ -38,6 +46,11 @@ ObslugaPowloki UstawObslugePowloki(ObslugaPowloki obsluga)
     ObslugaPowloki poprzednia = Obsluga();
     Obsluga() = std::move(obsluga);
     return poprzednia;
+}
+
+void UstawSrodowiskoPowloki(SrodowiskoPowloki srodowisko)
+{
+    Srodowisko() = std::move(srodowisko);
 }
 
 bool AdresDozwolony(const QUrl &adres)
@@ -76,25 +89,27 @@ bool UruchomIObserwuj(const QString &program, const QStringList &argumenty)
                                      argumenty,
                                  QDir::homePath()))
         return false;
-    KursorOczekiwania kursor;
-    QDeadlineTimer termin(ObserwacjaStartuMs);
-    while (!termin.hasExpired()) {
-        // one write of the shell's echo: the whole line, or not yet there
-        QFile f(kod);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray linia = f.readAll();
-            if (linia.endsWith('\n'))
-                return linia.trimmed() == "0";
-        }
-        QThread::msleep(40);
-    }
-    return true;
+    KursorOczekiwania klepsydra;
+    QByteArray linia;
+    // one write of the shell's echo: the whole line, or not yet there; the windows paint
+    // meanwhile, and no click is taken before the answer
+    const bool skonczyl = CzekajKrotko(
+        [&] {
+            QFile f(kod);
+            if (!f.open(QIODevice::ReadOnly))
+                return false;
+            linia = f.readAll();
+            return linia.endsWith('\n');
+        },
+        ObserwacjaStartuMs, 40);
+    return !skonczyl || linia.trimmed() == "0";
 }
 
 QString Soffice()
 {
-    if (!SOfficeFilePath.trimmed().isEmpty() && QFileInfo(SOfficeFilePath).isExecutable())
-        return SOfficeFilePath;
+    const QString wybrany = Srodowisko().Soffice ? Srodowisko().Soffice() : QString();
+    if (!wybrany.trimmed().isEmpty() && QFileInfo(wybrany).isExecutable())
+        return wybrany;
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
@@ -173,8 +188,10 @@ bool OtworzPlikLubPokazGdzie(const QString &sciezka)
     return false;
 }
 
-bool DrukujPlik(const QString &sciezka)
+bool DrukujPlik(const QString &sciezka, bool *przerwany)
 {
+    if (przerwany)
+        *przerwany = false;
     if (sciezka.isEmpty() || !QFileInfo(sciezka).isFile())
         return false;
     if (Obsluga().Drukuj)
@@ -184,12 +201,11 @@ bool DrukujPlik(const QString &sciezka)
         const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
         return !lp.isEmpty() && QProcess::startDetached(lp, {plik});
     }
-    const QString soffice = Soffice();
-    if (soffice.isEmpty())
-        return false;
-    KursorOczekiwania kursor;
-    return ZadanieLibreOffice(soffice, {QStringLiteral("-p"), plik}, QFileInfo(plik).absolutePath(),
-                              LimitCzasuKonwersjiMs) == WynikZadaniaLibreOffice::Wykonane;
+    bool przerwane = false;
+    const bool wydrukowany = Srodowisko().DrukujDokument && Srodowisko().DrukujDokument(plik, &przerwane);
+    if (przerwany)
+        *przerwany = przerwane;
+    return wydrukowany;
 }
 
 QString WybierzPlikDoZapisu(const ParametryDialoguPliku &p)

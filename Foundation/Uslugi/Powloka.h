@@ -29,6 +29,19 @@ struct ObslugaPowloki
 // Installs the handlers and returns the previous ones; an empty member means the real desktop.
 ObslugaPowloki UstawObslugePowloki(ObslugaPowloki obsluga);
 
+// What the real desktop takes from the rooms above this one (it knows no other room): they
+// give it at the program's start (Raporty/WydrukRaportu.h: UstawPowlokeProgramu). Without
+// them a file dialog opens in the current folder, LibreOffice is the soffice on PATH, and only
+// a PDF can be printed.
+struct SrodowiskoPowloki
+{
+    std::function<QString()> FolderDialogow; // where a file dialog opens when the caller names no folder
+    std::function<QString()> Soffice;        // LibreOffice's soffice chosen in the settings (empty: none chosen)
+    // prints a file that is not a PDF; `przerwany` set when the user ended it with "Przerwij"
+    std::function<bool(const QString &plik, bool *przerwany)> DrukujDokument;
+};
+void UstawSrodowiskoPowloki(SrodowiskoPowloki srodowisko);
+
 // True for the kinds of address the program opens: file, http, https, mailto.
 bool AdresDozwolony(const QUrl &adres);
 // Opens the address in the desktop (the system's program for a file, the browser, the mail
@@ -39,8 +52,9 @@ bool AdresDozwolony(const QUrl &adres);
 // with its windows: the user's own LibreOffice, the one running or a new one, never the
 // program's hidden one (that one ends with the program, and a document the user is reading or
 // editing must not vanish with it). A program that ends with an error at once (no display,
-// nothing for this kind of file) counts as not having opened the file. All are started with
-// argument lists, never a shell line made of the file's name.
+// nothing for this kind of file) counts as not having opened the file: each program is watched
+// for its first two seconds, the windows painting meanwhile (no input is taken then). All are
+// started with argument lists, never a shell line made of the file's name.
 bool OtworzAdres(const QUrl &adres);
 // Opens a local file; false when it does not exist or nothing could open it.
 bool OtworzPlik(const QString &sciezka);
@@ -49,11 +63,12 @@ bool OtworzPlik(const QString &sciezka);
 bool OtworzPlikLubPokazGdzie(const QString &sciezka);
 // The text of that box (the file missing, or no program to open it).
 QString TekstNieotwartegoPliku(const QString &sciezka);
-// Prints a file on the default printer: a PDF through lp, any other document through
-// LibreOffice (soffice -p) in the program's running LibreOffice (Raporty/SesjaLibreOffice.h),
-// waiting until it has been handed to the printer; started with argument lists, never a shell
-// line.
-bool DrukujPlik(const QString &sciezka);
+// Prints a file on the default printer: a PDF through lp, any other document through the
+// printing the program gave (SrodowiskoPowloki: LibreOffice's soffice -p in the program's
+// running LibreOffice, waiting until it has been handed to the printer, in the wait window
+// whose "Przerwij" ends it: false with `przerwany` set); started with argument lists, never a
+// shell line.
+bool DrukujPlik(const QString &sciezka, bool *przerwany = nullptr);
 
 // The file dialogs; the chosen path or an empty text when the user cancelled.
 QString WybierzPlikDoZapisu(const ParametryDialoguPliku &p);

@@ -4,6 +4,7 @@
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Oczekiwanie.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -201,6 +202,16 @@ QString PrzyczynaBleduPoczty(int kod)
 
 } // namespace
 
+namespace {
+
+// The transfer's progress: a non-zero answer ends it (the user pressed "Przerwij").
+int PostepWysylki(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
+}
+
+} // namespace
+
 bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &tresc, const QString &host,
                  const QString &nazwaNadawcy, const QString &adresNadawcy, const QString &uzytkownik,
                  const QString &haslo, quint16 port, int trybUwierzytelniania)
@@ -209,7 +220,7 @@ bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &t
         || odbiorcy.trimmed().isEmpty())
         return true;
     KursorOczekiwania kursor;
-    bool udane = false;
+    bool udane = false, przerwane = false;
     CURLcode kod = CURLE_FAILED_INIT;
     CURL *c = curl_easy_init();
     curl_slist *rcpt = nullptr;
@@ -240,12 +251,24 @@ bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &t
         curl_easy_setopt(c, CURLOPT_READFUNCTION, Czytaj);
         curl_easy_setopt(c, CURLOPT_READDATA, &zrodlo);
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-        kod = rcpt ? curl_easy_perform(c) : CURLE_SEND_ERROR;
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PostepWysylki);
+        // the sending beside the GUI thread: the wait window paints, its "Przerwij" ends it
+        const CzekanieZOknem czekanie(QStringLiteral("Proszę czekać\nWysyłanie wiadomości e-mail"));
+        przerwane = rcpt && WykonajWTle([&](const std::atomic_bool &przerwij) {
+                                curl_easy_setopt(c, CURLOPT_XFERINFODATA, &przerwij);
+                                kod = curl_easy_perform(c);
+                            }) == WynikOczekiwania::Przerwane;
+        if (!rcpt)
+            kod = CURLE_SEND_ERROR;
         udane = kod == CURLE_OK;
         curl_slist_free_all(rcpt);
         curl_easy_cleanup(c);
     }
-    if (!udane)
+    if (!udane && przerwane)
+        KomunikatInformacja(QStringLiteral("Wysyłka powiadomienia e-mail została przerwana: wiadomość nie została "
+                                           "wysłana."));
+    else if (!udane)
         KomunikatBlad(QStringLiteral("Wysyłka powiadomienia e-mail zakończona niepowodzeniem\r\n")
                       + PrzyczynaBleduPoczty(kod));
     return udane;

@@ -32,7 +32,9 @@ QByteArray QuotedPrintable(const QByteArray &bajty);
 // other value as 0. On failure the error box "Wysyłka powiadomienia e-mail zakończona
 // niepowodzeniem", on its next line the cause ("Wiadomość nie została wysłana: ..." with the
 // transfer's own text as a detail), and false. The server's certificate is checked against the system's
-// certificates, or those of the file named by QX_SMTP_CA.
+// certificates, or those of the file named by QX_SMTP_CA. The sending runs under the wait window
+// "Wysyłanie wiadomości e-mail", which paints meanwhile; its "Przerwij" ends the sending (an
+// information box says the message was not sent; false).
 bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &tresc, const QString &host,
                  const QString &nazwaNadawcy, const QString &adresNadawcy, const QString &uzytkownik,
                  const QString &haslo, quint16 port, int trybUwierzytelniania);

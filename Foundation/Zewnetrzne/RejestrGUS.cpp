@@ -2,6 +2,7 @@
 
 #include "Baza/Baza.h"
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/Oczekiwanie.h"
 
 #include <QByteArray>
 #include <QList>
@@ -54,6 +55,12 @@ struct Odpowiedz
     QByteArray dane;
     bool zaDluga = false;
 };
+
+// The transfer's progress: a non-zero answer ends it (the user pressed "Przerwij").
+int PostepGUS(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
+}
 
 size_t Dopisz(char *dane, size_t rozmiar, size_t ile, void *uzytkownik)
 {
@@ -112,8 +119,17 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, long(koperta.size()));
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Dopisz);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &odpowiedz);
-        const CURLcode kod = curl_easy_perform(m_curl);
+        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &PostepGUS);
+        // the request beside the GUI thread: the wait window paints, its "Przerwij" ends it
+        CURLcode kod = CURLE_OK;
+        const WynikOczekiwania w = WykonajWTle([&](const std::atomic_bool &przerwij) {
+            curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &przerwij);
+            kod = curl_easy_perform(m_curl);
+        });
         curl_slist_free_all(naglowki);
+        if (w == WynikOczekiwania::Przerwane)
+            throw PrzerwanePobieranieGUS();
 
         if (odpowiedz.zaDluga)
             throw BladRejestruGUS(QStringLiteral("Usługa GUS przysłała odpowiedź dłuższą niż %1 MB; nie została "
@@ -244,6 +260,12 @@ BladRejestruGUS::BladRejestruGUS(const QString &komunikat)
 {
 }
 
+PrzerwanePobieranieGUS::PrzerwanePobieranieGUS()
+    : BladRejestruGUS(QStringLiteral("Pobieranie danych z rejestru GUS zostało przerwane. Dane kontrahenta nie zostały "
+                                     "zmienione."))
+{
+}
+
 QString TekstBrakuKonfiguracjiGUS()
 {
     return QStringLiteral("Pobieranie danych z rejestru GUS nie jest skonfigurowane: brak klucza usługi rejestru. "
@@ -255,6 +277,7 @@ QString WypiszPodmioty(const QString &klucz, const QString &nip)
 {
     if (klucz.trimmed().isEmpty())
         throw BladRejestruGUS(TekstBrakuKonfiguracjiGUS());
+    const CzekanieZOknem czekanie(QStringLiteral("Proszę czekać\nPobieranie danych z rejestru GUS"));
     Sesja sesja(AdresUslugiGUS);
     const QString sid = sesja.Wywolaj(QStringLiteral("Zaloguj"),
                                       QStringLiteral("<ns:pKluczUzytkownika>%1</ns:pKluczUzytkownika>")

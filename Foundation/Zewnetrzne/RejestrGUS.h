@@ -34,12 +34,20 @@ private:
     QString m_komunikat;
 };
 
+// The lookup ended by the user ("Przerwij" of its wait window); nothing was changed.
+class PrzerwanePobieranieGUS : public BladRejestruGUS
+{
+public:
+    PrzerwanePobieranieGUS();
+};
+
 // The lookup needs the service key: without it (QX_GUS_KLUCZ empty) it is not configured, and
 // this message says so and names the setting.
 QString TekstBrakuKonfiguracjiGUS();
 
-// Looks the NIP's digits up in the registry at AdresUslugiGUS with the key. Returns the tagged
-// text of the first entity of the reply. When the registry finds nothing, its reply carries
+// Looks the NIP's digits up in the registry at AdresUslugiGUS with the key, under the wait
+// window "Pobieranie danych z rejestru GUS" (it paints meanwhile; its "Przerwij" ends the
+// lookup with PrzerwanePobieranieGUS). Returns the tagged text of the first entity of the reply. When the registry finds nothing, its reply carries
 // ErrorCode and ErrorMessagePl instead of the data fields. Throws BladRejestruGUS (with
 // TekstBrakuKonfiguracjiGUS, before anything is sent, for an empty key).
 QString WypiszPodmioty(const QString &klucz, const QString &nip);

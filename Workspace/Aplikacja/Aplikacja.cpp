@@ -5,6 +5,7 @@
 #include "Baza/DM.h"
 #include "Uslugi/Komunikaty.h"
 #include "Main/Main.h"
+#include "Raporty/WydrukRaportu.h"
 #include "Dialogi/Oprogram.h"
 #include "Ustawienia/Start.h"
 #include "Ustawienia/Style.h"
@@ -125,6 +126,8 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 
     if (InicjalizacjaZmiennych(argumenty) == WynikStartu::Odmowa)
         return 0;
+    // the desktop (files opened, printed, chosen) gets the folders and LibreOffice of the settings
+    UstawPowlokeProgramu();
 
     if (StylProgramu.isEmpty() || !UstawStyl(StylProgramu, true)) {
         StylProgramu = StylDomyslny;

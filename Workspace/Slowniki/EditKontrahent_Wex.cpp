@@ -111,6 +111,9 @@ void TfrmEditKontrahent::sbGUSClick()
                 odpowiedz = WypiszPodmioty(KluczUslugiGUS, TylkoCyfry(edtNIP->text()));
             }
             WypelnijZRejestru(odpowiedz);
+        } catch (const PrzerwanePobieranieGUS &e) {
+            // the user ended it: nothing failed
+            KomunikatInformacja(e.komunikat());
         } catch (...) {
             KomunikatBlad(QStringLiteral("Brak połączenia z serwerem GUS lub brak właściwej platformy .NET na tym "
                                          "komputerze."));

@@ -1,26 +1,39 @@
 // The embedded converter: its JSON replies and their messages through the PDF service, the
 // console runner, and the package fetched from a local FTP server over TLS and extracted from a
-// password-protected archive (an entry reaching outside the program folder is not written).
+// password-protected archive (an entry reaching outside the program folder is not written);
+// the converter and the fetch ended by the wait window's "Przerwij".
 #include "NagranaPowloka.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Wsparcie.h"
 
 #include "Raporty/KonwersjaPdf.h"
 #include "Raporty/KonwerterCli.h"
+#include "Raporty/ProszeCzekac.h"
+#include "Kursy/Pobieranie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QThread>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 const QByteArray SkryptKonwertera = "#!/bin/sh\n"
                                     "d=$(dirname \"$0\")\n"
+                                    "if [ -f \"$d/wolno\" ]; then echo $$ > \"$d/cli.pid\"; exec sleep 60; fi\n"
                                     "cat \"$d/odpowiedz.json\"\n"
                                     "if [ -f \"$d/zapisz\" ]; then printf '%%PDF-1.4 cli' > \"$2\"; fi\n";
 
@@ -28,6 +41,34 @@ void Wykonywalny(const QString &plik)
 {
     QFile::setPermissions(plik, QFile::permissions(plik) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
+
+// A port on 127.0.0.1 that takes connections (the system completes them) and never says a word.
+class MilczacySerwer
+{
+public:
+    MilczacySerwer()
+    {
+        m_gniazdo = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t d = sizeof a;
+        if (m_gniazdo >= 0 && ::bind(m_gniazdo, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(m_gniazdo, 8) == 0 &&
+            ::getsockname(m_gniazdo, reinterpret_cast<sockaddr *>(&a), &d) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~MilczacySerwer()
+    {
+        if (m_gniazdo >= 0)
+            ::close(m_gniazdo);
+    }
+    MilczacySerwer(const MilczacySerwer &) = delete;
+    MilczacySerwer &operator=(const MilczacySerwer &) = delete;
+    int port = 0;
+
+private:
+    int m_gniazdo = -1;
+};
 
 // A local FTP server (a script of the tests, standard library only) serving one folder to one
 // account, with or without TLS.
@@ -78,6 +119,18 @@ private:
 class TestKonwerterCli : public QObject
 {
     Q_OBJECT
+
+    int *m_malowania = nullptr;
+
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (m_malowania && e->type() == QEvent::Paint)
+            ++*m_malowania;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
 
     std::unique_ptr<TymczasowyDom> dom;
     QString rtf, cel;
@@ -192,6 +245,87 @@ private slots:
         QCOMPARE(WartoscJson(o, QStringLiteral("b"), QString()), QStringLiteral("true"));
         QVERIFY_THROWS_EXCEPTION(WyjatekPdf, WartoscJson(o, QStringLiteral("o"), QString()));
         QVERIFY_THROWS_EXCEPTION(WyjatekPdf, JsonNaTekst(o.value(QStringLiteral("a"))));
+    }
+
+    // The converter that hangs, and the package's fetch from a server that never answers: the
+    // wait window goes on painting ("Aktualizacja sterownika" over "Tworzenie pliku PDF" while
+    // the package comes) and its "Przerwij" ends the work at once with one Polish message;
+    // the converter is killed, nothing of the fetch is left, the earlier PDF is kept.
+    void przerwanie_data()
+    {
+        QTest::addColumn<bool>("pobieranie");
+        QTest::addColumn<QString>("okno"); // the window whose Przerwij is pressed
+        QTest::newRow("konwerter") << false << QStringLiteral("Tworzenie pliku PDF");
+        QTest::newRow("pobieranie pakietu") << true << QStringLiteral("Aktualizacja sterownika");
+    }
+    void przerwanie()
+    {
+        QFETCH(bool, pobieranie);
+        QFETCH(QString, okno);
+        MilczacySerwer milczacy;
+        QVERIFY(milczacy.port > 0);
+        const long staryLimitPolaczenia = LimitCzasuPolaczeniaMs, staryLimitPobierania = LimitCzasuPobieraniaMs;
+        LimitCzasuPolaczeniaMs = LimitCzasuPobieraniaMs = 15000;
+        if (pobieranie) {
+            qputenv("QX_PDF_FTP_ADRES", "127.0.0.1:" + QByteArray::number(milczacy.port));
+            qputenv("QX_PDF_FTP_UZYTKOWNIK", "biblioteka");
+        } else {
+            UstawPakiet();
+            ZapiszPlik(FolderProgramu + QStringLiteral("wolno"), "1");
+        }
+        ZapiszPlik(cel, "STARY PDF");
+        NagranaPowloka powloka;
+        powloka.odpowiedzZapisu = cel;
+        SkryptowaneKomunikaty komunikaty;
+
+        bool namalowane = false;
+        int malowan = 0;
+        QPointer<OknoOczekiwania> widziane;
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] {
+            OknoOczekiwania *o = BiezaceOknoOczekiwania();
+            if (!o || !o->isVisible() || !o->Label1->text().contains(okno) || o->Przerwane())
+                return;
+            if (widziane != o) {
+                // the job has begun (the converter runs, or the fetch waits for the server)
+                if (!pobieranie && !QFile::exists(FolderProgramu + QStringLiteral("cli.pid")))
+                    return;
+                widziane = o;
+                malowan = 0;
+                o->installEventFilter(this);
+                o->update();
+                return;
+            }
+            if (malowan == 0)
+                return;
+            namalowane = true;
+            QTest::mouseClick(o->btnPrzerwij, Qt::LeftButton);
+        });
+        m_malowania = &malowan;
+        zegar.start(50);
+        QElapsedTimer czas;
+        czas.start();
+        QVERIFY(!UtworzPDF(QStringLiteral("Zestawienie"), rtf));
+        zegar.stop();
+        m_malowania = nullptr;
+        LimitCzasuPolaczeniaMs = staryLimitPolaczenia;
+        LimitCzasuPobieraniaMs = staryLimitPobierania;
+        QVERIFY(namalowane);
+        QVERIFY2(czas.elapsed() < 10000, qPrintable(QString::number(czas.elapsed())));
+        QCOMPARE(komunikaty.ile(), 1);
+        QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Tworzenie pliku PDF zostało przerwane.\r\nPlik PDF nie został utworzony."));
+        QCOMPARE(komunikaty.ostatni().flagi, 64);
+        QCOMPARE(CzytajPlik(cel), QByteArray("STARY PDF"));
+        QVERIFY(powloka.otwarte.isEmpty());
+        QVERIFY(!BiezaceOknoOczekiwania());
+        if (pobieranie) {
+            QVERIFY(!JestBibliotekaPDF());
+            QCOMPARE(QDir(FolderRoboczy).entryList({QStringLiteral("ilc*")}, QDir::Files | QDir::Hidden), QStringList());
+        } else {
+            const QString stat = QStringLiteral("/proc/") + QString::fromLatin1(CzytajPlik(FolderProgramu + QStringLiteral("cli.pid")).trimmed()) +
+                                 QStringLiteral("/stat");
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(stat) || CzytajPlik(stat).contains(") Z "), 5000);
+        }
     }
 
     // The package missing: fetched once from the FTP server over TLS, extracted (only plain

@@ -1,20 +1,27 @@
 // The LibreOffice kept running for the session, with the real LibreOffice: the second report
 // is converted by the running process (its own log names the job), a LibreOffice that died is
 // started again, a job past the time limit ends it and keeps the earlier PDF, and nothing of
-// it is left once the program has ended, normally or killed.
+// it is left once the program has ended, normally or killed. With a stand-in soffice that
+// hangs: the wait window paints and its "Przerwij" ends the job and the LibreOffice doing it.
 #include "NagranaPowloka.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Wsparcie.h"
 
 #include "Raporty/KonwersjaPdf.h"
+#include "Raporty/ProszeCzekac.h"
 #include "Raporty/SesjaLibreOffice.h"
+#include "Raporty/WydrukRaportu.h"
 #include "Uslugi/Powloka.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QProcess>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -90,6 +97,49 @@ bool GrupaPusta(qint64 grupa)
     return ::kill(-pid_t(grupa), 0) != 0 && errno == ESRCH;
 }
 
+// A stand-in soffice: started as the session's LibreOffice (its argument is the document kept
+// open) it writes the lock file LibreOffice writes and runs on as "soffice.bin" (or never comes
+// up while the file "wolny-start" is beside it); as a job it hangs while the file "wolno" is
+// beside it, else converts (a PDF into --outdir) or prints (nothing) at once. Its log has a line
+// per start of a LibreOffice and per job.
+QString ZastepczySoffice(const QString &folder)
+{
+    const QString soffice = folder + QStringLiteral("/soffice");
+    ZapiszPlik(folder + QStringLiteral("/soffice.bin"), "#!/bin/sh\nwhile :; do sleep 1; done\n");
+    ZapiszPlik(soffice, "#!/bin/sh\n"
+                        "d=$(dirname \"$0\")\n"
+                        "for a in \"$@\"; do last=$a; done\n"
+                        "case \"$last\" in */pusty.rtf)\n"
+                        "  echo start >> \"$d/log.txt\"\n"
+                        "  if [ -f \"$d/wolny-start\" ]; then echo $$ > \"$d/start.pid\"; exec sleep 60; fi\n"
+                        "  : > \"$(dirname \"$last\")/.~lock.pusty.rtf#\"\n"
+                        "  exec \"$d/soffice.bin\";;\n"
+                        "esac\n"
+                        "echo zadanie >> \"$d/log.txt\"\n"
+                        "if [ -f \"$d/wolno\" ]; then sleep 60 & echo $! > \"$d/zadanie.pid\"; wait; exit 0; fi\n"
+                        "out=; prev=\n"
+                        "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+                        "n=$(basename \"$last\")\n"
+                        "[ -n \"$out\" ] && printf '%%PDF-1.4 zastepczy' > \"$out/${n%.*}.pdf\"\n"
+                        "exit 0\n");
+    for (const QString &p : {soffice, folder + QStringLiteral("/soffice.bin")})
+        QFile::setPermissions(p, QFile::permissions(p) | QFile::ExeOwner);
+    return soffice;
+}
+
+// Counts the paint events of a widget.
+class LicznikMalowania : public QObject
+{
+public:
+    int ile = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++ile;
+        return false;
+    }
+};
+
 // The test binary started as the program whose end is checked: it converts one report in the
 // session's LibreOffice, writes the LibreOffice's process group and soffice.bin's id into the
 // file, then ends normally or is killed.
@@ -134,6 +184,7 @@ private slots:
     {
         dom = std::make_unique<TymczasowyDom>();
         UstawGlobalneProgramu(*dom);
+        UstawPowlokeProgramu();
         SOfficeFilePath = Soffice();
         EmbeddedPDF = false;
         OpenPDF = true;
@@ -237,6 +288,119 @@ private slots:
         QCOMPARE(procesy.size(), 1);
         QVERIFY(DrukujPlik(rtf));
         QCOMPARE(ProcesyLibreOffice(ProfilLibreOffice()), procesy);
+    }
+
+    // A job that hangs in the session's LibreOffice (a PDF, a print), or a LibreOffice that
+    // never comes up: the wait window goes on painting, its "Przerwij" (the button, or Esc) ends
+    // the job at once with a Polish message, the job and the LibreOffice doing it are gone and
+    // the earlier PDF is kept; the next report starts a new LibreOffice and is made.
+    void przerwanieZawieszonegoZadania_data()
+    {
+        QTest::addColumn<bool>("druk");
+        QTest::addColumn<bool>("klawiszem");
+        QTest::addColumn<bool>("start"); // LibreOffice hangs at its start, not in the job
+        QTest::newRow("PDF, przycisk Przerwij") << false << false << false;
+        QTest::newRow("wydruk, Esc") << true << true << false;
+        QTest::newRow("PDF, LibreOffice nie wstaje") << false << false << true;
+    }
+    void przerwanieZawieszonegoZadania()
+    {
+        QFETCH(bool, druk);
+        QFETCH(bool, klawiszem);
+        QFETCH(bool, start);
+        const QString folder = dom->sciezka(QStringLiteral("lo"));
+        SOfficeFilePath = ZastepczySoffice(folder);
+        ZapiszPlik(folder + (start ? QStringLiteral("/wolny-start") : QStringLiteral("/wolno")), "1");
+        LimitCzasuKonwersjiMs = 15000;
+        FolderProgramu = dom->sciezka(QStringLiteral("program/"));
+        FolderWydrukow = dom->sciezka(QStringLiteral("wydruki"));
+        ZapiszPlik(FolderProgramu + QStringLiteral("wydruk.rtf"), "{\\rtf1\\ansi Wydruk\\par}");
+        const QString rtf = dom->sciezka(QStringLiteral("Zestawienie.rtf"));
+        ZapiszPlik(rtf, Rtf("Zestawienie"));
+        const QString cel = dom->sciezka(QStringLiteral("Zestawienie.pdf"));
+        ZapiszPlik(cel, "STARY PDF");
+        ObslugaPowloki o;
+        o.PlikDoZapisu = [&](const ParametryDialoguPliku &) { return cel; };
+        o.Otworz = [](const QUrl &) { return true; };
+        const ObslugaPowloki poprzednia = UstawObslugePowloki(o);
+        SkryptowaneKomunikaty komunikaty;
+        RaportRtf raport;
+        raport.szablon = QStringLiteral("wydruk.rtf");
+        raport.plikWynikowy = QStringLiteral("Wydruk.rtf");
+        raport.nazwaPdf = QStringLiteral("Zestawienie");
+        WydrukBezposredni = druk;
+        WydrukDoPDF = false;
+        auto zadanie = [&] { return druk ? WykonajRaport(raport) : UtworzPDF(QStringLiteral("Zestawienie"), rtf); };
+        const auto log = [&] { return QString::fromUtf8(CzytajPlik(folder + QStringLiteral("/log.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+
+        // while the job hangs: the window paints after a change, then the user ends the job
+        LicznikMalowania malowanie;
+        QPointer<OknoOczekiwania> okno;
+        qint64 grupa = 0;
+        bool namalowane = false;
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] {
+            if (!okno) {
+                okno = BiezaceOknoOczekiwania();
+                if (!okno || !okno->isVisible() ||
+                    !QFile::exists(folder + (start ? QStringLiteral("/start.pid") : QStringLiteral("/zadanie.pid"))))
+                    return okno = nullptr, void();
+                grupa = GrupaSesjiLibreOffice();
+                okno->installEventFilter(&malowanie);
+                malowanie.ile = 0;
+                okno->Label1->setText(QStringLiteral("Proszę czekać"));
+                return;
+            }
+            if (malowanie.ile == 0 || okno->Przerwane())
+                return;
+            namalowane = true;
+            if (klawiszem)
+                QTest::keyClick(okno, Qt::Key_Escape);
+            else
+                QTest::mouseClick(okno->btnPrzerwij, Qt::LeftButton);
+        });
+        zegar.start(50);
+        QElapsedTimer czas;
+        czas.start();
+        QVERIFY(!zadanie());
+        zegar.stop();
+        QVERIFY(namalowane);
+        QVERIFY2(czas.elapsed() < 10000, qPrintable(QString::number(czas.elapsed())));
+        QCOMPARE(komunikaty.ile(), 1);
+        QCOMPARE(komunikaty.ostatni().flagi, 64);
+        if (druk)
+            QCOMPARE(komunikaty.ostatni().tekst,
+                     QStringLiteral("Drukowanie pliku \"Wydruk.rtf\" zostało przerwane.\r\nPlik jest zapisany w folderze:\r\n") +
+                         QDir::toNativeSeparators(FolderWydrukow));
+        else
+            QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Tworzenie pliku PDF zostało przerwane.\r\nPlik PDF nie został utworzony."));
+        QCOMPARE(CzytajPlik(cel), QByteArray("STARY PDF"));
+        // the job and the LibreOffice that was doing it (or coming up) are gone
+        QVERIFY(start || grupa > 0);
+        QCOMPARE(GrupaSesjiLibreOffice(), 0);
+        if (grupa > 0)
+            QTRY_VERIFY_WITH_TIMEOUT(GrupaPusta(grupa), 5000);
+        const qint64 sen =
+            CzytajPlik(folder + (start ? QStringLiteral("/start.pid") : QStringLiteral("/zadanie.pid"))).trimmed().toLongLong();
+        QVERIFY(sen > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Zakonczony(sen), 5000);
+        QVERIFY(!okno);
+
+        // the next report: a new LibreOffice, and the job done
+        QFile::remove(folder + QStringLiteral("/wolno"));
+        QFile::remove(folder + QStringLiteral("/wolny-start"));
+        komunikaty.wyczysc();
+        QVERIFY(zadanie());
+        QCOMPARE(komunikaty.ile(), 0);
+        QStringList przebieg{QStringLiteral("start"), QStringLiteral("zadanie"), QStringLiteral("start"), QStringLiteral("zadanie")};
+        if (start)
+            przebieg.removeAt(1); // the first LibreOffice never took its job
+        QCOMPARE(log(), przebieg);
+        QVERIFY(GrupaSesjiLibreOffice() > 0 && GrupaSesjiLibreOffice() != grupa);
+        if (!druk)
+            QCOMPARE(CzytajPlik(cel), QByteArray("%PDF-1.4 zastepczy"));
+        UstawObslugePowloki(poprzednia);
+        WydrukBezposredni = false;
     }
 
     // The program ends (normally, or killed): its LibreOffice and every process of its group

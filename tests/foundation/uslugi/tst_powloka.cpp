@@ -7,10 +7,11 @@
 #include "Wsparcie.h"
 
 #include "Uslugi/Powloka.h"
-#include "Ustawienia/Zmienne.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -158,8 +159,9 @@ private slots:
         QVERIFY(ZapiszPlik(lo + QStringLiteral("/libpdfimportlo.so"), ""));
         if (libreOfficeZOknami)
             QVERIFY(ZapiszPlik(lo + QStringLiteral("/libvclplug_genlo.so"), ""));
-        const QString staryPath = SOfficeFilePath;
-        SOfficeFilePath = lo + QStringLiteral("/soffice");
+        SrodowiskoPowloki srodowisko;
+        srodowisko.Soffice = [lo] { return lo + QStringLiteral("/soffice"); };
+        UstawSrodowiskoPowloki(srodowisko);
         Zmienna path("PATH", bin.toUtf8());
         Zmienna display("DISPLAY", ":7", ekran);
         Zmienna wayland("WAYLAND_DISPLAY", "", false);
@@ -168,7 +170,7 @@ private slots:
         const QString sciezka = dom.sciezka(plik);
         QVERIFY(ZapiszPlik(sciezka, "x"));
         QCOMPARE(OtworzPlikLubPokazGdzie(sciezka), otwarty);
-        SOfficeFilePath = staryPath;
+        UstawSrodowiskoPowloki({});
         QStringList wpisy = QString::fromUtf8(CzytajPlik(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (QString &w : wpisy)
             w.replace(dom.sciezka() + QLatin1Char('/'), QString());
@@ -184,6 +186,28 @@ private slots:
                                                         QDir::toNativeSeparators(dom.sciezka())));
             QVERIFY(komunikaty.ostatni().tekst.contains(plik));
         }
+    }
+
+    // A launcher still running shows the file; while its first moments are watched the
+    // program's timers and painting go on (no frozen window for those two seconds).
+    void obserwacjaNieZamrazaProgramu()
+    {
+        TymczasowyDom dom;
+        const QString bin = dom.sciezka(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        Program(bin, QStringLiteral("xdg-open"), -1, dom.sciezka(QStringLiteral("log.txt")));
+        Zmienna path("PATH", bin.toUtf8());
+        const QString plik = dom.sciezka(QStringLiteral("Zestawienie.pdf"));
+        QVERIFY(ZapiszPlik(plik, "%PDF"));
+        int tykniec = 0;
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] { ++tykniec; });
+        zegar.start(100);
+        QElapsedTimer czas;
+        czas.start();
+        QVERIFY(OtworzPlik(plik));
+        QVERIFY(czas.elapsed() >= 1500);
+        QVERIFY2(tykniec >= 10, qPrintable(QString::number(tykniec)));
     }
 };
 

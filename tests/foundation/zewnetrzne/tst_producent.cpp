@@ -5,6 +5,7 @@
 #include "SerwerSmtp.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "Ustawienia/Zmienne.h"
 #include "Wsparcie.h"
 #include "Zewnetrzne/Poczta.h"
@@ -15,7 +16,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -264,6 +274,46 @@ private slots:
         QCOMPARE(p.haslo, QByteArray("tajne"));
         QVERIFY(p.tlsPrzyUwierzytelnieniu);
         QCOMPARE(ZCp1250(ZQuotedPrintable(Tresc(p.dane))), tresc + QStringLiteral("\r\n"));
+    }
+
+    // A mail server that takes the connection and never says a word: the wait window stands,
+    // and its "Przerwij" ends the sending at once (not at the time limit) with one information box.
+    void emailPrzerwany()
+    {
+        const int gniazdo = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t dl = sizeof a;
+        QVERIFY(::bind(gniazdo, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(gniazdo, 4) == 0);
+        ::getsockname(gniazdo, reinterpret_cast<sockaddr *>(&a), &dl);
+        const long staryLimit = LimitCzasuPobieraniaMs, staryLimitPolaczenia = LimitCzasuPolaczeniaMs;
+        LimitCzasuPobieraniaMs = LimitCzasuPolaczeniaMs = 15000;
+        SkryptowaneKomunikaty k;
+        QString napis;
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] {
+            OknoOczekiwania *okno = BiezaceOknoOczekiwania();
+            if (okno && okno->isVisible() && !okno->Przerwane()) {
+                napis = okno->Label1->text();
+                okno->btnPrzerwij->click();
+            }
+        });
+        zegar.start(100);
+        QElapsedTimer czas;
+        czas.start();
+        const bool wyslane = WyslijEmail("x@y.pl", "t", "tresc", "127.0.0.1", QString(), "a@b.pl", "u", "tajne",
+                                         quint16(ntohs(a.sin_port)), 0);
+        LimitCzasuPobieraniaMs = staryLimit;
+        LimitCzasuPolaczeniaMs = staryLimitPolaczenia;
+        ::close(gniazdo);
+        QVERIFY(!wyslane);
+        QVERIFY2(czas.elapsed() < 5000, qPrintable(QString::number(czas.elapsed())));
+        QCOMPARE(napis, QStringLiteral("Proszę czekać\nWysyłanie wiadomości e-mail"));
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Wysyłka powiadomienia e-mail została przerwana: wiadomość nie została "
+                                                   "wysłana."));
+        QCOMPARE(k.ostatni().flagi, 64);
     }
 };
 

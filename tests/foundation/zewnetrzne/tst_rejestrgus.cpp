@@ -1,12 +1,17 @@
 // The registry client against a real HTTP server on 127.0.0.1: the three operations of a
 // lookup, plain and multipart replies, entities decoded by an XML parser, and every way the
-// service can fail (fault, error status, foreign reply, refused key, no server, no answer).
+// service can fail (fault, error status, foreign reply, refused key, no server, no answer); a
+// lookup the user ends with "Przerwij" of its wait window.
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "Zewnetrzne/RejestrGUS.h"
 #include "SerwerHttp.h"
 #include "Wsparcie.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <arpa/inet.h>
@@ -239,6 +244,41 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(BladRejestruGUS, WypiszPodmioty(QStringLiteral("k"), QStringLiteral("5260250274")));
     }
 
+    // A service that never answers: the wait window stands meanwhile, and its "Przerwij" ends the
+    // lookup at once (not at the time limit) with its own error, nothing more sent.
+    void przerwanie()
+    {
+        OdpowiedzHttp o;
+        o.tryb = OdpowiedzHttp::Zawieszona;
+        serwer->ustaw("/wsBIR/UslugaBIRzewnPubl.svc", o);
+        LimitCzasuGUSMs = 15000;
+        QString napis;
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] {
+            OknoOczekiwania *okno = BiezaceOknoOczekiwania();
+            if (okno && okno->isVisible() && !okno->Przerwane() && !serwer->zapytania().isEmpty()) {
+                napis = okno->Label1->text();
+                okno->btnPrzerwij->click();
+            }
+        });
+        zegar.start(50);
+        QElapsedTimer czas;
+        czas.start();
+        QString komunikat;
+        try {
+            WypiszPodmioty(QStringLiteral("0123456789abcdef0123"), QStringLiteral("5260250274"));
+        } catch (const PrzerwanePobieranieGUS &e) {
+            komunikat = e.komunikat();
+        }
+        KrotkieLimityCzasu();
+        QVERIFY2(czas.elapsed() < 5000, qPrintable(QString::number(czas.elapsed())));
+        QCOMPARE(napis, QStringLiteral("Proszę czekać\nPobieranie danych z rejestru GUS"));
+        QCOMPARE(komunikat, QStringLiteral("Pobieranie danych z rejestru GUS zostało przerwane. Dane kontrahenta nie "
+                                           "zostały zmienione."));
+        QCOMPARE(serwer->zapytania().size(), 1);
+        QVERIFY(!BiezaceOknoOczekiwania());
+    }
+
     void wartoscPola_data()
     {
         QTest::addColumn<QString>("tekst");
@@ -258,5 +298,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRejestrGUS)
+QTEST_MAIN(TestRejestrGUS)
 #include "tst_rejestrgus.moc"

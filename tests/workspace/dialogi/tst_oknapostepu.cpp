@@ -70,10 +70,18 @@ private slots:
     }
     void cleanup() { ZatrzymajOdpowiadanie(); }
 
-    // A progress window already shown steps aside for the box and comes back after it; the
-    // box belongs to the main window, not to the hidden progress window.
+    // A progress window already shown steps aside for a question of its job - the box, or a
+    // dialog the job opens (a chooser, a report of errors) - and comes back after it; the box
+    // or dialog belongs to the window the job runs in, not to the hidden progress window.
+    void pokazanyUstepuje_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("komunikat") << false;
+        QTest::newRow("dialog wyboru") << true;
+    }
     void pokazanyUstepuje()
     {
+        QFETCH(bool, dialog);
         QWidget glowne;
         glowne.resize(400, 300);
         glowne.show();
@@ -86,13 +94,67 @@ private slots:
         QVERIFY(CzekajNaKlawiature(&postep));
         Stan s;
         Obserwuj(s, {&postep}, 300);
-        QCOMPARE(KomunikatBlad(QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940.")),
-                 KomunikatIdOK);
+        if (dialog) {
+            QDialog wybor(OknoWlasciciela());
+            auto *ok = new QPushButton(QStringLiteral("Wybierz"), &wybor);
+            ok->setDefault(true);
+            connect(ok, &QPushButton::clicked, &wybor, &QDialog::accept);
+            QCOMPARE(wybor.exec(), int(QDialog::Accepted));
+        } else {
+            QCOMPARE(KomunikatBlad(QStringLiteral("Niezgodność waluty rachunku\r\noraz pobranego pliku MT940.")),
+                     KomunikatIdOK);
+        }
         QVERIFY(s.otwarte);
         QVERIFY(s.naWierzchu);
         QVERIFY(!s.postepWidoczny);
         QCOMPARE(s.rodzic, &glowne);
         QVERIFY(postep.isVisible()); // back after the box
+    }
+
+    // A modal window that interrupts the progress windows interrupts them only while it is
+    // shown: hidden (not closed, not destroyed), closed or destroyed it lets them show again,
+    // also when the job's progress window ended first; a later job's window then shows as usual.
+    void ukrytyDialogNieWstrzymuje_data()
+    {
+        QTest::addColumn<bool>("postepKonczySiePierwszy");
+        QTest::addColumn<int>("koniec"); // 0 hidden, 1 closed, 2 destroyed
+        QTest::newRow("ukryty, postęp trwa") << false << 0;
+        QTest::newRow("ukryty po końcu postępu") << true << 0;
+        QTest::newRow("zamknięty po końcu postępu") << true << 1;
+        QTest::newRow("usunięty, postęp trwa") << false << 2;
+    }
+    void ukrytyDialogNieWstrzymuje()
+    {
+        QFETCH(bool, postepKonczySiePierwszy);
+        QFETCH(int, koniec);
+        QWidget glowne;
+        glowne.show();
+        QApplication::setActiveWindow(&glowne);
+        QVERIFY(QTest::qWaitForWindowActive(&glowne));
+        auto dialog = std::make_unique<QDialog>(&glowne); // kept for later, as a window's member dialog is
+        dialog->setWindowModality(Qt::WindowModal);
+        auto postep = std::make_unique<OknoPostepuPracy>(QStringLiteral("Księgowanie operacji..."),
+                                                         QStringLiteral(" INFORMACJA"), 0, &glowne);
+        postep->UstawPostep(1, 10);
+        QTRY_VERIFY(postep->isVisible());
+        dialog->show();
+        QTRY_VERIFY(!postep->isVisible());
+        QVERIFY(OknaPostepuWstrzymane());
+        if (postepKonczySiePierwszy)
+            postep.reset();
+        if (koniec == 0)
+            dialog->hide();
+        else if (koniec == 1)
+            dialog->close();
+        else
+            dialog.reset();
+        if (postep)
+            QVERIFY(postep->isVisible());
+        QVERIFY(!OknaPostepuWstrzymane());
+        OknoPostepuPracy nastepny(QStringLiteral("Import..."), QStringLiteral("Import"), 0, &glowne);
+        nastepny.UstawPostep(1, 10);
+        QTRY_VERIFY(nastepny.isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // A progress window still waiting for its moment does not show itself over an open box:
@@ -151,33 +213,6 @@ private slots:
         QGuiApplication::restoreOverrideCursor();
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(!OknaPostepuWstrzymane());
-    }
-
-    // A dialog a job opens over its own shown progress window (a chooser, a report of errors)
-    // belongs to the window the job runs in, not to the progress window that steps aside.
-    void dialogNadPokazanymPostepem()
-    {
-        QWidget glowne;
-        glowne.resize(400, 300);
-        glowne.show();
-        QApplication::setActiveWindow(&glowne);
-        QVERIFY(QTest::qWaitForWindowActive(&glowne));
-        OknoPostepuPracy postep(QStringLiteral("Księgowanie operacji..."), QStringLiteral(" INFORMACJA"), 0, &glowne);
-        postep.UstawPostep(1, 10);
-        QTRY_VERIFY(postep.isVisible());
-        QVERIFY(CzekajNaKlawiature(&postep));
-        Stan s;
-        Obserwuj(s, {&postep}, 300);
-        QDialog wybor(OknoWlasciciela());
-        auto *ok = new QPushButton(QStringLiteral("Wybierz"), &wybor);
-        ok->setDefault(true);
-        connect(ok, &QPushButton::clicked, &wybor, &QDialog::accept);
-        QCOMPARE(wybor.exec(), int(QDialog::Accepted));
-        QVERIFY(s.otwarte);
-        QVERIFY(s.naWierzchu);
-        QVERIFY(!s.postepWidoczny);
-        QCOMPARE(s.rodzic, &glowne);
-        QVERIFY(postep.isVisible());
     }
 };
 

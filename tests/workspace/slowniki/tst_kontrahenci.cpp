@@ -8,6 +8,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Slowniki/Kontrahent_Wex.h"
 #include "Zewnetrzne/RejestrGUS.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "SerwerHttp.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Wsparcie.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -738,6 +740,41 @@ private slots:
             QCOMPARE(b.komunikat(), TekstBrakuKonfiguracjiGUS());
         }
         QCOMPARE(serwer.zapytania().size(), 0);
+    }
+
+    // A lookup the user ends with "Przerwij" of its wait window (Space on the button): one
+    // information box saying so, not the box of a failed connection; the fields stay.
+    void rejestrGUSPrzerwany()
+    {
+        SerwerHttp serwer;
+        const QByteArray cel = "/wsBIR/UslugaBIRzewnPubl.svc";
+        OdpowiedzHttp o;
+        o.tryb = OdpowiedzHttp::Zawieszona;
+        serwer.ustaw(cel, o);
+        AdresUslugiGUS = serwer.adres() + QString::fromLatin1(cel);
+        KluczUslugiGUS = QStringLiteral("0123456789abcdef0123");
+        LimitCzasuGUSMs = 15000;
+        SkryptowaneKomunikaty komunikaty;
+        komunikaty.odpowiedz(KomunikatIdTak);
+        TfrmEditKontrahent e;
+        e.UstawDane(Dk({"stara nazwa", "", "", "", "", "", "5260250274", "", ""}));
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] {
+            OknoOczekiwania *okno = BiezaceOknoOczekiwania();
+            if (okno && okno->isVisible() && !okno->Przerwane() && !serwer.zapytania().isEmpty())
+                QTest::keyClick(okno->btnPrzerwij, Qt::Key_Space);
+        });
+        zegar.start(50);
+        QElapsedTimer czas;
+        czas.start();
+        e.sbGUSClick();
+        KrotkieLimityCzasu();
+        QVERIFY(czas.elapsed() < 5000);
+        QCOMPARE(komunikaty.ile(), 2);
+        QCOMPARE(komunikaty.ostatni().tytul, QStringLiteral(" INFORMACJA"));
+        QCOMPARE(komunikaty.ostatni().tekst, QStringLiteral("Pobieranie danych z rejestru GUS zostało przerwane. Dane "
+                                                            "kontrahenta nie zostały zmienione."));
+        QCOMPARE(e.Dane().Nazwa1, QStringLiteral("stara nazwa"));
     }
 };
 
