@@ -2,7 +2,7 @@
 # their HTML sources (this folder) with LibreOffice, and puts them into the program folder.
 # Run by the build (Resources/CMakeLists.txt) as
 #
-#   cmake -DSOFFICE=... -DZRODLA=<this folder> -DROBOCZY=<a folder of the build>
+#   cmake -DSOFFICE=... -DPYTHON=<python3> -DZRODLA=<this folder> -DROBOCZY=<a folder of the build>
 #         -DCEL=<program folder> -DWERSJA=<major.minor.release> -P BudujPdf.cmake
 #
 # The sources may name the version as @WERSJA@ (e.g. 1.00.01, as the program shows it) and
@@ -15,7 +15,7 @@
 # in its own colours until the notes are opened.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(zmienna SOFFICE ZRODLA ROBOCZY CEL WERSJA)
+foreach(zmienna SOFFICE PYTHON ZRODLA ROBOCZY CEL WERSJA)
   if(NOT DEFINED ${zmienna} OR "${${zmienna}}" STREQUAL "")
     message(FATAL_ERROR "BudujPdf.cmake: brak -D${zmienna}=...")
   endif()
@@ -99,16 +99,19 @@ foreach(d ${dokumenty})
   list(APPEND zrodla_html "${html}/${d}.html")
 endforeach()
 
-# One LibreOffice for both documents: the HTML read by Writer itself (pages, pictures,
-# tables), written as PDF with the headings as its bookmarks.
+# LibreOffice reads the HTML (pages, pictures, tables) and writes each PDF with the headings as
+# its bookmarks; SkladPdf.py gives every page its number in the footer and fills in the pages
+# of the contents (one LibreOffice at a time, with the profile of ROBOCZY).
 execute_process(
-  COMMAND "${SOFFICE}" "-env:UserInstallation=file://${ROBOCZY}/profil" --headless --norestore --nologo
-          "--infilter=HTML (StarWriter)" --convert-to pdf:writer_pdf_Export --outdir "${pdf}" ${zrodla_html}
+  COMMAND "${PYTHON}" "${ZRODLA}/SkladPdf.py" "${SOFFICE}" "${ROBOCZY}/profil" "${pdf}" ${zrodla_html}
   WORKING_DIRECTORY "${html}"
   RESULT_VARIABLE wynik
   OUTPUT_VARIABLE wyjscie
   ERROR_VARIABLE bledy
-  TIMEOUT 600)
+  TIMEOUT 1200)
+if(NOT wynik EQUAL 0)
+  message(FATAL_ERROR "Nie udało się złożyć PDF podręcznika (wynik: ${wynik}).\n${wyjscie}\n${bledy}")
+endif()
 
 foreach(d ${dokumenty})
   set(plik "${pdf}/${d}.pdf")

@@ -32,6 +32,47 @@ QString TekstPdf(const QString &plik)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
+// The text of each page of a PDF, in order (pdftotext ends every page with a form feed).
+QStringList StronyPdf(const QString &plik)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), plik,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QStringList strony = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!strony.isEmpty() && strony.last().trimmed().isEmpty())
+        strony.removeLast();
+    for (QString &s : strony) {
+        s.replace(QChar(0x00A0), QLatin1Char(' '));
+        s = s.simplified();
+    }
+    return strony;
+}
+
+// The chapters of the manual, as its headings and its contents page name them.
+QStringList Rozdzialy()
+{
+    return {
+        QStringLiteral("1. Do czego służy program"),
+        QStringLiteral("2. Pierwsze uruchomienie"),
+        QStringLiteral("3. Firmy, kontrahenci, waluty i rachunki walutowe"),
+        QStringLiteral("4. Tabele kursów i pobieranie kursów NBP"),
+        QStringLiteral("5. Operacje na rachunku walutowym i ich księgowanie (FIFO i AVG)"),
+        QStringLiteral("6. Dokumenty i ich rozliczenia"),
+        QStringLiteral("7. Zestawienia, wydruki i pliki PDF"),
+        QStringLiteral("8. Eksport do arkusza kalkulacyjnego"),
+        QStringLiteral("9. Import wyciągów MT940 i faktur z JPK_FA"),
+        QStringLiteral("10. Archiwizacja i kopie bazy danych"),
+        QStringLiteral("11. Hasło startowe i ustawienia programu"),
+        QStringLiteral("12. Praca w sieci: kilka stanowisk i serwer Firebird"),
+        QStringLiteral("13. Gdy coś nie działa"),
+        QStringLiteral("Dodatek A. Skróty klawiszowe"),
+        QStringLiteral("Dodatek B. Foldery i pliki programu"),
+        QStringLiteral("Dodatek C. Słowniczek"),
+    };
+}
+
 QString WersjaPelnaBudowy()
 {
     return QStringLiteral("%1.%2.%3")
@@ -60,24 +101,7 @@ private slots:
 
         const QString tekst = TekstPdf(podrecznik);
         QVERIFY2(!tekst.isEmpty(), "pdftotext could not read podrecznik.pdf");
-        const QStringList rozdzialy = {
-            QStringLiteral("1. Do czego służy program"),
-            QStringLiteral("2. Pierwsze uruchomienie"),
-            QStringLiteral("3. Firmy, kontrahenci, waluty i rachunki walutowe"),
-            QStringLiteral("4. Tabele kursów i pobieranie kursów NBP"),
-            QStringLiteral("5. Operacje na rachunku walutowym i ich księgowanie (FIFO i AVG)"),
-            QStringLiteral("6. Dokumenty i ich rozliczenia"),
-            QStringLiteral("7. Zestawienia, wydruki i pliki PDF"),
-            QStringLiteral("8. Eksport do arkusza kalkulacyjnego"),
-            QStringLiteral("9. Import wyciągów MT940 i faktur z JPK_FA"),
-            QStringLiteral("10. Archiwizacja i kopie bazy danych"),
-            QStringLiteral("11. Hasło startowe i ustawienia programu"),
-            QStringLiteral("12. Praca w sieci: kilka stanowisk i serwer Firebird"),
-            QStringLiteral("13. Gdy coś nie działa"),
-            QStringLiteral("Dodatek A. Skróty klawiszowe"),
-            QStringLiteral("Dodatek B. Foldery i pliki programu"),
-            QStringLiteral("Dodatek C. Słowniczek"),
-        };
+        const QStringList rozdzialy = Rozdzialy();
         for (const QString &r : rozdzialy) {
             // once in the table of contents, once as the chapter's heading
             QVERIFY2(tekst.count(r) >= 2, qPrintable(r));
@@ -92,6 +116,37 @@ private slots:
         const QString nowosci = TekstPdf(aktualizacje);
         QVERIFY(nowosci.contains(QStringLiteral("Co nowego w wersji ") + WersjaPelnaBudowy()));
         QVERIFY(nowosci.contains(QStringLiteral("Obliczenia")));
+    }
+
+    // The contents page gives, for every chapter, the page it starts on, and every page of both
+    // documents carries its number in the footer.
+    void spisTresciZeStronami()
+    {
+        const QStringList strony = StronyPdf(FolderBudowy + QStringLiteral("podrecznik.pdf"));
+        QVERIFY2(strony.size() > 20, "pdftotext could not read podrecznik.pdf page by page");
+        const QString spis = strony.first();
+        const int poczatek = spis.indexOf(QStringLiteral("Spis treści"));
+        QVERIFY(poczatek >= 0);
+        const QString wpisy = spis.mid(poczatek);
+        int poprzednia = 1;
+        for (const QString &rozdzial : Rozdzialy()) {
+            // "1. Do czego służy program 2": the chapter's name, then its page
+            const QRegularExpression wpis(QRegularExpression::escape(rozdzial) + QStringLiteral(" (\\d+)(?: |$)"));
+            const QRegularExpressionMatch m = wpis.match(wpisy);
+            QVERIFY2(m.hasMatch(), qPrintable(rozdzial));
+            const int strona = m.captured(1).toInt();
+            QVERIFY2(strona > poprzednia && strona <= strony.size(), qPrintable(rozdzial));
+            QVERIFY2(strony.at(strona - 1).startsWith(rozdzial),
+                     qPrintable(rozdzial + QStringLiteral(" -> strona %1: ").arg(strona) + strony.at(strona - 1).left(80)));
+            poprzednia = strona;
+        }
+        for (const QString &plik : {QStringLiteral("podrecznik.pdf"), QStringLiteral("Aktualizacje.pdf")}) {
+            const QStringList s = plik == QLatin1String("podrecznik.pdf") ? strony : StronyPdf(FolderBudowy + plik);
+            QVERIFY(!s.isEmpty());
+            for (int i = 0; i < s.size(); ++i)
+                QVERIFY2(s.at(i).endsWith(QStringLiteral("Strona %1 z %2").arg(i + 1).arg(s.size())),
+                         qPrintable(plik + QStringLiteral(": strona %1").arg(i + 1)));
+        }
     }
 
     // "Podręcznik" and F1 open the manual of the program folder through the desktop seam, with
@@ -203,6 +258,64 @@ private slots:
             t.replace(QChar(0x00A0), QLatin1Char(' '));
             QVERIFY2(t.contains(QString::fromUtf8(liczba)), liczba);
         }
+    }
+
+    // The manual's example of a currency quoted per 100 units (HUF, chapter 5): the engine
+    // stores what the manual works out by hand, and the manual prints it.
+    void przykladZaStoJednostek()
+    {
+        DaneTestowe dane;
+        DodajFirmeTestowa();
+        const int konto = DodajKontoTestowe();
+        struct Op
+        {
+            QDate data;
+            const char *wplata, *wyplata, *kurs;
+        };
+        const Op ops[] = {
+            {QDate(2025, 4, 1), "100000", "0", "1.05"},
+            {QDate(2025, 4, 8), "50000", "0", "1.0813"},
+            {QDate(2025, 4, 15), "0", "120000", "1.0466"},
+        };
+        int wyplata = 0;
+        for (const Op &o : ops) {
+            NowaOperacja n;
+            n.data = o.data;
+            n.debet = Kw(o.wplata);
+            n.credit = Kw(o.wyplata);
+            n.kurs = Kw(o.kurs);
+            n.jednostka = 100;
+            wyplata = DodajOperacjeTestowa(konto, n);
+        }
+        {
+            SkryptowaneKomunikaty komunikaty;
+            QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(konto);
+            for (int i = 0; i < widok.size(); ++i)
+                QVERIFY(ZaksiegujOperacje(widok, i));
+            QCOMPARE(komunikaty.ile(), 0);
+        }
+        Transakcja tr(dane.baza());
+        Zapytanie q(tr, QStringLiteral("SELECT SALDO, ROZNICADODATNIA, HISTORFIFO, RAVG, HISTORAVG, JEDNOSTKA"
+                                       " FROM RACHUNEK WHERE IDRACHUNEK = :ID"));
+        q.UstawInt(QStringLiteral("ID"), wyplata);
+        q.Otworz();
+        QVERIFY(!q.Eof());
+        QCOMPARE(q.Kwota(0), Kw("30000"));
+        QCOMPARE(q.Kwota(1), Kw("-10.34"));
+        QCOMPARE(q.Kwota(2), Kw("1.0552"));
+        QCOMPARE(q.Kwota(3), Kw("-16.56"));
+        QCOMPARE(q.Kwota(4), Kw("1.0604"));
+        QCOMPARE(q.Int(5), 100);
+        q.Zamknij();
+        tr.Commit();
+        QCOMPARE(WartoscPLN(Kw("120000"), Kw("1.0466"), 100), Kw("1255.92"));
+
+        QString tekst = TekstPdf(FolderBudowy + QStringLiteral("podrecznik.pdf"));
+        tekst.replace(QChar(0x00A0), QLatin1Char(' '));
+        for (const char *liczba : {"Różnica FIFO: 1 255,92 − 1 266,26 = −10,34 zł", "≈ 1,0552 / 100",
+                                   "≈ 1,0604 / 100",
+                                   "Różnica AVG: (1,0466 − 1,0604) × 120 000,00 ÷ 100 = −0,0138 × 1 200 = −16,56 zł"})
+            QVERIFY2(tekst.contains(QString::fromUtf8(liczba)), liczba);
     }
 };
 

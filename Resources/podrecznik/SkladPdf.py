@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Turns the manual's HTML sources into PDFs with LibreOffice: every page with its number
+("Strona N z M") in the footer, and the contents page with the page of every chapter.
+
+Run by BudujPdf.cmake as
+
+    SkladPdf.py <soffice> <profile folder> <output folder> <file.html> [<file.html> ...]
+
+LibreOffice's HTML import reads pages, headings, tables and pictures well, but it knows no
+page numbers: it gives no footer to left pages and keeps a table of contents as plain links.
+So each HTML file is first imported into an ODT document, whose page style gets the footer on
+both sides; the document is written as PDF once with "00" for every page of the contents, the
+chapters are looked up in that PDF (pdftotext), and it is written again with their pages. A
+chapter (h1) always starts a page and the contents fit on the title page, so the numbers do
+not move anything they point to.
+
+In the HTML source a page of the contents is written as @STRONA:<anchor>@, the anchor being the
+name of the <a> in the chapter's h1. A chapter that cannot be found fails the build: a contents
+page with a wrong number is worse than none.
+"""
+import html
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+import zipfile
+
+ZNACZNIK = re.compile(r"@STRONA:([A-Za-z0-9_-]+)@")
+
+# the footer of every page, centred, in the manual's font
+STYL_STOPKI = (
+    '<style:style style:name="QxStopka" style:family="paragraph">'
+    '<style:paragraph-properties fo:text-align="center" fo:margin-top="0.2cm"/>'
+    '<style:text-properties style:font-name="Liberation Sans" fo:font-family="&apos;Liberation Sans&apos;" '
+    'fo:font-size="8pt" fo:color="#555555"/></style:style>'
+)
+TRESC_STOPKI = (
+    '<text:p text:style-name="QxStopka">Strona <text:page-number text:select-page="current">1</text:page-number>'
+    ' z <text:page-count>1</text:page-count></text:p>'
+)
+
+
+def soffice(program, profil, format_, folder, plik, filtr=None):
+    polecenie = [program, "-env:UserInstallation=file://" + profil, "--headless", "--norestore", "--nologo"]
+    if filtr:
+        polecenie.append("--infilter=" + filtr)
+    polecenie += ["--convert-to", format_, "--outdir", folder, plik]
+    wynik = subprocess.run(polecenie, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600,
+                           cwd=os.path.dirname(plik))
+    return wynik.returncode, wynik.stdout.decode("utf-8", "replace")
+
+
+def przepisz_odt(zrodlo, cel, zmiany):
+    """Copies the ODT zrodlo to cel, passing the named XML members through the functions of zmiany."""
+    with zipfile.ZipFile(zrodlo) as we, zipfile.ZipFile(cel + ".tmp", "w") as wy:
+        for info in we.infolist():
+            dane = we.read(info.filename)
+            if info.filename in zmiany:
+                dane = zmiany[info.filename](dane.decode("utf-8")).encode("utf-8")
+            # the mimetype member stays first and uncompressed
+            wy.writestr(info, dane, compress_type=zipfile.ZIP_STORED if info.filename == "mimetype"
+                        else zipfile.ZIP_DEFLATED)
+    os.replace(cel + ".tmp", cel)
+
+
+def dodaj_stopke(style):
+    """Every master page gets the footer on right and left pages alike."""
+    if "QxStopka" in style:
+        return style
+    style = style.replace("<office:automatic-styles>", "<office:automatic-styles>" + STYL_STOPKI, 1)
+    if "QxStopka" not in style:
+        style = style.replace("<office:automatic-styles/>",
+                              "<office:automatic-styles>" + STYL_STOPKI + "</office:automatic-styles>", 1)
+
+    stopki = ("<style:footer>" + TRESC_STOPKI + "</style:footer>"
+              "<style:footer-left>" + TRESC_STOPKI + "</style:footer-left>")
+
+    def strona(m):
+        srodek = m.group(3) or ""
+        srodek = re.sub(r"<style:footer(?:-left)?\b[^>]*?/>", "", srodek)
+        srodek = re.sub(r"<style:footer(?:-left)?\b[^>]*>.*?</style:footer(?:-left)?>", "", srodek, flags=re.S)
+        return m.group(1) + ">" + srodek + stopki + "</style:master-page>"
+
+    style = re.sub(r"(<style:master-page\b[^>]*?)(/>|>(.*?)</style:master-page>)", strona, style, flags=re.S)
+    # room for the footer in every page layout
+    style = re.sub(r"<style:footer-style\s*/>",
+                   '<style:footer-style><style:header-footer-properties fo:min-height="0.6cm" '
+                   'fo:margin-top="0.3cm"/></style:footer-style>', style)
+    if "QxStopka" not in style or "<style:footer-left>" not in style:
+        raise SystemExit("SkladPdf.py: nie udało się dodać stopki do stylów dokumentu")
+    return style
+
+
+def wpisz_strony(strony, odt):
+    """The pages of the contents, and the pictures linked by absolute paths: the import links them
+    relative to where it wrote the ODT, and the document is written again elsewhere."""
+    def zmiana(tresc):
+        tresc = ZNACZNIK.sub(lambda m: str(strony.get(m.group(1), "00")), tresc)
+        return re.sub(r'xlink:href="(\.\./[^"]*)"',
+                      lambda m: 'xlink:href="%s"' % html.escape(
+                          "file://" + urllib.parse.quote(os.path.normpath(os.path.join(odt, html.unescape(m.group(1)))))),
+                      tresc)
+    return zmiana
+
+
+def tekst_stron(pdf):
+    wynik = subprocess.run(["pdftotext", "-enc", "UTF-8", "-layout", pdf, "-"], stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, timeout=300)
+    if wynik.returncode != 0:
+        raise SystemExit("SkladPdf.py: pdftotext nie odczytał " + pdf + ": " + wynik.stderr.decode("utf-8", "replace"))
+    return wynik.stdout.decode("utf-8").split("\f")
+
+
+def proste(tekst):
+    return " ".join(tekst.replace("\u00a0", " ").split())
+
+
+def rozdzialy(zrodlo_html):
+    """anchor -> the text of the chapter heading (h1) that holds it."""
+    wynik = {}
+    for m in re.finditer(r"<h1[^>]*>(.*?)</h1>", zrodlo_html, flags=re.S | re.I):
+        wnetrze = m.group(1)
+        kotwica = re.search(r'<a\s+name="([^"]+)"', wnetrze, flags=re.I)
+        if kotwica:
+            wynik[kotwica.group(1)] = proste(html.unescape(re.sub(r"<[^>]+>", "", wnetrze)))
+    return wynik
+
+
+def strony_rozdzialow(kotwice, naglowki, strony_pdf):
+    wynik = {}
+    for k in kotwice:
+        if k not in naglowki:
+            raise SystemExit("SkladPdf.py: spis treści wskazuje rozdział „%s”, którego nie ma" % k)
+        naglowek = naglowki[k]
+        # the first page (after the contents) that starts with the heading
+        for nr, strona in enumerate(strony_pdf, start=1):
+            if nr > 1 and proste(strona).startswith(naglowek):
+                wynik[k] = nr
+                break
+        else:
+            raise SystemExit("SkladPdf.py: nie znaleziono w PDF strony rozdziału „%s”" % naglowek)
+    return wynik
+
+
+def sklad(program, profil, wyjscie, plik_html):
+    nazwa = os.path.splitext(os.path.basename(plik_html))[0]
+    with open(plik_html, encoding="utf-8") as f:
+        zrodlo = f.read()
+    kotwice = list(dict.fromkeys(ZNACZNIK.findall(zrodlo)))
+    with tempfile.TemporaryDirectory(dir=wyjscie) as robocze:
+        kod, log = soffice(program, profil, "odt", robocze, plik_html, "HTML (StarWriter)")
+        odt = os.path.join(robocze, nazwa + ".odt")
+        if not os.path.exists(odt):
+            raise SystemExit("SkladPdf.py: LibreOffice nie wczytał %s (wynik %d)\n%s" % (plik_html, kod, log))
+        gotowy = os.path.join(robocze, "sklad", nazwa + ".odt")
+        os.makedirs(os.path.dirname(gotowy))
+        # pass one: every page of the contents "00"
+        przepisz_odt(odt, gotowy, {"styles.xml": dodaj_stopke, "content.xml": wpisz_strony({}, odt)})
+        pdf_roboczy = os.path.join(robocze, "sklad", nazwa + ".pdf")
+        kod, log = soffice(program, profil, "pdf:writer_pdf_Export", os.path.dirname(gotowy), gotowy)
+        if not os.path.exists(pdf_roboczy):
+            raise SystemExit("SkladPdf.py: LibreOffice nie utworzył %s.pdf (wynik %d)\n%s" % (nazwa, kod, log))
+        if kotwice:
+            # pass two: the pages where the chapters start
+            strony = strony_rozdzialow(kotwice, rozdzialy(zrodlo), tekst_stron(pdf_roboczy))
+            os.remove(pdf_roboczy)
+            przepisz_odt(odt, gotowy, {"styles.xml": dodaj_stopke, "content.xml": wpisz_strony(strony, odt)})
+            kod, log = soffice(program, profil, "pdf:writer_pdf_Export", os.path.dirname(gotowy), gotowy)
+            if not os.path.exists(pdf_roboczy):
+                raise SystemExit("SkladPdf.py: LibreOffice nie utworzył %s.pdf (wynik %d)\n%s" % (nazwa, kod, log))
+            # the numbers must still point at the chapters
+            sprawdzone = strony_rozdzialow(kotwice, rozdzialy(zrodlo), tekst_stron(pdf_roboczy))
+            if sprawdzone != strony:
+                raise SystemExit("SkladPdf.py: numery stron spisu treści przesunęły rozdziały %s" % sprawdzone)
+        shutil.move(pdf_roboczy, os.path.join(wyjscie, nazwa + ".pdf"))
+
+
+def main(argv):
+    if len(argv) < 5:
+        raise SystemExit(__doc__)
+    program, profil, wyjscie = argv[1], argv[2], argv[3]
+    os.makedirs(wyjscie, exist_ok=True)
+    for plik in argv[4:]:
+        sklad(program, profil, wyjscie, os.path.abspath(plik))
+
+
+if __name__ == "__main__":
+    main(sys.argv)
