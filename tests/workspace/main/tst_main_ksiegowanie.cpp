@@ -49,20 +49,20 @@ class TestMainKsiegowanie : public QObject
     std::unique_ptr<TfrmMain> m_okno;
     std::unique_ptr<SkryptowaneKomunikaty> m_komunikaty;
     QStringList m_logi;
+    std::function<bool(int)> m_przedPrzelewem; // in place of the window's own check, when set
 
     Baza &b() { return m_baza->baza(); }
 
     TfrmMain &Okno()
     {
         TrybPracy = rrRachunki;
-        // the window connects the transfer's questions; these tests answer them themselves
-        const auto przelew = KsiegowanieUslugi.PrzedPrzelewem;
         m_okno = std::make_unique<TfrmMain>();
-        if (przelew)
-            KsiegowanieUslugi.PrzedPrzelewem = przelew;
-        PrzelewyUslugi.WybierzRachunekDocelowy = [](int) { return 2; };
-        KsiegowanieUslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 3; };
         TfrmMain &o = *m_okno;
+        // the window connects the transfer's questions; these tests answer them themselves
+        if (m_przedPrzelewem)
+            o.Silnik->uslugi.PrzedPrzelewem = m_przedPrzelewem;
+        o.Silnik->uslugi.WybierzRachunekDocelowy = [](int) { return 2; };
+        o.Silnik->uslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 3; };
         o.Dzisiaj = [] { return QDate(2024, 3, 20); };
         o.OknoDatyZbiorczej = [](bool ksiegowanie, QDate &limit, const QDate &) {
             limit = ksiegowanie ? QDate(2024, 12, 31) : QDate(2024, 1, 1);
@@ -104,15 +104,13 @@ private slots:
     {
         m_komunikaty = std::make_unique<SkryptowaneKomunikaty>();
         m_logi.clear();
-        KsiegowanieUslugi.PrzedPrzelewem = nullptr;
+        m_przedPrzelewem = nullptr;
     }
 
     void cleanup()
     {
         m_okno.reset();
         m_komunikaty.reset();
-        KsiegowanieUslugi = {};
-        PrzelewyUslugi = {};
     }
 
     void cleanupTestCase()
@@ -179,7 +177,7 @@ private slots:
     // was posted before it stays.
     void bladWPrzebiegu()
     {
-        KsiegowanieUslugi.PrzedPrzelewem = [](int) -> bool { throw std::runtime_error("awaria"); };
+        m_przedPrzelewem = [](int) -> bool { throw std::runtime_error("awaria"); };
         TfrmMain &o = Okno();
         QVERIFY(o.PrzejdzDoOperacji(100));
         o.actZaksiegujZbiorczo->trigger();
@@ -189,7 +187,7 @@ private slots:
         QCOMPARE(m_komunikaty->ostatni().tekst, QStringLiteral("Księgowania zakończone."));
         QVERIFY(o.actZaksieguj->isEnabled());
         QVERIFY(o.actZaksiegujZbiorczo->isEnabled());
-        KsiegowanieUslugi.PrzedPrzelewem = nullptr;
+        o.Silnik->uslugi.PrzedPrzelewem = nullptr;
         QVERIFY(o.PrzejdzDoOperacji(100));
         o.actOdksiegujZbiorczo->trigger();
         QCOMPARE(Zaksiegowane(b()), 0);
