@@ -484,7 +484,7 @@ WynikImportuJPKFA ImportujJPKFA(const QString &plik, int tryb, const ParametryRe
         wynik = WynikImportuJPKFA();
         KomunikatBlad(QStringLiteral("Import JPK FA przerwany błędem zapisu w bazie danych. Nie zaimportowano żadnego "
                                      "dokumentu.")
-                      + SzczegolyBledu(b.komunikat()));
+                      + QStringLiteral("\r\n\r\n") + b.komunikat()); // its cause, then its one detail
     }
     if (plikNieczytelny)
         KomunikatBlad(QStringLiteral("Nie można odczytać pliku JPK FA: ") + czytnik.Blad().opis

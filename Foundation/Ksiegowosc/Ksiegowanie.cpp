@@ -211,6 +211,8 @@ WynikGrupy Grupa(QVector<PozycjaWidoku> &widok, int od, bool ksiegowanie, const 
         throw;
     }
     g.zrobione = int(wyniki.size());
+    if (!dawne.isEmpty())
+        postep(dawne.constLast().first, false); // committed: the lock is free until the next group
     for (const WynikKsiegowania &w : wyniki)
         PoZaksiegowaniu(w, bezPytan);
     if (zatrzymana >= 0) {

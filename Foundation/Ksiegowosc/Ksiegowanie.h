@@ -52,7 +52,8 @@ bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz);
 // whether a group's transaction is open (`blokada`: the account is locked and the group's
 // postings are not committed yet). While it is, the caller lets nothing else run, no event
 // processed: a timer or another window could otherwise write inside the open unit of work or
-// wait for its lock; it may only paint.
+// wait for its lock; it may only paint. After each group's commit it is told again, without
+// `blokada`, with the last operation of the group.
 using PostepZbiorczy = std::function<void(int zrobione, int wszystkie, bool blokada)>;
 
 // Bulk posting from row `od` forwards, a group at a time (silnik.grupa): stops before the first

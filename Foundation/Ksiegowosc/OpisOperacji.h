@@ -5,7 +5,8 @@
 #include <QDate>
 #include <QString>
 
-// "nr FV/1 z dnia 05.01.2026"; "z dnia 05.01.2026" when the operation has no number.
+// "nr FV/1 z dnia 05.01.2026"; "z dnia 05.01.2026" when the operation has no number. A register
+// document is named the same way, by its number and date.
 QString NazwaOperacji(const QString &numer, const QDate &data);
 // NazwaOperacji and the account: "nr FV/1 z dnia 05.01.2026 na rachunku EUR -> Bank 1 123".
 QString NazwaOperacjiNaRachunku(const QString &numer, const QDate &data, int idRachunkiWal);

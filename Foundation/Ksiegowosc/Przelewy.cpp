@@ -160,8 +160,9 @@ struct PlanPrzelewu
 // a Polish sentence.
 QString TekstBleduPrzelewu(const BladBazy &b, const PlanPrzelewu &plan)
 {
-    const QString nr = plan.NUMER.trimmed();
-    return TekstBledu(b, QStringLiteral("PrzygotowanieKsiegowania przelewu") + (nr.isEmpty() ? QString() : QStringLiteral(" nr ") + nr),
+    return TekstBledu(b,
+                      QStringLiteral("Przygotowanie przelewu") +
+                          (plan.DATA.isValid() ? QLatin1Char(' ') + NazwaOperacji(plan.NUMER, plan.DATA) : QString()),
                       QStringLiteral("Nic nie zostało zapisane: operacja NIE została zaksięgowana."), false);
 }
 

@@ -540,8 +540,7 @@ QVector<OperacjaDoRozliczenia> OperacjeDoRozliczenia(int idRachunkiWal, int idFi
         o.DATA = q.Data(2);
         o.DATAPRZELI = q.Data(3);
         {
-            const KontekstKwot kontekst(QStringLiteral("operacja ") + o.NUMER + QStringLiteral(" z dnia ") +
-                                        o.DATA.toString(QString::fromLatin1(FormatDaty)));
+            const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(o.NUMER, o.DATA));
             o.Wartosc = SumaKwot(q.Kwota(4), q.Kwota(5));
             o.WartoscPozostala = RoznicaKwot(o.Wartosc, q.Kwota(6));
         }

@@ -682,7 +682,7 @@ void OtworzLogZmianyKursu()
     const QString powod = DopiszWiersze(*plik, {
         QStringLiteral("Z następujących operacji wykonano rozliczenie dokumentów/faktur,"),
         QStringLiteral("a następnie operacje te zostały odksięgowane i zmieniono ich kurs."),
-        QStringLiteral("Jeżeli to konieczne, prosze poprawić kursy również w rozliczeniach dokumentów."),
+        QStringLiteral("Jeżeli to konieczne, proszę poprawić kursy również w rozliczeniach dokumentów."),
         QString(),
         QStringLiteral("Oznaczenie operacji            Data              Wpłata        Wypłata      Kurs"),
         Linijka,

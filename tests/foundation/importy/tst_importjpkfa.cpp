@@ -474,6 +474,7 @@ private slots:
                                                                   "Nie zaimportowano żadnego dokumentu."),
                  qPrintable(blad));
         QVERIFY(blad.contains(U("wstrzyknięty błąd")));
+        QCOMPARE(blad.count(U("Szczegóły:")), 1);
         QVERIFY(blad.size() < 500);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM REJESTR WHERE IDFIRMA = 7")), 0);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDFIRMA = 7")), 0);

@@ -363,6 +363,7 @@ private slots:
         QVERIFY(Zaksieguj(k, w));
         QCOMPARE(komunikaty->ile(), 1);
         QVERIFY(komunikaty->ostatni().tekst.startsWith(QStringLiteral("UWAGA: nieustalony został kurs historyczny")));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("\r\nPrawdopodobnie przelew z rachunku")));
         QVERIFY(pytanie.isEmpty());
         QCOMPARE(Czytaj(w).KURS, 0);
         QVERIFY(Odksieguj(k, w));
@@ -529,7 +530,10 @@ private slots:
         QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
         QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(-1)), 0);
         QList<int> postep;
-        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(2), [&](int n, int, bool) { postep << n; }), 3);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(2), [&](int n, int, bool) {
+                     if (postep.isEmpty() || postep.constLast() != n)
+                         postep << n; // a group's commit repeats its last one
+                 }), 3);
         QCOMPARE(postep, (QList<int>{1, 2, 3}));
         QCOMPARE(ZaksiegujZbiorczo(w, 3, D0.addDays(30)), 2);
         QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Księgowanie niemożliwe. Wartość wypłaty przekracza saldo rachunku."));
@@ -778,7 +782,11 @@ private slots:
         };
         QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
         const int n = int(w.size());
-        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addYears(1), *silnik, [&](int zrobione, int, bool) {
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addYears(1), *silnik, [&](int zrobione, int, bool blokada) {
+                     // told with `blokada` exactly while a group holds the lock
+                     QCOMPARE(blokada, zablokowany());
+                     if (!obserwacje.isEmpty() && obserwacje.constLast().wiersz == zrobione - 1)
+                         return; // a group's commit repeats its last one
                      obserwacje.append({zrobione - 1, zaksiegowaneWidziane(), zablokowany()});
                  }),
                  n);
