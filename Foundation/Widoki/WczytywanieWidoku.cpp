@@ -303,8 +303,8 @@ public:
             m_porownanie->UstawInt(QStringLiteral("b"), b.IDREJESTR);
             m_porownanie->Otworz();
             if (m_porownanie->Eof())
-                throw BladBazy(QStringLiteral("Dokumenty %1 i %2 zostały w międzyczasie usunięte na innym stanowisku; "
-                                              "proszę odświeżyć widok.")
+                throw BladBazy(QStringLiteral("Dokument %1 lub dokument %2 został w międzyczasie usunięty na innym "
+                                              "stanowisku; proszę odświeżyć widok.")
                                    .arg(NazwaOperacji(a.NUMER, a.DATA), NazwaOperacji(b.NUMER, b.DATA)));
             const int wynik = m_porownanie->Int(0);
             m_porownanie->Zamknij();
