@@ -188,7 +188,8 @@ Przebieg Uruchom(const QString &wzor, const QString &plik, int konto, const Grup
     QFile::copy(wzor, plik);
     QFile::setPermissions(plik, QFile::ReadOwner | QFile::WriteOwner);
     Polacz(plik);
-    KsiegowanieGrupa = grupa;
+    SilnikKsiegowania silnik;
+    silnik.grupa = grupa;
     Przebieg p;
     QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(konto);
     std::vector<qint64> czasy;
@@ -197,7 +198,7 @@ Przebieg Uruchom(const QString &wzor, const QString &plik, int konto, const Grup
     t.start();
     calosc.start();
     double cpu = CzasProcesora();
-    p.zaksiegowano = ZaksiegujZbiorczo(widok, 0, QDate(2100, 1, 1), [&](int, int) {
+    p.zaksiegowano = ZaksiegujZbiorczo(widok, 0, QDate(2100, 1, 1), silnik, [&](int, int, bool) {
         czasy.push_back(t.nsecsElapsed());
         t.restart();
     });
@@ -207,7 +208,7 @@ Przebieg Uruchom(const QString &wzor, const QString &plik, int konto, const Grup
     p.ostatniTysiac = Srednia(czasy, czasy.size() > 1000 ? czasy.size() - 1000 : 0, 1000);
     calosc.restart();
     cpu = CzasProcesora();
-    p.odksiegowano = OdksiegujZbiorczo(widok, int(widok.size()) - 1, QDate(1900, 1, 1));
+    p.odksiegowano = OdksiegujZbiorczo(widok, int(widok.size()) - 1, QDate(1900, 1, 1), silnik);
     p.odksiegowanieMs = calosc.elapsed();
     p.odksiegowanieCpu = CzasProcesora() - cpu;
     Rozlacz();

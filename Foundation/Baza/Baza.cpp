@@ -361,6 +361,20 @@ QString TekstBleduBazy(const intptr_t *wektor, const QString &tekstSilnika)
 }
 
 // ---------------------------------------------------------------------------------------------
+bool JestKonfliktemBlokady(const BladBazy &b)
+{
+    // isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout
+    for (qint64 k : {335544336LL, 335544451LL, 335544345LL, 335544510LL})
+        if (b.kodGds() == k)
+            return true;
+    // the status text names the conflict when the first code is a generic one
+    const QString t = b.komunikat();
+    return t.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive) ||
+           t.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive) ||
+           t.contains(QLatin1String("deadlock"), Qt::CaseInsensitive) ||
+           t.contains(QLatin1String("lock time-out"), Qt::CaseInsensitive);
+}
+
 // ---------------------------------------------------------------------------------------------
 namespace {
 // Characters of WIN1250 above ASCII, looked up as a bit set over the BMP.

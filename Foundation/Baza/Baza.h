@@ -42,6 +42,10 @@ class Transakcja;
 class Zapytanie;
 class ZdarzeniaBazy;
 
+// True for Firebird's lock and update conflicts (deadlock, update conflict, lock conflict, lock
+// time-out): another transaction holds or changed the same row.
+bool JestKonfliktemBlokady(const BladBazy &b);
+
 // The message of a Firebird error from its status vector (isc_arg_gds codes, the system's
 // error number under isc_arg_unix) and the engine's formatted text: a Polish sentence for the
 // common causes (no space left, file missing or unreadable, not a database file, read-only,

@@ -81,6 +81,20 @@ QString TekstLiczby(__int128 v, int skala)
     return ujemna ? QLatin1Char('-') + cyfry : cyfry;
 }
 
+// The number as messages write it: thousands apart (no-break spaces), the program's decimal
+// separator.
+QString TekstLiczbyWKomunikacie(__int128 v, int skala)
+{
+    QString t = TekstLiczby(v, skala);
+    const int kropka = t.indexOf(QLatin1Char('.'));
+    if (kropka >= 0)
+        t[kropka] = SeparatorDziesietny();
+    const int poczatek = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (int i = (kropka >= 0 ? kropka : int(t.size())) - 3; i > poczatek; i -= 3)
+        t.insert(i, QChar(0x00A0));
+    return t;
+}
+
 // A decimal number written with '.' or ',' (and optional blanks as thousands separators).
 bool CzytajLiczbe(const QString &tekst, qint64 &wartosc, int &skala)
 {
@@ -474,14 +488,14 @@ void Zapytanie::UstawLiczbeNa(int pozycja, qint64 wartosc, int skala, const QStr
             const __int128 dz = Potega10(-roznica);
             if (v % dz != 0)
                 throw BladBazy(QStringLiteral("Wartość %1 ma więcej miejsc po przecinku, niż przyjmuje pole bazy danych (parametr %2, %3 miejsc).")
-                                   .arg(TekstLiczby(wartosc, skala), nazwa)
+                                   .arg(TekstLiczbyWKomunikacie(wartosc, skala), nazwa)
                                    .arg(-p.skala));
             v /= dz;
         }
         const __int128 granica = p.typ == SQL_SHORT ? 32767 : p.typ == SQL_LONG ? 2147483647 : std::numeric_limits<qint64>::max();
         if (v > granica || v < -granica - 1)
             throw BladBazy(QStringLiteral("Wartość %1 nie mieści się w polu bazy danych (parametr %2).")
-                               .arg(TekstLiczby(wartosc, skala), nazwa));
+                               .arg(TekstLiczbyWKomunikacie(wartosc, skala), nazwa));
         if (p.typ == SQL_SHORT)
             Pisz<qint16>(d, qint16(v));
         else if (p.typ == SQL_LONG)

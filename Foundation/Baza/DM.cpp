@@ -213,8 +213,9 @@ void TDataModule1::DataModuleDestroy()
 
 void TDataModule1::ibqRozliczenieCalcFields(WierszRozliczenia &w)
 {
-    const KontekstKwot kontekst(QStringLiteral("rozliczenie ") + w.NUMER.trimmed() + QStringLiteral(" z dnia ") +
-                                w.DATAROZLICZENIA.toString(QString::fromLatin1(FormatDaty)) +
+    const QString nr = w.NUMER.trimmed();
+    const KontekstKwot kontekst(QStringLiteral("rozliczenie ") + (nr.isEmpty() ? QString() : nr + QLatin1Char(' ')) +
+                                QStringLiteral("z dnia ") + w.DATAROZLICZENIA.toString(QString::fromLatin1(FormatDaty)) +
                                 QStringLiteral(" dokumentu ") + w.NumerD.trimmed());
     const RoznicaRozliczenia r = ObliczRozniceRozliczenia(w.KWOTA, w.KURS, w.JEDNOSTKA, w.KursD, w.JednostkaD, w.STATUS,
                                                           w.KOREKTAPLN, w.Netto, w.KorektaD);

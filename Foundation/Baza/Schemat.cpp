@@ -1,8 +1,7 @@
 // Presence of schema objects and the upgrade run at every start.
 #include "Baza/Schemat.h"
 
-#include "Ksiegowosc/BlokadaRachunku.h"
-
+#include "Baza/Baza.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Ustawienia/Zmienne.h"

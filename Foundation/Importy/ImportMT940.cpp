@@ -330,7 +330,7 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
         wynik = BezZapisu(wynik);
         wynik.komunikat = QStringLiteral("Import MT-940 przerwany błędem zapisu w bazie danych. Nie zaimportowano "
                                          "żadnej operacji.")
-                          + SzczegolyBledu(b.komunikat());
+                          + QStringLiteral("\r\n\r\n") + b.komunikat(); // its cause, then its one detail
         KomunikatBlad(wynik.komunikat);
         return wynik;
     }

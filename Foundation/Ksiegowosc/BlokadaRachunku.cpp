@@ -1,6 +1,7 @@
 #include "Ksiegowosc/BlokadaRachunku.h"
 
-#include "Ksiegowosc/Zapisy.h"
+#include "Ksiegowosc/JednostkaPracy.h"
+#include "Ksiegowosc/OpisOperacji.h"
 
 #include <QElapsedTimer>
 
@@ -10,40 +11,35 @@ int CzasOczekiwaniaNaRachunek = 20;
 
 namespace {
 
-// isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout
-constexpr qint64 KodyKonfliktu[] = {335544336, 335544451, 335544345, 335544510};
+const QString NicNieZapisano =
+    QStringLiteral(" Zmiany nie zostały zapisane - proszę odświeżyć widok i powtórzyć operację.");
+
+QString ZdanieKonfliktu(int idRachunek)
+{
+    if (idRachunek <= 0)
+        return QStringLiteral("Rachunek walutowy jest w tej chwili zmieniany na innym stanowisku.");
+    const QString nazwa = NazwaOperacjiZBazy(idRachunek);
+    if (nazwa.isEmpty())
+        return QStringLiteral("Operacja została w międzyczasie zmieniona lub usunięta na innym stanowisku.");
+    return QStringLiteral("Operacja ") + nazwa + QStringLiteral(" została w międzyczasie zmieniona na innym stanowisku.");
+}
 
 } // namespace
 
 QString TekstKonfliktuStanowisk(int idRachunek)
 {
-    const QString koniec = QStringLiteral(" Zmiany nie zostały zapisane - proszę odświeżyć widok i powtórzyć operację.");
-    if (idRachunek > 0)
-        return QStringLiteral("Operacja nr %1 została w międzyczasie zmieniona na innym stanowisku.").arg(idRachunek) +
-               koniec;
-    return QStringLiteral("Rachunek walutowy jest w tej chwili zmieniany na innym stanowisku.") + koniec;
+    return ZdanieKonfliktu(idRachunek) + NicNieZapisano;
 }
 
 KonfliktStanowisk::KonfliktStanowisk(int idRachunek, const BladBazy *przyczyna)
-    : BladBazy(TekstKonfliktuStanowisk(idRachunek), przyczyna ? przyczyna->kodSql() : 0,
-               przyczyna ? przyczyna->kodGds() : 0),
-      m_idRachunek(idRachunek)
+    : KonfliktStanowisk(idRachunek, ZdanieKonfliktu(idRachunek), przyczyna)
 {
 }
 
-bool JestKonfliktemBlokady(const BladBazy &b)
+KonfliktStanowisk::KonfliktStanowisk(int idRachunek, const QString &zdanie, const BladBazy *przyczyna)
+    : BladBazy(zdanie + NicNieZapisano, przyczyna ? przyczyna->kodSql() : 0, przyczyna ? przyczyna->kodGds() : 0),
+      m_idRachunek(idRachunek), m_zdanie(zdanie)
 {
-    if (dynamic_cast<const KonfliktStanowisk *>(&b))
-        return true;
-    for (qint64 k : KodyKonfliktu)
-        if (b.kodGds() == k)
-            return true;
-    // the status text names the conflict when the first code is a generic one
-    const QString t = b.komunikat();
-    return t.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive) ||
-           t.contains(QLatin1String("lock conflict"), Qt::CaseInsensitive) ||
-           t.contains(QLatin1String("deadlock"), Qt::CaseInsensitive) ||
-           t.contains(QLatin1String("lock time-out"), Qt::CaseInsensitive);
 }
 
 OpcjeTransakcji OpcjeZapisuRachunku()
@@ -71,18 +67,18 @@ void ZablokujRachunek(Transakcja &tr, int idRachunkiWal)
     const bool jest = !q.Eof();
     q.Zamknij();
     if (!jest)
-        throw BladBazy(QStringLiteral("Nie ma rachunku walutowego nr %1 - mógł zostać usunięty na innym stanowisku.")
-                           .arg(idRachunkiWal));
+        throw BladBazy(QStringLiteral("Rachunek walutowy, na którym miała zostać wykonana ta czynność, nie istnieje - mógł "
+                                      "zostać usunięty na innym stanowisku. Nic nie zostało zapisane."));
 }
 
 void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza,
-                       const std::function<void(Transakcja &)> &przedBlokada)
+                       const std::function<void(Transakcja &)> &przedBlokada, KoniecJednostki koniec)
 {
-    WykonajNaRachunkach({idRachunkiWal}, praca, baza, przedBlokada);
+    WykonajNaRachunkach({idRachunkiWal}, praca, baza, przedBlokada, koniec);
 }
 
 void WykonajNaRachunkach(QVector<int> konta, const std::function<void(Transakcja &)> &praca, Baza *baza,
-                         const std::function<void(Transakcja &)> &przedBlokada)
+                         const std::function<void(Transakcja &)> &przedBlokada, KoniecJednostki koniec)
 {
     std::sort(konta.begin(), konta.end());
     konta.erase(std::unique(konta.begin(), konta.end()), konta.end());
@@ -108,7 +104,10 @@ void WykonajNaRachunkach(QVector<int> konta, const std::function<void(Transakcja
         }
         try {
             praca(tr);
-            tr.Commit();
+            if (koniec == KoniecJednostki::Zatwierdz)
+                tr.Commit();
+            else
+                tr.Rollback();
         } catch (const KonfliktStanowisk &) {
             tr.Rollback();
             throw;

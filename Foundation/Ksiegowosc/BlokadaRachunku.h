@@ -20,19 +20,26 @@
 #include <functional>
 
 // A change refused because another workstation changed the same data in the meantime. One
-// Polish message for every such case.
+// Polish message for every such case, naming the operation as the user sees it (its number,
+// date and account, read when the conflict is raised) or the account as a whole.
 class KonfliktStanowisk : public BladBazy
 {
 public:
     // idRachunek: the operation concerned (0: the account as a whole).
     explicit KonfliktStanowisk(int idRachunek = 0, const BladBazy *przyczyna = nullptr);
     int idRachunek() const { return m_idRachunek; }
+    // What happened, without what became of the change: "Operacja nr FV/1 z dnia 05.01.2026 na
+    // rachunku EUR -> Bank 1 123 została w międzyczasie zmieniona na innym stanowisku." A caller
+    // that knows better what was kept (a bulk run) says that after it.
+    QString zdanie() const { return m_zdanie; }
 
 private:
+    KonfliktStanowisk(int idRachunek, const QString &zdanie, const BladBazy *przyczyna);
     int m_idRachunek;
+    QString m_zdanie;
 };
 
-// The message of KonfliktStanowisk.
+// The message of KonfliktStanowisk: its sentence and that nothing was written.
 QString TekstKonfliktuStanowisk(int idRachunek);
 
 // How long a unit of work waits for another workstation's lock on the account (seconds; tests
@@ -48,29 +55,33 @@ void ZablokujRachunek(Transakcja &tr, int idRachunkiWal);
 // most CzasOczekiwaniaNaRachunek seconds.
 OpcjeTransakcji OpcjeZapisuRachunku();
 
+// How a unit of work ends once `praca` has returned: committed, or rolled back (a trial that
+// only computes what the unit would write).
+enum class KoniecJednostki { Zatwierdz, Wycofaj };
+
 // Runs `praca` in a new transaction of `baza` (the data module's connection when nullptr) that
-// first takes the account's lock, and commits it once `praca` returns. Any exception rolls
-// everything back and passes on (a database conflict as KonfliktStanowisk). When the lock
-// itself cannot be taken because another workstation committed a change of the account after
-// this transaction began, the attempt starts again in a fresh transaction (nothing has been
-// written yet), a few times, before KonfliktStanowisk is thrown; a lock the other workstation
-// still held after the whole wait is not waited for again.
+// first takes the account's lock, and commits it once `praca` returns (rolls it back with
+// KoniecJednostki::Wycofaj). Any exception rolls everything back and passes on (a database
+// conflict as KonfliktStanowisk). When the lock itself cannot be taken because another
+// workstation committed a change of the account after this transaction began, the attempt
+// starts again in a fresh transaction (nothing has been written yet), a few times, before
+// KonfliktStanowisk is thrown; a lock the other workstation still held after the whole wait is
+// not waited for again.
 // `przedBlokada`, when given, runs in each attempt's transaction just before the lock is taken
 // (a reading that must come from before it, such as the account row's record version).
 void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr,
-                       const std::function<void(Transakcja &)> &przedBlokada = {});
+                       const std::function<void(Transakcja &)> &przedBlokada = {},
+                       KoniecJednostki koniec = KoniecJednostki::Zatwierdz);
 // The same for a unit of work over several accounts (a transfer): every account's lock is taken
 // before `praca` runs, in the order of their ids (so two such units never wait for each other
 // crosswise), the attempt retried as above.
 void WykonajNaRachunkach(QVector<int> konta, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr,
-                         const std::function<void(Transakcja &)> &przedBlokada = {});
+                         const std::function<void(Transakcja &)> &przedBlokada = {},
+                         KoniecJednostki koniec = KoniecJednostki::Zatwierdz);
 
 // After a guarded UPDATE or DELETE of one operation: throws KonfliktStanowisk unless exactly
 // one row changed.
 void WymagajJednegoWiersza(Zapytanie &q, int idRachunek);
-
-// True for Firebird's lock and update conflicts (deadlock, update conflict, lock time-out).
-bool JestKonfliktemBlokady(const BladBazy &b);
 
 // Runs a statement; a lock or update conflict becomes KonfliktStanowisk for the operation.
 void WykonajStrzezone(Zapytanie &q, int idRachunek);

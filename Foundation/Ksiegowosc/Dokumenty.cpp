@@ -200,7 +200,9 @@ QString TekstDatRozliczen(const QList<QDate> &daty)
 
 QString OpisDokumentu(const DaneDokumentu &d)
 {
-    return QStringLiteral("dokument ") + d.Numer.trimmed() + QStringLiteral(" z dnia ") + Data(d.Data);
+    const QString nr = d.Numer.trimmed();
+    return QStringLiteral("dokument ") + (nr.isEmpty() ? QString() : nr + QLatin1Char(' ')) + QStringLiteral("z dnia ") +
+           Data(d.Data);
 }
 
 QString OpisRozliczenDokumentu(const DaneDokumentu &d)
@@ -210,7 +212,9 @@ QString OpisRozliczenDokumentu(const DaneDokumentu &d)
 
 QString OpisRozliczenia(const QString &numer, const QDate &data, const QString &numerDokumentu)
 {
-    QString t = QStringLiteral("rozliczenie ") + numer.trimmed() + QStringLiteral(" z dnia ") + Data(data);
+    const QString nr = numer.trimmed();
+    QString t = QStringLiteral("rozliczenie ") + (nr.isEmpty() ? QString() : nr + QLatin1Char(' ')) +
+                QStringLiteral("z dnia ") + Data(data);
     if (!numerDokumentu.trimmed().isEmpty())
         t += QStringLiteral(" dokumentu ") + numerDokumentu.trimmed();
     return t;

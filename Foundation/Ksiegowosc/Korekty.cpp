@@ -3,6 +3,7 @@
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Ksiegowosc/Zapisy.h"
+#include "Uslugi/Pieniadze.h"
 
 QString TekstKorektaZalokowana()
 {
@@ -30,6 +31,9 @@ void UstawKorektePLNOperacji(int idRachunek, Money kwota, Baza *baza)
                 throw OdmowaZapisu(TekstKorektaZalokowana());
             if (op.zaksiegowana)
                 throw OdmowaZapisu(TekstKorektaZaksiegowana());
+            // the PLN value posting will compute with the new correction must fit
+            SprawdzWartoscPLNOperacji(op.dane.NUMER, op.dane.DATA, SumaKwot(op.dane.DEBET, op.dane.CREDIT),
+                                      op.dane.KURS, op.dane.JEDNOSTKA, kwota);
             Zapytanie q(tr, QStringLiteral("UPDATE RACHUNEK SET KOREKTAPLN = :K WHERE IDRACHUNEK = :ID AND "
                                            "ZAKSIEGOWANY IS DISTINCT FROM 'Y' AND ZALOKOWANY IS DISTINCT FROM 'Z'"));
             q.UstawKwote(QStringLiteral("K"), kwota);

@@ -13,7 +13,9 @@ QString TekstKorektaZaksiegowana();
 
 // Stores KOREKTAPLN of the operation with a guarded update (not posted, not being edited).
 // Throws OdmowaZapisu with the matching refusal when the operation is locked or posted as read
-// inside the transaction, KonfliktStanowisk when the update changes no row.
+// inside the transaction, PrzepelnienieKwoty naming the operation when its PLN value with the
+// new correction does not fit an amount (SprawdzWartoscPLNOperacji), KonfliktStanowisk when the
+// update changes no row. Nothing is written unless it is stored.
 void UstawKorektePLNOperacji(int idRachunek, Money kwota, Baza *baza = nullptr);
 
 // Sets DEBETROZLICZ (debet true) or CREDITROZLICZ of the operation to the value as given (a

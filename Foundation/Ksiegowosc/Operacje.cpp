@@ -1,6 +1,7 @@
 #include "Ksiegowosc/Operacje.h"
 
 #include "Ksiegowosc/BlokadaRachunku.h"
+#include "Ksiegowosc/OpisOperacji.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Uslugi/Narzedzia.h"
@@ -16,7 +17,7 @@ namespace {
 const char KolumnyStanu[] =
     "SELECT IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, NUMER, DATA, DATAPRZELI, DEBET, CREDIT, KURS, JEDNOSTKA, "
     "NUMERTABELI, IDWALUTA, IDKONTRAHENT, IDRODZAJETABEL, OPIS, NIEOBLICZAJ, ZAKSIEGOWANY, ZALOKOWANY, "
-    "DOIDRACHUNEK, KWOTADOROZLICZ, ROZNICADODATNIA, RAVG, RDB$RECORD_VERSION FROM RACHUNEK ";
+    "DOIDRACHUNEK, KWOTADOROZLICZ, ROZNICADODATNIA, RAVG, RDB$RECORD_VERSION, KOREKTAPLN FROM RACHUNEK ";
 
 StanOperacji CzytajStan(const Zapytanie &q)
 {
@@ -44,6 +45,7 @@ StanOperacji CzytajStan(const Zapytanie &q)
     s.ROZNICADODATNIA = q.Kwota(20);
     s.RAVG = q.Kwota(21);
     s.wersja = q.Int64(22);
+    s.KOREKTAPLN = q.Kwota(23);
     return s;
 }
 
@@ -89,24 +91,24 @@ void WymagajDatyPoZaksiegowanych(Transakcja &tr, int idRachunkiWal, const QDate 
         throw OdmowaZapisu(TekstDatyZaksiegowanej(data));
 }
 
-// What the checked money arithmetic names for this operation.
-QString OpisOperacji(const DaneOperacji &d)
-{
-    return QStringLiteral("operacja ") + d.NUMER.trimmed() + QStringLiteral(" z dnia ") +
-           d.DATA.toString(QString::fromLatin1(FormatDaty));
-}
-
-void WymagajKwot(const DaneOperacji &d)
+// The amounts as the editor gives them, and the PLN value posting computes from them with the
+// operation's stored correction (PrzepelnienieKwoty when it does not fit).
+void WymagajKwot(const DaneOperacji &d, Money korektaPLN)
 {
     const QString blad = SprawdzKwotyOperacji(d);
     if (!blad.isEmpty())
         throw OdmowaZapisu(blad);
-    // the PLN value posting computes must fit (PrzepelnienieKwoty otherwise)
-    const KontekstKwot kontekst(OpisOperacji(d));
-    WartoscPLN(SumaKwot(d.DEBET, d.CREDIT), d.KURS, d.JEDNOSTKA);
+    SprawdzWartoscPLNOperacji(d.NUMER, d.DATA, SumaKwot(d.DEBET, d.CREDIT), d.KURS, d.JEDNOSTKA, korektaPLN);
 }
 
 } // namespace
+
+void SprawdzWartoscPLNOperacji(const QString &numer, const QDate &data, Money kwota, Money kurs, int jednostka,
+                               Money korektaPLN)
+{
+    const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(numer, data));
+    SumaKwot(WartoscPLN(kwota, kurs, jednostka), Zaokraglij(2, korektaPLN));
+}
 
 bool CzytajOperacje(int idRachunek, StanOperacji &stan, Transakcja *tr, Baza *baza)
 {
@@ -193,7 +195,7 @@ QString SprawdzKwotyOperacji(const DaneOperacji &d)
 int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *baza, int idRozliczenie,
                   int idZastepowanej)
 {
-    WymagajKwot(d);
+    WymagajKwot(d, 0);
     Baza &b = baza ? *baza : BazaDanych();
     StanOperacji zastepowana;
     if (idZastepowanej > 0 && !CzytajOperacje(idZastepowanej, zastepowana, nullptr, &b))
@@ -231,7 +233,7 @@ int WstawOperacje(int idFirma, int idRachunkiWal, const DaneOperacji &d, Baza *b
 void PoprawOperacje(const StanOperacji &odczyt, const DaneOperacji &d, Baza *baza)
 {
     if (!odczyt.zaksiegowana)
-        WymagajKwot(d);
+        WymagajKwot(d, odczyt.KOREKTAPLN);
     WykonajNaRachunku(
         odczyt.IDRACHUNKIWAL,
         [&](Transakcja &tr) {
@@ -246,6 +248,7 @@ void PoprawOperacje(const StanOperacji &odczyt, const DaneOperacji &d, Baza *baz
                                        "OPIS = :opis WHERE IDRACHUNEK = :id AND ZAKSIEGOWANY = 'Y'"));
                 UstawDane(*q, d, false);
             } else {
+                WymagajKwot(d, teraz.KOREKTAPLN);
                 WymagajDatyPoZaksiegowanych(tr, odczyt.IDRACHUNKIWAL, d.DATA);
                 q = std::make_unique<Zapytanie>(
                     tr, QStringLiteral("UPDATE RACHUNEK SET NUMER = :numer, DATA = :data, DATAPRZELI = :dataprzeli, "

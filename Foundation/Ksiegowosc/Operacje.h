@@ -47,6 +47,7 @@ struct StanOperacji
     Money KWOTADOROZLICZ = 0;
     Money ROZNICADODATNIA = 0;
     Money RAVG = 0;
+    Money KOREKTAPLN = 0;
     qint64 wersja = 0;        // record version
 };
 
@@ -71,6 +72,13 @@ QString TekstDatyZaksiegowanej(const QDate &data);
 // The amounts of an operation are sound: neither below 0, exactly one above 0, a rate above 0
 // and a unit above 0. Empty when sound, else the Polish message.
 QString SprawdzKwotyOperacji(const DaneOperacji &d);
+
+// The operation's PLN value, its amount (DEBET + CREDIT) at its rate per its unit rounded to 2
+// decimals plus its PLN correction rounded to 2 decimals, must fit an amount: PrzepelnienieKwoty
+// naming the operation otherwise. Every writer of an operation's amount, rate or correction
+// checks it, and so does posting (the value of an operation's layer is taken whole later).
+void SprawdzWartoscPLNOperacji(const QString &numer, const QDate &data, Money kwota, Money kurs, int jednostka,
+                               Money korektaPLN);
 
 // A new unposted operation of the account (under the account's lock, with the last posted day
 // read again inside the transaction: a date on or before it is refused with

@@ -57,10 +57,8 @@ QString SqlRozliczonych(const Strona &s)
 
 BladBazy BladRownoczesnejZmiany(int idRachunek, const BladBazy *przyczyna = nullptr)
 {
-    return BladBazy(QStringLiteral("Rozliczenie operacji nr %1 zostało w międzyczasie zmienione na innym stanowisku. "
-                                   "Zmiany nie zostały zapisane - proszę odświeżyć widok i powtórzyć operację.")
-                        .arg(idRachunek),
-                    przyczyna ? przyczyna->kodSql() : 0, przyczyna ? przyczyna->kodGds() : 0);
+    return BladBazy(TekstKonfliktuStanowisk(idRachunek), przyczyna ? przyczyna->kodSql() : 0,
+                    przyczyna ? przyczyna->kodGds() : 0);
 }
 
 // The consumption mark of a layer, written only over the value the walk read.

@@ -3,6 +3,7 @@
 
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Dokumenty.h"
+#include "Ksiegowosc/OpisOperacji.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Uslugi/Pieniadze.h"
 #include "Baza/Wyszukiwanie.h"
@@ -293,7 +294,7 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
     // the account's lock, then the document's
     WykonajNaDokumencie(DokumentDoBlokady(idRejestr), [&](Transakcja &tr) {
         // the operation as it stands now, under the account's lock
-        Zapytanie o(tr, S("SELECT DEBET, CREDIT, COALESCE(KWOTADOROZLICZ, 0), ZAKSIEGOWANY FROM RACHUNEK"
+        Zapytanie o(tr, S("SELECT DEBET, CREDIT, COALESCE(KWOTADOROZLICZ, 0), ZAKSIEGOWANY, NUMER, DATA FROM RACHUNEK"
                           " WHERE IDRACHUNEK = :ID AND IDRACHUNKIWAL = :KONTO"));
         o.UstawInt(S("ID"), idRachunek);
         o.UstawInt(S("KONTO"), idRachunkiWal);
@@ -301,7 +302,7 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
         Money dostepne = 0;
         bool zaksiegowana = false;
         if (!o.Eof()) {
-            const KontekstKwot kontekst(QStringLiteral("operacja nr %1").arg(idRachunek));
+            const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(o.Tekst(4), o.Data(5)));
             dostepne = RoznicaKwot(SumaKwot(o.Kwota(0), o.Kwota(1)), o.Kwota(2));
             zaksiegowana = o.Tekst(3) == QLatin1String("Y");
         }
@@ -539,8 +540,7 @@ QVector<OperacjaDoRozliczenia> OperacjeDoRozliczenia(int idRachunkiWal, int idFi
         o.DATA = q.Data(2);
         o.DATAPRZELI = q.Data(3);
         {
-            const KontekstKwot kontekst(QStringLiteral("operacja ") + o.NUMER + QStringLiteral(" z dnia ") +
-                                        o.DATA.toString(QString::fromLatin1(FormatDaty)));
+            const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(o.NUMER, o.DATA));
             o.Wartosc = SumaKwot(q.Kwota(4), q.Kwota(5));
             o.WartoscPozostala = RoznicaKwot(o.Wartosc, q.Kwota(6));
         }

@@ -4,6 +4,7 @@
 #include "Ksiegowosc/Rachunki.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
+#include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
 
 bool SprawdzSaldoRachunku(int idRachunkiWal, Baza *baza)
@@ -15,7 +16,8 @@ bool SprawdzSaldoRachunku(int idRachunkiWal, Baza *baza)
         idRachunkiWal,
         [&](Transakcja &tr) {
             zapisano = false;
-            const KontekstKwot kontekst(QStringLiteral("kontrola salda rachunku walutowego nr %1").arg(idRachunkiWal));
+            const KontekstKwot kontekst(QStringLiteral("kontrola salda rachunku walutowego ") +
+                                        OpisRachunkuWal(idRachunkiWal));
             const Money d = SaldoRachunku(idRachunkiWal, &tr);
             const bool wplaty = d >= 0;
             const Money e = SumaNierozliczona(idRachunkiWal, wplaty, &tr);

@@ -16,32 +16,6 @@
 #include <cerrno>
 #include <cstring>
 
-// ---- the connection and units of work ---------------------------------------------------
-
-Baza &BazaDanych()
-{
-    if (!DataModule1 || !DataModule1->IBDatabase1.Polaczona())
-        throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
-    return DataModule1->IBDatabase1;
-}
-
-JednostkaPracy::JednostkaPracy(Transakcja *transakcjaWywolujacego, const OpcjeTransakcji &opcje)
-    : m_tr(transakcjaWywolujacego)
-{
-    if (!m_tr) {
-        m_wlasna = std::make_unique<Transakcja>(BazaDanych(), opcje);
-        m_tr = m_wlasna.get();
-    }
-}
-
-JednostkaPracy::~JednostkaPracy() = default; // an own transaction not committed rolls back
-
-void JednostkaPracy::Zatwierdz()
-{
-    if (m_wlasna)
-        m_wlasna->Commit();
-}
-
 // ---- exact sums ---------------------------------------------------------------------------
 
 bool JestPrzepelnieniemBazy(const BladBazy &b)
@@ -714,7 +688,7 @@ void OtworzLogZmianyKursu()
     const QString powod = DopiszWiersze(*plik, {
         QStringLiteral("Z następujących operacji wykonano rozliczenie dokumentów/faktur,"),
         QStringLiteral("a następnie operacje te zostały odksięgowane i zmieniono ich kurs."),
-        QStringLiteral("Jeżeli to konieczne, prosze poprawić kursy również w rozliczeniach dokumentów."),
+        QStringLiteral("Jeżeli to konieczne, proszę poprawić kursy również w rozliczeniach dokumentów."),
         QString(),
         QStringLiteral("Oznaczenie operacji            Data              Wpłata        Wypłata      Kurs"),
         Linijka,

@@ -3,12 +3,10 @@
 // rows (HISTORYCZNE); look-ups and deletions of operations; the company's own contractor; the
 // list of document groups; the rate-change log of a bulk posting.
 //
-// Transactions: every routine takes an optional transaction of the caller. Given one, the work
-// runs in it and nothing is committed or rolled back here: the caller commits the whole unit
-// (the posting of one operation, say) or rolls it back. Without one, the routine runs in a
-// transaction of its own on the data module's connection and commits it before returning, so
-// that the other workstations see the change at once (the commit posts the database event of
-// the table); an error rolls that transaction back and nothing of the call stays written.
+// Transactions: every routine takes an optional transaction of the caller, as JednostkaPracy.h
+// says; without one it commits its own before returning, so that the other workstations see
+// the change at once (the commit posts the database event of the table); an error rolls that
+// transaction back and nothing of the call stays written.
 // A writer of operations (RACHUNEK, HISTORYCZNE) that runs in a transaction of its own takes
 // the lock of the operation's account first (WykonajNaRachunku, BlokadaRachunku.h), as every
 // unit of work that changes an account does.
@@ -17,6 +15,7 @@
 // fixed list of the table's columns of that kind (letter case does not matter) and any other
 // name throws BladBazy before a statement is built. Every value and id is a bound parameter.
 #include "Baza/Baza.h"
+#include "Ksiegowosc/JednostkaPracy.h"
 #include "Uslugi/Typy.h"
 
 #include <QDate>
@@ -25,31 +24,7 @@
 #include <memory>
 #include <stdexcept>
 
-// ---- the connection and units of work ---------------------------------------------------
-
-// The data module's connection; throws BladBazy when there is none.
-Baza &BazaDanych();
-
-// One unit of work: the caller's transaction when one is given, otherwise a transaction of its
-// own (snapshot, waiting on locks, or the options given) started at once. Zatwierdz() commits
-// an own transaction and leaves the caller's alone; an own transaction left without
-// Zatwierdz() (an exception) is rolled back.
-class JednostkaPracy
-{
-public:
-    explicit JednostkaPracy(Transakcja *transakcjaWywolujacego, const OpcjeTransakcji &opcje = {});
-    ~JednostkaPracy();
-    JednostkaPracy(const JednostkaPracy &) = delete;
-    JednostkaPracy &operator=(const JednostkaPracy &) = delete;
-
-    Transakcja &tr() { return *m_tr; }
-    bool Wlasna() const { return m_wlasna != nullptr; }
-    void Zatwierdz();
-
-private:
-    std::unique_ptr<Transakcja> m_wlasna;
-    Transakcja *m_tr;
-};
+// ---- exact sums --------------------------------------------------------------------------
 
 // True for the engine's arithmetic overflow (a SUM or an expression past the 64-bit fixed point
 // of a money column).

@@ -246,8 +246,9 @@ TabelaRaportu CzytajZestawienieDokumentow(Zapytanie &q)
     for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
         Money pozostalo = 0;
         {
-            const KontekstKwot kontekst(QStringLiteral("dokument ") + q.Tekst(numer).trimmed() +
-                                        QStringLiteral(" z dnia ") + Data(q.Data(data)));
+            const QString nr = q.Tekst(numer).trimmed();
+            const KontekstKwot kontekst(QStringLiteral("dokument ") + (nr.isEmpty() ? QString() : nr + QLatin1Char(' ')) +
+                                        QStringLiteral("z dnia ") + Data(q.Data(data)));
             pozostalo = RoznicaKwot(q.Kwota(netto), q.Kwota(rozl));
         }
         t.DodajWiersz({W::Liczba(t.IleWierszy() + 1), W::Tekst(q.Tekst(numer).trimmed()), W::Data(q.Data(data)), W::Data(q.Data(termin)),

@@ -2,6 +2,8 @@
 #include "Widoki/WczytywanieWidoku.h"
 #include "Widoki/WidokiSQL_Wewn.h"
 
+#include "Ksiegowosc/OpisOperacji.h"
+
 #include <QHash>
 
 #include <firebird/Interface.h>
@@ -301,9 +303,9 @@ public:
             m_porownanie->UstawInt(QStringLiteral("b"), b.IDREJESTR);
             m_porownanie->Otworz();
             if (m_porownanie->Eof())
-                throw BladBazy(QStringLiteral("Nie znaleziono dokumentu %1 ani %2 przy odświeżaniu widoku.")
-                                   .arg(a.IDREJESTR)
-                                   .arg(b.IDREJESTR));
+                throw BladBazy(QStringLiteral("Dokument %1 lub dokument %2 został w międzyczasie usunięty na innym "
+                                              "stanowisku; proszę odświeżyć widok.")
+                                   .arg(NazwaOperacji(a.NUMER, a.DATA), NazwaOperacji(b.NUMER, b.DATA)));
             const int wynik = m_porownanie->Int(0);
             m_porownanie->Zamknij();
             return wynik;

@@ -7,6 +7,7 @@
 #include "Widoki/WidokiSQL_Wewn.h"
 
 #include "Ksiegowosc/Ksiegowanie.h"
+#include "Ksiegowosc/OpisOperacji.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
@@ -293,8 +294,9 @@ void WymagajPolRejestru(const WierszRejestru &w)
 {
     if (!w.PozaZakresem)
         return;
-    const KontekstKwot kontekst(QStringLiteral("dokument ") + w.NUMER.trimmed() + QStringLiteral(" z dnia ") +
-                                w.DATA.toString(QString::fromLatin1(FormatDaty)));
+    const QString nr = w.NUMER.trimmed();
+    const KontekstKwot kontekst(QStringLiteral("dokument ") + (nr.isEmpty() ? QString() : nr + QLatin1Char(' ')) +
+                                QStringLiteral("z dnia ") + w.DATA.toString(QString::fromLatin1(FormatDaty)));
     WierszRejestru kopia = w;
     WartoscRejestru(kopia);
 }
@@ -367,8 +369,7 @@ void WymagajPolRachunku(const WierszRachunku &w, bool trybSaldaPLN)
 {
     if (!w.PozaZakresem)
         return;
-    const KontekstKwot kontekst(QStringLiteral("operacja ") + w.NUMER.trimmed() + QStringLiteral(" z dnia ") +
-                                w.DATA.toString(QString::fromLatin1(FormatDaty)));
+    const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(w.NUMER, w.DATA));
     WierszRachunku kopia = w;
     WartosciRachunku(kopia, trybSaldaPLN);
 }

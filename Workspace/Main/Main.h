@@ -297,6 +297,9 @@ public:
     // The date dialog of the bulk runs and the viewer of the rate-change log (tests replace them).
     std::function<bool(bool ksiegowanie, QDate &limit, const QDate &biezaca)> OknoDatyZbiorczej;
     std::function<void(const QString &plik)> PokazLogZmianyKursu;
+    // The posting engine of this window: its hooks are this window's dialogs (tests set their
+    // own), its bulk groups and its kept sums of the average rate.
+    std::shared_ptr<class SilnikKsiegowania> Silnik;
     // ==== end of ksiegowanie ====
 
     // ==== register documents: editor, deletion, PLN correction, move, groups, sums, re-currency (Main_Dokumenty.cpp) ====

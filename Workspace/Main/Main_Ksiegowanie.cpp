@@ -8,6 +8,7 @@
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Main/ModelRachunku.h"
+#include "Operacje/HakiOperacji.h"
 #include "Operacje/OperacjeZbiorcze_Wex.h"
 #include "Uslugi/Komunikaty.h"
 #include "Ustawienia/Zmienne.h"
@@ -16,14 +17,18 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
 namespace {
 
-// The end of a bulk run, whatever way it ends (also after an error box or an exception): the
-// rate-change log closed, the flag cleared, the view reloaded once, the commands enabled
-// again, and the end message or the log shown.
+// The end of a bulk run, whatever way it ends: the rate-change log closed, the flag cleared, the
+// view reloaded once and the commands enabled again. Zakoncz() does it on the run's own way out
+// and then says how the run ended (the log's error, the log or the end message); when an
+// exception leaves the run before that, the destructor does the same steps quietly: a
+// destructor shows no box and lets no exception out.
 class KoniecPrzebiegu
 {
 public:
@@ -31,22 +36,26 @@ public:
         : m_okno(okno), m_ksiegowanie(ksiegowanie), m_przeladuj(std::move(przeladuj))
     {
     }
-    void LogOtwarty() { m_logOtwarty = true; }
+    KoniecPrzebiegu(const KoniecPrzebiegu &) = delete;
+    KoniecPrzebiegu &operator=(const KoniecPrzebiegu &) = delete;
     ~KoniecPrzebiegu()
     {
+        if (m_zakonczony)
+            return;
         try {
-            if (m_logOtwarty)
-                ZamknijLogZmianyKursu();
-        } catch (const BladPliku &b) {
-            KomunikatBlad(b.komunikat());
-        }
-        if (m_ksiegowanie)
-            LogZmianyKursuOtwarty = false;
-        try {
-            m_przeladuj();
+            Kroki();
         } catch (...) {
+            // the steps that could be done are done; nothing more can be said from here
         }
-        m_okno.UstawDostepnoscAkcji();
+    }
+
+    void LogOtwarty() { m_logOtwarty = true; }
+
+    void Zakoncz()
+    {
+        const QString bladLogu = Kroki();
+        if (!bladLogu.isEmpty())
+            KomunikatBlad(bladLogu);
         if (m_ksiegowanie && m_logOtwarty && LogZmianyKursuNiepusty) {
             if (m_okno.PokazLogZmianyKursu)
                 m_okno.PokazLogZmianyKursu(PlikLoguZmianyKursu());
@@ -58,9 +67,34 @@ public:
     }
 
 private:
+    // The end steps, each one whatever the one before it did; the log's error to tell, if any.
+    QString Kroki()
+    {
+        m_zakonczony = true;
+        QString bladLogu;
+        if (m_logOtwarty) {
+            try {
+                ZamknijLogZmianyKursu();
+            } catch (const BladPliku &b) {
+                bladLogu = b.komunikat();
+            } catch (...) {
+            }
+        }
+        if (m_ksiegowanie)
+            LogZmianyKursuOtwarty = false;
+        try {
+            m_przeladuj();
+        } catch (...) {
+            // the view as it was; the next reload shows the run's result
+        }
+        m_okno.UstawDostepnoscAkcji();
+        return bladLogu;
+    }
+
     TfrmMain &m_okno;
     bool m_ksiegowanie;
     bool m_logOtwarty = false;
+    bool m_zakonczony = false;
     std::function<void()> m_przeladuj;
 };
 
@@ -68,8 +102,14 @@ private:
 
 void TfrmMain::PolaczKsiegowanie()
 {
-    KsiegowanieUslugi.WyborOpcji = [](const QString &pytanie, const QString &tytul, const QString &odpowiedzi,
-                                      int rozmiar) { return WyborOpcji(pytanie, tytul, odpowiedzi, rozmiar); };
+    Silnik = std::make_shared<SilnikKsiegowania>();
+    Silnik->uslugi.WyborOpcji = [](const QString &pytanie, const QString &tytul, const QString &odpowiedzi,
+                                   int rozmiar) { return WyborOpcji(pytanie, tytul, odpowiedzi, rozmiar); };
+    // "Yes" to the posting's rate-change question shows the settlements of the operation
+    Silnik->uslugi.PokazRozliczeniaOperacji = [](const QString &numer, int idRachunek, int idWaluta, bool wyplata) {
+        if (PokazRozliczeniaOperacji)
+            PokazRozliczeniaOperacji(numer, idRachunek, idWaluta, wyplata);
+    };
     OknoDatyZbiorczej = [](bool ksiegowanie, QDate &limit, const QDate &biezaca) {
         return PodajDateOperacjiZbiorczych(ksiegowanie, limit, biezaca);
     };
@@ -87,23 +127,8 @@ QVector<PozycjaWidoku> TfrmMain::PozycjeWidokuRachunku() const
 {
     QVector<PozycjaWidoku> widok;
     widok.reserve(dsRachunek->rowCount());
-    for (const WierszRachunku &w : dsRachunek->Wiersze()) {
-        PozycjaWidoku p;
-        p.IDRACHUNEK = w.IDRACHUNEK;
-        p.IDRACHUNKIWAL = w.IDRACHUNKIWAL;
-        p.IDKONTRAHENT = w.IDKONTRAHENT;
-        p.DATA = w.DATA;
-        p.zaksiegowana = w.bZaksiegowany;
-        p.zalokowana = w.ZALOKOWANY == QLatin1String("Z");
-        p.DEBET = w.DEBET;
-        p.CREDIT = w.CREDIT;
-        p.SALDO = w.SALDO;
-        p.KURS = w.KURS;
-        p.JEDNOSTKA = w.JEDNOSTKA;
-        p.KWOTADOROZLICZ = w.KWOTADOROZLICZ;
-        p.DOIDRACHUNEK = w.DOIDRACHUNEK;
-        widok << p;
-    }
+    for (const WierszRachunku &w : dsRachunek->Wiersze())
+        widok << PozycjaWidokuZ(w);
     return widok;
 }
 
@@ -113,7 +138,7 @@ void TfrmMain::actZaksiegujExecute()
     if (wiersz < 0)
         return;
     QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
-    ZBledem([&] { ZaksiegujOperacje(widok, wiersz); });
+    ZBledem([&] { ZaksiegujOperacje(widok, wiersz, *Silnik); });
     PrzeladujRachunek();
 }
 
@@ -123,7 +148,7 @@ void TfrmMain::actOdksiegujExecute()
     if (wiersz < 0)
         return;
     QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
-    ZBledem([&] { OdksiegujOperacje(widok, wiersz); });
+    ZBledem([&] { OdksiegujOperacje(widok, wiersz, *Silnik); });
     PrzeladujRachunek();
 }
 
@@ -144,21 +169,35 @@ namespace {
 
 // The progress of a bulk run in place of the bare hourglass; it has no cancel button: the run
 // ends as it ends. Its questions (the rate of a transfer's deposit, an error) come over it.
+// While a group of the run holds the account's lock, the window only repaints itself: no event
+// is processed, so no timer, database event or other window can act inside the open group.
 class PostepPrzebiegu
 {
 public:
-    PostepPrzebiegu(const QString &tekst, QWidget *rodzic) : m_okno(tekst, QStringLiteral(" INFORMACJA"), 400, rodzic)
+    PostepPrzebiegu(const QString &tekst, QWidget *rodzic)
+        : m_okno(tekst, QStringLiteral(" INFORMACJA"), 400, rodzic), m_tytul(tekst)
     {
     }
-    void operator()(int zrobione, int wszystkie)
+    void operator()(int zrobione, int wszystkie, bool blokada)
     {
-        m_okno.UstawTekst(m_okno.Tekst().section(QLatin1Char('\n'), 0, 0) +
-                          QStringLiteral("\n%1 z %2").arg(zrobione).arg(wszystkie));
-        m_okno.UstawPostep(zrobione, wszystkie);
+        const QString tekst = m_tytul + QStringLiteral("\n%1 z %2").arg(zrobione).arg(wszystkie);
+        if (!blokada) {
+            m_okno.UstawTekst(tekst);
+            m_okno.UstawPostep(zrobione, wszystkie); // shows the window when due, events processed
+            return;
+        }
+        m_okno.lblTekst->setText(tekst);
+        if (m_okno.pbPostep->maximum() != wszystkie)
+            m_okno.pbPostep->setRange(0, qMax(0, wszystkie));
+        if (wszystkie > 0)
+            m_okno.pbPostep->setValue(qBound(0, zrobione, wszystkie));
+        if (m_okno.isVisible())
+            m_okno.repaint();
     }
 
 private:
     OknoPostepuPracy m_okno;
+    QString m_tytul;
 };
 
 } // namespace
@@ -183,17 +222,21 @@ void TfrmMain::actZaksiegujZbiorczoExecute()
     try {
         OtworzLogZmianyKursu();
     } catch (const BladPliku &b) {
+        // nothing was posted: the message says so, and the end steps follow without an end message
         KomunikatBlad(b.komunikat());
         return;
     }
     koniec.LogOtwarty();
-    PostepPrzebiegu postep(QStringLiteral("Księgowanie operacji..."), this);
-    ZBledem([&] {
-        ZaksiegujZbiorczo(widok, od, DataZaksiegowaniaDo, [&](int zrobione, int wszystkie) {
-            ostatni = od + zrobione - 1;
-            postep(zrobione, wszystkie);
+    {
+        PostepPrzebiegu postep(QStringLiteral("Księgowanie operacji..."), this);
+        ZBledem([&] {
+            ZaksiegujZbiorczo(widok, od, DataZaksiegowaniaDo, *Silnik, [&](int zrobione, int wszystkie, bool blokada) {
+                ostatni = od + zrobione - 1;
+                postep(zrobione, wszystkie, blokada);
+            });
         });
-    });
+    }
+    koniec.Zakoncz();
 }
 
 void TfrmMain::actOdksiegujZbiorczoExecute()
@@ -211,11 +254,14 @@ void TfrmMain::actOdksiegujZbiorczoExecute()
         if (ostatni >= 0 && ostatni < widok.size())
             PrzejdzDoOperacji(widok.at(ostatni).IDRACHUNEK);
     });
-    PostepPrzebiegu postep(QStringLiteral("Odksięgowanie operacji..."), this);
-    ZBledem([&] {
-        OdksiegujZbiorczo(widok, od, DataOdksiegowaniaDo, [&](int zrobione, int wszystkie) {
-            ostatni = od - zrobione + 1;
-            postep(zrobione, wszystkie);
+    {
+        PostepPrzebiegu postep(QStringLiteral("Odksięgowanie operacji..."), this);
+        ZBledem([&] {
+            OdksiegujZbiorczo(widok, od, DataOdksiegowaniaDo, *Silnik, [&](int zrobione, int wszystkie, bool blokada) {
+                ostatni = od - zrobione + 1;
+                postep(zrobione, wszystkie, blokada);
+            });
         });
-    });
+    }
+    koniec.Zakoncz();
 }

@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QInputDialog>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -41,9 +40,8 @@ const int KolumnySaldaPLN[] = {ModelRachunku::kbZaksiegowany, ModelRachunku::kNu
 
 void TfrmMain::PolaczPrzelewy()
 {
-    QPointer<TfrmMain> okno(this);
-    KsiegowanieUslugi.PrzedPrzelewem = [okno](int id) { return !okno || okno->WprowadzWplatePrzelewu(id); };
-    PrzelewyUslugi.WybierzRachunekDocelowy = [](int idWaluta) { return PokazRachunkiWalutowe(true, idWaluta); };
+    Silnik->uslugi.PrzedPrzelewem = [this](int id) { return WprowadzWplatePrzelewu(id); };
+    Silnik->uslugi.WybierzRachunekDocelowy = [](int idWaluta) { return PokazRachunkiWalutowe(true, idWaluta); };
 
     OknoPrzelewu = [](QString &numer, QDate &data, Money &kwota, QString &opis, int &idWaluta, int &idKontrahent) {
         return EdytujPrzelewWlasny(numer, data, kwota, false, opis, idWaluta, idKontrahent);

@@ -52,8 +52,6 @@ void TfrmMain::PolaczRozliczenia()
     PokazRozliczeniaOperacji = [](const QString &numer, int idRachunek, int idWaluta, bool wyplata) {
         PokazRozliczeniaOperacjiOkno(numer, idRachunek, idWaluta, wyplata ? 1 : 0);
     };
-    // "Yes" to the posting's rate-change question shows the settlements of the operation
-    KsiegowanieUslugi.PokazRozliczeniaOperacji = PokazRozliczeniaOperacji;
 }
 
 void TfrmMain::actRozliczenieExecute()

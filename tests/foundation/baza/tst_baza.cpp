@@ -1,6 +1,7 @@
 // The database wrapper and the database template, against real embedded databases (and the
 // tests' Firebird server where it runs).
 #include "Baza/Baza.h"
+#include "Uslugi/Pieniadze.h"
 #include "PelnyDysk.h"
 #include "TestowaBaza.h"
 #include "Uslugi/Komunikaty.h"
@@ -303,9 +304,26 @@ void TstBaza::przeskalowanieKwot()
     w.UstawInt(QStringLiteral("s"), 7);
     w.UstawKwote(QStringLiteral("d"), 15);         // 0.0015
     w.Wykonaj();
-    QVERIFY_THROWS_EXCEPTION(BladBazy, w.UstawKwote(QStringLiteral("n2"), 123456789)); // 12345.6789 into 2 decimals
-    QVERIFY_THROWS_EXCEPTION(BladBazy, w.UstawKwote(QStringLiteral("i"), 50001));
-    QVERIFY_THROWS_EXCEPTION(BladBazy, w.UstawInt(QStringLiteral("s"), 40000));
+    // refused, the value written as every amount the user reads (thousands apart, the program's
+    // decimal separator)
+    const QString sep = SeparatorDziesietny();
+    const struct
+    {
+        std::function<void()> ustaw;
+        QString wartosc;
+    } odmowy[] = {
+        {[&] { w.UstawKwote(QStringLiteral("n2"), 123456789); }, QStringLiteral("12\u00a0345") + sep + "6789"},
+        {[&] { w.UstawKwote(QStringLiteral("i"), 50001); }, QStringLiteral("5") + sep + "0001"},
+        {[&] { w.UstawInt(QStringLiteral("s"), 40000); }, QStringLiteral("40\u00a0000 ")},
+    };
+    for (const auto &o : odmowy) {
+        try {
+            o.ustaw();
+            QFAIL("a lossy write accepted");
+        } catch (const BladBazy &e) {
+            QVERIFY2(e.komunikat().startsWith(QStringLiteral("Wartość ") + o.wartosc), qPrintable(e.komunikat()));
+        }
+    }
     Zapytanie q(t, QStringLiteral("SELECT N2, I, S, D, N2 * CAST(1.00005 AS NUMERIC(9,5)) AS P, "
                                   "CAST(0.00005 AS NUMERIC(9,5)) AS R1, CAST(0.00015 AS NUMERIC(9,5)) AS R2, "
                                   "CAST(-0.00025 AS NUMERIC(9,5)) AS R3 FROM T"));

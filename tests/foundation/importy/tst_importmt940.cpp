@@ -319,8 +319,10 @@ private slots:
         QCOMPARE(w.operacje, 0);
         QCOMPARE(k.ile(), 1);
         QVERIFY2(k.ostatni().tekst.startsWith(QStringLiteral("Import MT-940 przerwany błędem zapisu w bazie danych. Nie "
-                                                             "zaimportowano żadnej operacji.\r\n\r\nSzczegóły: ")),
+                                                             "zaimportowano żadnej operacji.\r\n\r\nBaza danych zgłosiła "
+                                                             "błąd.\r\nSzczegóły: ")),
                  qPrintable(k.ostatni().tekst));
+        QCOMPARE(k.ostatni().tekst.count(QStringLiteral("Szczegóły:")), 1);
         QVERIFY(k.ostatni().tekst.contains(QStringLiteral("wstrzyknięty błąd")));
         QVERIFY(k.ostatni().tekst.size() < 500);
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK")), 0);

@@ -1,6 +1,6 @@
 // The account lock between workstations: a second connection waits for the lock and then
 // goes on in a fresh transaction; a unit of work that fails writes nothing; a guarded write
-// that changes no row is the one conflict message.
+// that changes no row is the one conflict message, naming the operation as the user sees it.
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
@@ -114,6 +114,10 @@ private slots:
             QFAIL("no conflict");
         } catch (const KonfliktStanowisk &k) {
             QCOMPARE(k.idRachunek(), 11);
+            // the operation as the user sees it, never its internal id
+            QCOMPARE(k.komunikat(), QStringLiteral("Operacja nr W1 z dnia 02.01.2024 na rachunku EUR -> Bank 1 została "
+                                                   "w międzyczasie zmieniona na innym stanowisku. Zmiany nie zostały "
+                                                   "zapisane - proszę odświeżyć widok i powtórzyć operację."));
             QCOMPARE(k.komunikat(), TekstKonfliktuStanowisk(11));
         }
         QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE OPIS = 'zmienione'")), 0);
@@ -125,7 +129,10 @@ private slots:
         } catch (const KonfliktStanowisk &) {
             QFAIL("a missing account reported as a conflict");
         } catch (const BladBazy &b) {
-            QVERIFY(b.komunikat().contains(QStringLiteral("Nie ma rachunku walutowego nr 6")));
+            // said as the user knows it, not by the account's internal number
+            QVERIFY(b.komunikat().startsWith(QStringLiteral("Rachunek walutowy, na którym miała zostać wykonana ta "
+                                                            "czynność, nie istnieje")));
+            QVERIFY(!b.komunikat().contains(QLatin1Char('6')));
         }
     }
 };

@@ -82,18 +82,6 @@ int Wiersz(const QVector<PozycjaWidoku> &w, int id)
     return -1;
 }
 
-// Posts (or unposts) the operation on a fresh view of its account.
-bool Zaksieguj(int konto, int id)
-{
-    QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
-    return ZaksiegujOperacje(w, Wiersz(w, id));
-}
-bool Odksieguj(int konto, int id)
-{
-    QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
-    return OdksiegujOperacje(w, Wiersz(w, id));
-}
-
 } // namespace
 
 class TestKsiegowania : public QObject
@@ -101,6 +89,19 @@ class TestKsiegowania : public QObject
     Q_OBJECT
     std::unique_ptr<DaneTestowe> dane;
     std::unique_ptr<SkryptowaneKomunikaty> komunikaty;
+    std::unique_ptr<SilnikKsiegowania> silnik; // the tests' own engine, its hooks set by each test
+
+    // Posts (or unposts) the operation on a fresh view of its account.
+    bool Zaksieguj(int konto, int id)
+    {
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
+        return ZaksiegujOperacje(w, Wiersz(w, id), *silnik);
+    }
+    bool Odksieguj(int konto, int id)
+    {
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
+        return OdksiegujOperacje(w, Wiersz(w, id), *silnik);
+    }
 
 private slots:
     void init()
@@ -112,11 +113,11 @@ private slots:
         DozwoloneSaldoUjemne = false;
         LogZmianyKursuOtwarty = false;
         LogZmianyKursuNiepusty = false;
-        KsiegowanieUslugi = {};
+        silnik = std::make_unique<SilnikKsiegowania>();
     }
     void cleanup()
     {
-        KsiegowanieUslugi = {};
+        silnik.reset();
         DozwoloneSaldoUjemne = false;
         komunikaty.reset();
         dane.reset();
@@ -354,7 +355,7 @@ private slots:
         QVERIFY(Zaksieguj(k, p));
 
         QString pytanie, odpowiedzi;
-        KsiegowanieUslugi.WyborOpcji = [&](const QString &t, const QString &, const QString &o, int) {
+        silnik->uslugi.WyborOpcji = [&](const QString &t, const QString &, const QString &o, int) {
             pytanie = t;
             odpowiedzi = o;
             return 1;
@@ -362,6 +363,7 @@ private slots:
         QVERIFY(Zaksieguj(k, w));
         QCOMPARE(komunikaty->ile(), 1);
         QVERIFY(komunikaty->ostatni().tekst.startsWith(QStringLiteral("UWAGA: nieustalony został kurs historyczny")));
+        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("\r\nPrawdopodobnie przelew z rachunku")));
         QVERIFY(pytanie.isEmpty());
         QCOMPARE(Czytaj(w).KURS, 0);
         QVERIFY(Odksieguj(k, w));
@@ -383,28 +385,68 @@ private slots:
         // no choice: posted without a rate, with the warning
         QVERIFY(Odksieguj(k, w));
         UstawKwoteOperacji(w, QStringLiteral("KURS"), 0);
-        KsiegowanieUslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 0; };
+        silnik->uslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 0; };
         QVERIFY(Zaksieguj(k, w));
         QCOMPARE(komunikaty->ostatni().tekst,
                  QStringLiteral("Operacja zaksięgowana bez kursu !!!\r\nZalecane odksięgowanie operacji."));
         QCOMPARE(Czytaj(w).KURS, 0);
     }
 
-    // A value the database cannot hold part-way (historical rates per 1 000 000 units outside
-    // KURS after the FIFO walk wrote its marks and rows) rolls the whole posting back with a
-    // message naming it.
+    // A value the database cannot hold part-way (a historical rate outside KURS after the FIFO
+    // walk wrote its marks and rows) rolls the whole posting back with a message naming the
+    // operation and the cause: the rates and units (a rate per 1 000 000 units), or the PLN
+    // correction of the layer consumed (-1,51 on a deposit of 0,0300 at 3,5441/10000, of which a
+    // withdrawal of 0,0001 takes a share of -0,0050 PLN: -500 000 per 10000 units).
+    void bladWPolowieCofaWszystko_data()
+    {
+        QTest::addColumn<QString>("korekta");
+        QTest::addColumn<QString>("kwotaWplaty");
+        QTest::addColumn<QString>("kursWplaty");
+        QTest::addColumn<int>("jednostkaWplaty");
+        QTest::addColumn<QString>("kwotaWyplaty");
+        QTest::addColumn<QString>("kursWyplaty");
+        QTest::addColumn<int>("jednostkaWyplaty");
+        QTest::addColumn<QString>("przyczyna");
+        QTest::newRow("kursy i jednostki") << "0" << "10" << "2.0000" << 1 << "10" << "1000.0000" << 1000000
+                                           << "Proszę sprawdzić kursy i jednostki kursów operacji na tym rachunku.";
+        QTest::newRow("korekta PLN warstwy") << "-1.51" << "0.03" << "3.5441" << 10000 << "0.0001" << "3.5018"
+                                             << 10000
+                                             << "Przyczyną jest korekta PLN (" + KwotaNaTekst(Kw("-1.51"), 2) +
+                                                    ") operacji nr WPL/3 z dnia 01.03.2024";
+    }
     void bladWPolowieCofaWszystko()
     {
+        QFETCH(QString, korekta);
+        QFETCH(QString, kwotaWplaty);
+        QFETCH(QString, kursWplaty);
+        QFETCH(int, jednostkaWplaty);
+        QFETCH(QString, kwotaWyplaty);
+        QFETCH(QString, kursWyplaty);
+        QFETCH(int, jednostkaWyplaty);
+        QFETCH(QString, przyczyna);
         const int k = DodajKontoTestowe();
-        const int w = DodajOperacjeTestowa(k, Wplata(0, "10", "2.0000"));
-        NowaOperacja o = Wyplata(1, "10", "1000.0000", 1000000);
+        NowaOperacja d = Wplata(0, kwotaWplaty.toLatin1().constData(), kursWplaty.toLatin1().constData(),
+                                jednostkaWplaty);
+        d.korekta = Kw(korekta.toLatin1().constData());
+        d.numer = QStringLiteral("WPL/3");
+        const int w = DodajOperacjeTestowa(k, d);
+        NowaOperacja o = Wyplata(1, kwotaWyplaty.toLatin1().constData(), kursWyplaty.toLatin1().constData(),
+                                 jednostkaWyplaty);
         o.numer = QStringLiteral("WYP/7");
         const int p = DodajOperacjeTestowa(k, o);
         QVERIFY(Zaksieguj(k, w));
         const QStringList przed = ObrazRachunku(k);
+        komunikaty->wyczysc();
         QVERIFY(!Zaksieguj(k, p));
-        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("WYP/7")));
-        QVERIFY(komunikaty->ostatni().tekst.contains(QStringLiteral("HISTORFIFO")));
+        QCOMPARE(komunikaty->ile(), 1);
+        const QString t = komunikaty->ostatni().tekst;
+        QVERIFY2(t.startsWith(QStringLiteral("Operacji nr WYP/7 z dnia 02.03.2024 nie można zaksięgować: jej kurs "
+                                             "historyczny FIFO wyniósłby ")),
+                 qPrintable(t));
+        QVERIFY2(t.contains(przyczyna), qPrintable(t));
+        // one cause, never the other's advice, and never the internal id
+        QCOMPARE(t.contains(QStringLiteral("kursy i jednostki kursów")), korekta == QLatin1String("0"));
+        QVERIFY(!t.contains(QStringLiteral("nr %1)").arg(p)) && !t.contains(QStringLiteral("(nr ")));
         QCOMPARE(ObrazRachunku(k), przed);
     }
 
@@ -488,7 +530,10 @@ private slots:
         QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
         QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(-1)), 0);
         QList<int> postep;
-        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(2), [&](int n, int) { postep << n; }), 3);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(2), [&](int n, int, bool) {
+                     if (postep.isEmpty() || postep.constLast() != n)
+                         postep << n; // a group's commit repeats its last one
+                 }), 3);
         QCOMPARE(postep, (QList<int>{1, 2, 3}));
         QCOMPARE(ZaksiegujZbiorczo(w, 3, D0.addDays(30)), 2);
         QCOMPARE(komunikaty->ostatni().tekst, QStringLiteral("Księgowanie niemożliwe. Wartość wypłaty przekracza saldo rachunku."));
@@ -497,6 +542,28 @@ private slots:
         QCOMPARE(OdksiegujZbiorczo(w, 4, D0.addDays(10)), 0);
         QCOMPARE(OdksiegujZbiorczo(w, 4, D0.addDays(2)), 3); // days 4, 3 and 2
         QCOMPARE(ZaksiegowanyPoczatek(k), 2);
+
+        // a conflict part-way: the operation changed on another workstation after the view was
+        // read; the run keeps what it posted before it and says so, naming the operation
+        const int inne = DodajKontoTestowe();
+        QList<int> ids;
+        for (int i = 0; i < 3; ++i) {
+            NowaOperacja o = Wplata(i, "10", "4.0000");
+            o.numer = QStringLiteral("K%1").arg(i + 1);
+            ids << DodajOperacjeTestowa(inne, o);
+        }
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(inne);
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET DEBET = 11 WHERE IDRACHUNEK = :p0"), {ids[2]});
+        komunikaty->wyczysc();
+        QCOMPARE(ZaksiegujZbiorczo(v, 0, D0.addDays(10)), 2);
+        QCOMPARE(komunikaty->ile(), 1);
+        const QString t = komunikaty->ostatni().tekst;
+        QVERIFY2(t.startsWith(QStringLiteral("Operacja nr K3 z dnia 03.03.2024 na rachunku EUR -> ")), qPrintable(t));
+        QVERIFY2(t.endsWith(QStringLiteral(" została w międzyczasie zmieniona na innym stanowisku. Nic z tej operacji "
+                                           "nie zostało zapisane. Operacje zaksięgowane przed nią pozostają "
+                                           "zaksięgowane.")),
+                 qPrintable(t));
+        QCOMPARE(ZaksiegowanyPoczatek(inne), 2);
     }
 
     // A bulk posting that meets an operation settled at another rate writes its log line only
@@ -534,7 +601,7 @@ private slots:
         // a single posting asks; Yes opens the settlements
         QVERIFY(Odksieguj(k, w));
         int pokazano = 0;
-        KsiegowanieUslugi.PokazRozliczeniaOperacji = [&](const QString &numer, int id, int, bool wyplata) {
+        silnik->uslugi.PokazRozliczeniaOperacji = [&](const QString &numer, int id, int, bool wyplata) {
             QCOMPARE(numer, QStringLiteral("WB/1"));
             QCOMPARE(id, w);
             QVERIFY(!wyplata);
@@ -589,7 +656,11 @@ private slots:
             const QString t = komunikaty->ostatni().tekst;
             QVERIFY2(t.contains(QStringLiteral("operacja nr OP/9 z dnia 02.03.2024")), qPrintable(t));
             QVERIFY2(t.contains(wartosc), qPrintable(t));
-            QVERIFY(t.contains(QStringLiteral("Nic z tej czynności nie zostało zapisane.")));
+            // a bulk run says that what it posted before stays posted
+            QCOMPARE(t.contains(QStringLiteral("Nic z tej czynności nie zostało zapisane.")), !zbiorczo);
+            QCOMPARE(t.endsWith(QStringLiteral("\nNic z tej operacji nie zostało zapisane. Operacje zaksięgowane "
+                                               "przed nią pozostają zaksięgowane.")),
+                     zbiorczo);
             QCOMPARE(Czytaj(id).Z, QStringLiteral("N"));
             QCOMPARE(Czytaj(id).SALDO, 0);
             QCOMPARE(ZaksiegowanyPoczatek(k), 1);
@@ -604,6 +675,8 @@ private slots:
         QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(10)), 1);
         QCOMPARE(komunikaty->ile(), 1);
         QVERIFY(komunikaty->ostatni().tekst.contains(wartosc));
+        QVERIFY(komunikaty->ostatni().tekst.endsWith(QStringLiteral("Operacje zaksięgowane przed nią pozostają "
+                                                                    "zaksięgowane.")));
         QCOMPARE(ZaksiegowanyPoczatek(k), 1);
         QCOMPARE(Czytaj(id).Z, QStringLiteral("N"));
     }
@@ -633,7 +706,9 @@ private slots:
         QVERIFY(!Zaksieguj(k, ids[2]));
         QCOMPARE(komunikaty->ile(), 1);
         QString t = komunikaty->ostatni().tekst;
-        QVERIFY2(t.startsWith(poczatek + QStringLiteral("\n\nSzczegóły: ")), qPrintable(t));
+        // the engine's text follows as the one detail: "Szczegóły:" once
+        QVERIFY2(t.startsWith(poczatek + QStringLiteral("\n\n")), qPrintable(t));
+        QCOMPARE(t.count(QStringLiteral("Szczegóły:")), 1);
         QVERIFY(t.contains(QStringLiteral("No space left on device")));
         QCOMPARE(ZaksiegowanyPoczatek(k), 2);
 
@@ -645,6 +720,7 @@ private slots:
         t = komunikaty->ostatni().tekst;
         QVERIFY2(t.startsWith(poczatek + QStringLiteral(" Operacje zaksięgowane przed nią pozostają zaksięgowane.")),
                  qPrintable(t));
+        QCOMPARE(t.count(QStringLiteral("Szczegóły:")), 1);
         QCOMPARE(ZaksiegowanyPoczatek(k), 2);
         QCOMPARE(Czytaj(ids[3]).Z, QStringLiteral("N"));
     }
@@ -655,9 +731,8 @@ private slots:
     // it was committed and the lock given up. The result equals a run of one commit per posting.
     void grupyZbiorcze()
     {
-        const GrupaZbiorcza dawna = KsiegowanieGrupa;
-        KsiegowanieGrupa.operacji = 4;
-        KsiegowanieGrupa.milisekund = 60000;
+        silnik->grupa.operacji = 4;
+        silnik->grupa.milisekund = 60000;
         const int k = DodajKontoTestowe();
         const int wzor = DodajKontoTestowe();
         DodajOperacjeLosowe(k, 30, 31, D0, {1, 100});
@@ -699,7 +774,7 @@ private slots:
         QList<Obserwacja> obserwacje;
         int pytania = 0, widzianePrzyPytaniu = -1;
         bool zablokowanyPrzyPytaniu = true;
-        KsiegowanieUslugi.WyborOpcji = [&](const QString &, const QString &, const QString &, int) {
+        silnik->uslugi.WyborOpcji = [&](const QString &, const QString &, const QString &, int) {
             ++pytania;
             widzianePrzyPytaniu = zaksiegowaneWidziane();
             zablokowanyPrzyPytaniu = zablokowany();
@@ -707,7 +782,11 @@ private slots:
         };
         QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
         const int n = int(w.size());
-        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addYears(1), [&](int zrobione, int) {
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addYears(1), *silnik, [&](int zrobione, int, bool blokada) {
+                     // told with `blokada` exactly while a group holds the lock
+                     QCOMPARE(blokada, zablokowany());
+                     if (!obserwacje.isEmpty() && obserwacje.constLast().wiersz == zrobione - 1)
+                         return; // a group's commit repeats its last one
                      obserwacje.append({zrobione - 1, zaksiegowaneWidziane(), zablokowany()});
                  }),
                  n);
@@ -738,17 +817,16 @@ private slots:
         QCOMPARE(zaksiegowaneWidziane(), n);
 
         // the twin posted one commit per posting ends the same
-        KsiegowanieGrupa.operacji = 1;
-        KsiegowanieUslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 1; };
+        silnik->grupa.operacji = 1;
+        silnik->uslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 1; };
         QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(wzor);
-        QCOMPARE(ZaksiegujZbiorczo(v, 0, D0.addYears(1)), n);
+        QCOMPARE(ZaksiegujZbiorczo(v, 0, D0.addYears(1), *silnik), n);
         QCOMPARE(ObrazWzgledny(k), ObrazWzgledny(wzor));
 
         // bulk unposting in groups too
-        KsiegowanieGrupa.operacji = 4;
-        QCOMPARE(OdksiegujZbiorczo(w, n - 1, D0.addYears(-1)), n);
+        silnik->grupa.operacji = 4;
+        QCOMPARE(OdksiegujZbiorczo(w, n - 1, D0.addYears(-1), *silnik), n);
         QCOMPARE(ZaksiegowanyPoczatek(k), 0);
-        KsiegowanieGrupa = dawna;
     }
 
     // The consistency pass: every -1 computed, a deposit's historical rows written once.

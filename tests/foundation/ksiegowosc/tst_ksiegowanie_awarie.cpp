@@ -45,12 +45,13 @@ int Dziecko(int argc, char **argv)
         std::fflush(stdout);
         return 1;
     });
-    KsiegowanieGrupa.operacji = a.at(3).toInt();
-    KsiegowanieGrupa.milisekund = a.at(4).toInt();
+    SilnikKsiegowania silnik;
+    silnik.grupa.operacji = a.at(3).toInt();
+    silnik.grupa.milisekund = a.at(4).toInt();
     const int cel = a.at(5).toInt();
-    PrzelewyUslugi.WybierzRachunekDocelowy = [cel](int) { return cel; };
+    silnik.uslugi.WybierzRachunekDocelowy = [cel](int) { return cel; };
     int pytanie = 0;
-    KsiegowanieUslugi.WyborOpcji = [&pytanie](const QString &, const QString &, const QString &, int) {
+    silnik.uslugi.WyborOpcji = [&pytanie](const QString &, const QString &, const QString &, int) {
         return 1 + (pytanie++ % 3);
     };
     DataModule1 = new TDataModule1;
@@ -62,7 +63,7 @@ int Dziecko(int argc, char **argv)
         ++od;
     std::printf("START %d\n", od);
     std::fflush(stdout);
-    ZaksiegujZbiorczo(widok, od, QDate(2100, 1, 1));
+    ZaksiegujZbiorczo(widok, od, QDate(2100, 1, 1), silnik);
     std::printf("KONIEC\n");
     std::fflush(stdout);
     return 0;

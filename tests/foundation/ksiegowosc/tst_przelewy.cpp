@@ -57,17 +57,6 @@ int Wiersz(const QVector<PozycjaWidoku> &w, int id)
     return -1;
 }
 
-bool Zaksieguj(int konto, int id)
-{
-    QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
-    return ZaksiegujOperacje(w, Wiersz(w, id));
-}
-bool Odksieguj(int konto, int id)
-{
-    QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
-    return OdksiegujOperacje(w, Wiersz(w, id));
-}
-
 // The deposits of a transfer: "DEBET KURS JEDNOSTKA NUMERTABELI DATA DATAPRZELI ZAKSIEGOWANY" each.
 QStringList Wplaty(Baza &b, int idWyplaty)
 {
@@ -100,6 +89,14 @@ Money WartoscWplat(Baza &b, int idWyplaty)
     return suma;
 }
 
+// The account's operations but one, by id.
+QList<int> IdyBez(int konto, int bez)
+{
+    QList<int> ids = OperacjeWKolejnosci(konto);
+    ids.removeAll(bez);
+    return ids;
+}
+
 QList<int> IdsWplat(Baza &b, int idWyplaty)
 {
     QList<int> ids;
@@ -123,6 +120,18 @@ class TestPrzelewow : public QObject
     int wybor = 0;
     QList<int> wybierane;   // the chooser's answers in turn (then the last one again)
     int wybieranoRachunek = 0;
+    std::unique_ptr<SilnikKsiegowania> silnik;
+
+    bool Zaksieguj(int konto, int id)
+    {
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
+        return ZaksiegujOperacje(w, Wiersz(w, id), *silnik);
+    }
+    bool Odksieguj(int konto, int id)
+    {
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(konto);
+        return OdksiegujOperacje(w, Wiersz(w, id), *silnik);
+    }
 
     // Account `zrodlo` with three deposit layers (one of them per 100 units), posted, and the
     // transfer withdrawal of 1000 after them; an empty account `cel`.
@@ -151,11 +160,11 @@ private slots:
         DodajFirmeTestowa();
         komunikaty = std::make_unique<SkryptowaneKomunikaty>();
         DozwoloneSaldoUjemne = false;
-        KsiegowanieUslugi = {};
-        KsiegowanieUslugi.WyborOpcji = [this](const QString &, const QString &, const QString &, int) { return wybor; };
+        silnik = std::make_unique<SilnikKsiegowania>();
+        silnik->uslugi.WyborOpcji = [this](const QString &, const QString &, const QString &, int) { return wybor; };
         wybierane.clear();
         wybieranoRachunek = 0;
-        PrzelewyUslugi.WybierzRachunekDocelowy = [this](int idWaluta) {
+        silnik->uslugi.WybierzRachunekDocelowy = [this](int idWaluta) {
             if (idWaluta != EuroTestowe)
                 return 0;
             const int i = std::min(wybieranoRachunek++, int(wybierane.size()) - 1);
@@ -164,8 +173,7 @@ private slots:
     }
     void cleanup()
     {
-        KsiegowanieUslugi = {};
-        PrzelewyUslugi = {};
+        silnik.reset();
         DozwoloneSaldoUjemne = false;
         komunikaty.reset();
         dane.reset();
@@ -265,6 +273,8 @@ private slots:
         QCOMPARE(ObrazRachunku(zrodlo), przed);
     }
 
+    // Posting the withdrawal again replaces unposted earlier deposits; unposting it deletes them
+    // in its own unit of work.
     void wczesniejszeWplaty()
     {
         TrzyWarstwy();
@@ -281,53 +291,151 @@ private slots:
         // unposting deletes the unposted deposits with it
         QVERIFY(Odksieguj(zrodlo, wyplata));
         QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+    }
 
-        // one posted deposit: unposting the withdrawal goes through, the deposits stay, false
+    // A transfer never leaves an account that cannot be posted. While a deposit of the transfer
+    // is posted, or already settles documents, unposting the withdrawal is refused before anything
+    // changes, the message naming the deposit's account and what to do first; a bulk unposting
+    // stops there with it. Once the deposit is unposted (its settlements removed) the withdrawal
+    // unposts and the deposit goes with it.
+    void odksiegowanieZZaksiegowanaWplata_data()
+    {
+        QTest::addColumn<bool>("rozliczona");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("wpłata zaksięgowana")
+            << false << "Z tą operacją związana jest ZAKSIĘGOWANA już wpłata na rachunek: EUR -> Bank docelowy 1 (nr "
+                        "PRZ/1 z dnia 04.03.2024).\r\nOdksięgowanie przelewu jest teraz niemożliwe: proszę najpierw "
+                        "odksięgować tamtą wpłatę, a następnie ponowić odksięgowanie przelewu.";
+        QTest::newRow("wpłata rozliczająca dokumenty")
+            << true << "Z tą operacją związana jest wpłata na rachunek: EUR -> Bank docelowy 1 (nr PRZ/1 z dnia "
+                       "04.03.2024), z której zostało już wykonane rozliczenie dokumentów/faktur.\r\nOdksięgowanie "
+                       "przelewu jest teraz niemożliwe: proszę najpierw usunąć rozliczenia wykonane z tamtej wpłaty, "
+                       "a następnie ponowić odksięgowanie przelewu.";
+    }
+    void odksiegowanieZZaksiegowanaWplata()
+    {
+        QFETCH(bool, rozliczona);
+        QFETCH(QString, tekst);
+        TrzyWarstwy();
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNKIWAL SET BANK = 'Bank docelowy' WHERE IDRACHUNKIWAL = :p0"),
+                {cel});
         wybor = 2;
         QVERIFY(Zaksieguj(zrodlo, wyplata));
         const int wplata = IdsWplat(dane->baza(), wyplata).first();
-        QVERIFY(Zaksieguj(cel, wplata));
+        if (rozliczona)
+            Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET KWOTADOROZLICZ = 100 WHERE IDRACHUNEK=:p0"),
+                    {wplata});
+        else
+            QVERIFY(Zaksieguj(cel, wplata));
+        const QStringList zrodloPrzed = ObrazRachunku(zrodlo), celPrzed = ObrazRachunku(cel);
+
         komunikaty->wyczysc();
         QVERIFY(!Odksieguj(zrodlo, wyplata));
-        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("N"));
-        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
         QCOMPARE(komunikaty->ile(), 1);
-        QVERIFY(komunikaty->ostatni().tekst.startsWith(
-            QStringLiteral("Z tą operacją związana jest ZAKSIĘGOWANA już wpłata na rachunek: EUR -> ")));
-        QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
+        QCOMPARE(komunikaty->ostatni().tekst, tekst);
+        QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" BŁĄD !"));
+        QCOMPARE(ObrazRachunku(zrodlo), zrodloPrzed);
+        QCOMPARE(ObrazRachunku(cel), celPrzed);
 
-        // posting it again is refused with nothing written, and a bulk run stops there
+        // a bulk unposting stops at it with the same message, what was after it unposted
+        NowaOperacja o = Wplata(5, "10", "4.5000");
+        const int dalej = DodajOperacjeTestowa(zrodlo, o);
+        QVERIFY(Zaksieguj(zrodlo, dalej));
         komunikaty->wyczysc();
-        const QStringList przed = ObrazRachunku(zrodlo);
         QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(zrodlo);
-        QCOMPARE(ZaksiegujZbiorczo(v, Wiersz(v, wyplata), D0.addDays(30)), 0);
-        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("N"));
+        QCOMPARE(OdksiegujZbiorczo(v, Wiersz(v, dalej), D0, *silnik), 1);
         QCOMPARE(komunikaty->ile(), 1);
-        QVERIFY(komunikaty->ostatni().tekst.startsWith(
-            QStringLiteral("Dla tego przelewu JEST JUŻ zaksięgowana odnośna wpłata\r\nna rachunku EUR -> ")));
-        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
-        QCOMPARE(ObrazRachunku(zrodlo), przed);
+        QCOMPARE(komunikaty->ostatni().tekst, tekst);
+        QCOMPARE(ObrazOperacji(zrodlo, IdyBez(zrodlo, dalej)), zrodloPrzed);
+
+        // the deposit given back first: the withdrawal unposts and takes it with it
+        if (rozliczona)
+            Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET KWOTADOROZLICZ = 0 WHERE IDRACHUNEK=:p0"),
+                    {wplata});
+        else
+            QVERIFY(Odksieguj(cel, wplata));
+        QVERIFY(Odksieguj(zrodlo, wyplata));
+        QVERIFY(IdsWplat(dane->baza(), wyplata).isEmpty());
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("N"));
     }
 
-    // An unposted deposit that already settles documents is neither replaced nor deleted.
-    void wplataRozliczonaZostaje()
+    // An account an older version left stuck: the withdrawal unposted beside its posted deposit
+    // (or one settling documents). Posting it goes through without a completion: the withdrawal
+    // is posted, the deposit kept as it was, nothing asked, and the warning says so; a bulk run
+    // stops after it.
+    void wczesniejszyStanDaSieZaksiegowac_data()
+    {
+        QTest::addColumn<bool>("rozliczona");
+        QTest::addColumn<QString>("tekst");
+        const QString koniec = QStringLiteral("\r\nWypłata została zaksięgowana, a wpłaty tego przelewu pozostały bez "
+                                              "zmian: nowa wpłata nie została utworzona.");
+        QTest::newRow("wpłata zaksięgowana")
+            << false << "Dla tego przelewu JEST JUŻ zaksięgowana odnośna wpłata\r\nna rachunku EUR -> Bank docelowy "
+                        "1 (nr PRZ/1 z dnia 04.03.2024)." + koniec;
+        QTest::newRow("wpłata rozliczająca dokumenty")
+            << true << "Z wpłaty tego przelewu na rachunku EUR -> Bank docelowy 1 (nr PRZ/1 z dnia 04.03.2024) "
+                       "zostało wcześniej wykonane rozliczenie dokumentów/faktur." + koniec;
+    }
+    void wczesniejszyStanDaSieZaksiegowac()
+    {
+        QFETCH(bool, rozliczona);
+        QFETCH(QString, tekst);
+        TrzyWarstwy();
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNKIWAL SET BANK = 'Bank docelowy' WHERE IDRACHUNKIWAL = :p0"),
+                {cel});
+        NowaOperacja stara = Wplata(3, "1000", "4.3000");
+        stara.doIdRachunek = wyplata;
+        stara.numer = QStringLiteral("PRZ/1");
+        stara.kwotaDoRozlicz = rozliczona ? Kw("100") : 0;
+        const int wplata = DodajOperacjeTestowa(cel, stara);
+        if (!rozliczona)
+            QVERIFY(Zaksieguj(cel, wplata));
+        const QStringList celPrzed = ObrazRachunku(cel);
+        const int dalej = DodajOperacjeTestowa(zrodlo, Wplata(5, "10", "4.5000"));
+
+        komunikaty->wyczysc();
+        QVector<PozycjaWidoku> v = WczytajPozycjeWidoku(zrodlo);
+        QCOMPARE(ZaksiegujZbiorczo(v, Wiersz(v, wyplata), D0.addDays(30), *silnik), 1);
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
+        QCOMPARE(PoleOperacji(dalej, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("N"));
+        QCOMPARE(KwotaOperacji(wyplata, QStringLiteral("SALDO")), Kw("200"));
+        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
+        QCOMPARE(ObrazRachunku(cel), celPrzed);
+        QCOMPARE(wybieranoRachunek, 0);
+        QCOMPARE(komunikaty->ile(), 1);
+        QCOMPARE(komunikaty->ostatni().tekst, tekst);
+        QCOMPARE(komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
+
+        // the account goes on being posted
+        QVERIFY(Zaksieguj(zrodlo, dalej));
+    }
+
+    // Warnings travel with the result of the unit of work that made them: a transfer's unposting
+    // that fails (refused for its posted deposit, a database error waiting after that check)
+    // leaves nothing behind for the next unposting, here of an ordinary deposit on a third
+    // account, which brings no message at all.
+    void ostrzezenieNieZostajePoNieudanymOdksiegowaniu()
     {
         TrzyWarstwy();
         wybor = 2;
         QVERIFY(Zaksieguj(zrodlo, wyplata));
         const int wplata = IdsWplat(dane->baza(), wyplata).first();
-        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET KWOTADOROZLICZ = 100 WHERE IDRACHUNEK=:p0"), {wplata});
+        QVERIFY(Zaksieguj(cel, wplata));
+        Wykonaj(dane->baza(), QStringLiteral("CREATE EXCEPTION E_AWARIA 'awaria testowa'"));
+        Wykonaj(dane->baza(), QStringLiteral("CREATE TRIGGER T_AWARIA FOR RACHUNEK BEFORE UPDATE AS BEGIN "
+                                             "IF (OLD.DOIDRACHUNEK = -1 AND NEW.ZAKSIEGOWANY = 'N') THEN "
+                                             "EXCEPTION E_AWARIA; END"));
         komunikaty->wyczysc();
         QVERIFY(!Odksieguj(zrodlo, wyplata));
-        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
-        QVERIFY(komunikaty->ostatni().tekst.contains(TekstWplataRozliczona()));
+        QCOMPARE(komunikaty->ile(), 1);
+        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("Y"));
 
-        // posting the withdrawal again is refused: that deposit would have to give way
+        const int trzecie = DodajKontoTestowe();
+        const int zwykla = DodajOperacjeTestowa(trzecie, Wplata(0, "50", "4.1000"));
         komunikaty->wyczysc();
-        QVERIFY(!Zaksieguj(zrodlo, wyplata));
-        QVERIFY(komunikaty->ostatni().tekst.startsWith(TekstWplataRozliczona()));
-        QCOMPARE(PoleOperacji(wyplata, QStringLiteral("ZAKSIEGOWANY")), QStringLiteral("N"));
-        QCOMPARE(IdsWplat(dane->baza(), wyplata), QList<int>{wplata});
+        QVERIFY(Zaksieguj(trzecie, zwykla));
+        QVERIFY(Odksieguj(trzecie, zwykla));
+        QCOMPARE(komunikaty->ile(), 0);
     }
 
     // A deposit of a row older than the used-part column (KWOTADOROZLICZ NULL) is an unused one:
@@ -515,7 +623,7 @@ private slots:
         wyplata = DodajOperacjeTestowa(zrodlo, WyplataPrzelewu(dzien, kwota.toLatin1().constData()));
         const QStringList przed = ObrazRachunku(zrodlo);
         QString odpowiedzi;
-        KsiegowanieUslugi.WyborOpcji = [&](const QString &, const QString &, const QString &o, int) {
+        silnik->uslugi.WyborOpcji = [&](const QString &, const QString &, const QString &o, int) {
             odpowiedzi = o;
             return odpowiedz;
         };
@@ -641,7 +749,8 @@ private slots:
         QCOMPARE(s.dane.IDRODZAJETABEL, 0);
     }
 
-    // The PLN correction: refused on a posted or locked operation, stored on an unposted one.
+    // The PLN correction: refused on a posted or locked operation, stored on an unposted one, and
+    // refused, with nothing stored, where the operation's PLN value would leave the money range.
     void korektaPLN()
     {
         zrodlo = DodajKontoTestowe();
@@ -661,6 +770,38 @@ private slots:
         }
         UstawKorektePLNOperacji(wolna, Kw("-1.25"));
         QCOMPARE(KwotaOperacji(wolna, QStringLiteral("KOREKTAPLN")), Kw("-1.25"));
+
+        // a correction that would take the operation's PLN value out of the money range is refused,
+        // nothing saved: 214 000 000 000 000,00 EUR at 4,3000 is worth 920 200 000 000 000,00 PLN
+        const int duza = DodajOperacjeTestowa(zrodlo, Wplata(3, "214000000000000", "4.3000"));
+        UstawKorektePLNOperacji(duza, Kw("2000000000000"));
+        try {
+            UstawKorektePLNOperacji(duza, Kw("3000000000000"));
+            QFAIL("a correction out of the range was stored");
+        } catch (const PrzepelnienieKwoty &p) {
+            QVERIFY2(p.komunikat().contains(QStringLiteral(" z dnia 04.03.2024): 923")), qPrintable(p.komunikat()));
+        }
+        QCOMPARE(KwotaOperacji(duza, QStringLiteral("KOREKTAPLN")), Kw("2000000000000"));
+        // nor may an edit of the amount push it out with the correction it keeps
+        StanOperacji odczyt;
+        QVERIFY(CzytajOperacje(duza, odczyt));
+        DaneOperacji d = odczyt.dane;
+        d.DEBET = Kw("214400000000000");
+        QVERIFY_THROWS_EXCEPTION(PrzepelnienieKwoty, PoprawOperacje(odczyt, d));
+        QCOMPARE(KwotaOperacji(duza, QStringLiteral("DEBET")), Kw("214000000000000"));
+        // one stored by an older version is not posted: its layer could never be consumed whole
+        const int konto = DodajKontoTestowe();
+        NowaOperacja stara = Wplata(0, "214000000000000", "4.3000");
+        stara.korekta = Kw("3000000000000");
+        stara.numer = QStringLiteral("DUZA/1");
+        const int id = DodajOperacjeTestowa(konto, stara);
+        const QStringList przed = ObrazRachunku(konto);
+        komunikaty->wyczysc();
+        QVERIFY(!Zaksieguj(konto, id));
+        QCOMPARE(komunikaty->ile(), 1);
+        QVERIFY2(komunikaty->ostatni().tekst.contains(QStringLiteral("operacja nr DUZA/1 z dnia 01.03.2024")),
+                 qPrintable(komunikaty->ostatni().tekst));
+        QCOMPARE(ObrazRachunku(konto), przed);
 
         UstawRozliczenieFIFORecznie(zaks, true, Kw("12.5"));
         UstawRozliczenieFIFORecznie(zaks, false, Kw("-3"));

@@ -157,13 +157,13 @@ private slots:
             << liczba("1 800 000 000 000 000,0000");
         // marks left behind: 1 200 bln of deposits counted free against a balance of 600 bln
         QTest::newRow("kontrola salda") << Sciezka::SaldoRachunku
-                                        << QStringLiteral("(kontrola salda rachunku walutowego nr 5)")
+                                        << QStringLiteral("(kontrola salda rachunku walutowego EUR -> Bank 1)")
                                         << liczba("1 200 000 000 000 000,0000");
         // 800 bln EUR at 4.3000 into a currency at 0.0001
         QTest::newRow("przewalutowanie") << Sciezka::Przewalutowanie
                                          << QStringLiteral("(przewalutowanie dokumentu FS 8/2025)")
                                          << liczba("34 400 000 000 000 000 000,0000");
-        QTest::newRow("nowa operacja") << Sciezka::NowaOperacja << QStringLiteral("(operacja WB 1 z dnia 12.03.2025)")
+        QTest::newRow("nowa operacja") << Sciezka::NowaOperacja << QStringLiteral("(operacja nr WB 1 z dnia 12.03.2025)")
                                        << liczba("1 290 000 000 000 000,0000");
         QTest::newRow("wartość dokumentu") << Sciezka::WartoscDokumentu
                                            << QStringLiteral("(dokument FS 7/2025 z dnia 03.03.2025)")

@@ -3,6 +3,7 @@
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "Dialogi/PoleDaty.h"
+#include "Ksiegowosc/BlokadaRachunku.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Przelewy.h"
 #include "Main/Main.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -36,7 +38,10 @@ void Operacja(Baza &b, int id, const QDate &data, qint64 debet, qint64 credit, q
             {id, QStringLiteral("OP %1").arg(id), data, K(debet), K(credit), K(kurs), doId, K(doRozliczenia)});
 }
 
-int Zaksiegowane(Baza &b) { return Policz(b, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE ZAKSIEGOWANY='Y'")); }
+int Zaksiegowane(Baza &b)
+{
+    return Policz(b, QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE ZAKSIEGOWANY='Y' AND IDRACHUNKIWAL IN (1, 2)"));
+}
 
 } // namespace
 
@@ -49,20 +54,20 @@ class TestMainKsiegowanie : public QObject
     std::unique_ptr<TfrmMain> m_okno;
     std::unique_ptr<SkryptowaneKomunikaty> m_komunikaty;
     QStringList m_logi;
+    std::function<bool(int)> m_przedPrzelewem; // in place of the window's own check, when set
 
     Baza &b() { return m_baza->baza(); }
 
     TfrmMain &Okno()
     {
         TrybPracy = rrRachunki;
-        // the window connects the transfer's questions; these tests answer them themselves
-        const auto przelew = KsiegowanieUslugi.PrzedPrzelewem;
         m_okno = std::make_unique<TfrmMain>();
-        if (przelew)
-            KsiegowanieUslugi.PrzedPrzelewem = przelew;
-        PrzelewyUslugi.WybierzRachunekDocelowy = [](int) { return 2; };
-        KsiegowanieUslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 3; };
         TfrmMain &o = *m_okno;
+        // the window connects the transfer's questions; these tests answer them themselves
+        if (m_przedPrzelewem)
+            o.Silnik->uslugi.PrzedPrzelewem = m_przedPrzelewem;
+        o.Silnik->uslugi.WybierzRachunekDocelowy = [](int) { return 2; };
+        o.Silnik->uslugi.WyborOpcji = [](const QString &, const QString &, const QString &, int) { return 3; };
         o.Dzisiaj = [] { return QDate(2024, 3, 20); };
         o.OknoDatyZbiorczej = [](bool ksiegowanie, QDate &limit, const QDate &) {
             limit = ksiegowanie ? QDate(2024, 12, 31) : QDate(2024, 1, 1);
@@ -104,15 +109,13 @@ private slots:
     {
         m_komunikaty = std::make_unique<SkryptowaneKomunikaty>();
         m_logi.clear();
-        KsiegowanieUslugi.PrzedPrzelewem = nullptr;
+        m_przedPrzelewem = nullptr;
     }
 
     void cleanup()
     {
         m_okno.reset();
         m_komunikaty.reset();
-        KsiegowanieUslugi = {};
-        PrzelewyUslugi = {};
     }
 
     void cleanupTestCase()
@@ -179,7 +182,7 @@ private slots:
     // was posted before it stays.
     void bladWPrzebiegu()
     {
-        KsiegowanieUslugi.PrzedPrzelewem = [](int) -> bool { throw std::runtime_error("awaria"); };
+        m_przedPrzelewem = [](int) -> bool { throw std::runtime_error("awaria"); };
         TfrmMain &o = Okno();
         QVERIFY(o.PrzejdzDoOperacji(100));
         o.actZaksiegujZbiorczo->trigger();
@@ -189,10 +192,99 @@ private slots:
         QCOMPARE(m_komunikaty->ostatni().tekst, QStringLiteral("Księgowania zakończone."));
         QVERIFY(o.actZaksieguj->isEnabled());
         QVERIFY(o.actZaksiegujZbiorczo->isEnabled());
-        KsiegowanieUslugi.PrzedPrzelewem = nullptr;
+        o.Silnik->uslugi.PrzedPrzelewem = nullptr;
         QVERIFY(o.PrzejdzDoOperacji(100));
         o.actOdksiegujZbiorczo->trigger();
         QCOMPARE(Zaksiegowane(b()), 0);
+    }
+
+    // While a group of a bulk run holds the account's lock, nothing but painting runs: a timer
+    // (standing for any other window's or the database events' work) fires only between groups,
+    // with the account free, never inside an open group. The postings here are slowed down so that
+    // the progress window shows itself and the run has several groups.
+    void zdarzeniaTylkoMiedzyGrupami()
+    {
+        Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
+                                    " SALDOPOCZ, METODA, JEDNOSTKAPOCZ, KURSPOCZ) VALUES (3, 1, 698582, 'Bank Z', '3',"
+                                    " '2024-01-01', 0, 0, 1, 0)"));
+        for (int i = 0; i < 24; ++i)
+            Wykonaj(b(),
+                    QStringLiteral("INSERT INTO RACHUNEK (IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER, DATA,"
+                                   " DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, DATAPRZELI,"
+                                   " ROZNICADODATNIA, RAVG, HISTORAVG, HISTORFIFO, ZAKSIEGOWANY, NIEOBLICZAJ,"
+                                   " DOIDRACHUNEK, KOREKTAPLN, KWOTADOROZLICZ) VALUES (3, 1, 10, 698582, :p0, :p1, 10,"
+                                   " 0, 0, 0, 0, 4, 1, :p1, 0, 0, 0, 0, 'N', 'N', 0, 0, 0)"),
+                    {QStringLiteral("W %1").arg(i), QDate(2024, 2, 1).addDays(i)});
+        Wykonaj(b(), QStringLiteral("CREATE TRIGGER T_WOLNO FOR RACHUNEK BEFORE UPDATE AS DECLARE I INTEGER = 0; BEGIN "
+                                    "IF (NEW.IDRACHUNKIWAL = 3) THEN WHILE (I < 400000) DO I = I + 1; END"));
+        IDRachunkiWal218 = 3;
+        TfrmMain &o = Okno();
+        o.Silnik->grupa.operacji = 6;
+        o.Silnik->grupa.milisekund = 60000;
+        QVERIFY(o.PrzejdzDoOperacji(o.dsRachunek->Wiersz(0)->IDRACHUNEK));
+
+        Baza druga;
+        druga.Polacz(m_baza->sciezka());
+        int wywolania = 0, wGrupie = 0;
+        QTimer zegar;
+        zegar.setInterval(0);
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            ++wywolania;
+            OpcjeTransakcji opcje;
+            opcje.czekaj = false;
+            Transakcja t(druga, opcje);
+            try {
+                ZablokujRachunek(t, 3);
+            } catch (const KonfliktStanowisk &) {
+                ++wGrupie;
+            }
+        });
+        zegar.start();
+        o.actZaksiegujZbiorczo->trigger();
+        zegar.stop();
+        Wykonaj(b(), QStringLiteral("DROP TRIGGER T_WOLNO"));
+        IDRachunkiWal218 = 1;
+
+        QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL = 3 AND "
+                                            "ZAKSIEGOWANY = 'Y'")),
+                 24);
+        QVERIFY2(wywolania > 0, "no event was processed between the groups");
+        QCOMPARE(wGrupie, 0);
+        m_okno.reset();
+        Wykonaj(b(), QStringLiteral("DELETE FROM RACHUNEK WHERE IDRACHUNKIWAL = 3"));
+        Wykonaj(b(), QStringLiteral("DELETE FROM RACHUNKIWAL WHERE IDRACHUNKIWAL = 3"));
+    }
+
+    // The end of a bulk run is said by the run itself, never from a destructor: when the end
+    // message fails (here its box throws), the program goes on with the end steps done: the
+    // commands back, the flag cleared, the view reloaded.
+    void koniecPrzebieguBezDestruktora()
+    {
+        TfrmMain &o = Okno();
+        QVERIFY(o.PrzejdzDoOperacji(100));
+        o.actZaksiegujZbiorczo->trigger();
+        QCOMPARE(Zaksiegowane(b()), 3);
+        QVERIFY(o.PrzejdzDoOperacji(102));
+        m_komunikaty->wyczysc();
+        const ObslugaKomunikatow poprzednia =
+            UstawObslugeKomunikatow([](const QString &tekst, const QString &, int) -> int {
+                if (tekst == QStringLiteral("Odksięgowania zakończone."))
+                    throw std::runtime_error("okno komunikatu");
+                return 1;
+            });
+        bool wyjatek = false;
+        try {
+            o.actOdksiegujZbiorczoExecute();
+        } catch (const std::runtime_error &) {
+            wyjatek = true;
+        }
+        UstawObslugeKomunikatow(poprzednia);
+        QVERIFY(wyjatek);
+        QCOMPARE(Zaksiegowane(b()), 0);
+        QVERIFY(o.actZaksiegujZbiorczo->isEnabled());
+        QVERIFY(o.actOdksiegujZbiorczo->isEnabled());
+        QVERIFY(o.cbRodzajDokumentu->isEnabled());
+        QVERIFY(!o.BiezacaOperacja()->bZaksiegowany);
     }
 
     // The date dialog: captions, label and the one-year bound of each direction.

@@ -5,6 +5,7 @@
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Przelewy.h"
 #include "Main/Main.h"
+#include "Operacje/HakiOperacji.h"
 #include "TestowaBaza.h"
 #include "Ustawienia/Zmienne.h"
 #include "Wsparcie.h"
@@ -112,9 +113,11 @@ private slots:
                 bez << nazwa;
         QVERIFY2(bez.isEmpty(), qPrintable(QStringLiteral("bez obsługi: ") + bez.join(QStringLiteral("; "))));
         // the posting engine's windows: the settlements of an operation and the transfer's deposits
-        QVERIFY(KsiegowanieUslugi.PokazRozliczeniaOperacji);
-        QVERIFY(KsiegowanieUslugi.PrzedPrzelewem);
-        QVERIFY(PrzelewyUslugi.WybierzRachunekDocelowy);
+        QVERIFY(okno.Silnik);
+        QVERIFY(okno.Silnik->uslugi.PokazRozliczeniaOperacji && PokazRozliczeniaOperacji);
+        QVERIFY(okno.Silnik->uslugi.PrzedPrzelewem);
+        QVERIFY(okno.Silnik->uslugi.WybierzRachunekDocelowy);
+        QVERIFY(okno.Silnik->uslugi.WyborOpcji);
     }
 };
 

@@ -119,8 +119,6 @@ private slots:
         TrybSaldaPLN = false;
         m_okno.reset();
         m_komunikaty.reset();
-        PrzelewyUslugi = {};
-        KsiegowanieUslugi = {};
     }
 
     void cleanupTestCase()
@@ -429,9 +427,9 @@ private slots:
         QCOMPARE(w->NIEOBLICZAJ, QStringLiteral("Y"));
         const int wyplata = w->IDRACHUNEK;
 
-        PrzelewyUslugi.WybierzRachunekDocelowy = [](int) { return 2; };
+        o.Silnik->uslugi.WybierzRachunekDocelowy = [](int) { return 2; };
         QString odpowiedzi;
-        KsiegowanieUslugi.WyborOpcji = [&](const QString &, const QString &, const QString &o, int) {
+        o.Silnik->uslugi.WyborOpcji = [&](const QString &, const QString &, const QString &o, int) {
             odpowiedzi = o;
             return 2;
         };
