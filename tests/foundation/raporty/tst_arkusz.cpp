@@ -396,7 +396,7 @@ print(json.dumps({"teksty": [s.cell_value(r, 0) for r in range(3001)], "powt": s
         const QVector<WierszRachunku> wiersze{Op("A", QDate(2024, 3, 1), 1, 0, true), w};
         blad.clear();
         QVERIFY(!ArkuszOperacji(a, wiersze, QDate(2024, 3, 1), QDate(2024, 3, 31), &blad));
-        QVERIFY2(blad.contains(QStringLiteral("(operacja WB 9 z dnia 05.03.2024)")), qPrintable(blad));
+        QVERIFY2(blad.contains(QStringLiteral("(operacja nr WB 9 z dnia 05.03.2024)")), qPrintable(blad));
         QCOMPARE(a.Skoroszyt(), pusty);
         QVERIFY(ArkuszOperacji(a, wiersze, QDate(2024, 3, 1), QDate(2024, 3, 4), &blad));
     }
