@@ -73,6 +73,35 @@ QStringList Rozdzialy()
     };
 }
 
+// One operation of a worked example of the manual.
+struct OperacjaPrzykladu
+{
+    QDate data;
+    const char *wplata, *wyplata, *kurs;
+};
+
+// Inserts the example's operations (rates per `jednostka` units) into the account and posts them
+// in order; their ids, empty when a posting was refused or asked anything.
+QList<int> ZaksiegujPrzyklad(int konto, const QList<OperacjaPrzykladu> &ops, int jednostka)
+{
+    QList<int> idy;
+    for (const OperacjaPrzykladu &o : ops) {
+        NowaOperacja n;
+        n.data = o.data;
+        n.debet = Kw(o.wplata);
+        n.credit = Kw(o.wyplata);
+        n.kurs = Kw(o.kurs);
+        n.jednostka = jednostka;
+        idy << DodajOperacjeTestowa(konto, n);
+    }
+    SkryptowaneKomunikaty komunikaty;
+    QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(konto);
+    for (int i = 0; i < widok.size(); ++i)
+        if (!ZaksiegujOperacje(widok, i))
+            return {};
+    return komunikaty.ile() == 0 ? idy : QList<int>{};
+}
+
 QString WersjaPelnaBudowy()
 {
     return QStringLiteral("%1.%2.%3")
@@ -185,32 +214,16 @@ private slots:
         DaneTestowe dane;
         DodajFirmeTestowa();
         const int konto = DodajKontoTestowe();
-        struct Op
-        {
-            QDate data;
-            const char *wplata, *wyplata, *kurs;
-        };
-        const Op ops[] = {
-            {QDate(2025, 3, 3), "1000", "0", "4.2"},   {QDate(2025, 3, 10), "500", "0", "4.3"},
-            {QDate(2025, 3, 17), "0", "1200", "4.25"}, {QDate(2025, 3, 20), "400", "0", "4.1"},
-            {QDate(2025, 3, 24), "0", "500", "4.18"},
-        };
-        QList<int> idy;
-        for (const Op &o : ops) {
-            NowaOperacja n;
-            n.data = o.data;
-            n.debet = Kw(o.wplata);
-            n.credit = Kw(o.wyplata);
-            n.kurs = Kw(o.kurs);
-            idy << DodajOperacjeTestowa(konto, n);
-        }
-        {
-            SkryptowaneKomunikaty komunikaty;
-            QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(konto);
-            for (int i = 0; i < widok.size(); ++i)
-                QVERIFY(ZaksiegujOperacje(widok, i));
-            QCOMPARE(komunikaty.ile(), 0);
-        }
+        const QList<int> idy = ZaksiegujPrzyklad(konto,
+                                                 {
+                                                     {QDate(2025, 3, 3), "1000", "0", "4.2"},
+                                                     {QDate(2025, 3, 10), "500", "0", "4.3"},
+                                                     {QDate(2025, 3, 17), "0", "1200", "4.25"},
+                                                     {QDate(2025, 3, 20), "400", "0", "4.1"},
+                                                     {QDate(2025, 3, 24), "0", "500", "4.18"},
+                                                 },
+                                                 1);
+        QCOMPARE(idy.size(), 5);
 
         struct Wynik
         {
@@ -267,33 +280,15 @@ private slots:
         DaneTestowe dane;
         DodajFirmeTestowa();
         const int konto = DodajKontoTestowe();
-        struct Op
-        {
-            QDate data;
-            const char *wplata, *wyplata, *kurs;
-        };
-        const Op ops[] = {
-            {QDate(2025, 4, 1), "100000", "0", "1.05"},
-            {QDate(2025, 4, 8), "50000", "0", "1.0813"},
-            {QDate(2025, 4, 15), "0", "120000", "1.0466"},
-        };
-        int wyplata = 0;
-        for (const Op &o : ops) {
-            NowaOperacja n;
-            n.data = o.data;
-            n.debet = Kw(o.wplata);
-            n.credit = Kw(o.wyplata);
-            n.kurs = Kw(o.kurs);
-            n.jednostka = 100;
-            wyplata = DodajOperacjeTestowa(konto, n);
-        }
-        {
-            SkryptowaneKomunikaty komunikaty;
-            QVector<PozycjaWidoku> widok = WczytajPozycjeWidoku(konto);
-            for (int i = 0; i < widok.size(); ++i)
-                QVERIFY(ZaksiegujOperacje(widok, i));
-            QCOMPARE(komunikaty.ile(), 0);
-        }
+        const QList<int> idy = ZaksiegujPrzyklad(konto,
+                                                 {
+                                                     {QDate(2025, 4, 1), "100000", "0", "1.05"},
+                                                     {QDate(2025, 4, 8), "50000", "0", "1.0813"},
+                                                     {QDate(2025, 4, 15), "0", "120000", "1.0466"},
+                                                 },
+                                                 100);
+        QCOMPARE(idy.size(), 3);
+        const int wyplata = idy.last();
         Transakcja tr(dane.baza());
         Zapytanie q(tr, QStringLiteral("SELECT SALDO, ROZNICADODATNIA, HISTORFIFO, RAVG, HISTORAVG, JEDNOSTKA"
                                        " FROM RACHUNEK WHERE IDRACHUNEK = :ID"));
