@@ -201,6 +201,7 @@ void TfrmMain::ZdarzenieBazy(int rodzaj)
 
 void TfrmMain::KoniecPolecenia()
 {
+    WznowWczytywanie();
     if ((m_oczekujeRejestr || m_oczekujeRachunek) && !m_zegarZdarzen.isActive())
         m_zegarZdarzen.start(OdstepZdarzen);
 }
@@ -233,11 +234,17 @@ void TfrmMain::PrzeladujRejestr()
     // a hidden view is opened afresh when it is shown again
     if (!m_rejestrOtwarty || RodzajWidoku() == rrRachunki || !ibtRejestr || !m_wczytywanieRejestru)
         return;
+    if (m_wczytywanieRejestru->Trwa()) {
+        // a view still coming in is opened again in a new snapshot, from the same document: the
+        // first screen again instead of the rest of the old one at once
+        ZBledem([this] { OtworzRejestr(); });
+        UstawDostepnoscAkcji();
+        emit PrzeladowanoPoZdarzeniu(m_parametryRejestru.status);
+        return;
+    }
     ZBledem([this] {
-        // a view still coming in is read whole first; the refresh then reads only what was written
+        // the refresh reads only what was written
         Polecenie polecenie(*this);
-        if (!m_rejestrOtwarty)
-            return; // the rest could not be read: the view was emptied
         const int id = IdBiezacegoDokumentu();
         OdswiezRejestr(*ibtRejestr, m_parametryRejestru, *dsRejestr, m_wczytywanieRejestru->Znacznik());
         const int wiersz = dsRejestr->WierszId(id);
@@ -254,10 +261,14 @@ void TfrmMain::PrzeladujRachunek()
         return;
     if (IdBiezacejOperacji() == 0)
         return;
+    if (m_wczytywanieRachunku->Trwa()) {
+        ZBledem([this] { OtworzRachunek(); });
+        UstawDostepnoscAkcji();
+        emit PrzeladowanoPoZdarzeniu(rrRachunki);
+        return;
+    }
     ZBledem([this] {
         Polecenie polecenie(*this);
-        if (!m_rachunekOtwarty)
-            return;
         const int id = IdBiezacejOperacji();
         OdswiezRachunek(*ibtRachunek, m_parametryRachunku, *dsRachunek, m_wczytywanieRachunku->Znacznik());
         const int wiersz = dsRachunek->WierszId(id);
