@@ -137,6 +137,8 @@ void UstawPostepAktualizacji(TworzeniePostepu tworzenie) { g_postep = std::move(
 
 QString ZnacznikDomyslnych(const QString &tabela) { return QStringLiteral("G$_DOMYSLNE_") + tabela.toUpper(); }
 
+QString ZnacznikDatRozliczen() { return QStringLiteral("G$_DATYROZLICZ_OZNACZONE"); }
+
 int WykonaneInstrukcje() { return g_wykonane; }
 
 namespace {
@@ -584,9 +586,14 @@ void Aktualizacja::KontrahentIDokumentyZaliczek()
 // The settlement dates of a document. Documents settled before the column existed are marked
 // so that the user looks at their settlements. The mark is put also when the column is there
 // but the marking never ran (an upgrade cut short right after adding the column): then no
-// document has any dates text yet.
+// document has any dates text yet. That question reads the register, so it is asked once per
+// database: the database then records that the marking is settled (ZnacznikDatRozliczen), and a
+// later start asks nothing.
 void Aktualizacja::DatyRozliczen()
 {
+    const QString znacznik = ZnacznikDatRozliczen();
+    if (JestGenerator(b, znacznik))
+        return;
     bool oznacz = false;
     if (!JestPole(b, "Rejestr", "DatyRozlicz")) {
         Wykonaj(R"(alter table REJESTR add "DATYROZLICZ" CHAR(118))", REJESTR_ZMIANA);
@@ -605,6 +612,8 @@ void Aktualizacja::DatyRozliczen()
     if (oznacz)
         Wykonaj(QStringLiteral("UPDATE REJESTR SET DATYROZLICZ='*** kliknij w ROZLICZENIA ***' WHERE ROZLICZONE>0"),
                 QStringLiteral("Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** "));
+    Wykonaj(QStringLiteral("CREATE GENERATOR \"%1\"").arg(znacznik),
+            QStringLiteral("Zapamiętano oznaczenie dokumentów rozliczonych przed polem DATYROZLICZ"));
 }
 
 } // namespace

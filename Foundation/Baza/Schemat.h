@@ -37,7 +37,8 @@ bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const
 // before it stay and the next start continues with what is still missing.
 // A start pays for no pass over a large table: the defaults of the columns added to REJESTR,
 // ROZLICZENIE and RACHUNEK are filled into the rows that read NULL once per database, in parts
-// with their progress shown, and the database records that it ran (ZnacznikDomyslnych).
+// with their progress shown, and the database records that it ran (ZnacznikDomyslnych); the
+// marking of the documents settled before DATYROZLICZ likewise (ZnacznikDatRozliczen).
 void AktualizujBaze(Baza &baza);
 
 // What a long step of the upgrade shows while it runs (the one-time fill of a large table): the
@@ -57,6 +58,9 @@ void UstawPostepAktualizacji(TworzeniePostepu tworzenie);
 // The generator whose presence records that the one-time fill of a table's defaults ran (see
 // AktualizujBaze): "G$_DOMYSLNE_" + the table.
 QString ZnacznikDomyslnych(const QString &tabela);
+// The generator whose presence records that the documents settled before the column DATYROZLICZ
+// existed are marked (or that there were none).
+QString ZnacznikDatRozliczen();
 
 // For tests: after `n` statements AktualizujBaze throws BladBazy instead of running the next
 // one, as if the upgrade had been cut short (-1, the default: no limit). The count starts at

@@ -121,12 +121,9 @@ public:
     // The view's filter as Warunek() gives it, with the filter's indexes left out: a batch reads
     // a range of the table's key and tests the filter on the rows of that range alone.
     virtual QString WarunekPoKluczu() const = 0;
-    // The order clause of the ids: the view's order, led by the columns the filter fixes to one
-    // value where an index serves the order led so (the server then walks that index instead of
-    // sorting the view).
-    virtual QString PorzadekKolejnosci() const { return Porzadek(); }
-    // An integer expression read with every id and summed (empty: none).
-    virtual QString ZnacznikKolejnosci() const { return QString(); }
+    // The statement of the ids in the view's order (WidokiSQL.h); a second column, when there is
+    // one, is summed.
+    virtual QString SqlKolejnosci() const = 0;
     // The row of the statement's current row (columns looked up at the first row).
     // Every statement read through it selects the same columns (Kolumny()).
     W Czytaj(const Zapytanie &q)
@@ -218,6 +215,7 @@ public:
     QString Tabela() const override { return QStringLiteral("rejestr"); }
     void Ustaw(Zapytanie &q) const override { UstawParametryRejestru(q, m_p); }
     QString WarunekPoKluczu() const override { return WarunekRejestruSQL(m_p.indeksGrupy, true); }
+    QString SqlKolejnosci() const override { return SqlKolejnosciRejestru(m_p); }
 
     void Polacz(Transakcja &tr, QVector<WierszRejestru> &wiersze, QSet<int> &pominiete) override
     {
@@ -359,12 +357,7 @@ public:
     QString Tabela() const override { return QStringLiteral("rachunek"); }
     void Ustaw(Zapytanie &q) const override { UstawParametryRachunku(q, m_p); }
     QString WarunekPoKluczu() const override { return WarunekRachunkuSQL(m_p, true); }
-    // the account is fixed by the filter: RACHUNEK_WIDOK gives its operations in the view's order
-    QString PorzadekKolejnosci() const override
-    {
-        return QStringLiteral("rachunek.idrachunkiwal,rachunek.data,rachunek.idrachunek");
-    }
-    QString ZnacznikKolejnosci() const override { return QStringLiteral("iif(rachunek.creditrozlicz = -1, 1, 0)"); }
+    QString SqlKolejnosci() const override { return SqlKolejnosciRachunku(m_p); }
 
     // The contractors' names, once per contractor; a missing contractor leaves the name empty
     // (the operation is shown all the same).
@@ -653,13 +646,10 @@ WczytywanieWidoku<W>::WczytywanieWidoku(Transakcja &tr, std::unique_ptr<ZrodloWi
 {
     d->znacznik = ZnacznikTransakcji(tr);
     const ZrodloWidoku<W> &z = *d->zrodlo;
-    const QString znacznik = z.ZnacznikKolejnosci();
-    Zapytanie q(tr, QStringLiteral("select ") + z.KolumnaId() +
-                        (znacznik.isEmpty() ? QString() : QStringLiteral(", ") + znacznik) + QLatin1Char(' ') +
-                        z.Warunek() + QStringLiteral(" order by ") + z.PorzadekKolejnosci());
+    Zapytanie q(tr, z.SqlKolejnosci());
     z.Ustaw(q);
     q.Otworz();
-    if (znacznik.isEmpty()) {
+    if (q.LiczbaKolumn() < 2) {
         for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
             d->kolejnosc.append(q.Int(0));
     } else {

@@ -255,6 +255,12 @@ QString SqlRejestru(int indeksGrupy, const QString &porzadek)
            PorzadekRejestruSQL(porzadek) + QStringLiteral(",rejestr.idrejestr");
 }
 
+QString SqlKolejnosciRejestru(const ParametryRejestru &p)
+{
+    return QStringLiteral("select rejestr.idrejestr ") + WarunekRejestruSQL(p.indeksGrupy) + QStringLiteral(" order by ") +
+           PorzadekRejestruSQL(p.porzadek) + QStringLiteral(",rejestr.idrejestr");
+}
+
 void PrzygotujRejestr(Zapytanie &q, const ParametryRejestru &p)
 {
     q.UstawSQL(SqlRejestru(p.indeksGrupy, p.porzadek));
@@ -329,6 +335,12 @@ QString SqlRachunku(bool trybSaldaPLN) { return QString::fromLatin1(KolumnyRachu
 QString SqlRachunku(const ParametryRachunku &p)
 {
     return QString::fromLatin1(KolumnyRachunku) + WarunekRachunku(p.trybSaldaPLN, !p.szukanaFraza.isEmpty());
+}
+
+QString SqlKolejnosciRachunku(const ParametryRachunku &p)
+{
+    return QStringLiteral("select rachunek.idrachunek, iif(rachunek.creditrozlicz = -1, 1, 0) ") + WarunekRachunkuSQL(p) +
+           QStringLiteral(" order by rachunek.data,rachunek.idrachunek");
 }
 
 void PrzygotujRachunek(Zapytanie &q, const ParametryRachunku &p)

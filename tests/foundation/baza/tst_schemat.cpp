@@ -92,8 +92,9 @@ const QStringList NoweKolumny = {
     "ROZLICZENIE.KOREKTAPLN",    "ROZLICZENIE.ODIDRACHUNEK", "RACHUNEK.KWOTADOROZLICZ", "REJESTR.DATYROZLICZ",
 };
 const QStringList NoweTabele = {"RACHUNKIWAL", "RACHUNEK", "HISTORYCZNE"};
-const QStringList NoweGeneratory = {"G$_IDRACHUNKIWAL", "G$_IDRACHUNEK", "G$_IDHISTORYCZNE", "G$_DOMYSLNE_REJESTR",
-                                    "G$_DOMYSLNE_ROZLICZENIE", "G$_DOMYSLNE_RACHUNEK"};
+const QStringList NoweGeneratory = {"G$_IDRACHUNKIWAL",    "G$_IDRACHUNEK",           "G$_IDHISTORYCZNE",
+                                    "G$_DOMYSLNE_REJESTR", "G$_DOMYSLNE_ROZLICZENIE", "G$_DOMYSLNE_RACHUNEK",
+                                    "G$_DATYROZLICZ_OZNACZONE"};
 const QStringList NoweWyzwalacze = {
     "T_REJESTR_DELETE",     "T_REJESTR_INSERT",     "T_REJESTR_UPDATE",     "T_ROZLICZENIE_DELETE",
     "T_ROZLICZENIE_INSERT", "T_ROZLICZENIE_UPDATE", "T$_IDRACHUNKIWAL",     "T$_IDRACHUNEK",
@@ -132,7 +133,8 @@ QStringList KomunikatyPelnejAktualizacji()
       << "Dodano zapis w rejestrze - zaliczki zakupy";
     k << roz << roz << roz << "Zmodyfikowano bazę danych ROZLICZENIE - dodano ODIDRACHUNEK"
       << "Zmodyfikowano bazę danych RACHUNEK - pole KwotaDoRozlicz";
-    k << rej << "Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** ";
+    k << rej << "Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** "
+      << "Zapamiętano oznaczenie dokumentów rozliczonych przed polem DATYROZLICZ";
     for (const char *t : {"REJESTR", "ROZLICZENIE", "RACHUNEK"})
         k << QStringLiteral("Uzupełniono wartości domyślne w tabeli %1").arg(QLatin1String(t));
     for (int i = 0; i < 5; ++i)
@@ -392,6 +394,27 @@ private slots:
         QCOMPARE(kroki.size(), 3);
         QCOMPARE(kroki.constLast().first, kroki.constLast().second);
         QCOMPARE(kroki.constLast().second, 45004);
+    }
+
+    // The documents settled before the settlement dates existed are marked once per database: a
+    // later start asks the register nothing (a settled document without dates then stays so); a
+    // database upgraded by an older version, without the record, is asked once and marked.
+    void datyRozliczenRazNaBaze()
+    {
+        Baza &b = NowaBaza();
+        AktualizujBaze(b);
+        QVERIFY(JestGenerator(b, ZnacznikDatRozliczen()));
+        Wykonaj(b, "UPDATE REJESTR SET DATYROZLICZ = NULL");
+        AktualizujBaze(b);
+        QCOMPARE(WykonaneInstrukcje(), 0);
+        QCOMPARE(Wiersze(b, "SELECT COUNT(*) FROM REJESTR WHERE DATYROZLICZ IS NOT NULL"), QStringList({"0"}));
+
+        b.WykonajDDL(QStringLiteral("DROP GENERATOR \"%1\"").arg(ZnacznikDatRozliczen()));
+        AktualizujBaze(b);
+        QCOMPARE(WykonaneInstrukcje(), 2);
+        QCOMPARE(Wiersze(b, "SELECT IDREJESTR, DATYROZLICZ FROM REJESTR WHERE DATYROZLICZ IS NOT NULL"),
+                 QStringList({"10|*** kliknij w ROZLICZENIA ***"}));
+        QVERIFY(JestGenerator(b, ZnacznikDatRozliczen()));
     }
 
     // Service mode off: the upgrade shows nothing at all.
