@@ -16,9 +16,10 @@
 //    against a first opening of the register (to its first screen).
 // The database is built once per size (one statement per table) and kept in
 // $QX_BENCH_BAZY (default /tmp/quorvexia-bench); every run works on a copy of it.
-// Run by hand:
+// Run by hand (the first run builds the database, a few minutes; then about eight minutes):
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_widok [rows] [template file]
-// Rows default to 1000000, the template to the built one (build/bin/qx).
+// Rows default to 1000000, the template to the built one (build/bin/qx). QX_BENCH_CZESCI names the
+// parts to run (pamiec, start, rachunek, rejestr, przeladowanie; all by default).
 #include "Pomiar.h"
 
 #include "Baza/DM.h"
@@ -579,17 +580,23 @@ int main(int argc, char **argv)
         return 1;
     QFile(plik).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     std::printf("load %s\n", qPrintable(Obciazenie()));
+    // QX_BENCH_CZESCI: the parts to run (pamiec, start, rachunek, rejestr, przeladowanie); all by default
+    const QStringList czesci = qEnvironmentVariable("QX_BENCH_CZESCI").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto czesc = [&czesci](const char *nazwa) { return czesci.isEmpty() || czesci.contains(QLatin1String(nazwa)); };
 
     // memory and the start, each in a process of its own
-    long pamiec = 0;
-    for (const char *widok : {"rachunek", "rejestr"}) {
-        const QStringList w = Proces({QStringLiteral("--pamiec"), QLatin1String(widok), plik}).split(' ');
-        std::printf("%s view, first screen of %s rows: resident %s MB (peak %s MB)\n", widok, qPrintable(w.value(3)),
-                    qPrintable(w.value(1)), qPrintable(w.value(2)));
-        pamiec = std::max(pamiec, w.value(1).toLong());
+    if (czesc("pamiec")) {
+        long pamiec = 0;
+        for (const char *widok : {"rachunek", "rejestr"}) {
+            const QStringList w = Proces({QStringLiteral("--pamiec"), QLatin1String(widok), plik}).split(' ');
+            std::printf("%s view, first screen of %s rows: resident %s MB (peak %s MB)\n", widok, qPrintable(w.value(3)),
+                        qPrintable(w.value(1)), qPrintable(w.value(2)));
+            pamiec = std::max(pamiec, w.value(1).toLong());
+        }
+        Pomiar::Ratio("widok_1m_pamiec_mb", double(pamiec), 200);
     }
-    Pomiar::Ratio("widok_1m_pamiec_mb", double(pamiec), 200);
-    Proces({QStringLiteral("--start"), plik});
+    if (czesc("start"))
+        Proces({QStringLiteral("--start"), plik});
 
     UstawGlobalne(katalog.path(), plik);
     if (!UtworzDataModule())
@@ -601,7 +608,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_widok: %s\n", qPrintable(b.komunikat()));
         return 1;
     }
-    double przestojMax = 0;
     {
         IDFirma = 1;
         IDRachunkiWal218 = RachunekPLN;
@@ -617,10 +623,11 @@ int main(int argc, char **argv)
 
         PierwszyEkran ekranRachunku(okno.dbgRachunek, [&okno](int w) { return okno.dsRachunek->Wczytany(w); });
         PierwszyEkran ekranRejestru(okno.dbgRejestr, [&okno](int w) { return okno.dsRejestr->Wczytany(w); });
-        Przestoje przestoje;
+        double przestojMax = -1;
         int wierszy = 0;
-
         for (bool rachunek : {true, false}) {
+            if (!czesc(rachunek ? "rachunek" : "rejestr"))
+                continue;
             const char *nazwa = rachunek ? "account" : "register year";
             if (!rachunek) {
                 UstawRokWOknie(okno);
@@ -631,14 +638,9 @@ int main(int argc, char **argv)
             std::printf("\n%s view: %d rows (bare fetch: %d rows; a screen %d rows)\n", nazwa,
                         rachunek ? okno.dsRachunek->rowCount() : okno.dsRejestr->rowCount(), wierszy, naEkranie / 3);
             Przestoje przestojeWidoku;
-            double caly = 1e300;
-            const Pomiar::Wynik pierwszy = Pomiar::Porownaj(
-                [&] { return NajmniejPierwszegoEkranu(DataModule1->IBDatabase1, rachunek, naEkranie); },
-                [&] {
-                    const Otwarcie o = Otworz(okno, ekran, &przestojeWidoku);
-                    caly = std::min(caly, o.calosc);
-                    return o.pierwszyEkran;
-                });
+            const Pomiar::Wynik pierwszy =
+                Pomiar::Porownaj([&] { return NajmniejPierwszegoEkranu(DataModule1->IBDatabase1, rachunek, naEkranie); },
+                                 [&] { return Otworz(okno, ekran, &przestojeWidoku).pierwszyEkran; });
             std::printf("load %s\n", qPrintable(Obciazenie()));
             Pomiar::Ratio(rachunek ? "widok_rachunek_1m_pierwszy_ekran" : "widok_rejestr_1m_pierwszy_ekran", pierwszy, 1.5,
                           "first screen", "ids and three screens of rows, read bare");
@@ -651,25 +653,31 @@ int main(int argc, char **argv)
             przestojMax = std::max(przestojMax, przestojeWidoku.Najdluzszy());
             std::printf("peak memory: %ld MB\n", PamiecMB("VmHWM:"));
         }
-        Pomiar::Ratio("widok_1m_przestoj_ms", przestojMax, 100);
+        if (przestojMax >= 0)
+            Pomiar::Ratio("widok_1m_przestoj_ms", przestojMax, 100);
 
         // the register's reload after another connection's commit, against a first opening
-        int zmiana = 0;
-        const Pomiar::Wynik przeladowanie = Pomiar::Porownaj(
-            [&] { return Otworz(okno, ekranRejestru).pierwszyEkran; },
-            [&] {
-                ++zmiana;
-                return Przeladowanie(okno, okno.dbgRejestr, druga,
-                                     QStringLiteral("UPDATE REJESTR SET NUMER='FV/zmiana/%1' WHERE IDREJESTR=%2")
-                                         .arg(zmiana)
-                                         .arg(20 + zmiana));
-            });
-        const int biezacy = okno.IdBiezacegoDokumentu();
-        std::printf("\ncurrent document after the reloads: %d (%s)\n", biezacy,
-                    biezacy == okno.dsRejestr->IdWiersza(okno.dsRejestr->rowCount() - 1) ? "the last row, kept" : "moved");
-        std::printf("load %s\n", qPrintable(Obciazenie()));
-        Pomiar::Ratio("widok_rejestr_przeladowanie", przeladowanie, 0.5, "register reload after an event",
-                      "first opening of the register (first screen)");
+        if (czesc("przeladowanie")) {
+            UstawRokWOknie(okno);
+            Otworz(okno, ekranRejestru);
+            int zmiana = 0;
+            const Pomiar::Wynik przeladowanie = Pomiar::Porownaj(
+                [&] { return Otworz(okno, ekranRejestru).pierwszyEkran; },
+                [&] {
+                    ++zmiana;
+                    return Przeladowanie(okno, okno.dbgRejestr, druga,
+                                         QStringLiteral("UPDATE REJESTR SET NUMER='FV/zmiana/%1' WHERE IDREJESTR=%2")
+                                             .arg(zmiana)
+                                             .arg(20 + zmiana));
+                });
+            const int biezacy = okno.IdBiezacegoDokumentu();
+            std::printf("\ncurrent document after the reloads: %d (%s)\n", biezacy,
+                        biezacy == okno.dsRejestr->IdWiersza(okno.dsRejestr->rowCount() - 1) ? "the last row, kept"
+                                                                                              : "moved");
+            std::printf("load %s\n", qPrintable(Obciazenie()));
+            Pomiar::Ratio("widok_rejestr_przeladowanie", przeladowanie, 0.5, "register reload after an event",
+                          "first opening of the register (first screen)");
+        }
         ZamknijBezPytania = true;
         okno.close();
     }

@@ -147,8 +147,9 @@ public:
 
     // ---- commands in progress -----------------------------------------------------------
     // While a command runs (a posting, a dialog) database events are only noted; the views are
-    // reloaded once, after the last command has ended. Commands connected through Obsluz are
-    // covered; other long work holds a Polecenie for its time.
+    // reloaded once, after the last command has ended. A view still coming in parts waits as well
+    // (nothing changes under the command) and goes on after it. Commands connected through Obsluz
+    // are covered; other long work holds a Polecenie for its time.
     class Polecenie
     {
     public:

@@ -6,12 +6,15 @@
 #include "Widoki/WczytywanieWidoku.h"
 
 #include <QBitArray>
+#include <QCoreApplication>
 #include <QHash>
+#include <QThreadPool>
 #include <QVector>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 
 class QDate;
 
@@ -41,6 +44,7 @@ public:
     void UstawWiersze(QVector<W> wiersze)
     {
         beginResetModel();
+        ZwolnijWTle(std::move(m_wiersze));
         m_wiersze = std::move(wiersze);
         m_idy.resize(m_wiersze.size());
         for (qsizetype i = 0; i < m_wiersze.size(); ++i)
@@ -53,6 +57,7 @@ public:
     void Wyczysc()
     {
         beginResetModel();
+        ZwolnijWTle(std::move(m_wiersze));
         m_wiersze = QVector<W>();
         m_idy = QVector<int>();
         m_poza.clear();
@@ -83,6 +88,7 @@ public:
     void UstawKolejnosc(QVector<int> idy)
     {
         beginResetModel();
+        ZwolnijWTle(std::move(m_wiersze));
         m_wiersze = QVector<W>();
         m_idy = std::move(idy);
         m_poza.clear();
@@ -233,6 +239,18 @@ public:
     }
 
 private:
+    // Rows that leave the model: many go away on a thread of the pool (freeing a million rows
+    // would hold the window for half a second), a few at once. Nothing else refers to them.
+    static void ZwolnijWTle(QVector<W> &&wiersze)
+    {
+        if (wiersze.size() < 20000 || !QCoreApplication::instance()) {
+            wiersze = QVector<W>();
+            return;
+        }
+        auto stare = std::make_shared<QVector<W>>(std::move(wiersze));
+        QThreadPool::globalInstance()->start([stare = std::move(stare)]() mutable { stare.reset(); });
+    }
+
     void RozszerzCalosc()
     {
         while (Rozszerz(int(std::min<qsizetype>(m_idy.size(), INT_MAX)))) {

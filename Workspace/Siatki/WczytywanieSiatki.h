@@ -29,11 +29,11 @@ public:
     // A view of at most this many rows is read whole when it opens.
     static constexpr int PaczkaOdRazu = 2000;
     // Rows read by one statement of a step.
-    static constexpr int PaczkaKroku = 2000;
+    static constexpr int PaczkaKroku = 1000;
     // Places the model's array grows by at a time.
-    static constexpr int MiejscKroku = 32768;
+    static constexpr int MiejscKroku = 16384;
     // A step of the load takes no new batch or growth after this many milliseconds.
-    static constexpr int CzasKroku = 25;
+    static constexpr int CzasKroku = 12;
     // Rows read by one statement when the rest is needed at once.
     static constexpr int PaczkaReszty = 20000;
 

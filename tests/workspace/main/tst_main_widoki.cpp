@@ -335,6 +335,25 @@ private slots:
         QCOMPARE(o.IdBiezacejOperacji(), ostatnia);
     }
 
+    // While a command runs the load takes no step (nothing changes under the command); it goes on
+    // when the command ends.
+    void wczytywanieCzekaNaPolecenie()
+    {
+        TfrmMain &o = Okno(rrSprzedaz);
+        o.OtworzBiezacyWidok();
+        QVERIFY(!o.dsRejestr->Wczytany(0));
+        QSignalSpy wczytano(&o, &TfrmMain::WczytanoWidok);
+        {
+            TfrmMain::Polecenie polecenie(o);
+            QTest::qWait(500);
+            QVERIFY(!o.dsRejestr->Wczytany(0));
+            QVERIFY(!o.dsRejestr->Rozszerzony());
+            QCOMPARE(wczytano.count(), 0);
+        }
+        QVERIFY(wczytano.wait(20000));
+        QVERIFY(o.dsRejestr->Kompletny());
+    }
+
     // Reading a row of a view still coming in never changes the model, also where the rest of the
     // view would leave a row out (a document whose contractor is missing, from a database without
     // the foreign key); the current row is the row the user sees, read when it is not yet.
