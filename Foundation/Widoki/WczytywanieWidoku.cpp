@@ -857,6 +857,10 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
     Odczyt odczyt(tr);
     const qint64 nowyZnacznik = ZnacznikTransakcji(tr);
     const auto odNowa = [&]() {
+        if (e.WczytaOdNowa()) {
+            odczyt.Zakoncz();
+            return true;
+        }
         Wczytywanie w(tr, p);
         e.Zastap(WczytajWszystko(w));
         znacznik = nowyZnacznik;

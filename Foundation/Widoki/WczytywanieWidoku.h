@@ -36,6 +36,10 @@ public:
     virtual void Przenies(int skad, int dokad) = 0;
     // Every row anew (a refresh that would change too much loads the view again).
     virtual void Zastap(QVector<W> wiersze) = 0;
+    // Asked before a refresh loads every row anew: true when the holder of the rows loads the
+    // view anew itself (in parts, see WczytywanieWidoku); the refresh then leaves the rows as
+    // they are.
+    virtual bool WczytaOdNowa() { return false; }
 };
 
 template <typename W>

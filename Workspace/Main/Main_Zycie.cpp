@@ -183,6 +183,26 @@ namespace {
 // Events within this many milliseconds of a reload make one reload together.
 constexpr int OdstepZdarzen = 30;
 
+// For the time of a refresh: a refresh that would read every row of the view at once notes it
+// instead, and the window opens the view again in parts.
+template <typename Model>
+class OdNowaWCzesciach
+{
+public:
+    explicit OdNowaWCzesciach(Model *model) : m_model(model)
+    {
+        m_model->UstawWczytanieOdNowa([this] { return m_odNowa = true; });
+    }
+    ~OdNowaWCzesciach() { m_model->UstawWczytanieOdNowa({}); }
+    OdNowaWCzesciach(const OdNowaWCzesciach &) = delete;
+    OdNowaWCzesciach &operator=(const OdNowaWCzesciach &) = delete;
+    bool Potrzebne() const { return m_odNowa; }
+
+private:
+    Model *m_model;
+    bool m_odNowa = false;
+};
+
 } // namespace
 
 void TfrmMain::ZdarzenieBazy(int rodzaj)
@@ -242,14 +262,22 @@ void TfrmMain::PrzeladujRejestr()
         emit PrzeladowanoPoZdarzeniu(m_parametryRejestru.status);
         return;
     }
-    ZBledem([this] {
+    bool odNowa = false;
+    ZBledem([this, &odNowa] {
         // the refresh reads only what was written
         Polecenie polecenie(*this);
         const int id = IdBiezacegoDokumentu();
+        OdNowaWCzesciach wczytanie(dsRejestr);
         OdswiezRejestr(*ibtRejestr, m_parametryRejestru, *dsRejestr, m_wczytywanieRejestru->Znacznik());
+        odNowa = wczytanie.Potrzebne();
+        if (odNowa)
+            return;
         const int wiersz = dsRejestr->WierszId(id);
         UstawBiezacyWiersz(dbgRejestr, wiersz >= 0 ? wiersz : 0);
     });
+    // too much written for a refresh: the view opened again, from the same document
+    if (odNowa)
+        ZBledem([this] { OtworzRejestr(); });
     UstawDostepnoscAkcji();
     emit PrzeladowanoPoZdarzeniu(m_parametryRejestru.status);
 }
@@ -267,13 +295,20 @@ void TfrmMain::PrzeladujRachunek()
         emit PrzeladowanoPoZdarzeniu(rrRachunki);
         return;
     }
-    ZBledem([this] {
+    bool odNowa = false;
+    ZBledem([this, &odNowa] {
         Polecenie polecenie(*this);
         const int id = IdBiezacejOperacji();
+        OdNowaWCzesciach wczytanie(dsRachunek);
         OdswiezRachunek(*ibtRachunek, m_parametryRachunku, *dsRachunek, m_wczytywanieRachunku->Znacznik());
+        odNowa = wczytanie.Potrzebne();
+        if (odNowa)
+            return;
         const int wiersz = dsRachunek->WierszId(id);
         UstawBiezacyWiersz(dbgRachunek, wiersz >= 0 ? wiersz : 0);
     });
+    if (odNowa)
+        ZBledem([this] { OtworzRachunek(); });
     UstawDostepnoscAkcji();
     emit PrzeladowanoPoZdarzeniu(rrRachunki);
 }

@@ -221,6 +221,10 @@ public:
         emit dataChanged(index(qMin(skad, dokad), 0), index(qMax(skad, dokad), columnCount() - 1));
     }
     void Zastap(QVector<W> wiersze) override { UstawWiersze(std::move(wiersze)); }
+    // Who loads the view anew in parts instead of a refresh reading every row at once (see
+    // EdycjaWierszy::WczytaOdNowa); none: the refresh reads them.
+    void UstawWczytanieOdNowa(std::function<bool()> wczytanie) { m_wczytanieOdNowa = std::move(wczytanie); }
+    bool WczytaOdNowa() override { return m_wczytanieOdNowa && m_wczytanieOdNowa(); }
 
     int IdWiersza(int wiersz) const override { return (wiersz >= 0 && wiersz < m_idy.size()) ? m_idy.at(wiersz) : 0; }
     int WierszId(int id) const override
@@ -264,4 +268,5 @@ private:
     int m_brakuje = 0;        // rows not read yet
     int m_odZmiany = INT_MAX, m_doZmiany = -1;
     std::function<void()> m_dokonczenie;
+    std::function<bool()> m_wczytanieOdNowa;
 };

@@ -303,6 +303,29 @@ private slots:
                                     " 698582, 10)").arg(usuwany));
     }
 
+    // Another connection writes more than a refresh takes one by one: the view is opened again in
+    // parts (its first screen at once, from the same document), not read whole at once.
+    void wieleZapisowInnegoPolaczenia()
+    {
+        TfrmMain &o = Okno(rrSprzedaz);
+        QSignalSpy przeladowania(&o, &TfrmMain::PrzeladowanoPoZdarzeniu);
+        const int biezacy = o.dsRejestr->IdWiersza(1000);
+        QVERIFY(o.PrzejdzDoDokumentu(biezacy));
+        b().WykonajDDL(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 300) DO BEGIN "
+            "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, KURS, JEDNOSTKA, IDWALUTA, IDKONTRAHENT)"
+            " VALUES (95000 + :i, 0, 1, 'FV/seria/' || :i, DATEADD(DAY, MOD(:i, 300), DATE '2024-01-01'), 5, 4.3, 1,"
+            " 698582, 10); i = i + 1; END END"));
+        QVERIFY(przeladowania.wait(10000));
+        QVERIFY(o.WczytujeWidok());
+        QCOMPARE(o.dsRejestr->rowCount(), Dokumentow + 300);
+        QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
+        QTRY_VERIFY_WITH_TIMEOUT(!o.WczytujeWidok(), 20000);
+        QCOMPARE(Idy(o.dsRejestr->Wiersze()), Idy(Rejestr()));
+        QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
+        Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR >= 95000"));
+    }
+
     // A command on the current operation does not wait for the rest of the view: unposting and
     // posting the last operation read its neighbours, not the whole account, and act on it.
     void polecenieNaBiezacymWierszu()
