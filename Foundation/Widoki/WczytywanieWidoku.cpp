@@ -743,7 +743,8 @@ bool WczytywanieWidoku<W>::CzytajPaczke(int ile, const Odbiorca &odbiorca)
         wziete += bieg.size();
     }
     d->Oddaj(wiersze, miejsca, odbiorca);
-    if (d->doPrzeczytania > 0)
+    // every pair taken is read: the pairs left hold the places not read yet
+    if (d->doPrzeczytania > 0 && d->nastepna < pary.size())
         return true;
     d->Zwolnij();
     return false;
