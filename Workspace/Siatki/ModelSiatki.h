@@ -65,7 +65,8 @@ public:
         m_brakuje = 0;
         endResetModel();
     }
-    // Every row: a view still coming in is read whole first.
+    // Every row: a view still coming in is read whole first (a failure empties the view and throws
+    // BladBazy saying so).
     const QVector<W> &Wiersze()
     {
         DokonczWczytywanie();
