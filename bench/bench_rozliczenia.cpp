@@ -1,8 +1,10 @@
 // Benchmark of the settlement windows on large data: the window of all prepayments over 10,000
 // prepayment rows and the chooser of operations over an account of 100,000 posted deposits,
 // each timed from the window's creation to its first painted screen (a synchronous paint of the
-// grid). The goals guard that a window adds at most half again to the reading of its rows by its
-// own query function (the query before and after every opening, best of three each).
+// grid). The goals guard that a window adds at most half again to a bare query of the rows it
+// shows: the same rows and columns (with the currency code and the contractor's name), every
+// column read once with its typed getter, no derived values, no model (the query before and
+// after every opening, best of three each).
 // Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_rozliczenia [prepayments] [operations] [template file]
 // The template file defaults to the built one (build/bin/qx).
@@ -25,7 +27,39 @@
 
 namespace {
 
-double Ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double Ms(const QElapsedTimer &t) { return Pomiar::Ms(t); }
+
+// A bare query: every row of the statement, every column read once with its typed getter
+// (`rodzaje`: T text, D date, I integer, K money); returns the time in ms and the rows.
+double GoleZapytanie(const QString &sql, const char *rodzaje, int *wierszy)
+{
+    QElapsedTimer t;
+    t.start();
+    Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, sql);
+    q.Otworz();
+    const int kolumn = int(qstrlen(rodzaje));
+    qint64 suma = 0;
+    int n = 0;
+    for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
+        ++n;
+        for (int k = 0; k < kolumn; ++k) {
+            switch (rodzaje[k]) {
+            case 'T': suma += q.Tekst(k).size(); break;
+            case 'D': suma += q.Data(k).day(); break;
+            case 'I': suma += q.Int(k); break;
+            default: suma += q.Kwota(k); break;
+            }
+        }
+    }
+    q.Zamknij();
+    tr.Commit();
+    const double ms = Ms(t);
+    if (suma == 42)
+        std::puts("");
+    *wierszy = n;
+    return ms;
+}
 
 void Wykonaj(const char *sql)
 {
@@ -122,12 +156,18 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "no prepayment rows\n");
             return ms;
         };
+        // the rows of the window of all sales prepayments of the company
         const auto zapytaniePrzedplat = [] {
-            QElapsedTimer t;
-            t.start();
-            const auto w = CzytajRozliczenia(TrybOknaRozliczen(1, 1, 0), 1, IDFirma, 1, 0, DokumentRozliczen{0, 1, 0, 0, 0});
-            const double ms = Ms(t);
-            if (w.isEmpty())
+            int n = 0;
+            const double ms = GoleZapytanie(
+                QStringLiteral("SELECT R.IDROZLICZENIE, R.IDREJESTR, R.NUMER, R.IDFIRMA, R.IDKONTRAHENT, R.DATAROZLICZENIA,"
+                               " R.DATAPRZELI, R.KWOTA, R.IDWALUTA, R.IDRODZAJETABEL, R.KURS, R.JEDNOSTKA, R.NUMERTABELI,"
+                               " R.ODIDRACHUNEK, R.KOREKTAPLN, W.KOD, K.NAZWA1, K.NAZWA2 FROM ROZLICZENIE R"
+                               " LEFT JOIN WALUTA W ON W.IDWALUTA = R.IDWALUTA LEFT JOIN KONTRAHENT K ON"
+                               " K.IDKONTRAHENT = R.IDKONTRAHENT AND K.IDFIRMA = 1 WHERE R.IDREJESTR = 1 AND R.IDFIRMA = 1"
+                               " ORDER BY R.DATAROZLICZENIA, R.IDROZLICZENIE"),
+                "IITIIDDKIIKITIKTTT", &n);
+            if (n == 0)
                 std::fprintf(stderr, "no prepayment rows\n");
             return ms;
         };
@@ -143,22 +183,34 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "no operations\n");
             return ms;
         };
+        // the rows of the chooser: the contractor's posted deposits of the account with something
+        // left to settle
         const auto zapytanieWyboru = [] {
-            QElapsedTimer t;
-            t.start();
-            const auto o = OperacjeDoRozliczenia(5, 1, 0, FiltrOperacji::Kontrahent, 10, QString());
-            const double ms = Ms(t);
-            if (o.isEmpty())
+            int n = 0;
+            const double ms = GoleZapytanie(
+                QStringLiteral("SELECT R.IDRACHUNEK, R.NUMER, R.DATA, R.DATAPRZELI, R.DEBET, R.CREDIT, R.KWOTADOROZLICZ,"
+                               " K.NAZWA1, R.KONTRAH_MT, R.OPIS, R.IDRODZAJETABEL, R.KURS, R.JEDNOSTKA, R.NUMERTABELI"
+                               " FROM RACHUNEK R LEFT JOIN KONTRAHENT K ON K.IDKONTRAHENT = R.IDKONTRAHENT"
+                               " WHERE R.IDRACHUNKIWAL = 5 AND R.IDFIRMA = 1 AND COALESCE(R.IDROZLICZENIE, 0) = 0"
+                               " AND COALESCE(R.DOIDRACHUNEK, 0) = 0 AND R.ZAKSIEGOWANY = 'Y' AND R.DEBET > 0"
+                               " AND R.DEBET > COALESCE(R.KWOTADOROZLICZ, 0) AND R.IDKONTRAHENT = 10"
+                               " ORDER BY R.DATA, R.IDRACHUNEK"),
+                "ITDDKKKTTTIKIT", &n);
+            if (n == 0)
                 std::fprintf(stderr, "no operations\n");
             return ms;
         };
         const Pomiar::Wynik przedplaty = Pomiar::Porownaj(zapytaniePrzedplat, oknoPrzedplat);
         const Pomiar::Wynik wybor = Pomiar::Porownaj(zapytanieWyboru, oknoWyboru);
         std::printf("all prepayments, %d rows; chooser of operations, %d operations\n", nPrzedplat, nOperacji);
+        std::printf("load %s\n", qPrintable([] {
+                        QFile f(QStringLiteral("/proc/loadavg"));
+                        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()) : QString();
+                    }()));
         Pomiar::Ratio("rozliczenia_przedplaty_ekran", przedplaty, 1.5, "all prepayments, first screen",
-                      "their query alone (CzytajRozliczenia)");
+                      "a bare query of the rows it shows");
         Pomiar::Ratio("rozliczenia_wybor_ekran", wybor, 1.5, "chooser of operations, first screen",
-                      "its query alone (OperacjeDoRozliczenia)");
+                      "a bare query of the rows it shows");
     } catch (const BladBazy &b) {
         std::fprintf(stderr, "%s\n", qPrintable(b.komunikat()));
         return 1;

@@ -14,6 +14,11 @@ namespace {
 
 int g_limitInstrukcji = -1;
 int g_wykonane = 0;
+TworzeniePostepu g_postep;
+
+// Rows of a table whose defaults one statement of the one-time fill writes; a table of more
+// rows than this shows the fill's progress.
+constexpr int WierszeCzesciDomyslnych = 20000;
 
 // Names are compared trimmed and upper-cased; the value is always bound, never written into
 // the text. The cast keeps a long name from failing against the CHAR(31) system columns.
@@ -103,6 +108,12 @@ bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const
 
 void UstawLimitInstrukcji(int n) { g_limitInstrukcji = n; }
 
+void UstawPostepAktualizacji(TworzeniePostepu tworzenie) { g_postep = std::move(tworzenie); }
+
+QString ZnacznikDomyslnych(const QString &tabela) { return QStringLiteral("G$_DOMYSLNE_") + tabela.toUpper(); }
+
+QString ZnacznikDatRozliczen() { return QStringLiteral("G$_DATYROZLICZ_OZNACZONE"); }
+
 int WykonaneInstrukcje() { return g_wykonane; }
 
 namespace {
@@ -166,11 +177,14 @@ private:
             Wykonaj(sql, komunikat);
     }
     // A column added with a default reads NULL in the rows that were there before it, not the
-    // default; so do the rows of a database upgraded by an older version. Every start gives
-    // such rows their defaults (one pass over the table, nothing written when there is none).
-    // Another workstation holding one of those rows makes the fill wait for a later start: the
-    // program reads NULL numbers as 0 meanwhile.
-    void Domyslne(const QString &tabela, const QList<QPair<QString, int>> &pola);
+    // default; so do the rows of a database upgraded by an older version. Such rows get their
+    // defaults once per database, after the table's last column was added: in parts of the
+    // table's key (each committed; the progress shown for a large table), and then the database
+    // records it (the generator ZnacznikDomyslnych), so that later starts pay for no pass over
+    // the table. A column added later needs a fill of its own under a new mark. Another
+    // workstation holding one of those rows makes the fill wait for a later start (nothing is
+    // recorded): the program reads NULL numbers as 0 meanwhile.
+    void Domyslne(const QString &tabela, const QString &klucz, const QList<QPair<QString, int>> &pola);
     void Tabela(const QString &tabela, const QString &sql, const QString &komunikat)
     {
         if (!JestTabela(b, tabela))
@@ -366,9 +380,9 @@ void Aktualizacja::Uruchom()
     // 24
     DatyRozliczen();
 
-    Domyslne(QStringLiteral("REJESTR"), {{QStringLiteral("KOREKTAPLN"), 0}});
-    Domyslne(QStringLiteral("ROZLICZENIE"), {{QStringLiteral("KOREKTAPLN"), 0}});
-    Domyslne(QStringLiteral("RACHUNEK"), {{QStringLiteral("RAVG"), 0},
+    Domyslne(QStringLiteral("REJESTR"), QStringLiteral("IDREJESTR"), {{QStringLiteral("KOREKTAPLN"), 0}});
+    Domyslne(QStringLiteral("ROZLICZENIE"), QStringLiteral("IDROZLICZENIE"), {{QStringLiteral("KOREKTAPLN"), 0}});
+    Domyslne(QStringLiteral("RACHUNEK"), QStringLiteral("IDRACHUNEK"), {{QStringLiteral("RAVG"), 0},
                                           {QStringLiteral("HISTORAVG"), 0},
                                           {QStringLiteral("HISTORFIFO"), 0},
                                           {QStringLiteral("KOREKTAPLN"), 0},
@@ -377,6 +391,10 @@ void Aktualizacja::Uruchom()
 
     // posting reads an account's neighbouring operations and its free layers through these
     const QString indeksRachunku = QStringLiteral("Utworzono index w tabeli RACHUNEK");
+    // the account view reads its operations' ids in its order through this, instead of sorting
+    // the account
+    Indeks("RACHUNEK_WIDOK", R"(CREATE INDEX "RACHUNEK_WIDOK" ON "RACHUNEK"("IDRACHUNKIWAL", "DATA", "IDRACHUNEK"))",
+           indeksRachunku);
     Indeks("RACHUNEK_KOLEJNOSC",
            R"(CREATE DESCENDING INDEX "RACHUNEK_KOLEJNOSC" ON "RACHUNEK"("IDRACHUNKIWAL", "ZAKSIEGOWANY", "DATA", "IDRACHUNEK"))",
            indeksRachunku);
@@ -401,26 +419,82 @@ void Aktualizacja::Uruchom()
            indeksRozliczen);
 }
 
-void Aktualizacja::Domyslne(const QString &tabela, const QList<QPair<QString, int>> &pola)
+void Aktualizacja::Domyslne(const QString &tabela, const QString &klucz, const QList<QPair<QString, int>> &pola)
 {
+    const QString znacznik = ZnacznikDomyslnych(tabela);
+    if (JestGenerator(b, znacznik))
+        return;
     QStringList ustaw, warunek;
     for (const auto &p : pola) {
         ustaw << QStringLiteral("\"%1\" = COALESCE(\"%1\", %2)").arg(p.first).arg(p.second);
         warunek << QStringLiteral("\"%1\" IS NULL").arg(p.first);
     }
+    const QString zmiana = QStringLiteral("UPDATE \"%1\" SET %2 WHERE \"%3\" <= :DO AND (%4)")
+                               .arg(tabela, ustaw.join(QStringLiteral(", ")), klucz, warunek.join(QStringLiteral(" OR ")));
     OpcjeTransakcji opcje;
     opcje.czekaj = false;
     try {
-        Transakcja tr(b, opcje);
-        Zapytanie q(tr, QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
-                            .arg(tabela, ustaw.join(QStringLiteral(", ")), warunek.join(QStringLiteral(" OR "))));
-        q.Wykonaj();
-        q.Zamknij();
-        tr.Commit();
+        Limit();
+        KursorOczekiwania kursor;
+        qint64 wszystkie = 0;
+        {
+            Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+            Zapytanie q(tr, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabela));
+            q.Otworz();
+            wszystkie = q.Int64(0);
+            q.Zamknij();
+            tr.Commit();
+        }
+        std::unique_ptr<PostepAktualizacji> postep;
+        if (g_postep && wszystkie > WierszeCzesciDomyslnych)
+            postep = g_postep(QStringLiteral("Jednorazowe uzupełnianie danych w tabeli %1 po aktualizacji programu.\n"
+                                             "Proszę czekać.")
+                                  .arg(tabela));
+        // the parts follow the key: the last key of the next part, then its rows
+        Transakcja odczyt(b, OpcjeTransakcji::TylkoOdczyt(), false);
+        Zapytanie pierwszaCzesc(odczyt, QStringLiteral("SELECT MAX(K) FROM (SELECT FIRST %1 \"%2\" AS K FROM \"%3\" ORDER BY"
+                                                       " \"%2\")")
+                                            .arg(WierszeCzesciDomyslnych)
+                                            .arg(klucz, tabela));
+        Zapytanie nastepnaCzesc(odczyt, QStringLiteral("SELECT MAX(K) FROM (SELECT FIRST %1 \"%2\" AS K FROM \"%3\" WHERE"
+                                                       " \"%2\" > :OD ORDER BY \"%2\")")
+                                            .arg(WierszeCzesciDomyslnych)
+                                            .arg(klucz, tabela));
+        bool pierwsza = true;
+        qint64 od = 0, zrobione = 0;
+        for (;;) {
+            odczyt.Start();
+            Zapytanie &q = pierwsza ? pierwszaCzesc : nastepnaCzesc;
+            if (!pierwsza)
+                q.UstawInt64(QStringLiteral("OD"), od);
+            q.Otworz();
+            const bool jest = !q.JestNull(0);
+            const qint64 do_ = q.Int64(0);
+            q.Zamknij();
+            odczyt.Commit();
+            if (!jest)
+                break;
+            Transakcja tr(b, opcje);
+            Zapytanie u(tr, pierwsza ? zmiana : zmiana + QStringLiteral(" AND \"%1\" > :OD").arg(klucz));
+            u.UstawInt64(QStringLiteral("DO"), do_);
+            if (!pierwsza)
+                u.UstawInt64(QStringLiteral("OD"), od);
+            u.Wykonaj();
+            u.Zamknij();
+            tr.Commit();
+            zrobione = std::min(wszystkie, zrobione + WierszeCzesciDomyslnych);
+            if (postep)
+                postep->Postep(zrobione, wszystkie);
+            od = do_;
+            pierwsza = false;
+        }
     } catch (const BladBazy &e) {
         if (!JestKonfliktemBlokady(e))
             throw;
+        return;
     }
+    Wykonaj(QStringLiteral("CREATE GENERATOR \"%1\"").arg(znacznik),
+            QStringLiteral("Uzupełniono wartości domyślne w tabeli %1").arg(tabela));
 }
 
 // Contractor 1 serves every company; documents 1 and 2 hold the prepayments not yet assigned.
@@ -487,9 +561,14 @@ void Aktualizacja::KontrahentIDokumentyZaliczek()
 // The settlement dates of a document. Documents settled before the column existed are marked
 // so that the user looks at their settlements. The mark is put also when the column is there
 // but the marking never ran (an upgrade cut short right after adding the column): then no
-// document has any dates text yet.
+// document has any dates text yet. That question reads the register, so it is asked once per
+// database: the database then records that the marking is settled (ZnacznikDatRozliczen), and a
+// later start asks nothing.
 void Aktualizacja::DatyRozliczen()
 {
+    const QString znacznik = ZnacznikDatRozliczen();
+    if (JestGenerator(b, znacznik))
+        return;
     bool oznacz = false;
     if (!JestPole(b, "Rejestr", "DatyRozlicz")) {
         Wykonaj(R"(alter table REJESTR add "DATYROZLICZ" CHAR(118))", REJESTR_ZMIANA);
@@ -508,6 +587,8 @@ void Aktualizacja::DatyRozliczen()
     if (oznacz)
         Wykonaj(QStringLiteral("UPDATE REJESTR SET DATYROZLICZ='*** kliknij w ROZLICZENIA ***' WHERE ROZLICZONE>0"),
                 QStringLiteral("Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** "));
+    Wykonaj(QStringLiteral("CREATE GENERATOR \"%1\"").arg(znacznik),
+            QStringLiteral("Zapamiętano oznaczenie dokumentów rozliczonych przed polem DATYROZLICZ"));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 // Reserved rows.
 inline constexpr int KontrahentNieokreslony = 1;     // KONTRAHENT 1, serves every company
 // REJESTR 1 and 2: the prepayments not yet assigned, indexed by the register (STATUS 0 sales,
@@ -32,7 +35,32 @@ bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const
 // (KomunikatSerwisowy); the wait cursor is shown while a statement runs (only when a
 // QGuiApplication exists). Throws BladBazy when a statement fails; the statements committed
 // before it stay and the next start continues with what is still missing.
+// A start pays for no pass over a large table: the defaults of the columns added to REJESTR,
+// ROZLICZENIE and RACHUNEK are filled into the rows that read NULL once per database, in parts
+// with their progress shown, and the database records that it ran (ZnacznikDomyslnych); the
+// marking of the documents settled before DATYROZLICZ likewise (ZnacznikDatRozliczen).
 void AktualizujBaze(Baza &baza);
+
+// What a long step of the upgrade shows while it runs (the one-time fill of a large table): the
+// program's windows set how (UstawPostepAktualizacji); without it nothing is shown.
+class PostepAktualizacji
+{
+public:
+    virtual ~PostepAktualizacji() = default;
+    // The units done and the units in all.
+    virtual void Postep(qint64 zrobione, qint64 wszystkie) = 0;
+};
+// Creates the progress of a step with its text; called when the step starts, the object lives
+// until the step ends.
+using TworzeniePostepu = std::function<std::unique_ptr<PostepAktualizacji>(const QString &tekst)>;
+void UstawPostepAktualizacji(TworzeniePostepu tworzenie);
+
+// The generator whose presence records that the one-time fill of a table's defaults ran (see
+// AktualizujBaze): "G$_DOMYSLNE_" + the table.
+QString ZnacznikDomyslnych(const QString &tabela);
+// The generator whose presence records that the documents settled before the column DATYROZLICZ
+// existed are marked (or that there were none).
+QString ZnacznikDatRozliczen();
 
 // For tests: after `n` statements AktualizujBaze throws BladBazy instead of running the next
 // one, as if the upgrade had been cut short (-1, the default: no limit). The count starts at

@@ -293,6 +293,11 @@ int SprawdzWersjeStanowisk(int idRachunkiWal, Transakcja *tr)
                      niewyliczone = q.Int(0);
                      wszystkie = q.Int(1);
                  });
+    return OcenWersjeStanowisk(niewyliczone, wszystkie);
+}
+
+int OcenWersjeStanowisk(int niewyliczone, int wszystkie)
+{
     if (niewyliczone <= 0)
         return niewyliczone;
     // Rows with -1 come from a version that did not compute the column. An account that has not

@@ -43,6 +43,9 @@ Money SumaNiezaksiegowanych(int idRachunkiWal, const QString &kolumna, Transakcj
 // The number of the account's operations with CREDITROZLICZ = -1. When some, but fewer than
 // half of all its operations, carry -1, warns that a workstation may still run an old version.
 int SprawdzWersjeStanowisk(int idRachunkiWal, Transakcja *tr = nullptr);
+// The same from counts read already: `niewyliczone` of the account's `wszystkie` operations
+// carry -1 (the warning as above); returns `niewyliczone`.
+int OcenWersjeStanowisk(int niewyliczone, int wszystkie);
 // A money, rate or integer column of the operation as money; 0 when the operation is missing.
 // An unknown column name throws BladBazy.
 Money KwotaOperacji(int idRachunek, const QString &kolumna, Transakcja *tr = nullptr);

@@ -4,6 +4,7 @@
 
 #include "Ksiegowosc/OpisOperacji.h"
 
+#include <QBitArray>
 #include <QHash>
 
 #include <firebird/Interface.h>
@@ -119,6 +120,12 @@ public:
     virtual QString KolumnaId() const = 0;
     virtual QString Tabela() const = 0;
     virtual void Ustaw(Zapytanie &q) const = 0;
+    // The view's filter as Warunek() gives it, with the filter's indexes left out: a batch reads
+    // a range of the table's key and tests the filter on the rows of that range alone.
+    virtual QString WarunekPoKluczu() const = 0;
+    // The statement of the ids in the view's order (WidokiSQL.h); a second column, when there is
+    // one, is summed.
+    virtual QString SqlKolejnosci() const = 0;
     // The row of the statement's current row (columns looked up at the first row).
     // Every statement read through it selects the same columns (Kolumny()).
     W Czytaj(const Zapytanie &q)
@@ -209,6 +216,8 @@ public:
     QString KolumnaId() const override { return QStringLiteral("rejestr.idrejestr"); }
     QString Tabela() const override { return QStringLiteral("rejestr"); }
     void Ustaw(Zapytanie &q) const override { UstawParametryRejestru(q, m_p); }
+    QString WarunekPoKluczu() const override { return WarunekRejestruSQL(m_p.indeksGrupy, true); }
+    QString SqlKolejnosci() const override { return SqlKolejnosciRejestru(m_p); }
 
     void Polacz(Transakcja &tr, QVector<WierszRejestru> &wiersze, QSet<int> &pominiete) override
     {
@@ -349,6 +358,8 @@ public:
     QString KolumnaId() const override { return QStringLiteral("rachunek.idrachunek"); }
     QString Tabela() const override { return QStringLiteral("rachunek"); }
     void Ustaw(Zapytanie &q) const override { UstawParametryRachunku(q, m_p); }
+    QString WarunekPoKluczu() const override { return WarunekRachunkuSQL(m_p, true); }
+    QString SqlKolejnosci() const override { return SqlKolejnosciRachunku(m_p); }
 
     // The contractors' names, once per contractor; a missing contractor leaves the name empty
     // (the operation is shown all the same).
@@ -449,6 +460,61 @@ qint64 ZnacznikTransakcji(Transakcja &tr)
 
 // ---- loading ----------------------------------------------------------------------------
 
+namespace {
+
+// A batch reads a range of the key when the view's ids in it lie at least this close (the
+// range's ids per row of the view, plus the constant); a run of ids further apart is read by the
+// ids themselves, this many to a statement.
+constexpr int GestoscZakresu = 4;
+constexpr int ZapasZakresu = 64;
+constexpr int NajmniejWZakresie = 32;
+constexpr int IdowNaLiscie = 64;
+
+// An id with its place in the order, sorted by the id (the place in the low half).
+using Para = quint64;
+inline Para NowaPara(int id, int pozycja) { return (quint64(quint32(id) ^ 0x80000000u) << 32) | quint32(pozycja); }
+inline int IdPary(Para p) { return int(quint32(p >> 32) ^ 0x80000000u); }
+inline int PozycjaPary(Para p) { return int(quint32(p)); }
+
+// The ids with their places, in the order of the ids: a radix sort by the id (two passes of 16
+// bits), linear in the view's size.
+QVector<Para> ParyWgId(const QVector<int> &kolejnosc)
+{
+    const qsizetype n = kolejnosc.size();
+    QVector<Para> a(n), b(n);
+    for (qsizetype i = 0; i < n; ++i)
+        a[i] = NowaPara(kolejnosc.at(i), int(i));
+    std::vector<qsizetype> licznik(65536);
+    for (int przesuniecie : {32, 48}) {
+        std::fill(licznik.begin(), licznik.end(), 0);
+        for (Para p : a)
+            ++licznik[(p >> przesuniecie) & 0xFFFF];
+        qsizetype suma = 0;
+        for (qsizetype &l : licznik) {
+            const qsizetype x = l;
+            l = suma;
+            suma += x;
+        }
+        for (Para p : a)
+            b[licznik[(p >> przesuniecie) & 0xFFFF]++] = p;
+        a.swap(b);
+    }
+    return a;
+}
+
+const QStringList &NazwyIdow()
+{
+    static const QStringList nazwy = [] {
+        QStringList l;
+        for (int i = 0; i < IdowNaLiscie; ++i)
+            l << QStringLiteral("i%1").arg(i);
+        return l;
+    }();
+    return nazwy;
+}
+
+} // namespace
+
 template <typename W>
 struct WczytywanieWidoku<W>::Stan
 {
@@ -458,22 +524,121 @@ struct WczytywanieWidoku<W>::Stan
     std::unique_ptr<ZrodloWidoku<W>> zrodlo;
     QVector<int> kolejnosc;
     qint64 znacznik = -1;
-    std::unique_ptr<Zapytanie> paczka;
-    int rozmiarPaczki = 0;
-    int ostatniId = std::numeric_limits<int>::min();
-    bool koniec = false;
-    QSet<int> przeczytane;
+    qint64 sumaZnacznikow = 0;
+    QBitArray przeczytane;        // by place
+    qsizetype doPrzeczytania = 0;
+    QVector<Para> pary;           // built at the first batch
+    qsizetype nastepna = 0;       // the first pair not taken by a batch yet
+    std::unique_ptr<Zapytanie> zakres;
+    std::unique_ptr<Zapytanie> lista;
     QSet<int> pominiete;
 
+    // The statement reading the rows of a list of ids (at most IdowNaLiscie; the rest of the
+    // list repeats the last id).
+    Zapytanie &Lista()
+    {
+        if (!lista) {
+            const ZrodloWidoku<W> &z = *zrodlo;
+            lista = std::make_unique<Zapytanie>(
+                tr, z.Kolumny() + QStringLiteral("from ") + z.Tabela() + QStringLiteral(" where 1=1") +
+                        WarunekIdow(z.KolumnaId(), IdowNaLiscie));
+        }
+        return *lista;
+    }
+    // The statement reading the view's rows of a key range.
+    Zapytanie &Zakres()
+    {
+        if (!zakres) {
+            const ZrodloWidoku<W> &z = *zrodlo;
+            zakres = std::make_unique<Zapytanie>(tr, z.Kolumny() + z.WarunekPoKluczu() + QStringLiteral(" and ") +
+                                                         z.KolumnaId() + QStringLiteral(" between :od_id and :do_id"));
+            z.Ustaw(*zakres);
+        }
+        return *zakres;
+    }
+
+    // Counts the row at this place read.
+    void Oznacz(int pozycja)
+    {
+        if (!przeczytane.testBit(pozycja)) {
+            przeczytane.setBit(pozycja);
+            --doPrzeczytania;
+        }
+    }
+
+    // The place of an id among `ile` sorted pairs, -1 when it is not one of them.
+    static int Pozycja(const Para *pary, qsizetype ile, int id)
+    {
+        const Para klucz = NowaPara(id, 0);
+        const Para *it = std::lower_bound(pary, pary + ile, klucz);
+        return (it != pary + ile && IdPary(*it) == id) ? PozycjaPary(*it) : -1;
+    }
+
+    // Reads the rows of the pairs (sorted by the id, none read yet) by the ids themselves, each
+    // row with its place; every pair counts as read (an id the key does not find any more left
+    // the view, never within one snapshot).
+    void CzytajListy(const QVector<Para> &idy, QVector<W> &wiersze, QVector<int> &pozycje)
+    {
+        ZrodloWidoku<W> &z = *zrodlo;
+        const QStringList &nazwy = NazwyIdow();
+        for (qsizetype od = 0; od < idy.size(); od += IdowNaLiscie) {
+            const qsizetype ile = std::min<qsizetype>(IdowNaLiscie, idy.size() - od);
+            Zapytanie &q = Lista();
+            for (int i = 0; i < IdowNaLiscie; ++i)
+                q.UstawInt(nazwy.at(i), IdPary(idy.at(od + std::min<qsizetype>(i, ile - 1))));
+            q.Otworz();
+            for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
+                W w = z.Czytaj(q);
+                const int p = Pozycja(idy.constData() + od, ile, IdWiersza(w));
+                if (p >= 0) {
+                    wiersze.append(std::move(w));
+                    pozycje.append(p);
+                }
+            }
+            q.Zamknij();
+        }
+        for (Para p : idy)
+            Oznacz(PozycjaPary(p));
+    }
+
+    // Reads the rows of a run of pairs (sorted by the id, none read yet, close together) by the
+    // range of the key from the first to the last; the same contract.
+    void CzytajZakres(const QVector<Para> &bieg, QVector<W> &wiersze, QVector<int> &pozycje)
+    {
+        Zapytanie &q = Zakres();
+        q.UstawInt(QStringLiteral("od_id"), IdPary(bieg.constFirst()));
+        q.UstawInt(QStringLiteral("do_id"), IdPary(bieg.constLast()));
+        q.Otworz();
+        for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
+            W w = zrodlo->Czytaj(q);
+            // rows of the range read before (around the current row) come again: skipped
+            const int p = Pozycja(bieg.constData(), bieg.size(), IdWiersza(w));
+            if (p >= 0) {
+                wiersze.append(std::move(w));
+                pozycje.append(p);
+            }
+        }
+        q.Zamknij();
+        for (Para p : bieg)
+            Oznacz(PozycjaPary(p));
+    }
+
     // Joins the rows read and hands over those the view shows.
-    void Oddaj(QVector<W> &wiersze, const Odbiorca &odbiorca)
+    void Oddaj(QVector<W> &wiersze, const QVector<int> &pozycje, const Odbiorca &odbiorca)
     {
         if (wiersze.isEmpty())
             return;
         zrodlo->Polacz(tr, wiersze, pominiete);
-        for (W &w : wiersze)
-            if (!pominiete.contains(IdWiersza(w)))
-                odbiorca(std::move(w));
+        for (qsizetype i = 0; i < wiersze.size(); ++i)
+            if (!pominiete.contains(IdWiersza(wiersze.at(i))))
+                odbiorca(pozycje.at(i), std::move(wiersze[i]));
+    }
+
+    void Zwolnij()
+    {
+        zakres.reset();
+        lista.reset();
+        pary = QVector<Para>();
     }
 };
 
@@ -483,14 +648,22 @@ WczytywanieWidoku<W>::WczytywanieWidoku(Transakcja &tr, std::unique_ptr<ZrodloWi
 {
     d->znacznik = ZnacznikTransakcji(tr);
     const ZrodloWidoku<W> &z = *d->zrodlo;
-    Zapytanie q(tr, QStringLiteral("select ") + z.KolumnaId() + QLatin1Char(' ') + z.Warunek() +
-                        QStringLiteral(" order by ") + z.Porzadek());
+    Zapytanie q(tr, z.SqlKolejnosci());
     z.Ustaw(q);
     q.Otworz();
-    for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
-        d->kolejnosc.append(q.Int(0));
+    if (q.LiczbaKolumn() < 2) {
+        for (bool jest = !q.Eof(); jest; jest = q.Nastepny())
+            d->kolejnosc.append(q.Int(0));
+    } else {
+        for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
+            d->kolejnosc.append(q.Int(0));
+            d->sumaZnacznikow += q.Int64(1);
+        }
+    }
     q.Zamknij();
     d->kolejnosc.squeeze();
+    d->przeczytane = QBitArray(d->kolejnosc.size());
+    d->doPrzeczytania = d->kolejnosc.size();
 }
 
 template <typename W>
@@ -509,70 +682,86 @@ qint64 WczytywanieWidoku<W>::Znacznik() const
 }
 
 template <typename W>
-void WczytywanieWidoku<W>::CzytajIdy(const QList<int> &idy, const Odbiorca &odbiorca)
+qint64 WczytywanieWidoku<W>::SumaZnacznikow() const
 {
-    QList<int> nowe;
-    for (int id : idy)
-        if (!d->przeczytane.contains(id))
-            nowe << id;
-    if (nowe.isEmpty())
+    return d->sumaZnacznikow;
+}
+
+template <typename W>
+void WczytywanieWidoku<W>::CzytajPozycje(const QList<int> &pozycje, const Odbiorca &odbiorca)
+{
+    QVector<Para> idy;
+    for (int p : pozycje)
+        if (p >= 0 && p < d->kolejnosc.size() && !d->przeczytane.testBit(p))
+            idy << NowaPara(d->kolejnosc.at(p), p);
+    if (idy.isEmpty())
         return;
-    std::sort(nowe.begin(), nowe.end());
-    nowe.erase(std::unique(nowe.begin(), nowe.end()), nowe.end());
-    ZrodloWidoku<W> &z = *d->zrodlo;
-    QVector<W> wiersze;
-    wiersze.reserve(nowe.size());
+    std::sort(idy.begin(), idy.end());
+    idy.erase(std::unique(idy.begin(), idy.end()), idy.end());
     // by the primary key alone: the ids come from the view's order in the same snapshot (with the
     // view's filter beside the list of ids the server would walk the whole period instead)
-    CzytajPoIdach(
-        d->tr, nowe, z.KolumnaId(), z.Kolumny() + QStringLiteral("from ") + z.Tabela() + QStringLiteral(" where 1=1"),
-        [](Zapytanie &) {}, [&](const Zapytanie &q) { wiersze.append(z.Czytaj(q)); });
-    for (int id : nowe)
-        d->przeczytane.insert(id);
-    d->Oddaj(wiersze, odbiorca);
+    QVector<W> wiersze;
+    QVector<int> miejsca;
+    d->CzytajListy(idy, wiersze, miejsca);
+    d->Oddaj(wiersze, miejsca, odbiorca);
 }
 
 template <typename W>
 bool WczytywanieWidoku<W>::CzytajPaczke(int ile, const Odbiorca &odbiorca)
 {
-    if (d->koniec)
-        return false;
     ile = std::max(1, ile);
-    ZrodloWidoku<W> &z = *d->zrodlo;
-    if (!d->paczka || d->rozmiarPaczki != ile) {
-        d->paczka = std::make_unique<Zapytanie>(d->tr, z.Kolumny() + z.Warunek() + QStringLiteral(" and ") + z.KolumnaId() +
-                                                           QStringLiteral(" > :ostatnie_id order by ") + z.KolumnaId() +
-                                                           QStringLiteral(" rows %1").arg(ile));
-        d->rozmiarPaczki = ile;
-    }
-    Zapytanie &q = *d->paczka;
-    z.Ustaw(q);
-    q.UstawInt(QStringLiteral("ostatnie_id"), d->ostatniId);
-    q.Otworz();
+    if (d->doPrzeczytania > 0 && d->pary.isEmpty())
+        d->pary = ParyWgId(d->kolejnosc);
+    const QVector<Para> &pary = d->pary;
     QVector<W> wiersze;
-    wiersze.reserve(ile);
-    int przeczytanych = 0;
-    for (bool jest = !q.Eof(); jest; jest = q.Nastepny()) {
-        ++przeczytanych;
-        W w = z.Czytaj(q);
-        d->ostatniId = IdWiersza(w);
-        if (!d->przeczytane.contains(d->ostatniId))
-            wiersze.append(std::move(w));
+    QVector<int> miejsca;
+    qsizetype wziete = 0;
+    while (wziete < ile && d->doPrzeczytania > 0 && d->nastepna < pary.size()) {
+        // the next run of ids not read yet that lie close together
+        QVector<Para> bieg;
+        qsizetype i = d->nastepna;
+        for (; i < pary.size() && bieg.size() < ile - wziete; ++i) {
+            const Para p = pary.at(i);
+            if (d->przeczytane.testBit(PozycjaPary(p)))
+                continue;
+            if (!bieg.isEmpty() &&
+                qint64(IdPary(p)) - IdPary(bieg.constFirst()) + 1 > GestoscZakresu * (bieg.size() + 1) + ZapasZakresu)
+                break;
+            bieg << p;
+        }
+        if (bieg.size() >= NajmniejWZakresie || bieg.size() >= ile - wziete || i >= pary.size()) {
+            d->nastepna = i;
+            if (!bieg.isEmpty())
+                d->CzytajZakres(bieg, wiersze, miejsca);
+        } else {
+            // the view's ids lie far apart here: the next ones by the ids themselves
+            bieg.clear();
+            for (i = d->nastepna; i < pary.size() && bieg.size() < std::min<qsizetype>(IdowNaLiscie, ile - wziete); ++i)
+                if (!d->przeczytane.testBit(PozycjaPary(pary.at(i))))
+                    bieg << pary.at(i);
+            d->nastepna = i;
+            d->CzytajListy(bieg, wiersze, miejsca);
+        }
+        wziete += bieg.size();
     }
-    q.Zamknij();
-    if (przeczytanych < ile) {
-        d->koniec = true;
-        d->paczka.reset();
-        d->przeczytane.clear();
-    }
-    d->Oddaj(wiersze, odbiorca);
-    return !d->koniec;
+    d->Oddaj(wiersze, miejsca, odbiorca);
+    // every pair taken is read: the pairs left hold the places not read yet
+    if (d->doPrzeczytania > 0 && d->nastepna < pary.size())
+        return true;
+    d->Zwolnij();
+    return false;
 }
 
 template <typename W>
 bool WczytywanieWidoku<W>::Przeczytane() const
 {
-    return d->koniec;
+    return d->doPrzeczytania == 0;
+}
+
+template <typename W>
+bool WczytywanieWidoku<W>::Przeczytany(int pozycja) const
+{
+    return pozycja >= 0 && pozycja < d->przeczytane.size() && d->przeczytane.testBit(pozycja);
 }
 
 template <typename W>
@@ -584,7 +773,7 @@ QList<int> WczytywanieWidoku<W>::Pominiete() const
 template <typename W>
 void WczytywanieWidoku<W>::Zakoncz()
 {
-    d->paczka.reset();
+    d->Zwolnij();
     d->odczyt.Zakoncz();
 }
 
@@ -608,18 +797,11 @@ template <typename W>
 QVector<W> WczytajWszystko(WczytywanieWidoku<W> &w)
 {
     const QVector<int> &kolejnosc = w.Kolejnosc();
-    QHash<int, int> pozycja;
-    pozycja.reserve(kolejnosc.size());
-    for (int i = 0; i < kolejnosc.size(); ++i)
-        pozycja.insert(kolejnosc.at(i), i);
     QVector<W> wiersze(kolejnosc.size());
     QVector<bool> jest(kolejnosc.size(), false);
-    const auto odbiorca = [&](W &&x) {
-        const auto it = pozycja.constFind(IdWiersza(x));
-        if (it == pozycja.constEnd())
-            return;
-        wiersze[*it] = std::move(x);
-        jest[*it] = true;
+    const auto odbiorca = [&](int p, W &&x) {
+        wiersze[p] = std::move(x);
+        jest[p] = true;
     };
     while (w.CzytajPaczke(PaczkaCalosci, odbiorca)) {
     }
@@ -678,6 +860,10 @@ bool Odswiez(Transakcja &tr, const Parametry &p, ZrodloWidoku<W> &z, EdycjaWiers
     Odczyt odczyt(tr);
     const qint64 nowyZnacznik = ZnacznikTransakcji(tr);
     const auto odNowa = [&]() {
+        if (e.WczytaOdNowa()) {
+            odczyt.Zakoncz();
+            return true;
+        }
         Wczytywanie w(tr, p);
         e.Zastap(WczytajWszystko(w));
         znacznik = nowyZnacznik;

@@ -33,13 +33,17 @@ const char KolumnyRejestru[] =
 const char WarunekRejestru[] =
     "from rejestr where rejestr.status=:status and rejestr.data>:startdate and rejestr.data<:enddate "
     "and rejestr.idfirma=:idfirma";
+// The same with every column turned into an expression ("+0"), which no index serves.
+const char WarunekRejestruBezIndeksow[] =
+    "from rejestr where rejestr.status+0=:status and rejestr.data+0>:startdate and rejestr.data+0<:enddate "
+    "and rejestr.idfirma+0=:idfirma";
 
-QString WarunekGrupy(int indeksGrupy)
+QString WarunekGrupy(int indeksGrupy, bool bezIndeksow = false)
 {
     if (indeksGrupy == GrupaBrak)
-        return QStringLiteral(" and rejestr.idgrupa is null");
+        return bezIndeksow ? QStringLiteral(" and rejestr.idgrupa+0 is null") : QStringLiteral(" and rejestr.idgrupa is null");
     if (indeksGrupy > GrupaBrak)
-        return QStringLiteral(" and rejestr.idgrupa=:idgrupa");
+        return bezIndeksow ? QStringLiteral(" and rejestr.idgrupa+0=:idgrupa") : QStringLiteral(" and rejestr.idgrupa=:idgrupa");
     return QString();
 }
 
@@ -58,9 +62,13 @@ const char KolumnyRachunku[] =
 // The longest search phrase passed to the statement (a longer one matches nothing anyway).
 constexpr int DlugoscFrazyRachunku = 250;
 
-QString WarunekRachunku(bool trybSaldaPLN, bool szukanie = false)
+QString WarunekRachunku(bool trybSaldaPLN, bool szukanie = false, bool bezIndeksow = false)
 {
-    QString w = QStringLiteral("from rachunek where rachunek.idrachunkiwal=:idrachunkiwal and rachunek.idfirma=:idfirma");
+    // "+0": no index serves the condition (a statement that reads a range of the key)
+    QString w = bezIndeksow ? QStringLiteral("from rachunek where rachunek.idrachunkiwal+0=:idrachunkiwal and "
+                                             "rachunek.idfirma+0=:idfirma")
+                            : QStringLiteral("from rachunek where rachunek.idrachunkiwal=:idrachunkiwal and "
+                                             "rachunek.idfirma=:idfirma");
     if (trybSaldaPLN)
         w += QStringLiteral(" and rachunek.zaksiegowany='Y' and ((rachunek.credit>0 and "
                             "rachunek.credit>rachunek.creditrozlicz) or (rachunek.debet>0 and "
@@ -90,9 +98,12 @@ int Kolumna(const Zapytanie &q, const char *nazwa)
 
 QString KolumnyRejestruSQL() { return QString::fromLatin1(KolumnyRejestru); }
 
-QString WarunekRejestruSQL(int indeksGrupy)
+QString WarunekRejestruSQL(int indeksGrupy, bool bezIndeksow)
 {
     // the inner joins of the contractor and the currency leave out a document without either
+    if (bezIndeksow)
+        return QString::fromLatin1(WarunekRejestruBezIndeksow) + WarunekGrupy(indeksGrupy, true) +
+               QStringLiteral(" and rejestr.idkontrahent+0 is not null and rejestr.idwaluta+0 is not null");
     return QString::fromLatin1(WarunekRejestru) + WarunekGrupy(indeksGrupy) +
            QStringLiteral(" and rejestr.idkontrahent is not null and rejestr.idwaluta is not null");
 }
@@ -153,7 +164,10 @@ WierszRejestru CzytajDokument(const Zapytanie &q, const KolumnyDokumentu &k, Pul
 
 QString KolumnyRachunkuSQL() { return QString::fromLatin1(KolumnyRachunku); }
 
-QString WarunekRachunkuSQL(const ParametryRachunku &p) { return WarunekRachunku(p.trybSaldaPLN, !p.szukanaFraza.isEmpty()); }
+QString WarunekRachunkuSQL(const ParametryRachunku &p, bool bezIndeksow)
+{
+    return WarunekRachunku(p.trybSaldaPLN, !p.szukanaFraza.isEmpty(), bezIndeksow);
+}
 
 void UstawParametryRachunku(Zapytanie &q, const ParametryRachunku &p)
 {
@@ -242,6 +256,12 @@ QString SqlRejestru(int indeksGrupy, const QString &porzadek)
            PorzadekRejestruSQL(porzadek) + QStringLiteral(",rejestr.idrejestr");
 }
 
+QString SqlKolejnosciRejestru(const ParametryRejestru &p)
+{
+    return QStringLiteral("select rejestr.idrejestr ") + WarunekRejestruSQL(p.indeksGrupy) + QStringLiteral(" order by ") +
+           PorzadekRejestruSQL(p.porzadek) + QStringLiteral(",rejestr.idrejestr");
+}
+
 void PrzygotujRejestr(Zapytanie &q, const ParametryRejestru &p)
 {
     q.UstawSQL(SqlRejestru(p.indeksGrupy, p.porzadek));
@@ -317,6 +337,12 @@ QString SqlRachunku(bool trybSaldaPLN) { return QString::fromLatin1(KolumnyRachu
 QString SqlRachunku(const ParametryRachunku &p)
 {
     return QString::fromLatin1(KolumnyRachunku) + WarunekRachunku(p.trybSaldaPLN, !p.szukanaFraza.isEmpty());
+}
+
+QString SqlKolejnosciRachunku(const ParametryRachunku &p)
+{
+    return QStringLiteral("select rachunek.idrachunek, iif(rachunek.creditrozlicz = -1, 1, 0) ") + WarunekRachunkuSQL(p) +
+           QStringLiteral(" order by rachunek.data,rachunek.idrachunek");
 }
 
 void PrzygotujRachunek(Zapytanie &q, const ParametryRachunku &p)

@@ -41,6 +41,10 @@ OkresRejestru OkresWidoku(const QDate &data, bool widokRoczny);
 // document whose contractor or currency is missing is not shown.
 QString SqlRejestru(int indeksGrupy, const QString &porzadek);
 
+struct ParametryRejestru;
+// The ids of the register statement's documents in its order (what a load in parts reads first).
+QString SqlKolejnosciRejestru(const ParametryRejestru &p);
+
 struct ParametryRejestru
 {
     int status = 0;           // 0 sales, 1 purchases
@@ -139,6 +143,9 @@ struct ParametryRachunku
 };
 // The statement of the view with every filter of the parameters (the search phrase included).
 QString SqlRachunku(const ParametryRachunku &p);
+// The ids of its operations in the posting order, each with 1 when its CREDITROZLICZ is still -1
+// (else 0): read through the index RACHUNEK_WIDOK (account, day, id), without a sort of the account.
+QString SqlKolejnosciRachunku(const ParametryRachunku &p);
 void PrzygotujRachunek(Zapytanie &q, const ParametryRachunku &p);
 
 struct WierszRachunku

@@ -33,8 +33,9 @@ int Kolumna(const Zapytanie &q, const char *nazwa);
 // "select <the register's own columns> " (with the record version as WERSJA).
 QString KolumnyRejestruSQL();
 // "from rejestr where <period, company, register, group>" plus the inner joins' condition that
-// the contractor and the currency are set.
-QString WarunekRejestruSQL(int indeksGrupy);
+// the contractor and the currency are set. `bezIndeksow`: the same conditions written so that the
+// server uses no index for them (a statement that reads a range of the key).
+QString WarunekRejestruSQL(int indeksGrupy, bool bezIndeksow = false);
 void UstawParametryRejestru(Zapytanie &q, const ParametryRejestru &p);
 
 struct KolumnyDokumentu
@@ -49,7 +50,7 @@ WierszRejestru CzytajDokument(const Zapytanie &q, const KolumnyDokumentu &k, Pul
 
 // ---- account ----
 QString KolumnyRachunkuSQL();
-QString WarunekRachunkuSQL(const ParametryRachunku &p);
+QString WarunekRachunkuSQL(const ParametryRachunku &p, bool bezIndeksow = false);
 void UstawParametryRachunku(Zapytanie &q, const ParametryRachunku &p);
 
 struct KolumnyOperacji

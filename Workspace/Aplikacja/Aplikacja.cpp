@@ -3,6 +3,8 @@
 
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
+#include "Baza/Schemat.h"
+#include "Dialogi/OknoPostepuPracy.h"
 #include "Uslugi/Komunikaty.h"
 #include "Main/Main.h"
 #include "Raporty/WydrukRaportu.h"
@@ -101,6 +103,23 @@ void ZamykanieNaSygnal(QApplication &aplikacja)
     sigaction(SIGINT, &akcja, nullptr);
 }
 
+// The progress of a long step of the schema upgrade (the one-time fill of a large table), before
+// the main window exists.
+class PostepAktualizacjiOkna : public PostepAktualizacji
+{
+public:
+    explicit PostepAktualizacjiOkna(const QString &tekst) : m_okno(tekst, QStringLiteral(" INFORMACJA"), 500, nullptr) {}
+    void Postep(qint64 zrobione, qint64 wszystkie) override
+    {
+        // the bar in thousandths: the counts of a large table do not fit its range
+        const qint64 n = qMax<qint64>(1, wszystkie);
+        m_okno.UstawPostep(int(qBound<qint64>(0, zrobione, n) * 1000 / n), 1000);
+    }
+
+private:
+    OknoPostepuPracy m_okno;
+};
+
 } // namespace
 
 void PolskieTeksty(QApplication &aplikacja)
@@ -138,6 +157,9 @@ int BlokGlowny(QApplication &aplikacja, const QStringList &argumenty)
 
     UstawNazweProgramu();
 
+    UstawPostepAktualizacji([](const QString &tekst) -> std::unique_ptr<PostepAktualizacji> {
+        return std::make_unique<PostepAktualizacjiOkna>(tekst);
+    });
     int wynik = 0;
     if (!g_zakonczenieNaSygnal && UtworzDataModule()) {
         {

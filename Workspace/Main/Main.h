@@ -82,10 +82,17 @@ public:
     // first screen at once and reads the rest between the window's events (WczytanoWidok when
     // the last row is in); its row count is the whole view's from the start.
     void OtworzBiezacyWidok();
-    // A view still coming in parts reads the rest now (every command does so before it starts).
+    // A view still coming in parts reads the rest now (a command over every row of a view does
+    // so through the model's Wiersze before it starts; a command on the current row does not).
+    // A failure empties the view and throws BladBazy saying so.
     void DokonczWczytywanie();
-    // A view is still coming in parts.
+    // A view is still coming in parts. It takes no step while a command runs (Polecenie) and
+    // goes on when the last one has ended.
     bool WczytujeWidok() const;
+    void WznowWczytywanie();
+    // Reads the account view's rows od..do_ now when they are not read yet (a command on them);
+    // false after the message of a failure (the view is then empty).
+    bool CzytajWierszeRachunku(int od, int do_);
     // Lays out the current view (grids, panels, menus, titles, colours, status bar, the current
     // company's data) and ends with UstawDostepnoscAkcji.
     void UstawUkladWidoku();
@@ -103,7 +110,8 @@ public:
     // The state the enabling table reads.
     StanWidoku Stan() const;
 
-    // The current rows (nullptr when the view is empty).
+    // The current rows, the rows the user sees (nullptr when the view is empty): read now when
+    // the view has not read them yet.
     const WierszRejestru *BiezacyDokument() const;
     const WierszRachunku *BiezacaOperacja() const;
     int IdBiezacegoDokumentu() const;
@@ -139,8 +147,9 @@ public:
 
     // ---- commands in progress -----------------------------------------------------------
     // While a command runs (a posting, a dialog) database events are only noted; the views are
-    // reloaded once, after the last command has ended. Commands connected through Obsluz are
-    // covered; other long work holds a Polecenie for its time.
+    // reloaded once, after the last command has ended. A view still coming in parts waits as well
+    // (nothing changes under the command) and goes on after it. Commands connected through Obsluz
+    // are covered; other long work holds a Polecenie for its time.
     class Polecenie
     {
     public:
@@ -285,8 +294,9 @@ public:
     // ==== posting and unposting, one by one and in bulk (Main_Ksiegowanie.cpp) ====
     // Connects this subject's commands; called once at construction.
     void PolaczKsiegowanie();
-    // The account view's rows as the posting engine checks them, in the grid's order.
-    QVector<struct PozycjaWidoku> PozycjeWidokuRachunku() const;
+    // The account view's rows as the posting engine checks them, in the grid's order: every row
+    // (the whole view read first), or the rows od..do_ alone (read first when they are not).
+    QVector<struct PozycjaWidoku> PozycjeWidokuRachunku(int od = 0, int do_ = -1);
     void actZaksiegujExecute();
     void actOdksiegujExecute();
     void actZaksiegujZbiorczoExecute();

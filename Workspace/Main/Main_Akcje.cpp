@@ -375,8 +375,8 @@ bool TfrmMain::UstawDostepnoscAkcji()
 
 TfrmMain::Polecenie::Polecenie(TfrmMain &okno) : m_okno(&okno)
 {
-    // a command works on the whole view: one still coming in parts is read whole first
-    ZBledem([&okno] { okno.DokonczWczytywanie(); });
+    // a view still coming in parts waits meanwhile (nothing changes under the command); a command
+    // over every row reads the rest itself, one on the current row does not wait for it
     ++okno.m_polecenia;
 }
 

@@ -123,22 +123,37 @@ void TfrmMain::PolaczKsiegowanie()
     Obsluz(actOdksiegujZbiorczo, [this] { actOdksiegujZbiorczoExecute(); });
 }
 
-QVector<PozycjaWidoku> TfrmMain::PozycjeWidokuRachunku() const
+QVector<PozycjaWidoku> TfrmMain::PozycjeWidokuRachunku(int od, int do_)
 {
     QVector<PozycjaWidoku> widok;
-    widok.reserve(dsRachunek->rowCount());
-    for (const WierszRachunku &w : dsRachunek->Wiersze())
-        widok << PozycjaWidokuZ(w);
+    QVector<const WierszRachunku *> wiersze;
+    if (do_ < 0) {
+        for (const WierszRachunku &w : dsRachunek->Wiersze())
+            wiersze << &w;
+    } else {
+        if (!CzytajWierszeRachunku(od, do_))
+            return widok;
+        for (int i = std::max(0, od); i <= std::min(do_, dsRachunek->rowCount() - 1); ++i)
+            if (const WierszRachunku *w = dsRachunek->Wiersz(i))
+                wiersze << w;
+    }
+    widok.reserve(wiersze.size());
+    for (const WierszRachunku *w : wiersze)
+        widok << PozycjaWidokuZ(*w);
     return widok;
 }
 
 void TfrmMain::actZaksiegujExecute()
 {
+    // the operation and its neighbours as the grid shows them: the rest of the view is not needed
     const int wiersz = BiezacyWierszRachunku();
     if (wiersz < 0)
         return;
-    QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
-    ZBledem([&] { ZaksiegujOperacje(widok, wiersz, *Silnik); });
+    const int od = std::max(0, wiersz - 1);
+    QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku(od, wiersz + 1);
+    if (wiersz - od >= widok.size())
+        return;
+    ZBledem([&] { ZaksiegujOperacje(widok, wiersz - od, *Silnik); });
     PrzeladujRachunek();
 }
 
@@ -147,8 +162,11 @@ void TfrmMain::actOdksiegujExecute()
     const int wiersz = BiezacyWierszRachunku();
     if (wiersz < 0)
         return;
-    QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
-    ZBledem([&] { OdksiegujOperacje(widok, wiersz, *Silnik); });
+    const int od = std::max(0, wiersz - 1);
+    QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku(od, wiersz + 1);
+    if (wiersz - od >= widok.size())
+        return;
+    ZBledem([&] { OdksiegujOperacje(widok, wiersz - od, *Silnik); });
     PrzeladujRachunek();
 }
 
@@ -207,8 +225,9 @@ void TfrmMain::actZaksiegujZbiorczoExecute()
     const WierszRachunku *w = BiezacaOperacja();
     if (!w || !OknoDatyZbiorczej || !OknoDatyZbiorczej(true, DataZaksiegowaniaDo, w->DATA))
         return;
-    const int od = BiezacyWierszRachunku();
+    // the whole view first, then the row the user sees in it
     QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
+    const int od = BiezacyWierszRachunku();
     int ostatni = od;
 
     LogZmianyKursuOtwarty = true;
@@ -244,8 +263,8 @@ void TfrmMain::actOdksiegujZbiorczoExecute()
     const WierszRachunku *w = BiezacaOperacja();
     if (!w || !OknoDatyZbiorczej || !OknoDatyZbiorczej(false, DataOdksiegowaniaDo, w->DATA))
         return;
-    const int od = BiezacyWierszRachunku();
     QVector<PozycjaWidoku> widok = PozycjeWidokuRachunku();
+    const int od = BiezacyWierszRachunku();
     int ostatni = od;
 
     WylaczAkcjeOperacji();

@@ -35,6 +35,21 @@ bool Zawiera(const QString &tekst, const QString &szukany, bool caleSlowa)
     return false;
 }
 
+// The search goes over every row: a view still coming in parts is read whole first, before the
+// current row is taken (the rest may leave rows out). False after the message of a failure.
+bool DokonczWidok(QTableView *siatka)
+{
+    auto *model = qobject_cast<ModelSiatki *>(siatka->model());
+    if (!model)
+        return true;
+    bool udane = false;
+    ZBledem([&] {
+        model->DokonczWczytywanie();
+        udane = true;
+    });
+    return udane;
+}
+
 } // namespace
 
 PanelSzukania::PanelSzukania(QTableView *siatka, bool zOpcjami, QWidget *rodzic) : QWidget(rodzic), m_siatka(siatka)
@@ -76,7 +91,7 @@ PanelSzukania::PanelSzukania(QTableView *siatka, bool zOpcjami, QWidget *rodzic)
     connect(m_tekst, &QLineEdit::returnPressed, this, [this] { SzukajDalej(true); });
     // while typing: the nearest match from the current row on, without messages
     connect(m_tekst, &QLineEdit::textEdited, this, [this](const QString &tekst) {
-        if (tekst.isEmpty())
+        if (tekst.isEmpty() || !DokonczWidok(m_siatka))
             return;
         const int n = m_siatka->model()->rowCount();
         const int biezacy = qMax(0, m_siatka->currentIndex().row());
@@ -157,9 +172,6 @@ bool PanelSzukania::Pasuje(int wiersz) const
 
 int PanelSzukania::Znajdz(int od, int do_, bool wDol) const
 {
-    // the search goes over every row: a view still coming in parts is read whole first
-    if (const auto *model = qobject_cast<const ModelSiatki *>(m_siatka->model()))
-        ZBledem([model] { model->DokonczWczytywanie(); });
     if (wDol) {
         for (int w = od; w <= do_; ++w)
             if (Pasuje(w))
@@ -185,7 +197,7 @@ void PanelSzukania::Idz(int wiersz)
 
 bool PanelSzukania::SzukajDalej(bool wDol)
 {
-    if (m_tekst->text().isEmpty())
+    if (m_tekst->text().isEmpty() || !DokonczWidok(m_siatka))
         return false;
     const int n = m_siatka->model()->rowCount();
     const int biezacy = m_siatka->currentIndex().isValid() ? m_siatka->currentIndex().row() : (wDol ? -1 : n);
@@ -208,7 +220,7 @@ bool PanelSzukania::SzukajDalej(bool wDol)
 
 bool PanelSzukania::SzukajOdKrawedzi(bool odPoczatku)
 {
-    if (m_tekst->text().isEmpty())
+    if (m_tekst->text().isEmpty() || !DokonczWidok(m_siatka))
         return false;
     const int n = m_siatka->model()->rowCount();
     const int w = odPoczatku ? Znajdz(0, n - 1, true) : Znajdz(n - 1, 0, false);

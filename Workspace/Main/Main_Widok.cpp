@@ -95,6 +95,14 @@ void TfrmMain::DokonczWczytywanie()
         m_wczytywanieRachunku->Dokoncz();
 }
 
+void TfrmMain::WznowWczytywanie()
+{
+    if (m_wczytywanieRejestru)
+        m_wczytywanieRejestru->Wznow();
+    if (m_wczytywanieRachunku)
+        m_wczytywanieRachunku->Wznow();
+}
+
 bool TfrmMain::WczytujeWidok() const
 {
     return (m_wczytywanieRejestru && m_wczytywanieRejestru->Trwa()) ||
@@ -122,17 +130,21 @@ void TfrmMain::OtworzRejestr()
     if (!m_wczytywanieRejestru) {
         m_wczytywanieRejestru = std::make_unique<WczytywanieSiatki<WierszRejestru, &WierszRejestru::IDREJESTR>>(
             dsRejestr, dbgRejestr);
+        m_wczytywanieRejestru->wstrzymane = [this] { return m_polecenia > 0; };
         m_wczytywanieRejestru->poWczytaniu = [this] {
             // a document left out after all (its contractor or currency row is missing) may
             // have changed the count
             UstawDostepnoscAkcji();
             emit WczytanoWidok(m_parametryRejestru.status);
         };
-        m_wczytywanieRejestru->poBledzie = [this](const BladBazy &b) {
+        m_wczytywanieRejestru->opisBledu = [](const BladBazy &b) {
+            return QStringLiteral("Nie udało się wczytać całego rejestru; widok pozostaje pusty. Proszę otworzyć go "
+                                  "ponownie.\r\n\r\n") +
+                   b.komunikat();
+        };
+        m_wczytywanieRejestru->poBledzie = [this] {
             m_rejestrOtwarty = false;
             UstawDostepnoscAkcji();
-            KomunikatBlad(QStringLiteral("Nie udało się wczytać całego rejestru; widok pozostaje pusty. Proszę otworzyć "
-                                         "go ponownie.\r\n\r\n") + b.komunikat());
         };
     }
     m_wczytywanieRejestru->Przerwij();
@@ -162,13 +174,16 @@ void TfrmMain::OtworzRachunek()
     if (!m_wczytywanieRachunku) {
         m_wczytywanieRachunku = std::make_unique<WczytywanieSiatki<WierszRachunku, &WierszRachunku::IDRACHUNEK>>(
             dsRachunek, dbgRachunek);
+        m_wczytywanieRachunku->wstrzymane = [this] { return m_polecenia > 0; };
         m_wczytywanieRachunku->poWczytaniu = [this] { emit WczytanoWidok(rrRachunki); };
-        m_wczytywanieRachunku->poBledzie = [this](const BladBazy &b) {
+        m_wczytywanieRachunku->opisBledu = [](const BladBazy &b) {
+            return QStringLiteral("Nie udało się wczytać wszystkich operacji rachunku; widok pozostaje pusty. Proszę "
+                                  "otworzyć go ponownie.\r\n\r\n") +
+                   b.komunikat();
+        };
+        m_wczytywanieRachunku->poBledzie = [this] {
             m_rachunekOtwarty = false;
             UstawDostepnoscAkcji();
-            KomunikatBlad(QStringLiteral("Nie udało się wczytać wszystkich operacji rachunku; widok pozostaje pusty. "
-                                         "Proszę otworzyć go ponownie.\r\n\r\n") +
-                          b.komunikat());
         };
     }
     m_wczytywanieRachunku->Przerwij();
@@ -181,34 +196,38 @@ void TfrmMain::OtworzRachunek()
     try {
         m_rachunekOtwarty = false;
         m_parametryRachunku = p;
-        wiersz = m_wczytywanieRachunku->Rozpocznij(std::make_unique<WczytywanieRachunku>(*ibtRachunek, p), poprzedni);
+        auto wczytywanie = std::make_unique<WczytywanieRachunku>(*ibtRachunek, p);
+        // what the one-time consistency pass asks of the whole account comes with the ids of
+        // the plain view (every operation of the account)
+        const bool calyRachunek = !TrybSaldaPLN && p.szukanaFraza.isEmpty();
+        const int niewyliczone = wczytywanie->Niewyliczone();
+        const int wszystkie = int(wczytywanie->Kolejnosc().size());
+        QVector<int> kolejnosc = wczytywanie->Kolejnosc();
+        wiersz = m_wczytywanieRachunku->Rozpocznij(std::move(wczytywanie), poprzedni);
         m_rachunekOtwarty = true;
 
         // the one-time consistency pass over an account written by an older version
         if (!TrybSaldaPLN && IDRachunkiWal218 != 0) {
             klepsydra.Przywroc();
-            if (SprawdzWersjeStanowisk(IDRachunkiWal218) > 0) {
+            const int doSprawdzenia = calyRachunek ? OcenWersjeStanowisk(niewyliczone, wszystkie)
+                                                   : SprawdzWersjeStanowisk(IDRachunkiWal218);
+            if (doSprawdzenia > 0) {
                 KomunikatInformacja(QStringLiteral("Konieczne jest jednorazowe sprawdzenie spójności bazy dla zapisów na "
                                                    "TYM rachunku. Może to potrwać chwilę.\r\n\r\nProszę wcisnąć OK i "
                                                    "czekać na komunikat o zakończeniu."),
                                     QStringLiteral(" INFORMACJA"));
-                QVector<int> operacje;
-                operacje.reserve(dsRachunek->rowCount());
-                for (const WierszRachunku &w : dsRachunek->Wiersze())
-                    operacje << w.IDRACHUNEK;
                 bool zapisano = false;
                 {
                     Polecenie polecenie(*this);
                     KursorOczekiwania k;
-                    zapisano = SprawdzSpojnoscRachunku(IDRachunkiWal218, operacje);
+                    zapisano = SprawdzSpojnoscRachunku(IDRachunkiWal218, kolejnosc);
                     if (zapisano) {
-                        qint64 znacznik = -1;
-                        dsRachunek->Wyczysc();
-                        dsRachunek->UstawWiersze(WczytajRachunek(*ibtRachunek, p, &znacznik));
-                        m_wczytywanieRachunku->Znacznik() = znacznik;
-                        wiersz = dsRachunek->WierszId(poprzedni);
-                        if (poprzedni == 0 || wiersz < 0)
-                            wiersz = dsRachunek->rowCount() - 1;
+                        // the view as the pass left it, from the same operation
+                        const int id = dsRachunek->IdWiersza(wiersz);
+                        m_rachunekOtwarty = false;
+                        wiersz = m_wczytywanieRachunku->Rozpocznij(std::make_unique<WczytywanieRachunku>(*ibtRachunek, p),
+                                                                   id);
+                        m_rachunekOtwarty = true;
                     }
                 }
                 KomunikatInformacja(QStringLiteral("Sprawdzanie spójności bazy zakończone."), QStringLiteral(" INFORMACJA"));
@@ -236,9 +255,50 @@ int TfrmMain::BiezacyWierszRachunku() const
     return i.isValid() ? i.row() : -1;
 }
 
-const WierszRejestru *TfrmMain::BiezacyDokument() const { return dsRejestr->Wiersz(BiezacyWierszRejestru()); }
+// The row the user sees: read now when the view has not read it yet (it stays where it is).
+const WierszRejestru *TfrmMain::BiezacyDokument() const
+{
+    const int wiersz = BiezacyWierszRejestru();
+    if (wiersz >= 0 && !dsRejestr->Wczytany(wiersz) && m_wczytywanieRejestru) {
+        try {
+            m_wczytywanieRejestru->CzytajWiersze({wiersz});
+        } catch (const BladBazy &b) {
+            KomunikatBlad(b.komunikat());
+            return nullptr;
+        }
+    }
+    return dsRejestr->Wiersz(wiersz);
+}
 
-const WierszRachunku *TfrmMain::BiezacaOperacja() const { return dsRachunek->Wiersz(BiezacyWierszRachunku()); }
+const WierszRachunku *TfrmMain::BiezacaOperacja() const
+{
+    const int wiersz = BiezacyWierszRachunku();
+    if (wiersz >= 0 && !dsRachunek->Wczytany(wiersz) && m_wczytywanieRachunku) {
+        try {
+            m_wczytywanieRachunku->CzytajWiersze({wiersz});
+        } catch (const BladBazy &b) {
+            KomunikatBlad(b.komunikat());
+            return nullptr;
+        }
+    }
+    return dsRachunek->Wiersz(wiersz);
+}
+
+bool TfrmMain::CzytajWierszeRachunku(int od, int do_)
+{
+    if (!m_wczytywanieRachunku)
+        return true;
+    QList<int> wiersze;
+    for (int w = std::max(0, od); w <= std::min(do_, dsRachunek->rowCount() - 1); ++w)
+        wiersze << w;
+    try {
+        m_wczytywanieRachunku->CzytajWiersze(wiersze);
+    } catch (const BladBazy &b) {
+        KomunikatBlad(b.komunikat());
+        return false;
+    }
+    return true;
+}
 
 // The id of the current row is known before its values are read.
 int TfrmMain::IdBiezacegoDokumentu() const { return dsRejestr->IdWiersza(BiezacyWierszRejestru()); }

@@ -185,6 +185,26 @@ namespace {
 // Events within this many milliseconds of a reload make one reload together.
 constexpr int OdstepZdarzen = 30;
 
+// For the time of a refresh: a refresh that would read every row of the view at once notes it
+// instead, and the window opens the view again in parts.
+template <typename Model>
+class OdNowaWCzesciach
+{
+public:
+    explicit OdNowaWCzesciach(Model *model) : m_model(model)
+    {
+        m_model->UstawWczytanieOdNowa([this] { return m_odNowa = true; });
+    }
+    ~OdNowaWCzesciach() { m_model->UstawWczytanieOdNowa({}); }
+    OdNowaWCzesciach(const OdNowaWCzesciach &) = delete;
+    OdNowaWCzesciach &operator=(const OdNowaWCzesciach &) = delete;
+    bool Potrzebne() const { return m_odNowa; }
+
+private:
+    Model *m_model;
+    bool m_odNowa = false;
+};
+
 } // namespace
 
 void TfrmMain::ZdarzenieBazy(int rodzaj)
@@ -203,6 +223,7 @@ void TfrmMain::ZdarzenieBazy(int rodzaj)
 
 void TfrmMain::KoniecPolecenia()
 {
+    WznowWczytywanie();
     if ((m_oczekujeRejestr || m_oczekujeRachunek) && !m_zegarZdarzen.isActive())
         m_zegarZdarzen.start(OdstepZdarzen);
 }
@@ -235,16 +256,30 @@ void TfrmMain::PrzeladujRejestr()
     // a hidden view is opened afresh when it is shown again
     if (!m_rejestrOtwarty || RodzajWidoku() == rrRachunki || !ibtRejestr || !m_wczytywanieRejestru)
         return;
-    ZBledem([this] {
-        // a view still coming in is read whole first; the refresh then reads only what was written
+    if (m_wczytywanieRejestru->Trwa()) {
+        // a view still coming in is opened again in a new snapshot, from the same document: the
+        // first screen again instead of the rest of the old one at once
+        ZBledem([this] { OtworzRejestr(); });
+        UstawDostepnoscAkcji();
+        emit PrzeladowanoPoZdarzeniu(m_parametryRejestru.status);
+        return;
+    }
+    bool odNowa = false;
+    ZBledem([this, &odNowa] {
+        // the refresh reads only what was written
         Polecenie polecenie(*this);
-        if (!m_rejestrOtwarty)
-            return; // the rest could not be read: the view was emptied
         const int id = IdBiezacegoDokumentu();
+        OdNowaWCzesciach wczytanie(dsRejestr);
         OdswiezRejestr(*ibtRejestr, m_parametryRejestru, *dsRejestr, m_wczytywanieRejestru->Znacznik());
+        odNowa = wczytanie.Potrzebne();
+        if (odNowa)
+            return;
         const int wiersz = dsRejestr->WierszId(id);
         UstawBiezacyWiersz(dbgRejestr, wiersz >= 0 ? wiersz : 0);
     });
+    // too much written for a refresh: the view opened again, from the same document
+    if (odNowa)
+        ZBledem([this] { OtworzRejestr(); });
     UstawDostepnoscAkcji();
     emit PrzeladowanoPoZdarzeniu(m_parametryRejestru.status);
 }
@@ -256,15 +291,26 @@ void TfrmMain::PrzeladujRachunek()
         return;
     if (IdBiezacejOperacji() == 0)
         return;
-    ZBledem([this] {
+    if (m_wczytywanieRachunku->Trwa()) {
+        ZBledem([this] { OtworzRachunek(); });
+        UstawDostepnoscAkcji();
+        emit PrzeladowanoPoZdarzeniu(rrRachunki);
+        return;
+    }
+    bool odNowa = false;
+    ZBledem([this, &odNowa] {
         Polecenie polecenie(*this);
-        if (!m_rachunekOtwarty)
-            return;
         const int id = IdBiezacejOperacji();
+        OdNowaWCzesciach wczytanie(dsRachunek);
         OdswiezRachunek(*ibtRachunek, m_parametryRachunku, *dsRachunek, m_wczytywanieRachunku->Znacznik());
+        odNowa = wczytanie.Potrzebne();
+        if (odNowa)
+            return;
         const int wiersz = dsRachunek->WierszId(id);
         UstawBiezacyWiersz(dbgRachunek, wiersz >= 0 ? wiersz : 0);
     });
+    if (odNowa)
+        ZBledem([this] { OtworzRachunek(); });
     UstawDostepnoscAkcji();
     emit PrzeladowanoPoZdarzeniu(rrRachunki);
 }

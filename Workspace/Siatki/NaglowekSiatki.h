@@ -118,7 +118,7 @@ public:
     virtual int IdWiersza(int wiersz) const = 0;
     virtual int WierszId(int id) const = 0;
     // Reads the rest of a view that is still coming in parts (for work on every row: a search).
-    virtual void DokonczWczytywanie() const {}
+    virtual void DokonczWczytywanie() {}
 
 protected:
     QVector<KolumnaSiatki> m_projekt;

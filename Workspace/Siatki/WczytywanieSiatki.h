@@ -1,13 +1,18 @@
 #pragma once
 // Shows a view in a grid as it loads: the rows in their order at once (the count and every
 // row's place, so the grid neither jumps nor counts wrongly), the rows around the current row
-// at once, the rest in batches between the events of the window (the database connection is
-// used from this thread only). Rows scrolled into view are read before the next batch. Whatever
-// needs the whole view (a command, a search, the values of a row not read yet) reads the rest at
-// once through the model's completion.
+// at once, the rest between the events of the window (the database connection is used from this
+// thread only), each step of it short: first the model's array grows to hold every row, then the
+// rows come in batches in the order of their ids. Rows scrolled into view are read before the
+// next batch. Whatever needs the whole view (a command over every row, a search) reads the rest
+// at once through the model's completion (ModelWierszySiatki::Wiersze); a command on some rows
+// reads only those (CzytajWiersze). While the window runs a command the load waits (wstrzymane),
+// so that nothing changes under the command, and goes on at Wznow.
 #include "Siatki/ModelSiatki.h"
+#include "Uslugi/Komunikaty.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -21,12 +26,16 @@ class WczytywanieSiatki
 {
 public:
     using Model = ModelWierszySiatki<W, Id>;
-    // Rows read at once when a view opens: a view of at most this many rows is read whole.
+    // A view of at most this many rows is read whole when it opens.
     static constexpr int PaczkaOdRazu = 2000;
-    // Rows read in one batch between the window's events.
-    static constexpr int PaczkaKroku = 2000;
-    // Rows read in one batch when the rest is needed at once.
-    static constexpr int PaczkaReszty = 10000;
+    // Rows read by one statement of a step.
+    static constexpr int PaczkaKroku = 1000;
+    // Places the model's array grows by at a time.
+    static constexpr int MiejscKroku = 16384;
+    // A step of the load takes no new batch or growth after this many milliseconds.
+    static constexpr int CzasKroku = 12;
+    // Rows read by one statement when the rest is needed at once.
+    static constexpr int PaczkaReszty = 20000;
 
     WczytywanieSiatki(Model *model, QTableView *siatka) : m_model(model), m_siatka(siatka)
     {
@@ -50,6 +59,7 @@ public:
         Przerwij();
         m_wczytywanie = std::move(wczytywanie);
         m_znacznik = m_wczytywanie->Znacznik();
+        // the model shares the loader's ids (an implicitly shared array, not a copy)
         m_model->UstawKolejnosc(m_wczytywanie->Kolejnosc());
         const int n = m_model->rowCount();
         int cel = idBiezacego != 0 ? m_model->WierszId(idBiezacego) : -1;
@@ -57,6 +67,7 @@ public:
             cel = n - 1;
         try {
             if (n <= PaczkaOdRazu) {
+                m_model->Rozszerz(n);
                 while (m_wczytywanie->CzytajPaczke(PaczkaOdRazu + 1, Odbiorca())) {
                 }
                 Zakoncz();
@@ -64,10 +75,10 @@ public:
             }
             // the screen the grid will show with `cel` brought into view, and a screen around it
             const int ekran = WierszyNaEkranie();
-            QList<int> idy;
+            QList<int> pozycje;
             for (int w = std::max(0, cel - 2 * ekran); w <= std::min(n - 1, cel + ekran); ++w)
-                idy << m_model->IdWiersza(w);
-            m_wczytywanie->CzytajIdy(idy, Odbiorca());
+                pozycje << w;
+            m_wczytywanie->CzytajPozycje(pozycje, Odbiorca());
             m_model->OglosWypelnione();
         } catch (...) {
             Przerwij();
@@ -78,8 +89,8 @@ public:
         return cel;
     }
 
-    // Reads the rest of the view now (with the hourglass). A failure stops the load, empties the
-    // view (nothing may work on a part of it) and is reported through poBledzie.
+    // Reads the rest of the view now (with the hourglass). A failure stops the load and empties
+    // the view (nothing may work on a part of it); it is thrown as a BladBazy saying so.
     void Dokoncz()
     {
         if (!m_wczytywanie || m_konczy)
@@ -88,6 +99,8 @@ public:
         m_zegar.stop();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
+            while (m_model->Rozszerz(MiejscKroku)) {
+            }
             while (m_wczytywanie->CzytajPaczke(PaczkaReszty, Odbiorca())) {
             }
             m_model->OglosWypelnione();
@@ -97,10 +110,29 @@ public:
         } catch (const BladBazy &b) {
             QApplication::restoreOverrideCursor();
             m_konczy = false;
-            Przerwij();
-            m_model->Wyczysc();
-            if (poBledzie)
-                poBledzie(b);
+            Porzuc();
+            throw BladBazy(OpisBledu(b));
+        }
+    }
+
+    // Reads the rows at these places now, when they are not read yet (the rows a command works
+    // on); nothing moves. A failure as in Dokoncz.
+    void CzytajWiersze(const QList<int> &pozycje)
+    {
+        if (!m_wczytywanie)
+            return;
+        QList<int> brakujace;
+        for (int w : pozycje)
+            if (w >= 0 && w < m_model->rowCount() && !m_model->Wczytany(w))
+                brakujace << w;
+        if (brakujace.isEmpty())
+            return;
+        try {
+            m_wczytywanie->CzytajPozycje(brakujace, Odbiorca());
+            m_model->OglosWypelnione();
+        } catch (const BladBazy &b) {
+            Porzuc();
+            throw BladBazy(OpisBledu(b));
         }
     }
 
@@ -111,19 +143,43 @@ public:
         m_wczytywanie.reset();
     }
 
+    // The load goes on after a command (see wstrzymane).
+    void Wznow()
+    {
+        if (m_wczytywanie && !m_konczy && !m_zegar.isActive())
+            m_zegar.start();
+    }
+
     bool Trwa() const { return bool(m_wczytywanie); }
     // The mark of the rows shown: their load's, moved on by every refresh.
     qint64 &Znacznik() { return m_znacznik; }
 
+    // While it says so the load takes no step (a command of the window is running).
+    std::function<bool()> wstrzymane;
     // After the last row is in.
     std::function<void()> poWczytaniu;
-    // A batch read between events failed: the load is stopped and the view emptied.
-    std::function<void(const BladBazy &)> poBledzie;
+    // The text of a failed load (what failed and what the user sees now), the database's text
+    // given.
+    std::function<QString(const BladBazy &)> opisBledu;
+    // After a failure: the load is stopped and the view emptied (the text shown by the caller,
+    // or for a step between events, here).
+    std::function<void()> poBledzie;
 
 private:
     typename WczytywanieWidoku<W>::Odbiorca Odbiorca()
     {
-        return [this](W &&w) { m_model->Wypelnij(std::move(w)); };
+        return [this](int pozycja, W &&w) { m_model->Wypelnij(pozycja, std::move(w)); };
+    }
+
+    QString OpisBledu(const BladBazy &b) const { return opisBledu ? opisBledu(b) : b.komunikat(); }
+
+    // A failed load: stopped, the view emptied.
+    void Porzuc()
+    {
+        Przerwij();
+        m_model->Wyczysc();
+        if (poBledzie)
+            poBledzie();
     }
 
     int WierszyNaEkranie() const
@@ -134,8 +190,12 @@ private:
 
     void Krok()
     {
-        if (!m_wczytywanie)
+        if (!m_wczytywanie || m_konczy)
             return;
+        if (wstrzymane && wstrzymane())
+            return; // Wznow goes on
+        QElapsedTimer czas;
+        czas.start();
         try {
             // rows scrolled into view first
             QList<int> widoczne;
@@ -146,23 +206,26 @@ private:
                     ostatni = std::min(m_model->rowCount() - 1, pierwszy + WierszyNaEkranie());
                 for (int w = pierwszy; w <= ostatni; ++w)
                     if (!m_model->Wczytany(w))
-                        widoczne << m_model->IdWiersza(w);
+                        widoczne << w;
             }
-            bool dalej = true;
             if (!widoczne.isEmpty())
-                m_wczytywanie->CzytajIdy(widoczne, Odbiorca());
-            else
-                dalej = m_wczytywanie->CzytajPaczke(PaczkaKroku, Odbiorca());
+                m_wczytywanie->CzytajPozycje(widoczne, Odbiorca());
+            bool dalej = true;
+            do {
+                if (!m_model->Rozszerzony())
+                    m_model->Rozszerz(MiejscKroku);
+                else
+                    dalej = m_wczytywanie->CzytajPaczke(PaczkaKroku, Odbiorca());
+            } while (dalej && czas.elapsed() < CzasKroku);
             m_model->OglosWypelnione();
             if (!dalej) {
                 Zakoncz();
                 return;
             }
         } catch (const BladBazy &b) {
-            Przerwij();
-            m_model->Wyczysc();
-            if (poBledzie)
-                poBledzie(b);
+            const QString tekst = OpisBledu(b);
+            Porzuc();
+            KomunikatBlad(tekst);
             return;
         }
         m_zegar.start();

@@ -92,7 +92,9 @@ const QStringList NoweKolumny = {
     "ROZLICZENIE.KOREKTAPLN",    "ROZLICZENIE.ODIDRACHUNEK", "RACHUNEK.KWOTADOROZLICZ", "REJESTR.DATYROZLICZ",
 };
 const QStringList NoweTabele = {"RACHUNKIWAL", "RACHUNEK", "HISTORYCZNE"};
-const QStringList NoweGeneratory = {"G$_IDRACHUNKIWAL", "G$_IDRACHUNEK", "G$_IDHISTORYCZNE"};
+const QStringList NoweGeneratory = {"G$_IDRACHUNKIWAL",    "G$_IDRACHUNEK",           "G$_IDHISTORYCZNE",
+                                    "G$_DOMYSLNE_REJESTR", "G$_DOMYSLNE_ROZLICZENIE", "G$_DOMYSLNE_RACHUNEK",
+                                    "G$_DATYROZLICZ_OZNACZONE"};
 const QStringList NoweWyzwalacze = {
     "T_REJESTR_DELETE",     "T_REJESTR_INSERT",     "T_REJESTR_UPDATE",     "T_ROZLICZENIE_DELETE",
     "T_ROZLICZENIE_INSERT", "T_ROZLICZENIE_UPDATE", "T$_IDRACHUNKIWAL",     "T$_IDRACHUNEK",
@@ -131,8 +133,11 @@ QStringList KomunikatyPelnejAktualizacji()
       << "Dodano zapis w rejestrze - zaliczki zakupy";
     k << roz << roz << roz << "Zmodyfikowano bazę danych ROZLICZENIE - dodano ODIDRACHUNEK"
       << "Zmodyfikowano bazę danych RACHUNEK - pole KwotaDoRozlicz";
-    k << rej << "Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** ";
-    for (int i = 0; i < 4; ++i)
+    k << rej << "Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** "
+      << "Zapamiętano oznaczenie dokumentów rozliczonych przed polem DATYROZLICZ";
+    for (const char *t : {"REJESTR", "ROZLICZENIE", "RACHUNEK"})
+        k << QStringLiteral("Uzupełniono wartości domyślne w tabeli %1").arg(QLatin1String(t));
+    for (int i = 0; i < 5; ++i)
         k << "Utworzono index w tabeli RACHUNEK";
     k << "Utworzono index w tabeli ROZLICZENIE" << "Utworzono index w tabeli ROZLICZENIE";
     return k;
@@ -238,7 +243,8 @@ private slots:
             QVERIFY2(JestKluczObcy(b, k[0], k[1], k[2]), qPrintable(k.join(' ')));
         QVERIFY(JestIndeks(b, "DATA1"));
         QVERIFY(JestIndeks(b, "IDRACHUNEK1"));
-        for (const char *indeks : {"RACHUNEK_DOIDRACHUNEK", "ROZLICZENIE_ODIDRACHUNEK", "ROZLICZENIE_KONTRAHENT"})
+        for (const char *indeks :
+             {"RACHUNEK_DOIDRACHUNEK", "ROZLICZENIE_ODIDRACHUNEK", "ROZLICZENIE_KONTRAHENT", "RACHUNEK_WIDOK"})
             QVERIFY2(JestIndeks(b, indeks), indeks);
         // RACHUNEK: the first 20 columns, then those of the later steps, in this order
         QCOMPARE(Wiersze(b, "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'RACHUNEK'"
@@ -317,14 +323,98 @@ private slots:
                      QStringList({"0.0000|0.0000|0.0000|0.0000|-1.0000|0.0000|<null>|<null>"}));
         };
         sprawdzDomyslne();
+        const auto zerujDomyslne = [&] {
+            Wykonaj(b, "UPDATE RACHUNEK SET RAVG = NULL, HISTORAVG = NULL, HISTORFIFO = NULL, KOREKTAPLN = NULL,"
+                       " CREDITROZLICZ = NULL, KWOTADOROZLICZ = NULL");
+            Wykonaj(b, "UPDATE REJESTR SET KOREKTAPLN = NULL WHERE IDREJESTR = 10");
+            Wykonaj(b, "UPDATE ROZLICZENIE SET KOREKTAPLN = NULL");
+        };
 
-        // a database whose columns an older version added, leaving NULLs: the next start fills them
-        Wykonaj(b, "UPDATE RACHUNEK SET RAVG = NULL, HISTORAVG = NULL, HISTORFIFO = NULL, KOREKTAPLN = NULL,"
-                   " CREDITROZLICZ = NULL, KWOTADOROZLICZ = NULL");
-        Wykonaj(b, "UPDATE REJESTR SET KOREKTAPLN = NULL WHERE IDREJESTR = 10");
-        Wykonaj(b, "UPDATE ROZLICZENIE SET KOREKTAPLN = NULL");
+        // the fill ran once and is recorded: a later start passes over none of the tables (what
+        // reads NULL now stays so)
+        zerujDomyslne();
+        AktualizujBaze(b);
+        QCOMPARE(WykonaneInstrukcje(), 0);
+        QCOMPARE(Wiersze(b, "SELECT COUNT(*) FROM RACHUNEK WHERE RAVG IS NULL"), QStringList({"1"}));
+
+        // a database whose columns an older version added, leaving NULLs, without the records:
+        // the next start fills them and records it
+        for (const char *t : {"REJESTR", "ROZLICZENIE", "RACHUNEK"})
+            b.WykonajDDL(QStringLiteral("DROP GENERATOR \"%1\"").arg(ZnacznikDomyslnych(QLatin1String(t))));
         AktualizujBaze(b);
         sprawdzDomyslne();
+        QCOMPARE(WykonaneInstrukcje(), 3);
+        for (const char *t : {"REJESTR", "ROZLICZENIE", "RACHUNEK"})
+            QVERIFY(JestGenerator(b, ZnacznikDomyslnych(QLatin1String(t))));
+    }
+
+    // Another workstation holding a row that needs its default: the fill of that table waits for a
+    // later start, nothing recorded, the start goes on; the next start completes it. A table of
+    // more rows than one part fills in parts with its progress shown to the end.
+    void domyslneWCzesciachIPoKonflikcie()
+    {
+        Baza &b = NowaBaza();
+        AktualizujBaze(b);
+        b.WykonajDDL("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 45000) DO BEGIN"
+                     " INSERT INTO REJESTR (IDREJESTR, STATUS, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA, IDWALUTA,"
+                     " IDKONTRAHENT, KOREKTAPLN) VALUES (100 + :i, 0, 'FV', '2024-01-01', 1, 0, 4, 1, 698582, 5, NULL);"
+                     " i = i + 1; END END");
+        b.WykonajDDL(QStringLiteral("DROP GENERATOR \"%1\"").arg(ZnacznikDomyslnych("REJESTR")));
+
+        Baza druga;
+        druga.Polacz(b.Lokalizacja());
+        {
+            Transakcja obca(druga);
+            Zapytanie q(obca, "UPDATE REJESTR SET NUMER = 'FV/x' WHERE IDREJESTR = 40000");
+            q.Wykonaj();
+            AktualizujBaze(b);
+            QVERIFY(!JestGenerator(b, ZnacznikDomyslnych("REJESTR")));
+            obca.Rollback();
+        }
+        druga.Rozlacz();
+
+        QList<QPair<qint64, qint64>> kroki;
+        QString tekst;
+        struct Zapis : PostepAktualizacji
+        {
+            QList<QPair<qint64, qint64>> *kroki;
+            void Postep(qint64 zrobione, qint64 wszystkie) override { kroki->append({zrobione, wszystkie}); }
+        };
+        UstawPostepAktualizacji([&](const QString &t) -> std::unique_ptr<PostepAktualizacji> {
+            tekst = t;
+            auto z = std::make_unique<Zapis>();
+            z->kroki = &kroki;
+            return z;
+        });
+        AktualizujBaze(b);
+        UstawPostepAktualizacji({});
+        QVERIFY(JestGenerator(b, ZnacznikDomyslnych("REJESTR")));
+        QCOMPARE(Wiersze(b, "SELECT COUNT(*) FROM REJESTR WHERE KOREKTAPLN IS NULL"), QStringList({"0"}));
+        QVERIFY2(tekst.contains("REJESTR"), qPrintable(tekst));
+        QCOMPARE(kroki.size(), 3);
+        QCOMPARE(kroki.constLast().first, kroki.constLast().second);
+        QCOMPARE(kroki.constLast().second, 45004);
+    }
+
+    // The documents settled before the settlement dates existed are marked once per database: a
+    // later start asks the register nothing (a settled document without dates then stays so); a
+    // database upgraded by an older version, without the record, is asked once and marked.
+    void datyRozliczenRazNaBaze()
+    {
+        Baza &b = NowaBaza();
+        AktualizujBaze(b);
+        QVERIFY(JestGenerator(b, ZnacznikDatRozliczen()));
+        Wykonaj(b, "UPDATE REJESTR SET DATYROZLICZ = NULL");
+        AktualizujBaze(b);
+        QCOMPARE(WykonaneInstrukcje(), 0);
+        QCOMPARE(Wiersze(b, "SELECT COUNT(*) FROM REJESTR WHERE DATYROZLICZ IS NOT NULL"), QStringList({"0"}));
+
+        b.WykonajDDL(QStringLiteral("DROP GENERATOR \"%1\"").arg(ZnacznikDatRozliczen()));
+        AktualizujBaze(b);
+        QCOMPARE(WykonaneInstrukcje(), 2);
+        QCOMPARE(Wiersze(b, "SELECT IDREJESTR, DATYROZLICZ FROM REJESTR WHERE DATYROZLICZ IS NOT NULL"),
+                 QStringList({"10|*** kliknij w ROZLICZENIA ***"}));
+        QVERIFY(JestGenerator(b, ZnacznikDatRozliczen()));
     }
 
     // Service mode off: the upgrade shows nothing at all.

@@ -119,6 +119,12 @@ void PorownajOperacje(const QVector<WierszRachunku> &a, const QVector<WierszRach
 
 } // namespace
 
+void UstawParametryRachunkuTestu(Zapytanie &q)
+{
+    q.UstawInt(QStringLiteral("idfirma"), 1);
+    q.UstawInt(QStringLiteral("idrachunkiwal"), 1);
+}
+
 class TestWczytywanieWidoku : public QObject
 {
     Q_OBJECT
@@ -128,11 +134,11 @@ class TestWczytywanieWidoku : public QObject
 
     Baza &b() { return m_baza->baza(); }
 
-    static ParametryRejestru Rok(const QString &porzadek = QString::fromLatin1(PorzadekWgDaty))
+    static ParametryRejestru Rok(const QString &porzadek = QString::fromLatin1(PorzadekWgDaty), int rok = 2024)
     {
         ParametryRejestru p;
         p.status = 0;
-        p.data = QDate(2024, 6, 1);
+        p.data = QDate(rok, 6, 1);
         p.widokRoczny = true;
         p.idFirma = 1;
         p.porzadek = porzadek;
@@ -163,6 +169,15 @@ private slots:
         Dokument(b(), 200, 1, QStringLiteral("FZ/1"), QDate(2024, 3, 3), 500);
         Dokument(b(), 201, 1, QStringLiteral("FZ/2"), QDate(2024, 4, 4), 600);
         Dokument(b(), 202, 0, QStringLiteral("FV/2023"), QDate(2023, 12, 31), 700);
+        // 2025: sales among purchases on neighbouring ids, then sales whose ids lie far apart,
+        // then neighbours again
+        for (int i = 0; i < 60; ++i)
+            Dokument(b(), 3000 + i, i % 2, QStringLiteral("FA/%1").arg(i), QDate(2025, 1, 1).addDays((i * 17) % 300),
+                     10 + i);
+        for (int i = 0; i < 10; ++i)
+            Dokument(b(), 10000 + 1000 * i, 0, QStringLiteral("FB/%1").arg(i), QDate(2025, 3, 1).addDays(i), 20 + i);
+        for (int i = 0; i < 40; ++i)
+            Dokument(b(), 30000 + i, 0, QStringLiteral("FC/%1").arg(i), QDate(2025, 2, 1).addDays(i % 7), 30 + i);
 
         Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
                                     " SALDOPOCZ, METODA, JEDNOSTKAPOCZ, KURSPOCZ) VALUES (1, 1, 698582, 'Bank',"
@@ -180,52 +195,79 @@ private slots:
         m_dom.reset();
     }
 
-    // Whatever the parts (the rows around one row first, then batches), every row comes once
-    // and the rows in their order are those of a whole load.
+    // Whatever the parts (the rows around one row first, then batches by ranges of the key or by
+    // ids far apart), every row comes once, at its place, and the rows in their order are those
+    // of the view's own statement.
     void czesciami_data()
     {
         QTest::addColumn<bool>("rachunek");
         QTest::addColumn<QString>("porzadek");
+        QTest::addColumn<int>("rok");
         QTest::addColumn<int>("paczka");
-        QTest::newRow("rejestr wg daty") << false << QString::fromLatin1(PorzadekWgDaty) << 7;
-        QTest::newRow("rejestr wg numeru") << false << QString::fromLatin1(PorzadekWgNumeru) << 11;
-        QTest::newRow("rachunek") << true << QString() << 4;
+        QTest::newRow("rejestr wg daty") << false << QString::fromLatin1(PorzadekWgDaty) << 2024 << 7;
+        QTest::newRow("rejestr wg numeru") << false << QString::fromLatin1(PorzadekWgNumeru) << 2024 << 11;
+        QTest::newRow("rejestr, idy daleko od siebie") << false << QString::fromLatin1(PorzadekWgDaty) << 2025 << 9;
+        QTest::newRow("rejestr, idy daleko, paczka 1") << false << QString::fromLatin1(PorzadekWgNumeru) << 2025 << 1;
+        QTest::newRow("rachunek") << true << QString() << 0 << 4;
     }
     void czesciami()
     {
         QFETCH(bool, rachunek);
         QFETCH(QString, porzadek);
+        QFETCH(int, rok);
         QFETCH(int, paczka);
+        Transakcja tr(b(), {}, false);
+        // the ids of the view's own statement, in its order
+        QList<int> wzorzec;
+        {
+            Transakcja t(b(), OpcjeTransakcji::TylkoOdczyt());
+            Zapytanie q(t);
+            if (rachunek) {
+                PrzygotujRachunek(q, ParametryRachunku{1, 1, false, QString()});
+                q.UstawSQL(q.SQL() + QStringLiteral(" order by rachunek.data, rachunek.idrachunek"));
+                UstawParametryRachunkuTestu(q);
+            } else {
+                PrzygotujRejestr(q, Rok(porzadek, rok));
+            }
+            for (q.Otworz(); !q.Eof(); q.Nastepny())
+                wzorzec << q.Int(0);
+            t.Commit();
+        }
         const auto sprawdz = [&](auto &wczytywanie, const auto &calosc, auto porownaj) {
             using W = std::decay_t<decltype(calosc.at(0))>;
             const QVector<int> kolejnosc = wczytywanie.Kolejnosc();
-            QCOMPARE(QList<int>(kolejnosc.cbegin(), kolejnosc.cend()), Idy(calosc));
+            QCOMPARE(QList<int>(kolejnosc.cbegin(), kolejnosc.cend()), wzorzec);
+            QCOMPARE(Idy(calosc), wzorzec);
             QHash<int, W> odebrane;
-            int powtorzone = 0;
-            const auto odbiorca = [&](W &&w) {
+            int powtorzone = 0, nieNaMiejscu = 0;
+            const auto odbiorca = [&](int pozycja, W &&w) {
+                if (kolejnosc.value(pozycja) != IdW(w))
+                    ++nieNaMiejscu;
                 if (odebrane.contains(IdW(w)))
                     ++powtorzone;
                 odebrane.insert(IdW(w), std::move(w));
             };
             // the screen around the last row first, some of it twice
             QList<int> okno;
-            for (qsizetype i = qMax<qsizetype>(0, kolejnosc.size() - 9); i < kolejnosc.size(); ++i)
-                okno << kolejnosc.at(i);
-            wczytywanie.CzytajIdy(okno, odbiorca);
-            wczytywanie.CzytajIdy(okno.mid(2, 3), odbiorca);
+            for (int i = qMax(0, int(kolejnosc.size()) - 9); i < kolejnosc.size(); ++i)
+                okno << i;
+            wczytywanie.CzytajPozycje(okno, odbiorca);
+            wczytywanie.CzytajPozycje(okno.mid(2, 3), odbiorca);
             QCOMPARE(odebrane.size(), okno.size());
+            QVERIFY(wczytywanie.Przeczytany(okno.constLast()));
+            QVERIFY(!wczytywanie.Przeczytany(0));
             int paczek = 0;
             while (wczytywanie.CzytajPaczke(paczka, odbiorca))
                 ++paczek;
             QVERIFY(paczek >= 3);
             QVERIFY(wczytywanie.Przeczytane());
             QCOMPARE(powtorzone, 0);
+            QCOMPARE(nieNaMiejscu, 0);
             QVector<W> wiersze;
             for (int id : kolejnosc)
                 wiersze << odebrane.value(id);
             porownaj(wiersze, calosc);
         };
-        Transakcja tr(b(), {}, false);
         if (rachunek) {
             const ParametryRachunku p{1, 1, false, QString()};
             const auto calosc = WczytajRachunek(tr, p);
@@ -235,9 +277,9 @@ private slots:
             sprawdz(w, calosc, PorownajOperacje);
             w.Zakoncz();
         } else {
-            const auto calosc = WczytajRejestr(tr, Rok(porzadek));
-            QCOMPARE(calosc.size(), 43);
-            WczytywanieRejestru w(tr, Rok(porzadek));
+            const auto calosc = WczytajRejestr(tr, Rok(porzadek, rok));
+            QCOMPARE(calosc.size(), rok == 2024 ? 43 : 80);
+            WczytywanieRejestru w(tr, Rok(porzadek, rok));
             sprawdz(w, calosc, PorownajDokumenty);
             w.Zakoncz();
         }

@@ -1,8 +1,9 @@
 // The main window's views of many rows: the first screen comes before the rest, with the row
-// count of the whole view and the current row in place; the commands are enabled by the whole
-// view's count while the rest comes in, and a command, a search or a database event works on the
-// whole view; the sort order and the current row are kept; a write of another connection shows
-// after its event.
+// count of the whole view and the current row in place, nothing held yet for the rows not read;
+// the commands are enabled by the whole view's count while the rest comes in; a command over
+// every row and a search work on the whole view, a command on the current row does not wait for
+// it; reading a row never changes the model, and the current row is the row the user sees; the
+// sort order and the current row are kept; a write of another connection shows after its event.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
 #include "IdyWierszy.h"
@@ -166,6 +167,8 @@ private slots:
         QCOMPARE(o.BiezacyWierszRejestru(), Dokumentow - 1);
         QVERIFY(o.dsRejestr->Wczytany(Dokumentow - 1));
         QVERIFY(!o.dsRejestr->Wczytany(0));
+        // the rows not read take no room yet
+        QVERIFY(!o.dsRejestr->Rozszerzony());
         QVERIFY(o.dsRejestr->index(0, ModelRejestru::kNumer).data().toString().isEmpty());
         QVERIFY(o.Akcja(QStringLiteral("actKasuj"))->isEnabled());
         QVERIFY(o.Stan().wierszeRejestru);
@@ -262,14 +265,19 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->NETTO, Money(10000));
 
-        // while the view is still coming in: the event reads the rest first, then what was written
+        // while the view is still coming in: the event opens it again from the same document (its
+        // first screen at once, not the rest of the old load), with what was written
         o.OtworzBiezacyWidok();
         QVERIFY(o.WczytujeWidok());
         QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
         przeladowania.clear();
+        QSignalSpy wczytano(&o, &TfrmMain::WczytanoWidok);
         Wykonaj(b(), QStringLiteral("UPDATE REJESTR SET NUMER='FV/po zmianie' WHERE IDREJESTR=90000"));
         QVERIFY(przeladowania.wait(10000));
-        QVERIFY(!o.WczytujeWidok());
+        QCOMPARE(wczytano.count(), 0);
+        QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
+        QVERIFY(o.dsRejestr->Wczytany(o.BiezacyWierszRejestru()));
+        QTRY_VERIFY_WITH_TIMEOUT(!o.WczytujeWidok(), 20000);
         const QVector<WierszRejestru> nowe = Rejestr();
         QCOMPARE(Idy(o.dsRejestr->Wiersze()), Idy(nowe));
         QCOMPARE(o.dsRejestr->Wiersz(o.dsRejestr->WierszId(90000))->NUMER, QStringLiteral("FV/po zmianie"));
@@ -278,6 +286,123 @@ private slots:
         Wykonaj(b(), QStringLiteral("INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, KURS, JEDNOSTKA,"
                                     " IDWALUTA, IDKONTRAHENT) VALUES (%1, 0, 1, 'FV/usuniety', '2024-01-01', 5, 4.3, 1,"
                                     " 698582, 10)").arg(usuwany));
+    }
+
+    // Another connection writes more than a refresh takes one by one: the view is opened again in
+    // parts (its first screen at once, from the same document), not read whole at once.
+    void wieleZapisowInnegoPolaczenia()
+    {
+        TfrmMain &o = Okno(rrSprzedaz);
+        QSignalSpy przeladowania(&o, &TfrmMain::PrzeladowanoPoZdarzeniu);
+        const int biezacy = o.dsRejestr->IdWiersza(1000);
+        QVERIFY(o.PrzejdzDoDokumentu(biezacy));
+        b().WykonajDDL(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 300) DO BEGIN "
+            "INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, KURS, JEDNOSTKA, IDWALUTA, IDKONTRAHENT)"
+            " VALUES (95000 + :i, 0, 1, 'FV/seria/' || :i, DATEADD(DAY, MOD(:i, 300), DATE '2024-01-01'), 5, 4.3, 1,"
+            " 698582, 10); i = i + 1; END END"));
+        QVERIFY(przeladowania.wait(10000));
+        QVERIFY(o.WczytujeWidok());
+        QCOMPARE(o.dsRejestr->rowCount(), Dokumentow + 300);
+        QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
+        QTRY_VERIFY_WITH_TIMEOUT(!o.WczytujeWidok(), 20000);
+        QCOMPARE(Idy(o.dsRejestr->Wiersze()), Idy(Rejestr()));
+        QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
+        Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR >= 95000"));
+    }
+
+    // A command on the current operation does not wait for the rest of the view: unposting and
+    // posting the last operation read its neighbours, not the whole account, and act on it.
+    void polecenieNaBiezacymWierszu()
+    {
+        SkryptowaneKomunikaty k;
+        TfrmMain &o = Okno(rrRachunki);
+        o.OtworzBiezacyWidok();
+        o.UstawUkladWidoku();
+        QVERIFY(o.WczytujeWidok());
+        QSignalSpy wczytano(&o, &TfrmMain::WczytanoWidok);
+        const int ostatnia = o.IdBiezacejOperacji();
+        QCOMPARE(ostatnia, Rachunek().constLast().IDRACHUNEK);
+        const auto zaksiegowana = [&] {
+            Transakcja tr(b());
+            Zapytanie q(tr, QStringLiteral("SELECT ZAKSIEGOWANY FROM RACHUNEK WHERE IDRACHUNEK = %1").arg(ostatnia));
+            q.Otworz();
+            const QString z = q.Tekst(0);
+            tr.Commit();
+            return z;
+        };
+        o.Akcja(QStringLiteral("actOdksieguj"))->trigger();
+        QCOMPARE(zaksiegowana(), QStringLiteral("N"));
+        QCOMPARE(wczytano.count(), 0);
+        QVERIFY(!o.dsRachunek->Kompletny());
+        QCOMPARE(o.IdBiezacejOperacji(), ostatnia);
+        o.Akcja(QStringLiteral("actZaksieguj"))->trigger();
+        QCOMPARE(zaksiegowana(), QStringLiteral("Y"));
+        QCOMPARE(wczytano.count(), 0);
+        QCOMPARE(k.ile(), 0);
+        QCOMPARE(o.IdBiezacejOperacji(), ostatnia);
+    }
+
+    // While a command runs the load takes no step (nothing changes under the command); it goes on
+    // when the command ends.
+    void wczytywanieCzekaNaPolecenie()
+    {
+        TfrmMain &o = Okno(rrSprzedaz);
+        o.OtworzBiezacyWidok();
+        QVERIFY(!o.dsRejestr->Wczytany(0));
+        QSignalSpy wczytano(&o, &TfrmMain::WczytanoWidok);
+        {
+            TfrmMain::Polecenie polecenie(o);
+            QTest::qWait(500);
+            QVERIFY(!o.dsRejestr->Wczytany(0));
+            QVERIFY(!o.dsRejestr->Rozszerzony());
+            QCOMPARE(wczytano.count(), 0);
+        }
+        QVERIFY(wczytano.wait(20000));
+        QVERIFY(o.dsRejestr->Kompletny());
+    }
+
+    // Reading a row of a view still coming in never changes the model, also where the rest of the
+    // view would leave a row out (a document whose contractor is missing, from a database without
+    // the foreign key); the current row is the row the user sees, read when it is not yet.
+    void odczytNieZmieniaModelu()
+    {
+        SkryptowaneKomunikaty k;
+        b().WykonajDDL(QStringLiteral("ALTER TABLE REJESTR DROP CONSTRAINT FK_REJESTR_KONTRAHENT"));
+        Wykonaj(b(), QStringLiteral("INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, KURS, JEDNOSTKA,"
+                                    " IDWALUTA, IDKONTRAHENT) VALUES (90001, 0, 1, 'FV/bez kontrahenta', '2024-01-01', 5,"
+                                    " 4.3, 1, 698582, 777)"));
+        TfrmMain &o = Okno(rrSprzedaz);
+        QCOMPARE(o.dsRejestr->rowCount(), Dokumentow);
+        o.OtworzBiezacyWidok();
+        QVERIFY(o.WczytujeWidok());
+        QCOMPARE(o.dsRejestr->rowCount(), Dokumentow + 1);
+        const int bezKontrahenta = o.dsRejestr->WierszId(90001);
+        QVERIFY(bezKontrahenta >= 0 && bezKontrahenta < 100);
+        const int wiersz = bezKontrahenta + 1;
+        const int id = o.dsRejestr->IdWiersza(wiersz);
+        QVERIFY(!o.dsRejestr->Wczytany(wiersz));
+        QCOMPARE(o.dsRejestr->Wiersz(wiersz), nullptr);
+        QVERIFY(o.dsRejestr->index(wiersz, ModelRejestru::kNumer).data().toString().isEmpty());
+        QCOMPARE(o.dsRejestr->rowCount(), Dokumentow + 1);
+        QVERIFY(o.WczytujeWidok());
+
+        QVERIFY(o.PrzejdzDoDokumentu(id));
+        const WierszRejestru *w = o.BiezacyDokument();
+        QVERIFY(w);
+        QCOMPARE(w->IDREJESTR, id);
+        QCOMPARE(o.BiezacyWierszRejestru(), wiersz);
+        QCOMPARE(o.dsRejestr->rowCount(), Dokumentow + 1);
+        QCOMPARE(k.ile(), 0);
+
+        // the end of the load leaves the document out; the current row stays the same document
+        QTRY_VERIFY_WITH_TIMEOUT(!o.WczytujeWidok(), 20000);
+        QCOMPARE(o.dsRejestr->rowCount(), Dokumentow);
+        QCOMPARE(o.IdBiezacegoDokumentu(), id);
+        QCOMPARE(Idy(o.dsRejestr->Wiersze()), Idy(Rejestr()));
+        Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR=90001"));
+        b().WykonajDDL(QStringLiteral("ALTER TABLE REJESTR ADD CONSTRAINT FK_REJESTR_KONTRAHENT FOREIGN KEY (IDKONTRAHENT)"
+                                      " REFERENCES KONTRAHENT (IDKONTRAHENT)"));
     }
 
     // The account view: the first screen with the whole count and the last operation, the
