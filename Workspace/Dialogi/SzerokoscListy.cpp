@@ -24,7 +24,11 @@ int SzerokoscTresci(const QTableView *siatka, int kolumna, const QList<int> &wie
     const QAbstractItemModel *m = siatka->model();
     const QFont czcionka = siatka->font();
     const QFontMetrics miara(czcionka);
-    const int margines = 2 * (siatka->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, siatka) + 1);
+    // the cell's text margins as the style lays them out, the grid line the cell gives up, and
+    // two pixels for the text layout's rounding: a text measured exactly to the cell's width is
+    // drawn cut short by a pixel
+    const int margines = 2 * (siatka->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, siatka) + 1)
+                         + (siatka->showGrid() ? 1 : 0) + 2;
     int najwieksza = 0;
     for (int r : wiersze) {
         const QModelIndex i = m->index(r, kolumna);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -18,7 +19,9 @@ QStringList UcieteTeksty(const QTableView *siatka)
     QStringList uciete;
     const QAbstractItemModel *m = siatka->model();
     const QHeaderView *h = siatka->horizontalHeader();
-    // a cell's text has the style's margin on both sides
+    // what a cell leaves its text, as the table and the style paint it: the column less the grid
+    // line, less the style's text margin on both sides; a text laid out wider is cut with "…"
+    const int linia = siatka->showGrid() ? 1 : 0;
     const int margines = 2 * (siatka->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, siatka) + 1);
     for (int k = 0; k < m->columnCount(); ++k) {
         if (h->isSectionHidden(k))
@@ -33,9 +36,10 @@ QStringList UcieteTeksty(const QTableView *siatka)
             if (f.canConvert<QFont>())
                 czcionka = f.value<QFont>();
             const QString tekst = i.data().toString();
-            const int potrzebna = QFontMetrics(czcionka).horizontalAdvance(tekst) + margines;
-            if (!tekst.isEmpty() && potrzebna > siatka->columnWidth(k))
-                uciete << QStringLiteral("%1: %2 (%3 < %4)").arg(tytul, tekst).arg(siatka->columnWidth(k)).arg(potrzebna);
+            const qreal tekstu = QFontMetricsF(czcionka).horizontalAdvance(tekst);
+            const int miejsce = siatka->columnWidth(k) - linia - margines;
+            if (!tekst.isEmpty() && tekstu > miejsce)
+                uciete << QStringLiteral("%1: %2 (%3 < %4)").arg(tytul, tekst).arg(miejsce).arg(tekstu);
         }
     }
     // a band's title over its visible neighbours
