@@ -446,6 +446,7 @@ void Baza::Rozlacz()
         z->Zatrzymaj();
     for (Transakcja *t : m_transakcje)
         t->Porzuc();
+    ZwolnijPrzygotowane(); // the statements let go of by the queries above among them
     Status st;
     try {
         m_att->detach(&st);
@@ -474,6 +475,7 @@ void Baza::WykonajDDL(const QString &sql)
 {
     if (!m_att)
         throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
+    ZwolnijPrzygotowane();
     Transakcja t(*this);
     Status st;
     try {
@@ -557,6 +559,7 @@ void Baza::WykonajSkrypt(const QString &skrypt)
     static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE|UPDATE\\s+OR\\s+INSERT)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     const QStringList instrukcje = PodzielSkrypt(skrypt);
+    ZwolnijPrzygotowane();
     Transakcja t(*this, {}, false);
     Status st;
     for (const QString &sql : instrukcje) {
@@ -632,6 +635,8 @@ void Transakcja::Start()
             tpb->dispose();
         Rzuc(e);
     }
+    if (SledzenieBazy *s = Sledzenie())
+        s->Poczatek(*this);
 }
 
 void Transakcja::ZamknijKursory()
@@ -645,6 +650,8 @@ void Transakcja::Commit()
     if (!m_tra)
         return;
     ZamknijKursory();
+    if (SledzenieBazy *s = Sledzenie())
+        s->Zakonczenie(*this, SledzenieBazy::Zatwierdzenie);
     Status st;
     try {
         m_tra->commit(&st);
@@ -658,6 +665,8 @@ void Transakcja::CommitRetaining()
 {
     if (!m_tra)
         return;
+    if (SledzenieBazy *s = Sledzenie())
+        s->Zakonczenie(*this, SledzenieBazy::ZatwierdzenieZachowujace);
     Status st;
     try {
         m_tra->commitRetaining(&st);
@@ -671,6 +680,8 @@ void Transakcja::Rollback()
     if (!m_tra)
         return;
     ZamknijKursory();
+    if (SledzenieBazy *s = Sledzenie())
+        s->Zakonczenie(*this, SledzenieBazy::Wycofanie);
     Status st;
     try {
         m_tra->rollback(&st);
@@ -689,6 +700,8 @@ void Transakcja::Porzuc()
         q->ZwolnijInstrukcje();
     if (!m_tra)
         return;
+    if (SledzenieBazy *s = Sledzenie())
+        s->Zakonczenie(*this, SledzenieBazy::Wycofanie);
     Status st;
     try {
         m_tra->rollback(&st);
