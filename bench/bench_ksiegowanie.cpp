@@ -9,15 +9,18 @@
 //  2. the consistency pass over accounts of 5000 and 10000 posted operations;
 //  3. one posting on an account of `large account` operations (default 100000), with the reload
 //     of the account view (the incremental refresh the window runs, and a full load);
-//  4. the bulk posting of `operations` against a replay of its own statements: every statement
-//     the program ran, with the same parameters, the same rows fetched, in the same transactions
-//     with the same commits, through the Firebird OO API directly, each text prepared once
+//  4. the bulk posting of an account of 3,000 operations (groups of 250 postings, without the
+//     time limit, so that every run commits alike) against a replay of its own statements:
+//     every statement the program ran, with the same parameters, the same rows fetched, in the
+//     same transactions with the same commits, through the Firebird OO API directly on a fresh
+//     copy of the database, each text prepared once; best of three of each, in turns
 //         RATIO ksiegowanie_do_powtorki <program / replay> 1.2
 //  5. the posting of 1,000 operations at the end of an account of 50,000 (49,000 posted) against
-//     the posting of an account of 1,000, per operation
+//     the posting of an account of 1,000, per operation (groups of 250 postings, no time limit)
 //         RATIO ksiegowanie_50k_do_1k <at 50,000 / at 1,000> 1.3
 //     (QX_BENCH_PROFIL=1 prints where each of the two spends its time, by statement).
 // Every RATIO line is preceded by the load average of the machine (/proc/loadavg).
+// QX_BENCH_CZESCI=4,5 runs only the parts named.
 #include "Pomiar.h"
 
 #include "Baza/Baza.h"
@@ -622,8 +625,12 @@ int main(int argc, char **argv)
             const QString robocza = katalog.filePath(QStringLiteral("powtorka.fdb"));
             QFile::remove(wzor);
             QFile::copy(plik, wzor);
+            // groups of a fixed size (no time limit), so that every run commits where the recorded
+            // one did
+            GrupaZbiorcza grupa;
+            grupa.milisekund = std::numeric_limits<int>::max();
             Nagranie nagranie;
-            const Przebieg nagrany = Uruchom(wzor, robocza, k, GrupaZbiorcza(), false, &nagranie);
+            const Przebieg nagrany = Uruchom(wzor, robocza, k, grupa, false, &nagranie);
             int wykonan = 0, zatwierdzen = 0;
             for (const Nagranie::Krok &k : nagranie.kroki) {
                 wykonan += k.rodzaj == Nagranie::KrokWykonanie;
@@ -632,21 +639,25 @@ int main(int argc, char **argv)
             std::printf("4. bulk posting of %d operations against the replay of its %d statements (%zu texts), %d "
                         "transactions and %d commits\n",
                         nagrany.zaksiegowano, wykonan, nagranie.teksty.size(), nagranie.liczbaTransakcji, zatwierdzen);
+            double cpuPowtorki = 1e300, cpuKsiegowania = 1e300; // the least CPU time of a run
             const Pomiar::Wynik w = Pomiar::Porownaj(
                 [&] {
                     Kopiuj(wzor, robocza);
+                    const double cpu = CzasProcesora();
                     const double ms = Powtorz(nagranie, robocza);
+                    cpuPowtorki = std::min(cpuPowtorki, CzasProcesora() - cpu);
                     QFile::remove(robocza);
                     return ms;
                 },
                 [&] {
-                    const Przebieg p = Uruchom(wzor, robocza, k, GrupaZbiorcza(), false);
+                    const Przebieg p = Uruchom(wzor, robocza, k, grupa, false);
                     if (p.zaksiegowano != Operacji)
                         throw BladBazy(QStringLiteral("the posting stopped early"));
+                    cpuKsiegowania = std::min(cpuKsiegowania, p.ksiegowanieCpu);
                     return double(p.ksiegowanieNs) / 1e6;
                 });
-            std::printf("   per operation: posting %.3f ms, replay %.3f ms\n", w.praca / Operacji,
-                        w.podstawa / Operacji);
+            std::printf("   per operation: posting %.3f ms (CPU %.3f ms), replay %.3f ms (CPU %.3f ms)\n",
+                        w.praca / Operacji, cpuKsiegowania / Operacji, w.podstawa / Operacji, cpuPowtorki / Operacji);
             WypiszObciazenie();
             Pomiar::Ratio("ksiegowanie_do_powtorki", w, 1.2, "bulk posting", "replay of its statements");
         }
@@ -664,8 +675,10 @@ int main(int argc, char **argv)
             const QString robocza = katalog.filePath(QStringLiteral("przebieg50k.fdb"));
             QFile::remove(wzor);
             QFile::copy(plik, wzor);
+            GrupaZbiorcza grupa; // groups of a fixed size on both accounts
+            grupa.milisekund = std::numeric_limits<int>::max();
             const auto uruchom = [&](int k) {
-                const Przebieg p = Uruchom(wzor, robocza, k, GrupaZbiorcza(), false);
+                const Przebieg p = Uruchom(wzor, robocza, k, grupa, false);
                 if (p.zaksiegowano != Ogon)
                     throw BladBazy(QStringLiteral("the posting stopped early"));
                 return double(p.ksiegowanieNs) / 1e6 / Ogon;

@@ -479,7 +479,8 @@ private slots:
 
     // A walk reads its account's free layers in their order through the index and stops at the
     // amount: over many free layers (and as many of another account, on the same days) it
-    // reads a few records, whichever side it walks; and walks after the first prepare nothing.
+    // reads a few records, whichever side it walks, and so does a release over many consumed
+    // ones; walks after the first prepare nothing.
     void przejscieCzytaTylkoZuzyteWarstwy_data()
     {
         QTest::addColumn<bool>("wplaty");
@@ -537,6 +538,19 @@ private slots:
         QCOMPARE(Znaczniki(ids.mid(0, 4), jednaStrona), Ks({"10", "10", "10", "0"}));
         QCOMPARE(Historia(operacja), Ks({"5", "5", "5", "5", "10"}));
         QCOMPARE(SumaNierozliczona(inne, wplaty), wplaty ? M("1500") : M("-1500"));
+
+        // every layer consumed; a release walks back from the newest and stops as soon (the
+        // first one prepares its statements)
+        wplaty ? RozliczKwoteWplat(konto, M("10000")) : RozliczKwoteWyplat(konto, M("10000"));
+        const auto zwolnij = [&](const char *kwota) {
+            wplaty ? CofnijRozliczenieWplat(konto, M(kwota), 0) : CofnijRozliczenieWyplat(konto, M(kwota), 0);
+        };
+        zwolnij("5");
+        const qint64 przedZwolnieniem = OdczytaneRekordy();
+        zwolnij("10");
+        QVERIFY2(OdczytaneRekordy() - przedZwolnieniem < 20,
+                 qPrintable(QString::number(OdczytaneRekordy() - przedZwolnieniem)));
+        QCOMPARE(Znaczniki(ids.mid(Warstw - 3), jednaStrona), Ks({"10", "5", "0"}));
     }
 
     // ---- balances and sums ----------------------------------------------------------------
