@@ -1,5 +1,5 @@
 // Posting benchmark (run by hand): bench_ksiegowanie [operations] [large account] [template]
-//  1. an account of `operations` (default 10000) unposted operations, half deposits and half
+//  1. an account of `operations` (default 3000, so that the whole bench runs in a few minutes) unposted operations, half deposits and half
 //     withdrawals taking 1-3 layers each, posted by one bulk run and unposted by another, on a
 //     fresh copy of the database each time: the program's groups (a commit every group of
 //     postings) side by side with one commit per operation, the baseline run before and after
@@ -13,10 +13,11 @@
 //     time limit, so that every run commits alike) against a replay of its own statements:
 //     every statement the program ran, with the same parameters, the same rows fetched, in the
 //     same transactions with the same commits, through the Firebird OO API directly on a fresh
-//     copy of the database, each text prepared once; best of three of each, in turns
+//     copy of the database, each text prepared once; best of five of each, in turns
 //         RATIO ksiegowanie_do_powtorki <program / replay> 1.2
 //  5. the posting of 1,000 operations at the end of an account of 50,000 (49,000 posted) against
-//     the posting of an account of 1,000, per operation (groups of 250 postings, no time limit)
+//     the posting of an account of 1,000, per operation (groups of 250 postings, no time limit;
+//     best of five of each, in turns)
 //         RATIO ksiegowanie_50k_do_1k <at 50,000 / at 1,000> 1.3
 //     (QX_BENCH_PROFIL=1 prints where each of the two spends its time, by statement).
 // Every RATIO line is preceded by the load average of the machine (/proc/loadavg).
@@ -360,8 +361,8 @@ struct Nagranie : SledzenieBazy
 
 // Replays a recording on the database `plik` through the OO API and returns its time in ms: the
 // same statements (each text prepared once, at its first use), parameters, fetches, cursors,
-// transactions (with their options) and commits.
-double Powtorz(const Nagranie &n, const QString &plik)
+// transactions (with their options) and commits. `cpu` receives the CPU time of the same span.
+double Powtorz(const Nagranie &n, const QString &plik, double *cpu = nullptr)
 {
     Baza baza;
     baza.Polacz(plik);
@@ -380,6 +381,7 @@ double Powtorz(const Nagranie &n, const QString &plik)
     std::vector<unsigned char *> bufory(size_t(n.liczbaKursorow), nullptr);
     QElapsedTimer t;
     t.start();
+    const double cpuPrzed = CzasProcesora();
     for (const Nagranie::Krok &k : n.kroki) {
         switch (k.rodzaj) {
         case Nagranie::KrokStart: {
@@ -441,6 +443,8 @@ double Powtorz(const Nagranie &n, const QString &plik)
         }
     }
     const double ms = Pomiar::Ms(t);
+    if (cpu)
+        *cpu = CzasProcesora() - cpuPrzed;
     for (Instrukcja &i : instrukcje) {
         if (i.wy)
             i.wy->release();
@@ -477,7 +481,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     setvbuf(stdout, nullptr, _IONBF, 0);
     const QStringList a = app.arguments();
-    const int ile = a.size() > 1 ? std::max(2000, a[1].toInt()) : 10000;
+    const int ile = a.size() > 1 ? std::max(2000, a[1].toInt()) : 3000;
     const int duze = a.size() > 2 ? std::max(1000, a[2].toInt()) : 100000;
     const QString szablon = a.size() > 3 ? a[3] : app.applicationDirPath() + QStringLiteral("/../bin/qx");
     UstawObslugeKomunikatow([](const QString &tekst, const QString &, int) {
@@ -643,9 +647,9 @@ int main(int argc, char **argv)
             const Pomiar::Wynik w = Pomiar::Porownaj(
                 [&] {
                     Kopiuj(wzor, robocza);
-                    const double cpu = CzasProcesora();
-                    const double ms = Powtorz(nagranie, robocza);
-                    cpuPowtorki = std::min(cpuPowtorki, CzasProcesora() - cpu);
+                    double cpu = 0;
+                    const double ms = Powtorz(nagranie, robocza, &cpu);
+                    cpuPowtorki = std::min(cpuPowtorki, cpu);
                     QFile::remove(robocza);
                     return ms;
                 },
@@ -655,7 +659,8 @@ int main(int argc, char **argv)
                         throw BladBazy(QStringLiteral("the posting stopped early"));
                     cpuKsiegowania = std::min(cpuKsiegowania, p.ksiegowanieCpu);
                     return double(p.ksiegowanieNs) / 1e6;
-                });
+                },
+                5);
             std::printf("   per operation: posting %.3f ms (CPU %.3f ms), replay %.3f ms (CPU %.3f ms)\n",
                         w.praca / Operacji, cpuKsiegowania / Operacji, w.podstawa / Operacji, cpuPowtorki / Operacji);
             WypiszObciazenie();
@@ -685,7 +690,7 @@ int main(int argc, char **argv)
             };
             std::printf("5. posting %d operations at the end of an account of %d (%d posted) against an account of %d\n",
                         Ogon, Duzy, Duzy - Ogon, Ogon);
-            const Pomiar::Wynik w = Pomiar::Porownaj([&] { return uruchom(kMaly); }, [&] { return uruchom(kDuzy); });
+            const Pomiar::Wynik w = Pomiar::Porownaj([&] { return uruchom(kMaly); }, [&] { return uruchom(kDuzy); }, 5);
             if (qEnvironmentVariableIsSet("QX_BENCH_PROFIL"))
                 for (int k : {kMaly, kDuzy}) {
                     g_czasy.clear();

@@ -337,7 +337,7 @@ private:
     friend class Baza;
     int Kol(const QString &nazwa) const;
     int Kol(const char *nazwa) const;
-    const std::vector<int> &Param(const QString &nazwa) const;
+    const QList<int> &Param(const QString &nazwa) const;
     void Wykonaj(bool kursor);
     void ZwolnijKursor();
     void ZwolnijInstrukcje();
@@ -359,7 +359,7 @@ private:
     size_t m_skrot = 0;          // hash of m_sqlSerwera
     bool m_nieZachowuj = false;  // the statement is freed, not kept, when let go of
     QStringList m_nazwyParametrow;                      // distinct names, as first written
-    std::vector<std::vector<int>> m_pozycjeParametrow; // per distinct name: indexes of its ?
+    QList<QList<int>> m_pozycjeParametrow;              // per distinct name: indexes of its ?
 
     Firebird::IStatement *m_stmt = nullptr;
     Firebird::IResultSet *m_rs = nullptr;

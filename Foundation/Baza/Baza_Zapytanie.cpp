@@ -3,6 +3,7 @@
 #include "Baza/Baza_Wewn.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <cmath>
 #include <cstring>
@@ -233,6 +234,57 @@ Zapytanie::~Zapytanie()
     }
 }
 
+namespace {
+
+// A text as rewritten for the server: its parameters, each distinct name (as first written)
+// with the indexes of its ?.
+struct Przepisany
+{
+    QByteArray sql;
+    size_t skrot = 0;
+    QStringList nazwy;
+    QList<QList<int>> pozycje;
+};
+
+Przepisany Przepisz(const QString &sql)
+{
+    Przepisany p;
+    QStringList wszystkie;
+    p.sql = Zapytanie::PrzepiszParametry(sql, &wszystkie);
+    p.skrot = qHash(p.sql);
+    for (int i = 0; i < wszystkie.size(); ++i) {
+        int k = -1;
+        for (int j = 0; j < p.nazwy.size(); ++j)
+            if (p.nazwy[j].compare(wszystkie[i], Qt::CaseInsensitive) == 0) {
+                k = j;
+                break;
+            }
+        if (k < 0) {
+            k = int(p.nazwy.size());
+            p.nazwy << wszystkie[i];
+            p.pozycje.append(QList<int>());
+        }
+        p.pozycje[k].append(i);
+    }
+    return p;
+}
+
+// The texts rewritten so far on this thread, by the text as written: the queries of a unit of
+// work are made anew for every operation, and a text is rewritten once. At most 512 texts (when
+// more come, the memory starts anew).
+const Przepisany &Przepisane(const QString &sql)
+{
+    thread_local QHash<QString, Przepisany> teksty;
+    auto it = teksty.constFind(sql);
+    if (it != teksty.constEnd())
+        return it.value();
+    if (teksty.size() >= 512)
+        teksty.clear();
+    return teksty.insert(sql, Przepisz(sql)).value();
+}
+
+} // namespace
+
 void Zapytanie::UstawSQL(const QString &sql)
 {
     if (m_stmt && sql == m_sql) {
@@ -242,25 +294,11 @@ void Zapytanie::UstawSQL(const QString &sql)
     }
     ZwolnijInstrukcje();
     m_sql = sql;
-    QStringList wszystkie;
-    m_sqlSerwera = PrzepiszParametry(sql, &wszystkie);
-    m_skrot = qHash(m_sqlSerwera);
-    m_nazwyParametrow.clear();
-    m_pozycjeParametrow.clear();
-    for (int i = 0; i < wszystkie.size(); ++i) {
-        int k = -1;
-        for (int j = 0; j < m_nazwyParametrow.size(); ++j)
-            if (m_nazwyParametrow[j].compare(wszystkie[i], Qt::CaseInsensitive) == 0) {
-                k = j;
-                break;
-            }
-        if (k < 0) {
-            k = int(m_nazwyParametrow.size());
-            m_nazwyParametrow << wszystkie[i];
-            m_pozycjeParametrow.emplace_back();
-        }
-        m_pozycjeParametrow[size_t(k)].push_back(i);
-    }
+    const Przepisany &p = Przepisane(sql);
+    m_sqlSerwera = p.sql;
+    m_skrot = p.skrot;
+    m_nazwyParametrow = p.nazwy;
+    m_pozycjeParametrow = p.pozycje;
 }
 
 void Zapytanie::UstawTransakcje(Transakcja &transakcja)
@@ -559,7 +597,7 @@ bool Zapytanie::JestParametr(const QString &nazwa) const
                   [](const QStringList &l, qsizetype i) -> const QString & { return l[i]; }) >= 0;
 }
 
-const std::vector<int> &Zapytanie::Param(const QString &nazwa) const
+const QList<int> &Zapytanie::Param(const QString &nazwa) const
 {
     const int k = Znajdz(m_nazwyParametrow, m_nazwyParametrow.size(), nazwa,
                          [](const QStringList &l, qsizetype i) -> const QString & { return l[i]; });
@@ -567,7 +605,7 @@ const std::vector<int> &Zapytanie::Param(const QString &nazwa) const
         throw BladBazy(QStringLiteral("Zapytanie nie ma parametru „%1”.").arg(nazwa));
     if (!m_stmt)
         const_cast<Zapytanie *>(this)->Przygotuj();
-    return m_pozycjeParametrow[size_t(k)];
+    return m_pozycjeParametrow[k];
 }
 
 void Zapytanie::Oznacz(int pozycja, bool jestNull)

@@ -33,6 +33,12 @@ const Strona Wyplaty{"CREDIT", "CREDITROZLICZ", false};
 // Columns of the layer queries.
 enum { kId, kKwota, kRozliczone, kKurs, kJednostka, kKorekta, kWaluta, kNumer, kData, kNumerTabeli, kDataPrzeli, kOpis };
 
+// The texts of a side's statements, made once (a walk runs for every posted operation).
+struct Teksty
+{
+    QString wolne, rozliczone, znacznik;
+};
+
 // Posted layers with a free part, oldest first, read through the index of their FIFO key
 // (KluczFIFO): the rows come in their order without a sort, so the walk reads only the layers it
 // consumes and the one after, however many free layers the account has.
@@ -45,12 +51,26 @@ QString SqlWolnych(const Strona &s)
              PrefiksKluczaFIFO(QStringLiteral("IDRACHUNKIWAL")));
 }
 
-// Posted layers with a consumed part, newest first.
+// Posted layers with a consumed part, newest first (through the index of the posting order, from
+// the newest row of the account back).
 QString SqlRozliczonych(const Strona &s)
 {
     return QStringLiteral("SELECT IDRACHUNEK, %1, %2 FROM RACHUNEK WHERE IDRACHUNKIWAL=:IDRACHUNKIWAL AND "
                           "ZAKSIEGOWANY='Y' AND %1>0 AND %2>0 ORDER BY DATA DESC, IDRACHUNEK DESC")
         .arg(QLatin1String(s.kwota), QLatin1String(s.rozliczone));
+}
+
+// A consumption mark written only over the value read.
+QString SqlZnacznika(const Strona &s)
+{
+    return QStringLiteral("UPDATE RACHUNEK SET %1=:NOWA WHERE IDRACHUNEK=:ID AND %1=:STARA").arg(QLatin1String(s.rozliczone));
+}
+
+const Teksty &TekstyStrony(const Strona &s)
+{
+    static const Teksty wplaty{SqlWolnych(Wplaty), SqlRozliczonych(Wplaty), SqlZnacznika(Wplaty)};
+    static const Teksty wyplaty{SqlWolnych(Wyplaty), SqlRozliczonych(Wyplaty), SqlZnacznika(Wyplaty)};
+    return s.wplaty ? wplaty : wyplaty;
 }
 
 BladBazy BladRownoczesnejZmiany(int idRachunek, const BladBazy *przyczyna = nullptr)
@@ -65,11 +85,7 @@ BladBazy BladRownoczesnejZmiany(int idRachunek, const BladBazy *przyczyna = null
 class ZapisZnacznika
 {
 public:
-    ZapisZnacznika(Transakcja &tr, const Strona &s)
-        : m_q(tr, QStringLiteral("UPDATE RACHUNEK SET %1=:NOWA WHERE IDRACHUNEK=:ID AND %1=:STARA")
-                      .arg(QLatin1String(s.rozliczone)))
-    {
-    }
+    ZapisZnacznika(Transakcja &tr, const Strona &s) : m_q(tr, TekstyStrony(s).znacznik) {}
 
     void Ustaw(int idRachunek, Money stara, Money nowa)
     {
@@ -101,7 +117,7 @@ Money Rozliczaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota,
         reszta = kwota;
         return 0;
     }
-    Zapytanie q(tr, SqlWolnych(s));
+    Zapytanie q(tr, TekstyStrony(s).wolne);
     q.UstawInt(QStringLiteral("IDRACHUNKIWAL"), idRachunkiWal);
     ZapisZnacznika znacznik(tr, s);
     std::unique_ptr<ZapisHistorycznych> historia;
@@ -152,7 +168,7 @@ void Zwalniaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota)
 {
     if (kwota <= 0)
         return;
-    Zapytanie q(tr, SqlRozliczonych(s));
+    Zapytanie q(tr, TekstyStrony(s).rozliczone);
     q.UstawInt(QStringLiteral("IDRACHUNKIWAL"), idRachunkiWal);
     ZapisZnacznika znacznik(tr, s);
     Money pozostalo = kwota;
