@@ -184,11 +184,19 @@ int main(int argc, char **argv)
                 DodajOperacje(k, int(tysiac), true, QDate(2000, 1, 1));
                 male.push_back({k, DodajOperacje(k, int(trzecia), false, QDate(2100, 1, 1))});
             }
+            // records read per walk (by index and in sequence), the last block of each side
+            double odczytyMalego = 0, odczytyDuzego = 0;
+            const auto odczyty = [] {
+                const Statystyki s = CzytajStatystyki();
+                return s.odczytyIndeks + s.odczytySekw;
+            };
             const auto blokMalego = [&] {
                 const Maly m = male.back();
                 male.pop_back();
                 std::vector<qint64> czasy;
+                const qint64 przed = odczyty();
                 przejdz(m.konto, m.wyplaty, 0, trzecia, czasy);
+                odczytyMalego = double(odczyty() - przed) / double(trzecia);
                 return srednia(czasy, 0, trzecia);
             };
             const int konto = NoweKonto();
@@ -202,13 +210,16 @@ int main(int argc, char **argv)
                 Pomiar::Wynik w;
                 w.podstawa = blokMalego();
                 for (int b = 0; b < 3; ++b) {
+                    const qint64 przed = odczyty();
                     przejdz(konto, wyplaty, od + size_t(b) * trzecia, trzecia, czasy);
+                    odczytyDuzego = double(odczyty() - przed) / double(trzecia);
                     w.praca = std::min(w.praca, srednia(czasy, czasy.size() - trzecia, trzecia));
                     w.podstawa = std::min(w.podstawa, blokMalego());
                 }
                 return w;
             };
             const Pomiar::Wynik pierwsze = naprzemian(0);
+            const double odczytyPierwszych = odczytyDuzego, odczytyMalychPierwszych = odczytyMalego;
             przejdz(konto, wyplaty, czasy.size(), wyplaty.size() - tysiac - czasy.size(), czasy);
             const Pomiar::Wynik ostatnie = naprzemian(wyplaty.size() - tysiac);
             przejdz(konto, wyplaty, czasy.size(), wyplaty.size() - czasy.size(), czasy);
@@ -219,6 +230,9 @@ int main(int argc, char **argv)
             std::printf("   first 1000: %.3f ms per withdrawal, last 1000: %.3f ms per withdrawal\n",
                         srednia(czasy, 0, tysiac), srednia(czasy, czasy.size() - tysiac, tysiac));
             std::printf("   account rows: %d (deposits and withdrawals)\n", 2 * warstwy);
+            std::printf("   records read per walk: first thousand %.1f (account of 1000: %.1f), last thousand %.1f "
+                        "(account of 1000: %.1f)\n",
+                        odczytyPierwszych, odczytyMalychPierwszych, odczytyDuzego, odczytyMalego);
 
             WypiszObciazenie();
             Pomiar::Ratio("fifo_koszt_wyplaty", ostatnie, 1.5, "a walk among the last 1000 of the large account",

@@ -1,10 +1,10 @@
 // Posting benchmark (run by hand): bench_ksiegowanie [operations] [large account] [template]
-//  1. an account of `operations` (default 3000, so that the whole bench runs in a few minutes) unposted operations, half deposits and half
-//     withdrawals taking 1-3 layers each, posted by one bulk run and unposted by another, on a
-//     fresh copy of the database each time: the program's groups (a commit every group of
-//     postings) side by side with one commit per operation, the baseline run before and after
-//     each run of the groups, best of three for both; the wall and CPU time per operation, the
-//     first and the last thousand, and the lines
+//  1. an account of `operations` (default 3000, so that the whole bench runs in a few minutes)
+//     unposted operations, half deposits and half withdrawals taking 1-3 layers each, posted by
+//     one bulk run and unposted by another, on a fresh copy of the database each time: the
+//     program's groups (a commit every group of postings) side by side with one commit per
+//     operation, the baseline run before and after each run of the groups, best of three for
+//     both; the wall and CPU time per operation, the first and the last thousand, and the lines
 //         RATIO <name> <groups / one commit per operation> <goal>
 //  2. the consistency pass over accounts of 5000 and 10000 posted operations;
 //  3. one posting on an account of `large account` operations (default 100000), with the reload
