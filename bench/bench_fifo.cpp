@@ -3,8 +3,8 @@
 //     statements the walk issued and the records it touched;
 //  2. `layers` withdrawals each consuming one layer: the average time of the first and of the
 //     last thousand walks. Two goals, each against walks of accounts of 1,000 layers (as many
-//     free, none consumed): the thousand walks are taken in three blocks, each between two
-//     blocks of a third of a thousand walks of such an account, and the best block of each side
+//     free, none consumed): the thousand walks are taken in five blocks, each between two
+//     blocks of a fifth of a thousand walks of such an account, and the best block of each side
 //     counts:
 //       fifo_koszt_wyplaty: the cost of a walk does not grow with the layers already consumed:
 //         the last thousand walks of the account (1,000 layers still free, `layers` - 1,000
@@ -170,8 +170,9 @@ int main(int argc, char **argv)
                     s += czasy[i];
                 return double(s) / double(ile) / 1e6;
             };
-            const size_t tysiac = 1000, trzecia = tysiac / 3;
-            // the baseline: accounts of a thousand layers, each walked for one block (1,000 to 667
+            constexpr int Bloki = 5;
+            const size_t tysiac = 1000, blok = tysiac / Bloki;
+            // the baseline: accounts of a thousand layers, each walked for one block (1,000 to 800
             // layers free, none consumed), made before the large account
             struct Maly
             {
@@ -179,10 +180,10 @@ int main(int argc, char **argv)
                 std::vector<int> wyplaty;
             };
             std::vector<Maly> male;
-            for (int i = 0; i < 8; ++i) {
+            for (int i = 0; i < 2 * (Bloki + 1); ++i) {
                 const int k = NoweKonto();
                 DodajOperacje(k, int(tysiac), true, QDate(2000, 1, 1));
-                male.push_back({k, DodajOperacje(k, int(trzecia), false, QDate(2100, 1, 1))});
+                male.push_back({k, DodajOperacje(k, int(blok), false, QDate(2100, 1, 1))});
             }
             // records read per walk (by index and in sequence), the last block of each side
             double odczytyMalego = 0, odczytyDuzego = 0;
@@ -195,25 +196,25 @@ int main(int argc, char **argv)
                 male.pop_back();
                 std::vector<qint64> czasy;
                 const qint64 przed = odczyty();
-                przejdz(m.konto, m.wyplaty, 0, trzecia, czasy);
-                odczytyMalego = double(odczyty() - przed) / double(trzecia);
-                return srednia(czasy, 0, trzecia);
+                przejdz(m.konto, m.wyplaty, 0, blok, czasy);
+                odczytyMalego = double(odczyty() - przed) / double(blok);
+                return srednia(czasy, 0, blok);
             };
             const int konto = NoweKonto();
             DodajOperacje(konto, warstwy, true, QDate(2000, 1, 1));
             const std::vector<int> wyplaty = DodajOperacje(konto, warstwy, false, QDate(2100, 1, 1));
             std::vector<qint64> czasy;
             czasy.reserve(wyplaty.size());
-            // the thousand walks from `od` in three blocks, each between two blocks of a small
-            // account (S L S L S L S): the best block of each side
+            // the thousand walks from `od` in five blocks, each between two blocks of a small
+            // account (S L S L S L S L S L S): the best block of each side
             const auto naprzemian = [&](size_t od) {
                 Pomiar::Wynik w;
                 w.podstawa = blokMalego();
-                for (int b = 0; b < 3; ++b) {
+                for (int b = 0; b < Bloki; ++b) {
                     const qint64 przed = odczyty();
-                    przejdz(konto, wyplaty, od + size_t(b) * trzecia, trzecia, czasy);
-                    odczytyDuzego = double(odczyty() - przed) / double(trzecia);
-                    w.praca = std::min(w.praca, srednia(czasy, czasy.size() - trzecia, trzecia));
+                    przejdz(konto, wyplaty, od + size_t(b) * blok, blok, czasy);
+                    odczytyDuzego = double(odczyty() - przed) / double(blok);
+                    w.praca = std::min(w.praca, srednia(czasy, czasy.size() - blok, blok));
                     w.podstawa = std::min(w.podstawa, blokMalego());
                 }
                 return w;

@@ -13,7 +13,7 @@
 //     time limit, so that every run commits alike) against a replay of its own statements:
 //     every statement the program ran, with the same parameters, the same rows fetched, in the
 //     same transactions with the same commits, through the Firebird OO API directly on a fresh
-//     copy of the database, each text prepared once; best of five of each, in turns
+//     copy of the database, each text prepared once; best of seven of each, in turns
 //         RATIO ksiegowanie_do_powtorki <program / replay> 1.2
 //  5. the posting of 1,000 operations at the end of an account of 50,000 (49,000 posted) against
 //     the posting of an account of 1,000, per operation (groups of 250 postings, no time limit;
@@ -660,7 +660,7 @@ int main(int argc, char **argv)
                     cpuKsiegowania = std::min(cpuKsiegowania, p.ksiegowanieCpu);
                     return double(p.ksiegowanieNs) / 1e6;
                 },
-                5);
+                7);
             std::printf("   per operation: posting %.3f ms (CPU %.3f ms), replay %.3f ms (CPU %.3f ms)\n",
                         w.praca / Operacji, cpuKsiegowania / Operacji, w.podstawa / Operacji, cpuPowtorki / Operacji);
             WypiszObciazenie();
