@@ -703,6 +703,7 @@ int main(int argc, char **argv)
                     WypiszProfil(k == kMaly ? "account of 1,000" : "account of 50,000");
                 }
             WypiszObciazenie();
+            std::printf("   per operation: %.3f ms at 50,000, %.3f ms at 1,000\n", w.praca, w.podstawa);
             Pomiar::Ratio("ksiegowanie_50k_do_1k", w, 1.3, "ms per operation at 50,000", "at 1,000");
         }
     } catch (const BladBazy &b) {
