@@ -2,11 +2,17 @@
 //  1. one withdrawal consuming all of `layers` posted deposits (default 10000): time, the
 //     statements the walk issued and the records it touched;
 //  2. `layers` withdrawals each consuming one layer: the average time of the first and of the
-//     last thousand walks. The goal guards that the cost of a walk does not grow with the layers
-//     already consumed: the last thousand walks of the account (1,000 layers still free,
-//     `layers` - 1,000 consumed) within half again of the thousand walks of an account of 1,000
-//     layers (as many free, none consumed), walked before and after the large account (blocks
-//     of a third of the thousand, the best block counts).
+//     last thousand walks. Two goals, each against walks of accounts of 1,000 layers (as many
+//     free, none consumed): the thousand walks are taken in five blocks, each between two
+//     blocks of a fifth of a thousand walks of such an account, and the best block of each side
+//     counts:
+//       fifo_koszt_wyplaty: the cost of a walk does not grow with the layers already consumed:
+//         the last thousand walks of the account (1,000 layers still free, `layers` - 1,000
+//         consumed) within half again of the small account's;
+//       fifo_wolne_warstwy: nor with the layers still free: the first thousand walks of the
+//         account (`layers` free) within 1.3 times the small account's (the walk reads the
+//         layers in their order and stops at its amount).
+// Each RATIO line is preceded by the load average of the machine (/proc/loadavg).
 // The database is a fresh copy of the template (default: the built one beside the program
 // folder, ../bin/qx) in a temporary folder.
 #include "Pomiar.h"
@@ -90,6 +96,14 @@ std::vector<int> DodajOperacje(int konto, int ile, bool wplaty, const QDate &od)
     return ids;
 }
 
+// The load average beside a goal line: other work on the machine makes the times longer.
+void WypiszObciazenie()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (f.open(QIODevice::ReadOnly))
+        std::printf("   load average: %s", f.readLine().constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,11 +127,6 @@ int main(int argc, char **argv)
         DataModule1->IBDatabase1.Polacz(plik);
         AktualizujBaze(DataModule1->IBDatabase1);
         DataModule1->IBDatabase1.WykonajDDL(QStringLiteral("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Bench')"));
-        // QX_BENCH_INDEKS=1: measure with the expression index of the free deposit layers
-        if (qEnvironmentVariableIsSet("QX_BENCH_INDEKS") && !JestIndeks(DataModule1->IBDatabase1, QStringLiteral("RACHUNEK_WOLNE_WPLATY")))
-            DataModule1->IBDatabase1.WykonajDDL(
-                QStringLiteral("CREATE INDEX RACHUNEK_WOLNE_WPLATY ON RACHUNEK COMPUTED BY "
-                               "(IIF(ZAKSIEGOWANY='Y' AND DEBET>0 AND DEBET>DEBETROZLICZ, IDRACHUNKIWAL, NULL))"));
 
         // 1. one withdrawal consuming every layer
         {
@@ -142,20 +151,18 @@ int main(int argc, char **argv)
 
         // 2. one layer per withdrawal
         {
-            // walks the withdrawals of an account; their times in ns
-            const auto przejdz = [](int konto, const std::vector<int> &wyplaty) {
-                std::vector<qint64> czasy;
-                czasy.reserve(wyplaty.size());
-                for (int id : wyplaty) {
+            // walks the withdrawals [od, od + ile) of an account; their times in ns are appended
+            const auto przejdz = [](int konto, const std::vector<int> &wyplaty, size_t od, size_t ile,
+                                    std::vector<qint64> &czasy) {
+                for (size_t i = od; i < od + ile && i < wyplaty.size(); ++i) {
                     QElapsedTimer t;
                     t.start();
                     Money reszta = 0;
-                    RozliczWplatyFIFO(konto, id, reszta, SkalaKwoty);
+                    RozliczWplatyFIFO(konto, wyplaty[i], reszta, SkalaKwoty);
                     czasy.push_back(t.nsecsElapsed());
                     if (reszta != 0)
                         throw BladBazy(QStringLiteral("a withdrawal found no layer"));
                 }
-                return czasy;
             };
             const auto srednia = [](const std::vector<qint64> &czasy, size_t od, size_t ile) {
                 qint64 s = 0;
@@ -163,36 +170,75 @@ int main(int argc, char **argv)
                     s += czasy[i];
                 return double(s) / double(ile) / 1e6;
             };
-            // the best of the three blocks of a thousand walks starting at `od` (ms per walk)
-            const auto najlepszyBlok = [&](const std::vector<qint64> &czasy, size_t od) {
-                const size_t trzecia = 1000 / 3;
-                return std::min({srednia(czasy, od, trzecia), srednia(czasy, od + trzecia, trzecia),
-                                 srednia(czasy, od + 2 * trzecia, trzecia)});
+            constexpr int Bloki = 5;
+            const size_t tysiac = 1000, blok = tysiac / Bloki;
+            // the baseline: accounts of a thousand layers, each walked for one block (1,000 to 800
+            // layers free, none consumed), made before the large account
+            struct Maly
+            {
+                int konto;
+                std::vector<int> wyplaty;
             };
-            const size_t tysiac = 1000;
-            // the baseline: an account of a thousand layers, walked before and after the large one
-            const auto malyRachunek = [&] {
+            std::vector<Maly> male;
+            for (int i = 0; i < 2 * (Bloki + 1); ++i) {
                 const int k = NoweKonto();
                 DodajOperacje(k, int(tysiac), true, QDate(2000, 1, 1));
-                return najlepszyBlok(przejdz(k, DodajOperacje(k, int(tysiac), false, QDate(2100, 1, 1))), 0);
+                male.push_back({k, DodajOperacje(k, int(blok), false, QDate(2100, 1, 1))});
+            }
+            // records read per walk (by index and in sequence), the last block of each side
+            double odczytyMalego = 0, odczytyDuzego = 0;
+            const auto odczyty = [] {
+                const Statystyki s = CzytajStatystyki();
+                return s.odczytyIndeks + s.odczytySekw;
             };
-            const double przed = malyRachunek();
+            const auto blokMalego = [&] {
+                const Maly m = male.back();
+                male.pop_back();
+                std::vector<qint64> czasy;
+                const qint64 przed = odczyty();
+                przejdz(m.konto, m.wyplaty, 0, blok, czasy);
+                odczytyMalego = double(odczyty() - przed) / double(blok);
+                return srednia(czasy, 0, blok);
+            };
             const int konto = NoweKonto();
             DodajOperacje(konto, warstwy, true, QDate(2000, 1, 1));
             const std::vector<int> wyplaty = DodajOperacje(konto, warstwy, false, QDate(2100, 1, 1));
-            QElapsedTimer calosc;
-            calosc.start();
-            const std::vector<qint64> czasy = przejdz(konto, wyplaty);
-            const qint64 razem = calosc.elapsed();
-            std::printf("2. %d withdrawals of one layer each: %lld ms in all\n", warstwy, razem);
+            std::vector<qint64> czasy;
+            czasy.reserve(wyplaty.size());
+            // the thousand walks from `od` in five blocks, each between two blocks of a small
+            // account (S L S L S L S L S L S): the best block of each side
+            const auto naprzemian = [&](size_t od) {
+                Pomiar::Wynik w;
+                w.podstawa = blokMalego();
+                for (int b = 0; b < Bloki; ++b) {
+                    const qint64 przed = odczyty();
+                    przejdz(konto, wyplaty, od + size_t(b) * blok, blok, czasy);
+                    odczytyDuzego = double(odczyty() - przed) / double(blok);
+                    w.praca = std::min(w.praca, srednia(czasy, czasy.size() - blok, blok));
+                    w.podstawa = std::min(w.podstawa, blokMalego());
+                }
+                return w;
+            };
+            const Pomiar::Wynik pierwsze = naprzemian(0);
+            const double odczytyPierwszych = odczytyDuzego, odczytyMalychPierwszych = odczytyMalego;
+            przejdz(konto, wyplaty, czasy.size(), wyplaty.size() - tysiac - czasy.size(), czasy);
+            const Pomiar::Wynik ostatnie = naprzemian(wyplaty.size() - tysiac);
+            przejdz(konto, wyplaty, czasy.size(), wyplaty.size() - czasy.size(), czasy);
+            qint64 razem = 0;
+            for (qint64 c : czasy)
+                razem += c;
+            std::printf("2. %d withdrawals of one layer each: %.0f ms in all\n", warstwy, double(razem) / 1e6);
             std::printf("   first 1000: %.3f ms per withdrawal, last 1000: %.3f ms per withdrawal\n",
                         srednia(czasy, 0, tysiac), srednia(czasy, czasy.size() - tysiac, tysiac));
             std::printf("   account rows: %d (deposits and withdrawals)\n", 2 * warstwy);
+            std::printf("   records read per walk: first thousand %.1f (account of 1000: %.1f), last thousand %.1f "
+                        "(account of 1000: %.1f)\n",
+                        odczytyPierwszych, odczytyMalychPierwszych, odczytyDuzego, odczytyMalego);
 
-            Pomiar::Wynik w;
-            w.praca = najlepszyBlok(czasy, czasy.size() - tysiac);
-            w.podstawa = std::min(przed, malyRachunek());
-            Pomiar::Ratio("fifo_koszt_wyplaty", w, 1.5, "a walk among the last 1000 of the large account",
+            WypiszObciazenie();
+            Pomiar::Ratio("fifo_koszt_wyplaty", ostatnie, 1.5, "a walk among the last 1000 of the large account",
+                          "a walk of an account of 1000 layers");
+            Pomiar::Ratio("fifo_wolne_warstwy", pierwsze, 1.3, "a walk among the first 1000 of the large account",
                           "a walk of an account of 1000 layers");
         }
         delete DataModule1;

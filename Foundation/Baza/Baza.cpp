@@ -455,6 +455,7 @@ void Baza::Rozlacz()
         z->Zatrzymaj();
     for (Transakcja *t : m_transakcje)
         t->Porzuc();
+    ZwolnijPrzygotowane(); // the statements let go of by the queries above among them
     Status st;
     try {
         m_att->detach(&st);
@@ -483,6 +484,7 @@ void Baza::WykonajDDL(const QString &sql)
 {
     if (!m_att)
         throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
+    ZwolnijPrzygotowane();
     Transakcja t(*this);
     Status st;
     try {
@@ -566,6 +568,7 @@ void Baza::WykonajSkrypt(const QString &skrypt)
     static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE|UPDATE\\s+OR\\s+INSERT)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     const QStringList instrukcje = PodzielSkrypt(skrypt);
+    ZwolnijPrzygotowane();
     Transakcja t(*this, {}, false);
     Status st;
     for (const QString &sql : instrukcje) {
@@ -641,6 +644,8 @@ void Transakcja::Start()
             tpb->dispose();
         Rzuc(e);
     }
+    if (SledzenieBazy *s = Sledzenie())
+        s->Poczatek(*this);
 }
 
 void Transakcja::ZamknijKursory()
@@ -654,6 +659,8 @@ void Transakcja::Commit()
     if (!m_tra)
         return;
     ZamknijKursory();
+    if (SledzenieBazy *s = Sledzenie())
+        s->Zakonczenie(*this, SledzenieBazy::Zatwierdzenie);
     Status st;
     try {
         m_tra->commit(&st);
@@ -667,6 +674,8 @@ void Transakcja::CommitRetaining()
 {
     if (!m_tra)
         return;
+    if (SledzenieBazy *s = Sledzenie())
+        s->Zakonczenie(*this, SledzenieBazy::ZatwierdzenieZachowujace);
     Status st;
     try {
         m_tra->commitRetaining(&st);
@@ -680,6 +689,8 @@ void Transakcja::Rollback()
     if (!m_tra)
         return;
     ZamknijKursory();
+    if (SledzenieBazy *s = Sledzenie())
+        s->Zakonczenie(*this, SledzenieBazy::Wycofanie);
     Status st;
     try {
         m_tra->rollback(&st);
@@ -698,6 +709,8 @@ void Transakcja::Porzuc()
         q->ZwolnijInstrukcje();
     if (!m_tra)
         return;
+    if (SledzenieBazy *s = Sledzenie())
+        s->Zakonczenie(*this, SledzenieBazy::Wycofanie);
     Status st;
     try {
         m_tra->rollback(&st);

@@ -41,6 +41,7 @@ class IEvents;
 class Transakcja;
 class Zapytanie;
 class ZdarzeniaBazy;
+class PamiecInstrukcji;
 
 // True for Firebird's lock and update conflicts (deadlock, update conflict, lock conflict, lock
 // time-out): another transaction holds or changed the same row.
@@ -85,6 +86,12 @@ public:
     // Rolls back every active transaction of this attachment, releases its statements
     // (they prepare again on their next use), cancels its event listeners and detaches.
     void Rozlacz();
+    // Frees the prepared statements the attachment keeps for reuse (see Zapytanie). WykonajDDL,
+    // WykonajSkrypt, a DDL statement of a Zapytanie and Rozlacz call it first, so that no kept
+    // statement holds an object that the DDL changes or drops.
+    void ZwolnijPrzygotowane();
+    // The number of statements kept for reuse.
+    int LiczbaPrzygotowanych() const;
     bool Polaczona() const { return m_att != nullptr; }
     QString Lokalizacja() const { return m_lokalizacja; }
 
@@ -129,6 +136,7 @@ private:
     QString m_lokalizacja;
     std::vector<Transakcja *> m_transakcje;
     std::vector<ZdarzeniaBazy *> m_zdarzenia;
+    std::unique_ptr<PamiecInstrukcji> m_pamiec; // created at the first statement kept
 };
 
 struct OpcjeTransakcji
@@ -183,6 +191,14 @@ private:
 // executions; a parameter never set is NULL. The statement is prepared once, at the first
 // execution, and reused.
 //
+// Prepared statements outlive their queries: when a query lets go of its statement (it is
+// destroyed, given another text or moved to another attachment), the attachment keeps the
+// statement, and the next query of the same text on that attachment, in any of its
+// transactions, takes it instead of preparing again. A kept statement belongs to one query at a
+// time, so two queries of one text open at once (a nested walk) each have their own. The
+// attachment keeps the statements last let go of, up to LimitZachowanych; statements of DDL and
+// of transaction control, and a statement whose execution or cursor failed, are not kept.
+//
 // Reading: Otworz() executes a select and stands on the first row (Eof() when there is none).
 // Nastepny() / Poprzedni() move one row and return true, or stay where they are, set Eof() /
 // Bof() and return false; Pierwszy() sets Bof() and Ostatni() sets Eof(), as datasets do, so
@@ -214,8 +230,13 @@ public:
     // Moves the query to another transaction of the same attachment (closes it first).
     void UstawTransakcje(Transakcja &transakcja);
 
-    // Prepares now (otherwise the first execution does); throws BladBazy.
+    // Prepares now (otherwise the first execution does), or takes a statement of the same text
+    // that the attachment kept; throws BladBazy.
     void Przygotuj();
+    // Statements this process has had the server prepare (kept ones taken again do not count).
+    static quint64 LiczbaPrzygotowan();
+    // How many statements an attachment keeps for reuse.
+    static constexpr int LimitZachowanych = 128;
 
     // Parameters (throw BladBazy for an unknown name or a value the parameter cannot hold).
     void UstawInt(const QString &nazwa, int wartosc);
@@ -304,7 +325,7 @@ private:
     friend class Baza;
     int Kol(const QString &nazwa) const;
     int Kol(const char *nazwa) const;
-    const std::vector<int> &Param(const QString &nazwa) const;
+    const QList<int> &Param(const QString &nazwa) const;
     void Wykonaj(bool kursor);
     void ZwolnijKursor();
     void ZwolnijInstrukcje();
@@ -323,8 +344,10 @@ private:
     Transakcja *m_transakcja;
     QString m_sql;
     QByteArray m_sqlSerwera;
+    size_t m_skrot = 0;          // hash of m_sqlSerwera
+    bool m_nieZachowuj = false;  // the statement is freed, not kept, when let go of
     QStringList m_nazwyParametrow;                      // distinct names, as first written
-    std::vector<std::vector<int>> m_pozycjeParametrow; // per distinct name: indexes of its ?
+    QList<QList<int>> m_pozycjeParametrow;              // per distinct name: indexes of its ?
 
     Firebird::IStatement *m_stmt = nullptr;
     Firebird::IResultSet *m_rs = nullptr;
@@ -353,6 +376,27 @@ private:
 using SledzenieInstrukcji = void (*)(const QByteArray &sql, const QByteArray &wejscie,
                                      Firebird::IMessageMetadata *uklad, bool select);
 void UstawSledzenieInstrukcji(SledzenieInstrukcji sledzenie);
+
+// Tracing of the whole work of the wrapper (benchmarks that replay it): when set, told of every
+// start and end of a transaction, every execution of a query (as UstawSledzenieInstrukcji),
+// every fetch of a row from the server and every closing of a cursor, in the order they happen,
+// on the calling thread. The objects passed identify the transaction or query for the time of
+// the call. nullptr switches it off.
+class SledzenieBazy
+{
+public:
+    enum Koniec { Zatwierdzenie, ZatwierdzenieZachowujace, Wycofanie };
+    virtual ~SledzenieBazy() = default;
+    virtual void Poczatek(const Transakcja &) {}
+    virtual void Zakonczenie(const Transakcja &, Koniec) {}
+    virtual void Wykonanie(const Zapytanie &, const QByteArray & /*wejscie*/, Firebird::IMessageMetadata * /*uklad*/,
+                           bool /*select*/)
+    {
+    }
+    virtual void Pobranie(const Zapytanie &) {}
+    virtual void Zamkniecie(const Zapytanie &) {}
+};
+void UstawSledzenieBazy(SledzenieBazy *sledzenie);
 
 // Listens for database events (POST_EVENT names) on one attachment. Firebird delivers them
 // on its own thread; they are passed to the Qt main thread and emitted there, once per

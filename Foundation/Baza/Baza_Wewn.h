@@ -4,6 +4,8 @@
 
 #include <firebird/Interface.h>
 
+#include <vector>
+
 namespace BazaWewn {
 
 Firebird::IMaster *Master();
@@ -42,4 +44,45 @@ QByteArray BlokPolaczenia(const QString &lokalizacja, const QString &uzytkownik,
 // Polish text of an amount with four decimals, grouped, for messages.
 QString TekstKwoty4(qint64 wartosc);
 
+// The tracer of UstawSledzenieBazy, nullptr when none.
+SledzenieBazy *Sledzenie();
+
+// A prepared statement with the layout of its messages, as a query holds it and as the
+// attachment keeps it between queries.
+struct Przygotowana
+{
+    QByteArray sql; // the text sent to the server
+    size_t skrot = 0;
+    Firebird::IStatement *stmt = nullptr;
+    Firebird::IMessageMetadata *metaWe = nullptr;
+    Firebird::IMessageMetadata *metaWy = nullptr;
+    unsigned typ = 0;
+    std::vector<Zapytanie::Pole> parametry, kolumny;
+    unsigned dlugoscWe = 0, dlugoscWy = 0;
+};
+
+// Frees the statement on the server and releases its layouts (a statement of a lost connection
+// is given up all the same).
+void Zwolnij(Przygotowana &p);
+
 } // namespace BazaWewn
+
+// The prepared statements of one attachment that no query holds, the last let go of at the
+// end; at most Zapytanie::LimitZachowanych (the oldest is freed).
+class PamiecInstrukcji
+{
+public:
+    PamiecInstrukcji() = default;
+    ~PamiecInstrukcji() { Wyczysc(); }
+    PamiecInstrukcji(const PamiecInstrukcji &) = delete;
+    PamiecInstrukcji &operator=(const PamiecInstrukcji &) = delete;
+
+    // Takes a kept statement of the text into `p`; false when there is none.
+    bool Wez(const QByteArray &sql, size_t skrot, BazaWewn::Przygotowana &p);
+    void Oddaj(BazaWewn::Przygotowana &&p);
+    void Wyczysc();
+    int Liczba() const { return int(m_wpisy.size()); }
+
+private:
+    std::vector<BazaWewn::Przygotowana> m_wpisy;
+};

@@ -4,6 +4,7 @@
 #include "Uslugi/Pieniadze.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <cmath>
 #include <cstring>
@@ -248,6 +249,57 @@ Zapytanie::~Zapytanie()
     }
 }
 
+namespace {
+
+// A text as rewritten for the server: its parameters, each distinct name (as first written)
+// with the indexes of its ?.
+struct Przepisany
+{
+    QByteArray sql;
+    size_t skrot = 0;
+    QStringList nazwy;
+    QList<QList<int>> pozycje;
+};
+
+Przepisany Przepisz(const QString &sql)
+{
+    Przepisany p;
+    QStringList wszystkie;
+    p.sql = Zapytanie::PrzepiszParametry(sql, &wszystkie);
+    p.skrot = qHash(p.sql);
+    for (int i = 0; i < wszystkie.size(); ++i) {
+        int k = -1;
+        for (int j = 0; j < p.nazwy.size(); ++j)
+            if (p.nazwy[j].compare(wszystkie[i], Qt::CaseInsensitive) == 0) {
+                k = j;
+                break;
+            }
+        if (k < 0) {
+            k = int(p.nazwy.size());
+            p.nazwy << wszystkie[i];
+            p.pozycje.append(QList<int>());
+        }
+        p.pozycje[k].append(i);
+    }
+    return p;
+}
+
+// The texts rewritten so far on this thread, by the text as written: the queries of a unit of
+// work are made anew for every operation, and a text is rewritten once. At most 512 texts (when
+// more come, the memory starts anew).
+const Przepisany &Przepisane(const QString &sql)
+{
+    thread_local QHash<QString, Przepisany> teksty;
+    auto it = teksty.constFind(sql);
+    if (it != teksty.constEnd())
+        return it.value();
+    if (teksty.size() >= 512)
+        teksty.clear();
+    return teksty.insert(sql, Przepisz(sql)).value();
+}
+
+} // namespace
+
 void Zapytanie::UstawSQL(const QString &sql)
 {
     if (m_stmt && sql == m_sql) {
@@ -257,24 +309,11 @@ void Zapytanie::UstawSQL(const QString &sql)
     }
     ZwolnijInstrukcje();
     m_sql = sql;
-    QStringList wszystkie;
-    m_sqlSerwera = PrzepiszParametry(sql, &wszystkie);
-    m_nazwyParametrow.clear();
-    m_pozycjeParametrow.clear();
-    for (int i = 0; i < wszystkie.size(); ++i) {
-        int k = -1;
-        for (int j = 0; j < m_nazwyParametrow.size(); ++j)
-            if (m_nazwyParametrow[j].compare(wszystkie[i], Qt::CaseInsensitive) == 0) {
-                k = j;
-                break;
-            }
-        if (k < 0) {
-            k = int(m_nazwyParametrow.size());
-            m_nazwyParametrow << wszystkie[i];
-            m_pozycjeParametrow.emplace_back();
-        }
-        m_pozycjeParametrow[size_t(k)].push_back(i);
-    }
+    const Przepisany &p = Przepisane(sql);
+    m_sqlSerwera = p.sql;
+    m_skrot = p.skrot;
+    m_nazwyParametrow = p.nazwy;
+    m_pozycjeParametrow = p.pozycje;
 }
 
 void Zapytanie::UstawTransakcje(Transakcja &transakcja)
@@ -294,6 +333,95 @@ void Zapytanie::UstawTransakcje(Transakcja &transakcja)
     transakcja.m_zapytania.push_back(this);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Statements kept by the attachment
+
+namespace {
+
+quint64 g_przygotowania = 0;
+
+// Statements worth keeping: data manipulation, selects, procedures and savepoints; not DDL nor
+// transaction control.
+bool DoZachowania(unsigned typ)
+{
+    switch (typ) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+    case isc_info_sql_stmt_savepoint:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void BazaWewn::Zwolnij(Przygotowana &p)
+{
+    if (p.metaWe) {
+        p.metaWe->release();
+        p.metaWe = nullptr;
+    }
+    if (p.metaWy) {
+        p.metaWy->release();
+        p.metaWy = nullptr;
+    }
+    if (p.stmt) {
+        Status st;
+        try {
+            p.stmt->free(&st);
+        } catch (const FbException &) {
+            p.stmt->release();
+        }
+        p.stmt = nullptr;
+    }
+}
+
+bool PamiecInstrukcji::Wez(const QByteArray &sql, size_t skrot, Przygotowana &p)
+{
+    // the most recent first: a statement let go of a moment ago is the likeliest to be asked for
+    for (size_t i = m_wpisy.size(); i-- > 0;) {
+        Przygotowana &w = m_wpisy[i];
+        if (w.skrot == skrot && w.sql == sql) {
+            p = std::move(w);
+            m_wpisy.erase(m_wpisy.begin() + qsizetype(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void PamiecInstrukcji::Oddaj(Przygotowana &&p)
+{
+    m_wpisy.push_back(std::move(p));
+    if (m_wpisy.size() > size_t(Zapytanie::LimitZachowanych)) {
+        Zwolnij(m_wpisy.front());
+        m_wpisy.erase(m_wpisy.begin());
+    }
+}
+
+void PamiecInstrukcji::Wyczysc()
+{
+    std::vector<Przygotowana> wpisy;
+    wpisy.swap(m_wpisy);
+    for (Przygotowana &p : wpisy)
+        Zwolnij(p);
+}
+
+void Baza::ZwolnijPrzygotowane()
+{
+    if (m_pamiec)
+        m_pamiec->Wyczysc();
+}
+
+int Baza::LiczbaPrzygotowanych() const { return m_pamiec ? m_pamiec->Liczba() : 0; }
+
+quint64 Zapytanie::LiczbaPrzygotowan() { return g_przygotowania; }
+
 void Zapytanie::Przygotuj()
 {
     if (m_stmt)
@@ -306,6 +434,24 @@ void Zapytanie::Przygotuj()
         throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
     Baza &baza = *m_transakcja->m_baza;
     m_transakcja->Start();
+    m_nieZachowuj = false;
+    if (baza.m_pamiec) {
+        Przygotowana p;
+        if (baza.m_pamiec->Wez(m_sqlSerwera, m_skrot, p)) {
+            m_stmt = p.stmt;
+            m_metaWe = p.metaWe;
+            m_metaWy = p.metaWy;
+            m_typInstrukcji = p.typ;
+            m_parametry = std::move(p.parametry);
+            m_kolumny = std::move(p.kolumny);
+            m_buforWe.assign(p.dlugoscWe, 0);
+            m_buforWy.assign(p.dlugoscWy, 0);
+            for (size_t i = 0; i < m_parametry.size(); ++i)
+                Oznacz(int(i), true);
+            return;
+        }
+    }
+    ++g_przygotowania;
     Status st;
     IMetadataBuilder *budowniczy = nullptr;
     IMessageMetadata *we = nullptr;
@@ -366,6 +512,7 @@ void Zapytanie::Przygotuj()
             budowniczy->release();
         if (we)
             we->release();
+        m_nieZachowuj = true;
         ZwolnijInstrukcje();
         throw b;
     }
@@ -374,11 +521,14 @@ void Zapytanie::Przygotuj()
 void Zapytanie::ZwolnijKursor()
 {
     if (m_rs) {
+        if (SledzenieBazy *s = Sledzenie())
+            s->Zamkniecie(*this);
         Status st;
         try {
             m_rs->close(&st);
         } catch (const FbException &) {
             m_rs->release();
+            m_nieZachowuj = true;
         }
         m_rs = nullptr;
         Wyczysc();
@@ -404,23 +554,32 @@ void Zapytanie::Zamknij()
 void Zapytanie::ZwolnijInstrukcje()
 {
     Zamknij();
-    if (m_metaWe) {
-        m_metaWe->release();
-        m_metaWe = nullptr;
-    }
-    if (m_metaWy) {
-        m_metaWy->release();
-        m_metaWy = nullptr;
-    }
-    if (m_stmt) {
-        Status st;
-        try {
-            m_stmt->free(&st);
-        } catch (const FbException &) {
-            m_stmt->release();
-        }
+    if (m_stmt || m_metaWe || m_metaWy) {
+        Przygotowana p;
+        p.sql = m_sqlSerwera;
+        p.skrot = m_skrot;
+        p.stmt = m_stmt;
+        p.metaWe = m_metaWe;
+        p.metaWy = m_metaWy;
+        p.typ = m_typInstrukcji;
         m_stmt = nullptr;
+        m_metaWe = m_metaWy = nullptr;
+        // kept by the attachment for the next query of this text, unless it failed or the
+        // attachment is going away (Baza::Rozlacz frees what it keeps before detaching)
+        Baza *baza = m_transakcja ? m_transakcja->m_baza : nullptr;
+        if (p.stmt && p.metaWe && p.metaWy && !m_nieZachowuj && DoZachowania(p.typ) && baza && baza->m_att) {
+            p.parametry = std::move(m_parametry);
+            p.kolumny = std::move(m_kolumny);
+            p.dlugoscWe = unsigned(m_buforWe.size());
+            p.dlugoscWy = unsigned(m_buforWy.size());
+            if (!baza->m_pamiec)
+                baza->m_pamiec = std::make_unique<PamiecInstrukcji>();
+            baza->m_pamiec->Oddaj(std::move(p));
+        } else {
+            Zwolnij(p);
+        }
     }
+    m_nieZachowuj = false;
     m_parametry.clear();
     m_kolumny.clear();
     m_buforWe.clear();
@@ -453,7 +612,7 @@ bool Zapytanie::JestParametr(const QString &nazwa) const
                   [](const QStringList &l, qsizetype i) -> const QString & { return l[i]; }) >= 0;
 }
 
-const std::vector<int> &Zapytanie::Param(const QString &nazwa) const
+const QList<int> &Zapytanie::Param(const QString &nazwa) const
 {
     const int k = Znajdz(m_nazwyParametrow, m_nazwyParametrow.size(), nazwa,
                          [](const QStringList &l, qsizetype i) -> const QString & { return l[i]; });
@@ -461,7 +620,7 @@ const std::vector<int> &Zapytanie::Param(const QString &nazwa) const
         throw BladBazy(QStringLiteral("Zapytanie nie ma parametru „%1”.").arg(nazwa));
     if (!m_stmt)
         const_cast<Zapytanie *>(this)->Przygotuj();
-    return m_pozycjeParametrow[size_t(k)];
+    return m_pozycjeParametrow[k];
 }
 
 void Zapytanie::Oznacz(int pozycja, bool jestNull)
@@ -659,9 +818,12 @@ void Zapytanie::WyczyscParametry()
 
 namespace {
 SledzenieInstrukcji g_sledzenie = nullptr;
-}
+SledzenieBazy *g_sledzenieBazy = nullptr;
+} // namespace
 
 void UstawSledzenieInstrukcji(SledzenieInstrukcji sledzenie) { g_sledzenie = sledzenie; }
+void UstawSledzenieBazy(SledzenieBazy *sledzenie) { g_sledzenieBazy = sledzenie; }
+SledzenieBazy *BazaWewn::Sledzenie() { return g_sledzenieBazy; }
 
 void Zapytanie::Wykonaj(bool)
 {
@@ -669,15 +831,23 @@ void Zapytanie::Wykonaj(bool)
     if (!m_transakcja)
         throw BladBazy(QStringLiteral("Zapytanie nie ma transakcji."));
     Przygotuj();
+    if (m_typInstrukcji == isc_info_sql_stmt_ddl) {
+        // no statement kept by the attachment may hold what the DDL changes
+        m_transakcja->m_baza->ZwolnijPrzygotowane();
+        m_nieZachowuj = true;
+    }
     m_transakcja->Start();
     ITransaction *tra = m_transakcja->Uchwyt();
     const bool we = !m_parametry.empty();
     const bool select = m_typInstrukcji == isc_info_sql_stmt_select || m_typInstrukcji == isc_info_sql_stmt_select_for_upd;
-    if (g_sledzenie)
-        g_sledzenie(m_sqlSerwera,
-                    we ? QByteArray(reinterpret_cast<const char *>(m_buforWe.data()), qsizetype(m_buforWe.size()))
-                       : QByteArray(),
-                    we ? m_metaWe : nullptr, select);
+    if (g_sledzenie || g_sledzenieBazy) {
+        const QByteArray wejscie =
+            we ? QByteArray(reinterpret_cast<const char *>(m_buforWe.data()), qsizetype(m_buforWe.size())) : QByteArray();
+        if (g_sledzenie)
+            g_sledzenie(m_sqlSerwera, wejscie, we ? m_metaWe : nullptr, select);
+        if (g_sledzenieBazy)
+            g_sledzenieBazy->Wykonanie(*this, wejscie, we ? m_metaWe : nullptr, select);
+    }
     Status st;
     try {
         if (select) {
@@ -701,6 +871,7 @@ void Zapytanie::Wykonaj(bool)
         }
     } catch (const FbException &e) {
         BladBazy b = Blad(e.getStatus());
+        m_nieZachowuj = true;
         Zamknij();
         throw b;
     }
@@ -713,6 +884,8 @@ bool Zapytanie::Pobierz()
 {
     if (!m_rs || m_koniecKursora)
         return false;
+    if (g_sledzenieBazy)
+        g_sledzenieBazy->Pobranie(*this);
     Status st;
     try {
         if (m_rs->fetchNext(&st, m_buforWy.data()) == IStatus::RESULT_OK) {
@@ -720,6 +893,7 @@ bool Zapytanie::Pobierz()
             return true;
         }
     } catch (const FbException &e) {
+        m_nieZachowuj = true;
         Rzuc(e);
     }
     m_koniecKursora = true;

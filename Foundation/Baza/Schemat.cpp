@@ -106,6 +106,22 @@ bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const
         {{QStringLiteral("TABELA"), tabela}, {QStringLiteral("POLE"), pole}, {QStringLiteral("DOCELOWA"), tabelaDocelowa}});
 }
 
+QString KluczFIFO(bool wplaty)
+{
+    const QString wolna = wplaty ? QStringLiteral("DEBET>0 AND DEBET>DEBETROZLICZ")
+                                 : QStringLiteral("CREDIT>0 AND CREDIT>CREDITROZLICZ AND CREDITROZLICZ<>-1");
+    // an id, shifted by 2^31, in ten digits; a date as its days since 1.1.0001, in seven
+    return QStringLiteral("IIF(ZAKSIEGOWANY='Y' AND %1, LPAD(IDRACHUNKIWAL+2147483648, 10, '0') || "
+                          "LPAD(DATEDIFF(DAY FROM DATE '0001-01-01' TO DATA), 7, '0') || "
+                          "LPAD(IDRACHUNEK+2147483648, 10, '0'), NULL)")
+        .arg(wolna);
+}
+
+QString PrefiksKluczaFIFO(const QString &parametr)
+{
+    return QStringLiteral("LPAD(CAST(:%1 AS INTEGER)+2147483648, 10, '0')").arg(parametr);
+}
+
 void UstawLimitInstrukcji(int n) { g_limitInstrukcji = n; }
 
 void UstawPostepAktualizacji(TworzeniePostepu tworzenie) { g_postep = std::move(tworzenie); }
@@ -417,6 +433,15 @@ void Aktualizacja::Uruchom()
     Indeks("ROZLICZENIE_KONTRAHENT",
            R"(CREATE INDEX "ROZLICZENIE_KONTRAHENT" ON "ROZLICZENIE"("IDKONTRAHENT", "IDREJESTR", "IDWALUTA"))",
            indeksRozliczen);
+
+    // a FIFO walk reads an account's free layers in their order through these and stops at the
+    // amount (KluczFIFO)
+    Indeks("RACHUNEK_FIFO_WPLATY",
+           QStringLiteral(R"(CREATE INDEX "RACHUNEK_FIFO_WPLATY" ON "RACHUNEK" COMPUTED BY (%1))").arg(KluczFIFO(true)),
+           indeksRachunku);
+    Indeks("RACHUNEK_FIFO_WYPLATY",
+           QStringLiteral(R"(CREATE INDEX "RACHUNEK_FIFO_WYPLATY" ON "RACHUNEK" COMPUTED BY (%1))").arg(KluczFIFO(false)),
+           indeksRachunku);
 }
 
 void Aktualizacja::Domyslne(const QString &tabela, const QString &klucz, const QList<QPair<QString, int>> &pola)

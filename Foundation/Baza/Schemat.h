@@ -30,6 +30,19 @@ bool JestIndeks(Baza &baza, const QString &indeks);
 // A foreign key of tabela(pole) referring to tabelaDocelowa, whatever the constraint's name.
 bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const QString &tabelaDocelowa);
 
+// The FIFO key of an account operation, the expression of the indexes RACHUNEK_FIFO_WPLATY
+// (wplaty) and RACHUNEK_FIFO_WYPLATY: for a posted deposit with a free part (DEBET > 0 and
+// DEBET > DEBETROZLICZ), or a posted withdrawal with an uncovered part (CREDIT > 0, CREDIT >
+// CREDITROZLICZ and CREDITROZLICZ <> -1), a text that sorts as (IDRACHUNKIWAL, DATA,
+// IDRACHUNEK), each as a fixed number of digits; NULL for every other row. A walk that asks for
+// the keys STARTING WITH the account's prefix, ORDER BY the key, reads the free layers of that
+// account in their order through the index and may stop at any of them: it never reads the
+// account's consumed layers nor sorts the free ones. The text is the index's expression exactly
+// (the engine uses an expression index only for the same expression).
+QString KluczFIFO(bool wplaty);
+// The SQL of the key's prefix for the account given by the parameter :<parametr>.
+QString PrefiksKluczaFIFO(const QString &parametr);
+
 // The upgrade run at every start, right after the connection: the steps in their order, each
 // statement in its own committed transaction, followed by its service-mode message
 // (KomunikatSerwisowy); the wait cursor is shown while a statement runs (only when a

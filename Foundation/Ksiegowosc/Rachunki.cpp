@@ -2,6 +2,7 @@
 #include "Ksiegowosc/Rachunki.h"
 
 #include "Baza/Baza.h"
+#include "Baza/Schemat.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
@@ -23,36 +24,53 @@ struct Strona
 {
     const char *kwota;
     const char *rozliczone;
-    bool pominNiewyliczone;
+    bool wplaty;
 };
 
-const Strona Wplaty{"DEBET", "DEBETROZLICZ", false};
-const Strona Wyplaty{"CREDIT", "CREDITROZLICZ", true};
+const Strona Wplaty{"DEBET", "DEBETROZLICZ", true};
+const Strona Wyplaty{"CREDIT", "CREDITROZLICZ", false};
 
 // Columns of the layer queries.
 enum { kId, kKwota, kRozliczone, kKurs, kJednostka, kKorekta, kWaluta, kNumer, kData, kNumerTabeli, kDataPrzeli, kOpis };
 
-// Posted layers with a free part, oldest first. The condition of a free layer is written as one
-// expression, IIF(<free>, IDRACHUNKIWAL, NULL) = account, so that the expression index of the same
-// expression (RACHUNEK_WOLNE_WPLATY, RACHUNEK_WOLNE_WYPLATY) gives the walk only the free layers
-// of a long account; the account is compared as IDRACHUNKIWAL+0 so that the optimizer does not
-// add the foreign-key index, which would read every row of the account.
+// The texts of a side's statements, made once (a walk runs for every posted operation).
+struct Teksty
+{
+    QString wolne, rozliczone, znacznik;
+};
+
+// Posted layers with a free part, oldest first, read through the index of their FIFO key
+// (KluczFIFO): the rows come in their order without a sort, so the walk reads only the layers it
+// consumes and the one after, however many free layers the account has.
 QString SqlWolnych(const Strona &s)
 {
+    const QString klucz = KluczFIFO(s.wplaty);
     return QStringLiteral("SELECT IDRACHUNEK, %1, %2, KURS, JEDNOSTKA, KOREKTAPLN, IDWALUTA, NUMER, DATA, NUMERTABELI, "
-                          "DATAPRZELI, OPIS FROM RACHUNEK WHERE IDRACHUNKIWAL+0=:IDRACHUNKIWAL AND "
-                          "IIF(ZAKSIEGOWANY='Y' AND %1>0 AND %1>%2%3, IDRACHUNKIWAL, NULL)=:IDRACHUNKIWAL "
-                          "ORDER BY DATA, IDRACHUNEK")
-        .arg(QLatin1String(s.kwota), QLatin1String(s.rozliczone),
-             s.pominNiewyliczone ? QStringLiteral(" AND %1<>-1").arg(QLatin1String(s.rozliczone)) : QString());
+                          "DATAPRZELI, OPIS FROM RACHUNEK WHERE %3 STARTING WITH %4 ORDER BY %3")
+        .arg(QLatin1String(s.kwota), QLatin1String(s.rozliczone), klucz,
+             PrefiksKluczaFIFO(QStringLiteral("IDRACHUNKIWAL")));
 }
 
-// Posted layers with a consumed part, newest first.
+// Posted layers with a consumed part, newest first (through the index of the posting order, from
+// the newest row of the account back).
 QString SqlRozliczonych(const Strona &s)
 {
     return QStringLiteral("SELECT IDRACHUNEK, %1, %2 FROM RACHUNEK WHERE IDRACHUNKIWAL=:IDRACHUNKIWAL AND "
                           "ZAKSIEGOWANY='Y' AND %1>0 AND %2>0 ORDER BY DATA DESC, IDRACHUNEK DESC")
         .arg(QLatin1String(s.kwota), QLatin1String(s.rozliczone));
+}
+
+// A consumption mark written only over the value read.
+QString SqlZnacznika(const Strona &s)
+{
+    return QStringLiteral("UPDATE RACHUNEK SET %1=:NOWA WHERE IDRACHUNEK=:ID AND %1=:STARA").arg(QLatin1String(s.rozliczone));
+}
+
+const Teksty &TekstyStrony(const Strona &s)
+{
+    static const Teksty wplaty{SqlWolnych(Wplaty), SqlRozliczonych(Wplaty), SqlZnacznika(Wplaty)};
+    static const Teksty wyplaty{SqlWolnych(Wyplaty), SqlRozliczonych(Wyplaty), SqlZnacznika(Wyplaty)};
+    return s.wplaty ? wplaty : wyplaty;
 }
 
 BladBazy BladRownoczesnejZmiany(int idRachunek, const BladBazy *przyczyna = nullptr)
@@ -65,11 +83,7 @@ BladBazy BladRownoczesnejZmiany(int idRachunek, const BladBazy *przyczyna = null
 class ZapisZnacznika
 {
 public:
-    ZapisZnacznika(Transakcja &tr, const Strona &s)
-        : m_q(tr, QStringLiteral("UPDATE RACHUNEK SET %1=:NOWA WHERE IDRACHUNEK=:ID AND %1=:STARA")
-                      .arg(QLatin1String(s.rozliczone)))
-    {
-    }
+    ZapisZnacznika(Transakcja &tr, const Strona &s) : m_q(tr, TekstyStrony(s).znacznik) {}
 
     void Ustaw(int idRachunek, Money stara, Money nowa)
     {
@@ -101,7 +115,7 @@ Money Rozliczaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota,
         reszta = kwota;
         return 0;
     }
-    Zapytanie q(tr, SqlWolnych(s));
+    Zapytanie q(tr, TekstyStrony(s).wolne);
     q.UstawInt(QStringLiteral("IDRACHUNKIWAL"), idRachunkiWal);
     ZapisZnacznika znacznik(tr, s);
     std::unique_ptr<ZapisHistorycznych> historia;
@@ -152,7 +166,7 @@ void Zwalniaj(Transakcja &tr, const Strona &s, int idRachunkiWal, Money kwota)
 {
     if (kwota <= 0)
         return;
-    Zapytanie q(tr, SqlRozliczonych(s));
+    Zapytanie q(tr, TekstyStrony(s).rozliczone);
     q.UstawInt(QStringLiteral("IDRACHUNKIWAL"), idRachunkiWal);
     ZapisZnacznika znacznik(tr, s);
     Money pozostalo = kwota;

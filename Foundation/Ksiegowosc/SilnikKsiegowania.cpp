@@ -178,10 +178,12 @@ bool ZgodnyZWidokiem(const PozycjaWidoku &w, const OperacjaKsiegowana &op)
 
 // An unposted operation before it, or a posted one after it, in the order DATA, IDRACHUNEK.
 const QString SqlNiezaksiegowanejPrzed = QStringLiteral(
-    // the index of the posting order reads only the unposted rows of that day and before
-    "SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND "
-    "((ZAKSIEGOWANY='N' AND DATA<=:D) OR (ZAKSIEGOWANY IS NULL AND DATA<=:D)) AND "
-    "(DATA<:D OR IDRACHUNEK<:ID) PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC, RACHUNEK_KOLEJNOSC))");
+    // the index of the posting order reads only the unposted rows of that day and before; the
+    // account is compared inside each branch only, since a comparison beside them would add a
+    // third scan of the index over every row of the account
+    "SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE "
+    "((IDRACHUNKIWAL=:K AND ZAKSIEGOWANY='N' AND DATA<=:D) OR (IDRACHUNKIWAL=:K AND ZAKSIEGOWANY IS NULL AND "
+    "DATA<=:D)) AND (DATA<:D OR IDRACHUNEK<:ID) PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC, RACHUNEK_KOLEJNOSC))");
 const QString SqlZaksiegowanejPo = QStringLiteral(
     "SELECT FIRST 1 IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL=:K AND ZAKSIEGOWANY='Y' AND DATA>=:D AND "
     "(DATA>:D OR IDRACHUNEK>:ID) PLAN (RACHUNEK INDEX (RACHUNEK_KOLEJNOSC))");

@@ -74,6 +74,8 @@ private slots:
     void returning();
     void przewijanieWTyl();
     void transakcje();
+    void przygotowaneInstrukcje();
+    void przygotowaneAZmianySchematu();
     void zdarzeniaWJednymProcesie();
     void dwaProcesyNaJednymPliku();
     void archiwizacjaIOdtworzenie();
@@ -577,6 +579,121 @@ void TstBaza::transakcje()
         QCOMPARE(e.kodSql(), -204);
         QVERIFY(e.kodGds() != 0);
     }
+}
+
+// A statement is prepared once per attachment: a later query of the same text, in any
+// transaction, takes the statement an earlier one let go of. Two queries of one text open at
+// once keep their own cursors; a statement whose execution failed is prepared afresh; the
+// attachment keeps a bounded number.
+void TstBaza::przygotowaneInstrukcje()
+{
+    TestowaBaza tb;
+    Baza &b = tb.baza();
+    b.WykonajDDL(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, OPIS VARCHAR(20))"));
+    const QString wstaw = QStringLiteral("INSERT INTO T (ID, OPIS) VALUES (:ID, :OPIS)");
+    const QString czytaj = QStringLiteral("SELECT ID, OPIS FROM T WHERE ID >= :OD ORDER BY ID");
+
+    const quint64 przed = Zapytanie::LiczbaPrzygotowan();
+    for (int i = 1; i <= 5; ++i) {
+        Transakcja t(b); // a new transaction and a new query every time
+        Zapytanie q(t, wstaw);
+        q.UstawInt(QStringLiteral("ID"), i);
+        q.UstawTekst(QStringLiteral("OPIS"), QStringLiteral("wiersz %1").arg(i));
+        q.Wykonaj();
+        QCOMPARE(q.LiczbaZmienionych(), 1);
+        t.Commit();
+    }
+    QCOMPARE(Zapytanie::LiczbaPrzygotowan() - przed, quint64(1));
+
+    // nested: the inner query of the same text gets a statement of its own, the outer cursor
+    // goes on where it stood
+    {
+        Transakcja t(b, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie zewn(t, czytaj);
+        zewn.UstawInt(QStringLiteral("OD"), 1);
+        QStringList pary;
+        for (zewn.Otworz(); !zewn.Eof(); zewn.Nastepny()) {
+            Zapytanie wewn(t, czytaj);
+            wewn.UstawInt(QStringLiteral("OD"), zewn.Int(0) + 3);
+            wewn.Otworz();
+            pary << QStringLiteral("%1:%2").arg(zewn.Tekst(1), wewn.Eof() ? QStringLiteral("-") : wewn.Tekst(1));
+        }
+        QCOMPARE(pary, QStringList({"wiersz 1:wiersz 4", "wiersz 2:wiersz 5", "wiersz 3:-", "wiersz 4:-",
+                                    "wiersz 5:-"}));
+    }
+    QCOMPARE(Zapytanie::LiczbaPrzygotowan() - przed, quint64(3));
+
+    // a failed execution: the statement is not kept, the next query of the text works
+    {
+        Transakcja t(b);
+        Zapytanie q(t, wstaw);
+        q.UstawInt(QStringLiteral("ID"), 1);
+        QVERIFY_THROWS_EXCEPTION(BladBazy, q.Wykonaj());
+    }
+    const quint64 poBledzie = Zapytanie::LiczbaPrzygotowan();
+    {
+        Transakcja t(b);
+        Zapytanie q(t, wstaw);
+        q.UstawInt(QStringLiteral("ID"), 6);
+        q.Wykonaj();
+        t.Commit();
+    }
+    QCOMPARE(Zapytanie::LiczbaPrzygotowan() - poBledzie, quint64(1));
+    QCOMPARE(LiczWiersze(b, QStringLiteral("SELECT COUNT(*) FROM T")), 6);
+
+    // many texts: the oldest kept statements are freed
+    for (int i = 0; i < 2 * Zapytanie::LimitZachowanych; ++i)
+        QCOMPARE(LiczWiersze(b, QStringLiteral("SELECT COUNT(*) + %1 FROM T").arg(i)), 6 + i);
+    QCOMPARE(b.LiczbaPrzygotowanych(), Zapytanie::LimitZachowanych);
+    QCOMPARE(LiczWiersze(b, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = "
+                                           "CURRENT_CONNECTION")),
+             Zapytanie::LimitZachowanych + 1);
+}
+
+// Kept statements never stand in the way of the schema or of another attachment: DDL of the
+// attachment frees them first (a kept select neither blocks the drop of its table nor reads a
+// table of the same name made anew with other columns), and a new attachment prepares its own.
+void TstBaza::przygotowaneAZmianySchematu()
+{
+    TestowaBaza tb;
+    Baza &b = tb.baza();
+    const QString wszystko = QStringLiteral("SELECT * FROM T");
+    const auto kolumny = [&] {
+        Transakcja t(b, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie q(t, wszystko);
+        q.Otworz();
+        return q.NazwyKolumn().join(QLatin1Char(',')) + QLatin1Char('=') + q.Tekst(0);
+    };
+    b.WykonajDDL(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+    b.WykonajDDL(QStringLiteral("INSERT INTO T VALUES (1)"));
+    QCOMPARE(kolumny(), QStringLiteral("A=1"));
+    QVERIFY(b.LiczbaPrzygotowanych() > 0);
+
+    b.WykonajDDL(QStringLiteral("ALTER TABLE T ADD B VARCHAR(5) DEFAULT 'x'"));
+    QCOMPARE(kolumny(), QStringLiteral("A,B=1"));
+
+    b.WykonajSkrypt(QStringLiteral("DROP TABLE T;\nCREATE TABLE T (C VARCHAR(10));\nINSERT INTO T VALUES ('nowa');\n"));
+    QCOMPARE(kolumny(), QStringLiteral("C=nowa"));
+
+    // DDL through a query
+    {
+        Transakcja t(b);
+        Zapytanie d(t, QStringLiteral("DROP TABLE T"));
+        d.Wykonaj();
+        t.Commit();
+    }
+    b.WykonajDDL(QStringLiteral("CREATE TABLE T (D DATE)"));
+    b.WykonajDDL(QStringLiteral("INSERT INTO T VALUES ('2024-05-06')"));
+    QCOMPARE(kolumny(), QStringLiteral("D=06.05.2024"));
+
+    // another database with a table T of its own, on the same object
+    const QString inna = tb.katalog() + QStringLiteral("/inna.fdb");
+    Baza::Utworz(inna);
+    b.Polacz(inna);
+    QCOMPARE(b.LiczbaPrzygotowanych(), 0);
+    b.WykonajDDL(QStringLiteral("CREATE TABLE T (E INTEGER, F INTEGER)"));
+    b.WykonajDDL(QStringLiteral("INSERT INTO T VALUES (7, 8)"));
+    QCOMPARE(kolumny(), QStringLiteral("E,F=7"));
 }
 
 // An event posted by a committed transaction of another attachment arrives once on the main

@@ -140,6 +140,7 @@ QStringList KomunikatyPelnejAktualizacji()
     for (int i = 0; i < 5; ++i)
         k << "Utworzono index w tabeli RACHUNEK";
     k << "Utworzono index w tabeli ROZLICZENIE" << "Utworzono index w tabeli ROZLICZENIE";
+    k << "Utworzono index w tabeli RACHUNEK" << "Utworzono index w tabeli RACHUNEK";
     return k;
 }
 
@@ -243,8 +244,8 @@ private slots:
             QVERIFY2(JestKluczObcy(b, k[0], k[1], k[2]), qPrintable(k.join(' ')));
         QVERIFY(JestIndeks(b, "DATA1"));
         QVERIFY(JestIndeks(b, "IDRACHUNEK1"));
-        for (const char *indeks :
-             {"RACHUNEK_DOIDRACHUNEK", "ROZLICZENIE_ODIDRACHUNEK", "ROZLICZENIE_KONTRAHENT", "RACHUNEK_WIDOK"})
+        for (const char *indeks : {"RACHUNEK_DOIDRACHUNEK", "ROZLICZENIE_ODIDRACHUNEK", "ROZLICZENIE_KONTRAHENT",
+                                   "RACHUNEK_WIDOK", "RACHUNEK_FIFO_WPLATY", "RACHUNEK_FIFO_WYPLATY"})
             QVERIFY2(JestIndeks(b, indeks), indeks);
         // RACHUNEK: the first 20 columns, then those of the later steps, in this order
         QCOMPARE(Wiersze(b, "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'RACHUNEK'"

@@ -160,6 +160,17 @@ Kwoty Historia(int idRachunek)
     return k;
 }
 
+// Records this attachment has read so far (by index and in sequence).
+qint64 OdczytaneRekordy()
+{
+    Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+    Zapytanie q(tr, QStringLiteral("SELECT r.MON$RECORD_IDX_READS + r.MON$RECORD_SEQ_READS FROM MON$ATTACHMENTS a "
+                                   "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = a.MON$STAT_ID "
+                                   "WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    q.Otworz();
+    return q.Int64(0);
+}
+
 int LiczbaHistorycznych()
 {
     Transakcja tr(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
@@ -264,6 +275,10 @@ private slots:
         QTest::newRow("kolejność DATA, IDRACHUNEK")
             << Warstwy{W(5, "10", "0", "4"), W(3, "10", "0", "5"), W(3, "10", "0", "6")} << WplatyFIFO << M("15")
             << M("0") << M("80.00") << M("0") << Ks({"0", "10", "5"}) << Ks({"10", "5"});
+        // the order holds across the years whose day numbers differ in their count of digits
+        QTest::newRow("kolejność dat odległych o wieki")
+            << Warstwy{W(300000, "10", "0", "7"), W(-45000, "10", "0", "5"), W(0, "10", "0", "6")} << WplatyFIFO
+            << M("25") << M("0") << M("145.00") << M("0") << Ks({"5", "10", "10"}) << Ks({"10", "10", "5"});
         // exact halves at the second decimal: 850 x 3.6405 = 3094.425, 1093.75 x 6.0448 / 100 = 66.115,
         // 62500 x 9.0552 / 10000 = 56.595; each goes up (in double arithmetic each would go down)
         const Warstwy jednostki{W(1, "850", "0", "3.6405", 1), W(2, "1093.75", "0", "6.0448", 100),
@@ -460,6 +475,82 @@ private slots:
         QCOMPARE(RozliczWplatyFIFO(konto, wyplata, reszta, M("100")), M("240"));
         QCOMPARE(reszta, M("40"));
         QCOMPARE(Znaczniki(ids, warstwy), Ks({"60", "80"}));
+    }
+
+    // A walk reads its account's free layers in their order through the index and stops at the
+    // amount: over many free layers (and as many of another account, on the same days) it
+    // reads a few records, whichever side it walks, and so does a release over many consumed
+    // ones; walks after the first prepare nothing.
+    void przejscieCzytaTylkoZuzyteWarstwy_data()
+    {
+        QTest::addColumn<bool>("wplaty");
+        QTest::newRow("wpłaty") << true;
+        QTest::newRow("wypłaty") << false;
+    }
+    void przejscieCzytaTylkoZuzyteWarstwy()
+    {
+        QFETCH(bool, wplaty);
+        constexpr int Warstw = 150;
+        const int konto = NoweKonto(), inne = NoweKonto();
+        QList<int> ids;
+        {
+            Transakcja tr(BazaDanych());
+            Zapytanie q(tr, QStringLiteral(
+                                "INSERT INTO RACHUNEK (IDRACHUNKIWAL, IDFIRMA, IDKONTRAHENT, IDWALUTA, NUMER, DATA, "
+                                "DEBET, CREDIT, SALDO, DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, DATAPRZELI, "
+                                "ZAKSIEGOWANY, KOREKTAPLN, NIEOBLICZAJ, DOIDRACHUNEK) VALUES (:K, :F, 1, :W, 'OP', :D, "
+                                ":DEBET, :CREDIT, 0, 0, 0, :KURS, 1, :D, 'Y', 0, 'N', 0) RETURNING IDRACHUNEK"));
+            // the later days first, so that the order of the ids is not the order of the layers
+            for (int i = Warstw - 1; i >= 0; --i)
+                for (int k : {inne, konto}) {
+                    q.UstawInt(QStringLiteral("K"), k);
+                    q.UstawInt(QStringLiteral("F"), Firma);
+                    q.UstawInt(QStringLiteral("W"), Euro);
+                    q.UstawDate(QStringLiteral("D"), Poczatek.addDays(i));
+                    q.UstawKwote(QStringLiteral("DEBET"), wplaty ? M("10") : 0);
+                    q.UstawKwote(QStringLiteral("CREDIT"), wplaty ? 0 : M("10"));
+                    q.UstawKurs(QStringLiteral("KURS"), M("4") + i * M("0.01"));
+                    q.Wykonaj();
+                    if (k == konto)
+                        ids.prepend(q.Int(0));
+                }
+            tr.Commit();
+        }
+        const int operacja = DodajWarstwe(konto, wplaty ? P(Warstw, "1", "0", "4") : W(Warstw, "1", "1", "4"));
+        // the PLN value and the uncovered rest of a walk
+        const auto przejdz = [&](const char *kwota) {
+            Money reszta = -1;
+            const Money pln = wplaty ? RozliczWplatyFIFO(konto, operacja, reszta, M(kwota))
+                                     : RozliczWyplatyFIFO(konto, operacja, reszta, M(kwota));
+            return Kwoty{pln, reszta};
+        };
+
+        QCOMPARE(przejdz("5"), Ks({"20.00", "0"})); // the first walk prepares its statements
+        const qint64 przed = OdczytaneRekordy();
+        const quint64 przygotowane = Zapytanie::LiczbaPrzygotowan();
+        QCOMPARE(przejdz("10"), Ks({"40.05", "0"})); // 5 x 4 + 5 x 4.01
+        QVERIFY2(OdczytaneRekordy() - przed < 20, qPrintable(QString::number(OdczytaneRekordy() - przed)));
+        QCOMPARE(przejdz("5"), Ks({"20.05", "0"}));  // the rest of the second layer
+        QCOMPARE(przejdz("10"), Ks({"40.20", "0"})); // the third one whole
+        QCOMPARE(Zapytanie::LiczbaPrzygotowan(), przygotowane);
+
+        const Warstwy jednaStrona(Warstw, wplaty ? W(0, "10", "0", "4") : P(0, "10", "0", "4"));
+        QCOMPARE(Znaczniki(ids.mid(0, 4), jednaStrona), Ks({"10", "10", "10", "0"}));
+        QCOMPARE(Historia(operacja), Ks({"5", "5", "5", "5", "10"}));
+        QCOMPARE(SumaNierozliczona(inne, wplaty), wplaty ? M("1500") : M("-1500"));
+
+        // every layer consumed; a release walks back from the newest and stops as soon (the
+        // first one prepares its statements)
+        wplaty ? RozliczKwoteWplat(konto, M("10000")) : RozliczKwoteWyplat(konto, M("10000"));
+        const auto zwolnij = [&](const char *kwota) {
+            wplaty ? CofnijRozliczenieWplat(konto, M(kwota), 0) : CofnijRozliczenieWyplat(konto, M(kwota), 0);
+        };
+        zwolnij("5");
+        const qint64 przedZwolnieniem = OdczytaneRekordy();
+        zwolnij("10");
+        QVERIFY2(OdczytaneRekordy() - przedZwolnieniem < 20,
+                 qPrintable(QString::number(OdczytaneRekordy() - przedZwolnieniem)));
+        QCOMPARE(Znaczniki(ids.mid(Warstw - 3), jednaStrona), Ks({"10", "5", "0"}));
     }
 
     // ---- balances and sums ----------------------------------------------------------------
