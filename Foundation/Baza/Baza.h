@@ -197,7 +197,11 @@ private:
 // transactions, takes it instead of preparing again. A kept statement belongs to one query at a
 // time, so two queries of one text open at once (a nested walk) each have their own. The
 // attachment keeps the statements last let go of, up to LimitZachowanych; statements of DDL and
-// of transaction control, and a statement whose execution or cursor failed, are not kept.
+// of transaction control, and a statement whose execution or cursor failed, are not kept. A
+// statement prepared on this attachment does not see what another attachment's DDL changed
+// later (a trigger added by another workstation's schema upgrade): the kept statements serve
+// one run of work only and are freed when the attachment has taken none of them for
+// BezczynnoscPamieciMs, so the next command prepares its statements afresh.
 //
 // Reading: Otworz() executes a select and stands on the first row (Eof() when there is none).
 // Nastepny() / Poprzedni() move one row and return true, or stay where they are, set Eof() /
@@ -237,6 +241,8 @@ public:
     static quint64 LiczbaPrzygotowan();
     // How many statements an attachment keeps for reuse.
     static constexpr int LimitZachowanych = 128;
+    // After how long without a statement taken or let go of the kept statements are freed.
+    static int BezczynnoscPamieciMs;
 
     // Parameters (throw BladBazy for an unknown name or a value the parameter cannot hold).
     void UstawInt(const QString &nazwa, int wartosc);

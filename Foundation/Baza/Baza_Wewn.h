@@ -2,6 +2,8 @@
 // Internals shared by the Baza*.cpp files (not for other units).
 #include "Baza/Baza.h"
 
+#include <QElapsedTimer>
+
 #include <firebird/Interface.h>
 
 #include <vector>
@@ -85,4 +87,5 @@ public:
 
 private:
     std::vector<BazaWewn::Przygotowana> m_wpisy;
+    QElapsedTimer m_uzyte; // since a statement was last taken or let go of
 };

@@ -381,8 +381,14 @@ void BazaWewn::Zwolnij(Przygotowana &p)
     }
 }
 
+int Zapytanie::BezczynnoscPamieciMs = 2000;
+
 bool PamiecInstrukcji::Wez(const QByteArray &sql, size_t skrot, Przygotowana &p)
 {
+    // a pause in the work ends its run: what another attachment changed meanwhile is prepared anew
+    if (m_uzyte.isValid() && m_uzyte.elapsed() > Zapytanie::BezczynnoscPamieciMs)
+        Wyczysc();
+    m_uzyte.start();
     // the most recent first: a statement let go of a moment ago is the likeliest to be asked for
     for (size_t i = m_wpisy.size(); i-- > 0;) {
         Przygotowana &w = m_wpisy[i];
@@ -397,6 +403,7 @@ bool PamiecInstrukcji::Wez(const QByteArray &sql, size_t skrot, Przygotowana &p)
 
 void PamiecInstrukcji::Oddaj(Przygotowana &&p)
 {
+    m_uzyte.start();
     m_wpisy.push_back(std::move(p));
     if (m_wpisy.size() > size_t(Zapytanie::LimitZachowanych)) {
         Zwolnij(m_wpisy.front());

@@ -694,6 +694,35 @@ void TstBaza::przygotowaneAZmianySchematu()
     b.WykonajDDL(QStringLiteral("CREATE TABLE T (E INTEGER, F INTEGER)"));
     b.WykonajDDL(QStringLiteral("INSERT INTO T VALUES (7, 8)"));
     QCOMPARE(kolumny(), QStringLiteral("E,F=7"));
+
+    // a trigger another attachment adds (another workstation's upgrade) reaches the kept
+    // statements of this one after a pause in its work: they are prepared again
+    const int bezczynnosc = Zapytanie::BezczynnoscPamieciMs;
+    Zapytanie::BezczynnoscPamieciMs = 100;
+    const auto zwieksz = [&] {
+        Transakcja t(b);
+        Zapytanie q(t, QStringLiteral("UPDATE T SET E = E + 1"));
+        q.Wykonaj();
+        t.Commit();
+    };
+    zwieksz();
+    QVERIFY(b.LiczbaPrzygotowanych() > 0);
+    {
+        Baza druga;
+        druga.Polacz(inna);
+        druga.WykonajSkrypt(QStringLiteral("SET TERM ^ ;\nCREATE TRIGGER T_BU FOR T ACTIVE BEFORE UPDATE POSITION 0 AS "
+                                           "BEGIN NEW.F = NEW.F + 100; END^\nSET TERM ; ^\n"));
+    }
+    QTest::qWait(250);
+    zwieksz();
+    Zapytanie::BezczynnoscPamieciMs = bezczynnosc;
+    {
+        Transakcja t(b, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie q(t, QStringLiteral("SELECT E, F FROM T"));
+        q.Otworz();
+        QCOMPARE(q.Int(0), 9);
+        QCOMPARE(q.Int(1), 108);
+    }
 }
 
 // An event posted by a committed transaction of another attachment arrives once on the main

@@ -4,6 +4,7 @@
 #include "DaneTestowe.h"
 #include "Dialogi/PoleDaty.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
+#include "Ksiegowosc/JednostkaPracy.h"
 #include "Ksiegowosc/Ksiegowanie.h"
 #include "Ksiegowosc/Przelewy.h"
 #include "Main/Main.h"
@@ -215,7 +216,8 @@ private slots:
                                    " DOIDRACHUNEK, KOREKTAPLN, KWOTADOROZLICZ) VALUES (3, 1, 10, 698582, :p0, :p1, 10,"
                                    " 0, 0, 0, 0, 4, 1, :p1, 0, 0, 0, 0, 'N', 'N', 0, 0, 0)"),
                     {QStringLiteral("W %1").arg(i), QDate(2024, 2, 1).addDays(i)});
-        Wykonaj(b(), QStringLiteral("CREATE TRIGGER T_WOLNO FOR RACHUNEK BEFORE UPDATE AS DECLARE I INTEGER = 0; BEGIN "
+        // through the window's own attachment: the statements it keeps are prepared again
+        Wykonaj(BazaDanych(), QStringLiteral("CREATE TRIGGER T_WOLNO FOR RACHUNEK BEFORE UPDATE AS DECLARE I INTEGER = 0; BEGIN "
                                     "IF (NEW.IDRACHUNKIWAL = 3) THEN WHILE (I < 400000) DO I = I + 1; END"));
         IDRachunkiWal218 = 3;
         TfrmMain &o = Okno();
@@ -242,7 +244,7 @@ private slots:
         zegar.start();
         o.actZaksiegujZbiorczo->trigger();
         zegar.stop();
-        Wykonaj(b(), QStringLiteral("DROP TRIGGER T_WOLNO"));
+        Wykonaj(BazaDanych(), QStringLiteral("DROP TRIGGER T_WOLNO"));
         IDRachunkiWal218 = 1;
 
         QCOMPARE(Policz(b(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL = 3 AND "
