@@ -255,33 +255,33 @@ int TfrmMain::BiezacyWierszRachunku() const
     return i.isValid() ? i.row() : -1;
 }
 
+namespace {
+
 // The row the user sees: read now when the view has not read it yet (it stays where it is).
-const WierszRejestru *TfrmMain::BiezacyDokument() const
+template <typename Model, typename Wczytywanie>
+auto WierszWidziany(int wiersz, Model *model, Wczytywanie *wczytywanie) -> decltype(model->Wiersz(wiersz))
 {
-    const int wiersz = BiezacyWierszRejestru();
-    if (wiersz >= 0 && !dsRejestr->Wczytany(wiersz) && m_wczytywanieRejestru) {
+    if (wiersz >= 0 && !model->Wczytany(wiersz) && wczytywanie) {
         try {
-            m_wczytywanieRejestru->CzytajWiersze({wiersz});
+            wczytywanie->CzytajWiersze({wiersz});
         } catch (const BladBazy &b) {
             KomunikatBlad(b.komunikat());
             return nullptr;
         }
     }
-    return dsRejestr->Wiersz(wiersz);
+    return model->Wiersz(wiersz);
+}
+
+} // namespace
+
+const WierszRejestru *TfrmMain::BiezacyDokument() const
+{
+    return WierszWidziany(BiezacyWierszRejestru(), dsRejestr, m_wczytywanieRejestru.get());
 }
 
 const WierszRachunku *TfrmMain::BiezacaOperacja() const
 {
-    const int wiersz = BiezacyWierszRachunku();
-    if (wiersz >= 0 && !dsRachunek->Wczytany(wiersz) && m_wczytywanieRachunku) {
-        try {
-            m_wczytywanieRachunku->CzytajWiersze({wiersz});
-        } catch (const BladBazy &b) {
-            KomunikatBlad(b.komunikat());
-            return nullptr;
-        }
-    }
-    return dsRachunek->Wiersz(wiersz);
+    return WierszWidziany(BiezacyWierszRachunku(), dsRachunek, m_wczytywanieRachunku.get());
 }
 
 bool TfrmMain::CzytajWierszeRachunku(int od, int do_)
