@@ -148,8 +148,13 @@ void ObliczWierszRozliczeniaScisle(WierszListyRozliczen &w, bool trybDokumentu, 
         w.RoznicaDodatnia = r > 0 ? r : 0;
         w.RoznicaUjemna = r < 0 ? r : 0;
     }
-    w.sRoznicaDodatnia = QStringLiteral("+ ") + KwotaNaTekst(w.RoznicaDodatnia, 2, true);
-    w.sRoznicaUjemna = QStringLiteral("- ") + KwotaNaTekst(PrzeciwnaKwota(w.RoznicaUjemna), 2, true);
+    // a list of thousands of prepayments has no differences: their text is written once
+    static const QString zeroDodatnia = QStringLiteral("+ ") + KwotaNaTekst(0, 2, true);
+    static const QString zeroUjemna = QStringLiteral("- ") + KwotaNaTekst(0, 2, true);
+    w.sRoznicaDodatnia =
+        w.RoznicaDodatnia == 0 ? zeroDodatnia : QStringLiteral("+ ") + KwotaNaTekst(w.RoznicaDodatnia, 2, true);
+    w.sRoznicaUjemna = w.RoznicaUjemna == 0 ? zeroUjemna
+                                            : QStringLiteral("- ") + KwotaNaTekst(PrzeciwnaKwota(w.RoznicaUjemna), 2, true);
 }
 
 void SprawdzWierszeRozliczen(const QVector<WierszListyRozliczen> &wiersze, bool trybDokumentu,

@@ -3,6 +3,8 @@
 #include "Siatki/NaglowekSiatki.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QSet>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -18,28 +20,78 @@ namespace {
 // Rows measured: the first thousand and those on screen, as Qt's resize-to-contents measures.
 constexpr int MierzoneWiersze = 1000;
 
+// A text's width by its letters' own advances: near what the laid-out line takes (kerning draws
+// letters closer; the rounding of glyph positions is what Przyblizenie leaves room for).
+class MiaraLiter
+{
+public:
+    explicit MiaraLiter(const QFont &czcionka) : m_miara(czcionka) {}
+
+    double Szerokosc(const QString &tekst)
+    {
+        double s = 0;
+        for (const QChar z : tekst) {
+            auto i = m_litery.constFind(z);
+            if (i == m_litery.cend())
+                i = m_litery.insert(z, m_miara.horizontalAdvance(z));
+            s += *i;
+        }
+        return s;
+    }
+
+private:
+    QFontMetricsF m_miara;
+    QHash<QChar, double> m_litery;
+};
+
+// pixels a text laid out whole may exceed the sum of its letters by (the rounding of its glyphs'
+// positions)
+constexpr double Przyblizenie = 3.0;
+
+// The widest text among those of one font, laid out as a cell lays it out. Each distinct text is
+// weighed by its letters first; only those that may be the widest are laid out, so a thousand
+// rows cost a few layouts instead of a thousand.
+int NajszerszyTekst(const QFont &czcionka, const QSet<QString> &teksty)
+{
+    MiaraLiter litery(czcionka);
+    QList<std::pair<double, const QString *>> kandydaci;
+    kandydaci.reserve(teksty.size());
+    for (const QString &t : teksty)
+        kandydaci.append({litery.Szerokosc(t), &t});
+    std::sort(kandydaci.begin(), kandydaci.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    const QFontMetrics miara(czcionka);
+    int najwieksza = 0;
+    for (const auto &[zgrubna, tekst] : kandydaci) {
+        if (zgrubna + Przyblizenie < najwieksza)
+            break;
+        najwieksza = std::max(najwieksza, miara.horizontalAdvance(*tekst));
+    }
+    return najwieksza;
+}
+
 // The widest text of the column among the rows measured, with the margins a cell gives its text.
 int SzerokoscTresci(const QTableView *siatka, int kolumna, const QList<int> &wiersze)
 {
     const QAbstractItemModel *m = siatka->model();
     const QFont czcionka = siatka->font();
-    const QFontMetrics miara(czcionka);
     // the cell's text margins as the style lays them out, the grid line the cell gives up, and
     // two pixels for the text layout's rounding: a text measured exactly to the cell's width is
     // drawn cut short by a pixel
     const int margines = 2 * (siatka->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, siatka) + 1)
                          + (siatka->showGrid() ? 1 : 0) + 2;
-    int najwieksza = 0;
+    // the texts by the font they are drawn in (a cell may have a font of its own)
+    QHash<QFont, QSet<QString>> wgCzcionki;
     for (int r : wiersze) {
         const QModelIndex i = m->index(r, kolumna);
-        const QString tekst = i.data(Qt::DisplayRole).toString();
+        QString tekst = i.data(Qt::DisplayRole).toString();
         if (tekst.isEmpty())
             continue;
         const QVariant f = i.data(Qt::FontRole);
-        const int szer = f.canConvert<QFont>() ? QFontMetrics(f.value<QFont>().resolve(czcionka)).horizontalAdvance(tekst)
-                                               : miara.horizontalAdvance(tekst);
-        najwieksza = std::max(najwieksza, szer + margines);
+        wgCzcionki[f.canConvert<QFont>() ? f.value<QFont>().resolve(czcionka) : czcionka].insert(std::move(tekst));
     }
+    int najwieksza = 0;
+    for (auto g = wgCzcionki.cbegin(); g != wgCzcionki.cend(); ++g)
+        najwieksza = std::max(najwieksza, NajszerszyTekst(g.key(), g.value()) + margines);
     return najwieksza;
 }
 
