@@ -14,6 +14,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,6 +32,9 @@ public:
     {
         double s = 0;
         for (const QChar z : tekst) {
+            // a letter beyond the basic plane is no single QChar: such a text is laid out whole
+            if (z.isSurrogate())
+                return std::numeric_limits<double>::max() / 2;
             auto i = m_litery.constFind(z);
             if (i == m_litery.cend())
                 i = m_litery.insert(z, m_miara.horizontalAdvance(z));

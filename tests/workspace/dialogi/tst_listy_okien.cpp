@@ -3,6 +3,7 @@
 // rates of a withdrawal and the rate-table window show their titles, bands, texts and caption
 // whole, without a horizontal scroll bar, as far as the screen allows.
 #include "DaneTestowe.h"
+#include "Dialogi/SzerokoscListy.h"
 #include "Kursy/TabelaKursow_Wex.h"
 #include "MiaraListy.h"
 #include "Przelewy/Historyczne_Wex.h"
@@ -14,6 +15,9 @@
 #include "Wsparcie.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
 #include <QRadioButton>
 #include <QWindow>
 #include <QTableView>
@@ -135,6 +139,48 @@ private slots:
         okno.UstawRodzaj(30, QStringLiteral("NBP - tabela A kursy średnie"));
         okno.UstawDzien(QDate(2024, 1, 15));
         SprawdzListe(&okno, okno.StringGrid1);
+    }
+
+    // A list lays out only the texts that may be its widest: the widest text has the fewest
+    // letters (wide ones among many narrow), or stands in a bold cell, or has letters beyond the
+    // basic plane; each is whole however many rows stand beside it.
+    void najszerszyWsrodWielu_data()
+    {
+        QTest::addColumn<QString>("waski");
+        QTest::addColumn<QString>("szeroki");
+        QTest::addColumn<bool>("pogrubiony");
+        QTest::newRow("wide letters, fewer of them") << QStringLiteral("iiiiiiiiiiiiiiiiiiii") << QStringLiteral("WWWWWWWWMM")
+                                                     << false;
+        QTest::newRow("the same text in bold") << QStringLiteral("Kontrahent 1234") << QStringLiteral("Kontrahent 1234")
+                                               << true;
+        QTest::newRow("letters beyond the basic plane")
+            << QStringLiteral("iiiiiiiiiiii") << QString::fromUtf8("\xf0\x9d\x90\x96\xf0\x9d\x90\x96\xf0\x9d\x90\x96\xf0\x9d\x90\x96") << false;
+    }
+    void najszerszyWsrodWielu()
+    {
+        QFETCH(QString, waski);
+        QFETCH(QString, szeroki);
+        QFETCH(bool, pogrubiony);
+        QStandardItemModel model(3000, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Kod")});
+        for (int r = 0; r < model.rowCount(); ++r) {
+            model.setItem(r, 0, new QStandardItem(r == 777 ? szeroki : waski));
+            model.setItem(r, 1, new QStandardItem(QString::number(r)));
+        }
+        if (pogrubiony) {
+            QFont f;
+            f.setBold(true);
+            f.setPointSize(f.pointSize() + 4);
+            model.item(777, 0)->setFont(f);
+        }
+        QDialog okno;
+        auto *siatka = new QTableView(&okno);
+        (new QVBoxLayout(&okno))->addWidget(siatka);
+        siatka->setModel(&model);
+        siatka->setColumnWidth(0, 20);
+        DopasujOknoListy(&okno, siatka);
+        const QStringList uciete = UcieteTeksty(siatka);
+        QVERIFY2(uciete.isEmpty(), qPrintable(uciete.join(QStringLiteral("; "))));
     }
 };
 
