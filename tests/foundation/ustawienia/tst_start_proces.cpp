@@ -26,19 +26,37 @@ class TestStartProces : public QObject
         QString bledy;
     };
 
+    // The session of a user whose home is dom: the program's folders below it, messages on stderr.
+    static QProcessEnvironment Srodowisko(const QString &dom)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dom);
+        env.insert("XDG_DATA_HOME", dom + "/.local/share");
+        env.insert("XDG_CONFIG_HOME", dom + "/.config");
+        env.insert("XDG_CACHE_HOME", dom + "/.cache");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QX_KOMUNIKATY_NA_STDERR", "1");
+        return env;
+    }
+
+    // The program and its database template in a folder of their own; the program's path.
+    static QString KopiaProgramu(const QString &folder)
+    {
+        QDir().mkpath(folder);
+        const QString program = folder + "/quorvexia";
+        if (!QFile::copy(qEnvironmentVariable("QX_PROGRAM_BINARY"), program)
+            || !QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", folder + "/qx"))
+            return QString();
+        return program;
+    }
+
     Wynik Uruchom(const QString &program, const QStringList &argumenty, const QString &dom,
                   const std::function<void()> &wDziecku = {})
     {
         QProcess p;
         if (wDziecku)
             p.setChildProcessModifier(wDziecku);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", dom);
-        env.insert("XDG_DATA_HOME", dom + "/.local/share");
-        env.insert("XDG_CONFIG_HOME", dom + "/.config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QX_KOMUNIKATY_NA_STDERR", "1");
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(Srodowisko(dom));
         p.setWorkingDirectory(dom);
         p.start(program, argumenty);
         if (!p.waitForFinished(30000)) {
@@ -55,10 +73,8 @@ private slots:
     {
         TymczasowyDom dom;
         const QString folder = dom.sciezka("Instalacja/dystrybucja/Quorvex");
-        QDir().mkpath(folder);
-        const QString program = folder + "/quorvexia";
-        QVERIFY(QFile::copy(qEnvironmentVariable("QX_PROGRAM_BINARY"), program));
-        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", folder + "/qx"));
+        const QString program = KopiaProgramu(folder);
+        QVERIFY(!program.isEmpty());
         QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
         const QString wspolny = dom.sciezka(".local/share/Brevant/Quorvex/Config.ini");
         ZapiszPlik(wspolny, "[Ustawienia]\r\nIDFirma=7\r\n");
@@ -81,10 +97,8 @@ private slots:
     {
         TymczasowyDom dom;
         const QString folder = dom.sciezka("prog");
-        QDir().mkpath(folder);
-        const QString program = folder + "/quorvexia";
-        QVERIFY(QFile::copy(qEnvironmentVariable("QX_PROGRAM_BINARY"), program));
-        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", folder + "/qx"));
+        const QString program = KopiaProgramu(folder);
+        QVERIFY(!program.isEmpty());
         const QString fnet = folder + "/fnet.cfg";
         ZapiszPlik(fnet, "serwer:/srv/qx.fdb\r\n");
         QVERIFY(QFile::setPermissions(fnet, QFileDevice::Permissions()));
@@ -122,20 +136,11 @@ private slots:
     void limitRozmiaruPliku()
     {
         TymczasowyDom dom;
-        const QString folder = dom.sciezka("prog");
-        QDir().mkpath(folder);
-        QVERIFY(QFile::copy(qEnvironmentVariable("QX_PROGRAM_BINARY"), folder + "/quorvexia"));
-        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", folder + "/qx"));
+        const QString program = KopiaProgramu(dom.sciezka("prog"));
+        QVERIFY(!program.isEmpty());
         QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", dom.sciezka());
-        env.insert("XDG_DATA_HOME", dom.sciezka(".local/share"));
-        env.insert("XDG_CONFIG_HOME", dom.sciezka(".config"));
-        env.insert("XDG_CACHE_HOME", dom.sciezka(".cache"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QX_KOMUNIKATY_NA_STDERR", "1");
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(Srodowisko(dom.sciezka()));
         p.setChildProcessModifier([] {
             // as a shell's "ulimit -f 0" leaves it: the signal at its default
             ::signal(SIGXFSZ, SIG_DFL);
@@ -144,7 +149,7 @@ private slots:
             l.rlim_cur = 0;
             ::setrlimit(RLIMIT_FSIZE, &l);
         });
-        p.start(folder + "/quorvexia", {});
+        p.start(program, {});
         QVERIFY(p.waitForStarted());
         QByteArray bledy;
         QElapsedTimer czas;
@@ -176,19 +181,15 @@ private slots:
     void terminZamykaNormalnie()
     {
         TymczasowyDom dom;
-        const QString folder = dom.sciezka("prog");
-        QDir().mkpath(folder);
-        QVERIFY(QFile::copy(qEnvironmentVariable("QX_PROGRAM_BINARY"), folder + "/quorvexia"));
-        QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", folder + "/qx"));
+        const QString program = KopiaProgramu(dom.sciezka("prog"));
+        QVERIFY(!program.isEmpty());
         QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", dom.sciezka());
-        env.insert("XDG_DATA_HOME", dom.sciezka(".local/share"));
-        env.insert("XDG_CONFIG_HOME", dom.sciezka(".config"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // the about box is shown (not answered on stderr) and waits when the session ends
+        QProcessEnvironment env = Srodowisko(dom.sciezka());
+        env.remove("QX_KOMUNIKATY_NA_STDERR");
         p.setProcessEnvironment(env);
-        p.start(folder + "/quorvexia", {});
+        p.start(program, {});
         QVERIFY(p.waitForStarted());
         // the about box waits for the user once the working folder exists
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex")), 20000);
