@@ -72,9 +72,9 @@ void ZablokujRachunek(Transakcja &tr, int idRachunkiWal)
 }
 
 void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza,
-                       const std::function<void(Transakcja &)> &przedBlokada, KoniecJednostki koniec)
+                       const std::function<void(Transakcja &)> &przedBlokada)
 {
-    WykonajNaRachunkach({idRachunkiWal}, praca, baza, przedBlokada, koniec);
+    WykonajNaRachunkach({idRachunkiWal}, praca, baza, przedBlokada);
 }
 
 void WykonajNaRachunkach(QVector<int> konta, const std::function<void(Transakcja &)> &praca, Baza *baza,

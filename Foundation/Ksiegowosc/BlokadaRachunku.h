@@ -60,8 +60,7 @@ OpcjeTransakcji OpcjeZapisuRachunku();
 enum class KoniecJednostki { Zatwierdz, Wycofaj };
 
 // Runs `praca` in a new transaction of `baza` (the data module's connection when nullptr) that
-// first takes the account's lock, and commits it once `praca` returns (rolls it back with
-// KoniecJednostki::Wycofaj). Any exception rolls everything back and passes on (a database
+// first takes the account's lock, and commits it once `praca` returns. Any exception rolls everything back and passes on (a database
 // conflict as KonfliktStanowisk). When the lock itself cannot be taken because another
 // workstation committed a change of the account after this transaction began, the attempt
 // starts again in a fresh transaction (nothing has been written yet), a few times, before
@@ -70,11 +69,11 @@ enum class KoniecJednostki { Zatwierdz, Wycofaj };
 // `przedBlokada`, when given, runs in each attempt's transaction just before the lock is taken
 // (a reading that must come from before it, such as the account row's record version).
 void WykonajNaRachunku(int idRachunkiWal, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr,
-                       const std::function<void(Transakcja &)> &przedBlokada = {},
-                       KoniecJednostki koniec = KoniecJednostki::Zatwierdz);
+                       const std::function<void(Transakcja &)> &przedBlokada = {});
 // The same for a unit of work over several accounts (a transfer): every account's lock is taken
 // before `praca` runs, in the order of their ids (so two such units never wait for each other
-// crosswise), the attempt retried as above.
+// crosswise), the attempt retried as above; with KoniecJednostki::Wycofaj rolled back once
+// `praca` returns instead of committed.
 void WykonajNaRachunkach(QVector<int> konta, const std::function<void(Transakcja &)> &praca, Baza *baza = nullptr,
                          const std::function<void(Transakcja &)> &przedBlokada = {},
                          KoniecJednostki koniec = KoniecJednostki::Zatwierdz);

@@ -97,8 +97,6 @@ void WykonajNaDokumencie(int idRejestr, const std::function<void(Transakcja &)> 
 
 // ---- the totals of a document's settlements ----------------------------------------------
 
-// The exchange difference of one settlement row: RoznicaRozliczeniaDokumentu (Pieniadze.h).
-
 // The dates text of the settlements: " ; " + date (dd.MM.yyyy) for each, from the third
 // character on, at most 118 characters (so it starts with one blank).
 QString TekstDatRozliczen(const QList<QDate> &daty);

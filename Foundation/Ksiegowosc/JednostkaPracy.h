@@ -25,7 +25,6 @@ public:
     JednostkaPracy &operator=(const JednostkaPracy &) = delete;
 
     Transakcja &tr() { return *m_tr; }
-    bool Wlasna() const { return m_wlasna != nullptr; }
     void Zatwierdz();
 
 private:

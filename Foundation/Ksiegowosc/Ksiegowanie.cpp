@@ -17,7 +17,11 @@
 
 // ---- posting and unposting --------------------------------------------------------------------
 
-bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik)
+namespace {
+
+// One posting as a unit of its own; `zbiorczo`: inside a bulk run, whose earlier postings stay
+// committed whatever becomes of this one (its messages say so).
+bool ZaksiegujJedna(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik, bool zbiorczo)
 {
     if (wiersz < 0 || wiersz >= widok.size())
         return false;
@@ -26,19 +30,19 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowa
     if (!odmowa.isEmpty())
         return Odmow(odmowa);
     if (widok.at(wiersz).DOIDRACHUNEK == -1)
-        return ZaksiegujWyplatePrzelewu(widok, wiersz, silnik);
+        return ZaksiegujWyplatePrzelewu(widok, wiersz, silnik, zbiorczo);
 
     const PozycjaWidoku &w = widok.at(wiersz);
     // the questions, before anything is locked
     PrzygotowanieKsiegowania p;
     if (WymagaPytan(w)) {
-        if (!PytaniaKsiegowania(widok, wiersz, p, silnik))
+        if (!PytaniaKsiegowania(widok, wiersz, p, silnik, zbiorczo))
             return false;
         try {
             if (p.pytania)
                 PytaniaWplatyPrzelewu(p.przed, p, silnik);
         } catch (const BladBazy &b) {
-            return Odmow(TekstBleduKsiegowania(b, w, p.przed, false));
+            return Odmow(TekstBleduKsiegowania(b, w, p.przed, zbiorczo));
         }
     }
     WynikKsiegowania wynik;
@@ -46,11 +50,41 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowa
         WykonajJednostke(silnik, {w.IDRACHUNKIWAL}, w.IDRACHUNKIWAL,
                          [&](JednostkaSilnika &j) { Ksieguj(widok, wiersz, p, j, wynik); });
     } catch (const BladBazy &b) {
-        return Odmow(TekstBleduKsiegowania(b, w, wynik.op, false));
+        return Odmow(TekstBleduKsiegowania(b, w, wynik.op, zbiorczo));
     }
     Zastosuj(widok[wiersz], wynik.op);
     PoZaksiegowaniu(wynik, p);
     return true;
+}
+
+// One unposting as a unit of its own; `zbiorczo` as above.
+bool OdksiegujJedna(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik, bool zbiorczo)
+{
+    if (wiersz < 0 || wiersz >= widok.size())
+        return false;
+    const QString odmowa = OdmowaOdksiegowaniaWidoku(widok, wiersz);
+    if (!odmowa.isEmpty())
+        return Odmow(odmowa);
+    if (widok.at(wiersz).DOIDRACHUNEK == -1)
+        return OdksiegujWyplatePrzelewu(widok, wiersz, silnik, zbiorczo);
+
+    const PozycjaWidoku &w = widok.at(wiersz);
+    WynikKsiegowania wynik;
+    try {
+        WykonajJednostke(silnik, {w.IDRACHUNKIWAL}, w.IDRACHUNKIWAL,
+                         [&](JednostkaSilnika &j) { Odksieguj(widok, wiersz, j, wynik); });
+    } catch (const BladBazy &b) {
+        return Odmow(TekstBleduOdksiegowania(b, w, wynik.op, zbiorczo));
+    }
+    Zastosuj(widok[wiersz], wynik.op);
+    return true;
+}
+
+} // namespace
+
+bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik)
+{
+    return ZaksiegujJedna(widok, wiersz, silnik, false);
 }
 
 bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
@@ -61,24 +95,7 @@ bool ZaksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
 
 bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik)
 {
-    if (wiersz < 0 || wiersz >= widok.size())
-        return false;
-    const QString odmowa = OdmowaOdksiegowaniaWidoku(widok, wiersz);
-    if (!odmowa.isEmpty())
-        return Odmow(odmowa);
-    if (widok.at(wiersz).DOIDRACHUNEK == -1)
-        return OdksiegujWyplatePrzelewu(widok, wiersz, silnik);
-
-    const PozycjaWidoku &w = widok.at(wiersz);
-    WynikKsiegowania wynik;
-    try {
-        WykonajJednostke(silnik, {w.IDRACHUNKIWAL}, w.IDRACHUNKIWAL,
-                         [&](JednostkaSilnika &j) { Odksieguj(widok, wiersz, j, wynik); });
-    } catch (const BladBazy &b) {
-        return Odmow(TekstBleduOdksiegowania(b, w, wynik.op, false));
-    }
-    Zastosuj(widok[wiersz], wynik.op);
-    return true;
+    return OdksiegujJedna(widok, wiersz, silnik, false);
 }
 
 bool OdksiegujOperacje(QVector<PozycjaWidoku> &widok, int wiersz)
@@ -235,7 +252,7 @@ int Przebieg(QVector<PozycjaWidoku> &widok, int od, bool ksiegowanie, const QDat
     while (wZakresie(i)) {
         if (Osobno(widok.at(i), ksiegowanie)) {
             const bool bylo = widok.at(i).zaksiegowana;
-            const bool ok = ksiegowanie ? ZaksiegujOperacje(widok, i, silnik) : OdksiegujOperacje(widok, i, silnik);
+            const bool ok = ksiegowanie ? ZaksiegujJedna(widok, i, silnik, true) : OdksiegujJedna(widok, i, silnik, true);
             if (bylo != widok.at(i).zaksiegowana)
                 ++ile; // also one whose transfer warned: the run stops after it
             postep(i, false);
@@ -396,7 +413,7 @@ bool PrzeliczPokrycieRachunku(int idRachunkiWal)
             q.Zamknij();
         }
         for (size_t i = 0; i < s.wiersze.size(); ++i) {
-            KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(s.wiersze[i].NUMER, s.wiersze[i].DATA));
+            KontekstKwot kontekst(OpisOperacji(s.wiersze[i].NUMER, s.wiersze[i].DATA));
             if (SprawdzOperacjeFIFO(s, i))
                 ZapiszPokrycieWplaty(s, i);
         }

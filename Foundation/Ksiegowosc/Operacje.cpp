@@ -106,7 +106,7 @@ void WymagajKwot(const DaneOperacji &d, Money korektaPLN)
 void SprawdzWartoscPLNOperacji(const QString &numer, const QDate &data, Money kwota, Money kurs, int jednostka,
                                Money korektaPLN)
 {
-    const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(numer, data));
+    const KontekstKwot kontekst(OpisOperacji(numer, data));
     SumaKwot(WartoscPLN(kwota, kurs, jednostka), Zaokraglij(2, korektaPLN));
 }
 

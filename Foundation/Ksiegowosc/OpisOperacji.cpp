@@ -11,6 +11,11 @@ QString NazwaOperacji(const QString &numer, const QDate &data)
     return nr.isEmpty() ? dzien : QStringLiteral("nr ") + nr + QLatin1Char(' ') + dzien;
 }
 
+QString OpisOperacji(const QString &numer, const QDate &data)
+{
+    return QStringLiteral("operacja ") + NazwaOperacji(numer, data);
+}
+
 QString NazwaOperacjiNaRachunku(const QString &numer, const QDate &data, int idRachunkiWal)
 {
     return NazwaOperacji(numer, data) + QStringLiteral(" na rachunku ") + OpisRachunkuWal(idRachunkiWal);

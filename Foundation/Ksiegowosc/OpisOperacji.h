@@ -8,6 +8,9 @@
 // "nr FV/1 z dnia 05.01.2026"; "z dnia 05.01.2026" when the operation has no number. A register
 // document is named the same way, by its number and date.
 QString NazwaOperacji(const QString &numer, const QDate &data);
+// "operacja nr FV/1 z dnia 05.01.2026": how the checked money arithmetic (KontekstKwot) names
+// the operation it computes.
+QString OpisOperacji(const QString &numer, const QDate &data);
 // NazwaOperacji and the account: "nr FV/1 z dnia 05.01.2026 na rachunku EUR -> Bank 1 123".
 QString NazwaOperacjiNaRachunku(const QString &numer, const QDate &data, int idRachunkiWal);
 // NazwaOperacjiNaRachunku of the operation as stored now, read in a read-only transaction of

@@ -156,27 +156,35 @@ struct PlanPrzelewu
     Money przelano = 0;         // what the deposits made carry (set inside the unit)
 };
 
+// What stays of a bulk run (`zbiorczo`) after the transfer failed: the postings before it.
+QString PrzedNiaWBiegu(bool ksiegowanie, bool zbiorczo)
+{
+    return zbiorczo ? QLatin1Char(' ') + TekstPozostajaPrzedNia(ksiegowanie) : QString();
+}
+
 // A database error before the posting: the program's own texts as they are, the engine's after
 // a Polish sentence.
-QString TekstBleduPrzelewu(const BladBazy &b, const PlanPrzelewu &plan)
+QString TekstBleduPrzelewu(const BladBazy &b, const PlanPrzelewu &plan, bool zbiorczo)
 {
     return TekstBledu(b,
                       QStringLiteral("Przygotowanie przelewu") +
                           (plan.DATA.isValid() ? QLatin1Char(' ') + NazwaOperacji(plan.NUMER, plan.DATA) : QString()),
-                      QStringLiteral("Nic nie zostało zapisane: operacja NIE została zaksięgowana."), false);
+                      QStringLiteral("Nic nie zostało zapisane: operacja NIE została zaksięgowana.") +
+                          PrzedNiaWBiegu(true, zbiorczo),
+                      zbiorczo);
 }
 
 // The questions before the posting, nothing locked: the earlier deposits (a posted one, or one
 // already settling documents, keeps them all and there is nothing to ask), the target account
 // (the chooser again while the source is chosen; none refuses) and the target's last posted
 // day. Each refusal is shown; false.
-bool PrzygotujPrzelew(int idWyplaty, PlanPrzelewu &plan, SilnikKsiegowania &silnik)
+bool PrzygotujPrzelew(int idWyplaty, PlanPrzelewu &plan, SilnikKsiegowania &silnik, bool zbiorczo)
 {
     plan = PlanPrzelewu();
     try {
         StanOperacji wyplata;
         if (!CzytajOperacje(idWyplaty, wyplata) || wyplata.DOIDRACHUNEK != -1) {
-            KomunikatBlad(TekstKonfliktuStanowisk(idWyplaty));
+            KomunikatBlad(TekstBleduPrzelewu(KonfliktStanowisk(idWyplaty), plan, zbiorczo));
             return false;
         }
         plan.IDWYPLATY = idWyplaty;
@@ -227,7 +235,7 @@ bool PrzygotujPrzelew(int idWyplaty, PlanPrzelewu &plan, SilnikKsiegowania &siln
         std::sort(plan.konta.begin(), plan.konta.end());
         return true;
     } catch (const BladBazy &b) {
-        KomunikatBlad(TekstBleduPrzelewu(b, plan));
+        KomunikatBlad(TekstBleduPrzelewu(b, plan, zbiorczo));
     }
     return false;
 }
@@ -350,7 +358,7 @@ void ZakonczPrzelew(const PlanPrzelewu &plan)
 // The posting tried in a unit rolled back at once (nothing written, the locks given up): what it
 // would store. False when it was refused or failed (shown).
 bool ProbaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, const PrzygotowanieKsiegowania &p,
-                      SilnikKsiegowania &silnik, OperacjaKsiegowana &proba)
+                      SilnikKsiegowania &silnik, OperacjaKsiegowana &proba, bool zbiorczo)
 {
     const PozycjaWidoku &w = widok.at(wiersz);
     WynikKsiegowania wynik;
@@ -359,7 +367,7 @@ bool ProbaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, const Prz
             silnik, {w.IDRACHUNKIWAL}, w.IDRACHUNKIWAL,
             [&](JednostkaSilnika &j) { Ksieguj(widok, wiersz, p, j, wynik); }, KoniecJednostki::Wycofaj);
     } catch (const BladBazy &b) {
-        return Odmow(TekstBleduKsiegowania(b, w, wynik.op, false));
+        return Odmow(TekstBleduKsiegowania(b, w, wynik.op, zbiorczo));
     }
     proba = wynik.op;
     return true;
@@ -368,14 +376,14 @@ bool ProbaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, const Prz
 // Inside the unposting's unit of a withdrawal, once its checks passed: for a transfer withdrawal
 // (NIEOBLICZAJ "Y", DOIDRACHUNEK -1) its unposted deposits, whose accounts must be among
 // `zablokowane` (else KonfliktStanowisk), are deleted; a posted one, or one that already settles
-// documents, refuses the unposting (OdmowaWJednostce) before anything is written.
+// documents, refuses the unposting (OdmowaZapisu) before anything is written.
 void UsunWplatyPrzelewu(const OperacjaKsiegowana &op, const QVector<int> &zablokowane, Transakcja &tr)
 {
     if (!op.BezRoznic() || !op.Przelew())
         return;
     const WplatyPrzelewu wplaty(OperacjePowiazane(op.IDRACHUNEK, &tr));
     if (wplaty.Zostaja())
-        throw OdmowaWJednostce(TekstOdmowyOdksiegowania(wplaty));
+        throw OdmowaZapisu(TekstOdmowyOdksiegowania(wplaty));
     // a deposit on an account whose lock this unit does not hold was made meanwhile
     for (const StanOperacji &s : wplaty.wplaty)
         if (s.IDRACHUNKIWAL != op.IDRACHUNKIWAL && !zablokowane.contains(s.IDRACHUNKIWAL))
@@ -422,13 +430,6 @@ QString TekstPrzelewCzesciowy(Money reszta, const QString &kodWaluty)
            QStringLiteral(" nie znalazła pokrycia we wpłatach FIFO i NIE została przelana na rachunek docelowy.");
 }
 
-QString TekstWplataRozliczona()
-{
-    return QStringLiteral("Z tej operacji zostało wcześniej wykonane rozliczenie dokumentów/faktur, więc jeżeli "
-                          "usunięta będzie ta operacja, to należy później usunąć również i powiązane z nią "
-                          "rozliczenia.");
-}
-
 QString TekstBrakRachunkuDocelowego()
 {
     return QStringLiteral("Nie wybrano żadnego rachunku docelowego.") + TekstNieZaksiegowano();
@@ -467,21 +468,21 @@ int DodajWyplatePrzelewu(int idFirma, int idRachunkiWal, const DaneWyplatyPrzele
 
 // ---- posting and unposting -----------------------------------------------------------------------
 
-bool ZaksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik)
+bool ZaksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik, bool zbiorczo)
 {
     const PozycjaWidoku &w = widok.at(wiersz);
     PrzygotowanieKsiegowania p;
     p.przelew = true;
-    if (!PytaniaKsiegowania(widok, wiersz, p, silnik))
+    if (!PytaniaKsiegowania(widok, wiersz, p, silnik, zbiorczo))
         return false;
     if (silnik.uslugi.PrzedPrzelewem && !silnik.uslugi.PrzedPrzelewem(w.IDRACHUNEK))
         return false;
     PlanPrzelewu plan;
-    if (!PrzygotujPrzelew(w.IDRACHUNEK, plan, silnik))
+    if (!PrzygotujPrzelew(w.IDRACHUNEK, plan, silnik, zbiorczo))
         return false;
     if (!plan.zachowaj) {
         OperacjaKsiegowana proba;
-        if (!ProbaKsiegowania(widok, wiersz, p, silnik, proba) || !WybierzKursWplat(plan, proba, silnik))
+        if (!ProbaKsiegowania(widok, wiersz, p, silnik, proba, zbiorczo) || !WybierzKursWplat(plan, proba, silnik))
             return false;
     }
 
@@ -494,8 +495,9 @@ bool ZaksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikK
     } catch (const BladBazy &b) {
         return Odmow(TekstBledu(b, QStringLiteral("Zaksięgowanie przelewu ") + NazwaDoBledu(w, wynik.op),
                                 QStringLiteral("Nic nie zostało zapisane: ani wypłata, ani wpłaty na rachunku "
-                                               "docelowym."),
-                                false));
+                                               "docelowym.") +
+                                    PrzedNiaWBiegu(true, zbiorczo),
+                                zbiorczo));
     }
     Zastosuj(widok[wiersz], wynik.op);
     PoZaksiegowaniu(wynik, p);
@@ -505,7 +507,7 @@ bool ZaksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikK
     return true;
 }
 
-bool OdksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik)
+bool OdksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik, bool zbiorczo)
 {
     const PozycjaWidoku &w = widok.at(wiersz);
     WynikKsiegowania wynik;
@@ -520,7 +522,7 @@ bool OdksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikK
                       [&](const OperacjaKsiegowana &op) { UsunWplatyPrzelewu(op, konta, j.tr()); });
         });
     } catch (const BladBazy &b) {
-        return Odmow(TekstBleduOdksiegowania(b, w, wynik.op, false));
+        return Odmow(TekstBleduOdksiegowania(b, w, wynik.op, zbiorczo));
     }
     Zastosuj(widok[wiersz], wynik.op);
     return true;
@@ -536,8 +538,7 @@ void PytaniaWplatyPrzelewu(const OperacjaKsiegowana &op, PrzygotowanieKsiegowani
         z = CzytajZrodlo(op.DOIDRACHUNEK, tr);
         tr.Commit();
     }
-    bool wybrano = false;
-    Money kurs = 0;
+    bool wybrano = false, fifo = false;
     // both rates are stored in the source withdrawal's own unit
     const int jednostka = z.JEDNOSTKA > 0 ? z.JEDNOSTKA : 1;
     if (SumaKwot(z.AVG, z.FIFO) == 0) {
@@ -554,23 +555,22 @@ void PytaniaWplatyPrzelewu(const OperacjaKsiegowana &op, PrzygotowanieKsiegowani
                               : 0;
         if (wybor == 1 && z.FIFO != 0) {
             wybrano = true;
-            kurs = z.FIFO;
+            fifo = true;
         } else if (wybor == 2) {
             wybrano = true;
-            kurs = z.AVG;
         } else {
             p.bledyPo << TekstBezKursu;
         }
     }
-    p.poSprawdzeniu = [z, wybrano, kurs, jednostka](OperacjaKsiegowana &o, Transakcja &tr) {
-        // the rates shown are the source's still
+    p.poSprawdzeniu = [z, wybrano, fifo](OperacjaKsiegowana &o, Transakcja &tr) {
+        // the rates shown, and the unit they are quoted in, are the source's still
         const ZrodloPrzelewu teraz = CzytajZrodlo(o.DOIDRACHUNEK, tr);
-        if (teraz.AVG != z.AVG || teraz.FIFO != z.FIFO)
+        if (teraz.AVG != z.AVG || teraz.FIFO != z.FIFO || teraz.JEDNOSTKA != z.JEDNOSTKA)
             throw KonfliktStanowisk(o.IDRACHUNEK);
         if (wybrano) {
             // the deposit is valued at the chosen rate by every step that follows
-            o.KURS = kurs;
-            o.JEDNOSTKA = jednostka;
+            o.KURS = fifo ? teraz.FIFO : teraz.AVG;
+            o.JEDNOSTKA = teraz.JEDNOSTKA > 0 ? teraz.JEDNOSTKA : 1;
         }
     };
 }

@@ -54,12 +54,13 @@ int DodajWyplatePrzelewu(int idFirma, int idRachunkiWal, const DaneWyplatyPrzele
 // the rate from a trial posting (uslugi.WyborOpcji), then the one unit of work. Each refusal
 // is shown and nothing is written; false. A withdrawal whose earlier deposits are posted (or
 // settle documents) is posted alone, the deposits kept, with the warning: false as well, so
-// that a bulk run stops after it.
-bool ZaksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik);
+// that a bulk run stops after it. `zbiorczo`: posted in a bulk run, whose earlier postings stay
+// (the messages say so).
+bool ZaksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik, bool zbiorczo);
 // Unposts the transfer withdrawal of row `wiersz` and deletes its unposted deposits in one unit
 // of work over every account concerned. Refused before anything changes, with a message naming
 // the deposit's account, while one of its deposits is posted or settles documents.
-bool OdksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik);
+bool OdksiegujWyplatePrzelewu(QVector<PozycjaWidoku> &widok, int wiersz, SilnikKsiegowania &silnik, bool zbiorczo);
 
 // The rate question of a transfer deposit without a rate (DOIDRACHUNEK > 0, KURS 0), read as
 // `op` before its posting: the source withdrawal's stored historical rates offered (either with
@@ -74,8 +75,6 @@ void PytaniaWplatyPrzelewu(const OperacjaKsiegowana &op, PrzygotowanieKsiegowani
 QString TekstPrzelewWykonany();
 // The split choice left `reszta` of the withdrawal without a FIFO layer: not transferred.
 QString TekstPrzelewCzesciowy(Money reszta, const QString &kodWaluty);
-// The warning about a deposit that already settles documents.
-QString TekstWplataRozliczona();
 // The refusal texts of the completion (the withdrawal is not posted either).
 QString TekstBrakRachunkuDocelowego();
 QString TekstBrakKursuHistorycznego();

@@ -13,11 +13,6 @@
 
 namespace {
 
-// Firebird's codes of a write that met another transaction's change of the same row.
-constexpr qint64 GdsDeadlock = 335544336;       // isc_deadlock ("update conflicts ...")
-constexpr qint64 GdsLockConflict = 335544345;   // isc_lock_conflict
-constexpr qint64 GdsUpdateConflict = 335544451; // isc_update_conflict
-
 // The two sides of an account: deposits consume into DEBETROZLICZ, withdrawals are covered
 // into CREDITROZLICZ (and are left alone while it is -1, not computed yet).
 struct Strona
@@ -73,13 +68,8 @@ const Teksty &TekstyStrony(const Strona &s)
     return s.wplaty ? wplaty : wyplaty;
 }
 
-BladBazy BladRownoczesnejZmiany(int idRachunek, const BladBazy *przyczyna = nullptr)
-{
-    return BladBazy(TekstKonfliktuStanowisk(idRachunek), przyczyna ? przyczyna->kodSql() : 0,
-                    przyczyna ? przyczyna->kodGds() : 0);
-}
-
-// The consumption mark of a layer, written only over the value the walk read.
+// The consumption mark of a layer, written only over the value the walk read: another
+// workstation's change of it is the conflict for that layer.
 class ZapisZnacznika
 {
 public:
@@ -90,15 +80,8 @@ public:
         m_q.UstawInt(QStringLiteral("ID"), idRachunek);
         m_q.UstawKwote(QStringLiteral("STARA"), stara);
         m_q.UstawKwote(QStringLiteral("NOWA"), nowa);
-        try {
-            m_q.Wykonaj();
-        } catch (const BladBazy &b) {
-            if (b.kodGds() == GdsDeadlock || b.kodGds() == GdsUpdateConflict || b.kodGds() == GdsLockConflict)
-                throw BladRownoczesnejZmiany(idRachunek, &b);
-            throw;
-        }
-        if (m_q.LiczbaZmienionych() != 1)
-            throw BladRownoczesnejZmiany(idRachunek);
+        WykonajStrzezone(m_q, idRachunek);
+        WymagajJednegoWiersza(m_q, idRachunek);
     }
 
 private:

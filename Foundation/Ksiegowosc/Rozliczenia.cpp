@@ -307,7 +307,7 @@ int DodajRozliczenieZOperacji(int idRejestr, int idFirma, const DaneRozliczenia 
         Money dostepne = 0;
         bool zaksiegowana = false;
         if (!o.Eof()) {
-            const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(o.Tekst(4), o.Data(5)));
+            const KontekstKwot kontekst(OpisOperacji(o.Tekst(4), o.Data(5)));
             dostepne = RoznicaKwot(SumaKwot(o.Kwota(0), o.Kwota(1)), o.Kwota(2));
             zaksiegowana = o.Tekst(3) == QLatin1String("Y");
         }
@@ -545,7 +545,7 @@ QVector<OperacjaDoRozliczenia> OperacjeDoRozliczenia(int idRachunkiWal, int idFi
         o.DATA = q.Data(2);
         o.DATAPRZELI = q.Data(3);
         {
-            const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(o.NUMER, o.DATA));
+            const KontekstKwot kontekst(OpisOperacji(o.NUMER, o.DATA));
             o.Wartosc = SumaKwot(q.Kwota(4), q.Kwota(5));
             o.WartoscPozostala = RoznicaKwot(o.Wartosc, q.Kwota(6));
         }

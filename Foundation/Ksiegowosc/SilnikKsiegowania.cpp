@@ -13,7 +13,6 @@
 #include "Ustawienia/Zmienne.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -232,36 +231,13 @@ void ZapiszOperacje(const OperacjaKsiegowana &op, bool ksiegowanie, JednostkaSil
     q.UstawKwote(QStringLiteral("RAVG"), op.RAVG);
     q.UstawKurs(QStringLiteral("HA"), op.HISTORAVG);
     q.UstawKurs(QStringLiteral("KURS"), op.KURS);
-    q.UstawInt(QStringLiteral("J"), op.JEDNOSTKA);
+    q.UstawInt(QStringLiteral("J"), op.JEDNOSTKA); // a unit already stored, written back as it stands
     q.UstawInt(QStringLiteral("ID"), op.IDRACHUNEK);
     WykonajStrzezone(q, op.IDRACHUNEK);
     WymagajJednegoWiersza(q, op.IDRACHUNEK);
 }
 
 // ---- 128-bit sums ---------------------------------------------------------------------------
-
-// Beyond even 128 bits: the overflow of the current KontekstKwot, with the largest value.
-[[noreturn]] void PozaZakresem()
-{
-    DoKwoty(std::numeric_limits<__int128>::max());
-    throw PrzepelnienieKwoty(std::numeric_limits<__int128>::max(), QString());
-}
-
-__int128 Suma128(__int128 a, __int128 b)
-{
-    __int128 w = 0;
-    if (__builtin_add_overflow(a, b, &w))
-        PozaZakresem();
-    return w;
-}
-
-__int128 Iloczyn128(__int128 a, __int128 b)
-{
-    __int128 w = 0;
-    if (__builtin_mul_overflow(a, b, &w))
-        PozaZakresem();
-    return w;
-}
 
 __int128 Nwd(__int128 a, __int128 b)
 {
@@ -276,7 +252,7 @@ __int128 Nwd(__int128 a, __int128 b)
 // Per unit, the sum of amount x rate and the sum of amounts of an account's posted deposits.
 struct GrupaJednostki
 {
-    qint64 jednostka = 0;
+    int jednostka = 0;
     __int128 iloczyn = 0; // sum of amount x rate
     __int128 kwota = 0;   // sum of amounts
 };
@@ -287,7 +263,7 @@ struct SumyAVG
     __int128 suma = 0;
 
     // Adds (znak 1) or takes away (-1) a deposit; all or nothing.
-    void Dodaj(qint64 jednostka, Money debet, Money kurs, int znak)
+    void Dodaj(int jednostka, Money debet, Money kurs, int znak)
     {
         std::vector<GrupaJednostki> g = grupy;
         auto it = std::find_if(g.begin(), g.end(), [&](const auto &x) { return x.jednostka == jednostka; });
@@ -295,9 +271,9 @@ struct SumyAVG
             g.push_back({jednostka, 0, 0});
             it = g.end() - 1;
         }
-        it->iloczyn = Suma128(it->iloczyn, znak * (__int128(debet) * kurs));
-        it->kwota = Suma128(it->kwota, znak * __int128(debet));
-        const __int128 s = Suma128(suma, znak * __int128(debet));
+        it->iloczyn = SumaI128(it->iloczyn, znak * (__int128(debet) * kurs));
+        it->kwota = SumaI128(it->kwota, znak * __int128(debet));
+        const __int128 s = SumaI128(suma, znak * __int128(debet));
         grupy = std::move(g);
         suma = s;
     }
@@ -338,12 +314,12 @@ Money KursSredni(const SumyAVG &sumy, int jednostka)
         return 0;
     __int128 wspolna = 1; // the least common multiple of the units
     for (const GrupaJednostki &g : sumy.grupy)
-        wspolna = Iloczyn128(wspolna / Nwd(wspolna, g.jednostka), g.jednostka);
+        wspolna = IloczynI128(wspolna / Nwd(wspolna, g.jednostka), g.jednostka);
     __int128 licznik = 0;
     for (const GrupaJednostki &g : sumy.grupy)
-        licznik = Suma128(licznik, Iloczyn128(g.iloczyn, wspolna / g.jednostka));
+        licznik = SumaI128(licznik, IloczynI128(g.iloczyn, wspolna / g.jednostka));
     // (sum amount x rate / unit) / (sum amount) per one unit, times the withdrawal's unit
-    return ZaokraglijIloraz(4, Iloczyn128(licznik, jednostka), Iloczyn128(sumy.suma, wspolna));
+    return ZaokraglijIloraz(4, IloczynI128(licznik, jednostka), IloczynI128(sumy.suma, wspolna));
 }
 
 } // namespace
@@ -419,7 +395,7 @@ public:
     }
 
     // A deposit posted (znak 1) or unposted (-1) in this unit.
-    void Dodaj(int idRachunkiWal, qint64 jednostka, Money debet, Money kurs, int znak)
+    void Dodaj(int idRachunkiWal, int jednostka, Money debet, Money kurs, int znak)
     {
         if (!m_uzyta || idRachunkiWal != m_konto)
             return;
@@ -551,7 +527,7 @@ bool CzytajOperacje(int idRachunek, OperacjaKsiegowana &op, Transakcja &tr)
 
 QString OpisOperacji(const OperacjaKsiegowana &op)
 {
-    return QStringLiteral("operacja ") + NazwaOperacji(op.NUMER, op.DATA);
+    return OpisOperacji(op.NUMER, op.DATA);
 }
 
 QString TekstKursuZJednostka(Money kurs, int jednostka, bool separatorTysiecy)
@@ -624,7 +600,7 @@ void RozliczZSaldem(OperacjaKsiegowana &op)
 // A historical rate: the PLN value of `czesc` per the unit `jednostka`, to four decimals.
 Money KursHistoryczny(Money pln, Money czesc, int jednostka)
 {
-    return ZaokraglijIloraz(4, Iloczyn128(__int128(pln) * SkalaKwoty, jednostka > 0 ? jednostka : 1), czesc);
+    return ZaokraglijIloraz(4, IloczynI128(__int128(pln) * SkalaKwoty, jednostka > 0 ? jednostka : 1), czesc);
 }
 
 bool KursZmienionyPoRozliczeniu(const OperacjaKsiegowana &op, Transakcja &tr)
@@ -677,7 +653,7 @@ void ZaksiegujWyplateAVG(OperacjaKsiegowana &op, JednostkaSilnika &j)
     const Money avg = KursSredni(j.sumy().Sumy(op.IDRACHUNKIWAL, j.tr()), op.JEDNOSTKA);
     Money roznica = 0;
     if (avg != 0)
-        roznica = SumaKwot(ZaokraglijIloraz(2, Iloczyn128(__int128(op.KURS) - avg, op.CREDIT),
+        roznica = SumaKwot(ZaokraglijIloraz(2, IloczynI128(__int128(op.KURS) - avg, op.CREDIT),
                                             __int128(op.JEDNOSTKA) * SkalaKwoty),
                            Zaokraglij(2, op.KOREKTAPLN));
     op.HISTORAVG = avg;
@@ -691,11 +667,11 @@ void ZaksiegujWyplateAVG(OperacjaKsiegowana &op, JednostkaSilnika &j)
 // more units: the largest unit of the account's posted deposits (1 when none).
 int JednostkaWyplatyPrzelewu(int idRachunkiWal, JednostkaSilnika &j)
 {
-    qint64 jednostka = 1;
+    int jednostka = 1;
     for (const GrupaJednostki &g : j.sumy().Sumy(idRachunkiWal, j.tr()).grupy)
         if (g.kwota > 0 && g.jednostka > jednostka)
             jednostka = g.jednostka;
-    return int(std::min<qint64>(jednostka, std::numeric_limits<int>::max()));
+    return jednostka;
 }
 
 void CofnijFIFOWyplaty(OperacjaKsiegowana &op, Transakcja &tr)
@@ -786,7 +762,7 @@ void Ksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const Przygotowani
     }
     const QString odmowa = OdmowaKsiegowania(s);
     if (!odmowa.isEmpty())
-        throw OdmowaWJednostce(odmowa);
+        throw OdmowaZapisu(odmowa);
     // the state passes them: a view that does not show it is stale
     if (!ZgodnyZWidokiem(w, op) || (p.pytania && !TaSamaOperacja(op, p.przed)) || pierwsza != (wiersz == 0) ||
         (!pierwsza && (idPoprzedniej != widok.at(wiersz - 1).IDRACHUNEK || saldo != widok.at(wiersz - 1).SALDO)) ||
@@ -832,11 +808,11 @@ void Odksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, JednostkaSilnika
         throw KonfliktStanowisk(w.IDRACHUNEK);
     KontekstKwot kontekst(OpisOperacji(op));
     if (op.Zalokowana())
-        throw OdmowaWJednostce(TekstEdytowanaOdksieg);
+        throw OdmowaZapisu(TekstEdytowanaOdksieg);
     if (!op.Zaksiegowana())
-        throw OdmowaWJednostce(TekstNieZaksiegowana);
+        throw OdmowaZapisu(TekstNieZaksiegowana);
     if (JestZaksiegowanaPo(op, j))
-        throw OdmowaWJednostce(TekstKolejnoscOdksieg);
+        throw OdmowaZapisu(TekstKolejnoscOdksieg);
     if (!ZgodnyZWidokiem(w, op) || op.SALDO != w.SALDO)
         throw KonfliktStanowisk(op.IDRACHUNEK);
     if (przedZmianami)
@@ -899,7 +875,8 @@ bool Odmow(const QString &tekst)
     return false;
 }
 
-bool PytaniaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, PrzygotowanieKsiegowania &p, SilnikKsiegowania &silnik)
+bool PytaniaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, PrzygotowanieKsiegowania &p,
+                        SilnikKsiegowania &silnik, bool zbiorczo)
 {
     const PozycjaWidoku &w = widok.at(wiersz);
     p.pytania = true;
@@ -920,7 +897,7 @@ bool PytaniaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, Przygot
             silnik.uslugi.PokazRozliczeniaOperacji(p.przed.NUMER, p.przed.IDRACHUNEK, p.przed.IDWALUTA,
                                                    p.przed.CREDIT >= p.przed.DEBET);
     } catch (const BladBazy &b) {
-        return Odmow(TekstBleduKsiegowania(b, w, p.przed, false));
+        return Odmow(TekstBleduKsiegowania(b, w, p.przed, zbiorczo));
     }
     return true;
 }
@@ -953,12 +930,16 @@ QString NazwaDoBledu(const PozycjaWidoku &w, const OperacjaKsiegowana &op)
     return op.IDRACHUNEK == w.IDRACHUNEK ? NazwaOperacji(op.NUMER, op.DATA) : NazwaOperacji(QString(), w.DATA);
 }
 
+QString TekstPozostajaPrzedNia(bool ksiegowanie)
+{
+    return ksiegowanie ? QStringLiteral("Operacje zaksięgowane przed nią pozostają zaksięgowane.")
+                       : QStringLiteral("Operacje odksięgowane przed nią pozostają odksięgowane.");
+}
+
 QString TekstBleduKsiegowania(const BladBazy &b, const PozycjaWidoku &w, const OperacjaKsiegowana &op, bool zbiorczo)
 {
     return TekstBledu(b, QStringLiteral("Zaksięgowanie operacji ") + NazwaDoBledu(w, op),
-                      NicNieZapisano + (zbiorczo ? QStringLiteral(" Operacje zaksięgowane przed nią pozostają "
-                                                                  "zaksięgowane.")
-                                                 : QString()),
+                      NicNieZapisano + (zbiorczo ? QLatin1Char(' ') + TekstPozostajaPrzedNia(true) : QString()),
                       zbiorczo);
 }
 
@@ -966,9 +947,7 @@ QString TekstBleduOdksiegowania(const BladBazy &b, const PozycjaWidoku &w, const
                                 bool zbiorczo)
 {
     return TekstBledu(b, QStringLiteral("Odksięgowanie operacji ") + NazwaDoBledu(w, op),
-                      NicNieZapisano + (zbiorczo ? QStringLiteral(" Operacje odksięgowane przed nią pozostają "
-                                                                  "odksięgowane.")
-                                                 : QString()),
+                      NicNieZapisano + (zbiorczo ? QLatin1Char(' ') + TekstPozostajaPrzedNia(false) : QString()),
                       zbiorczo);
 }
 

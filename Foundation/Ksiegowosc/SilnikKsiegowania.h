@@ -150,7 +150,7 @@ struct OperacjaKsiegowana
     bool Przelew() const { return DOIDRACHUNEK == -1; }
 };
 
-// "operacja nr FV/1 z dnia 05.01.2026": how the checked arithmetic names the operation.
+// OpisOperacji (OpisOperacji.h) of the operation read.
 QString OpisOperacji(const OperacjaKsiegowana &op);
 
 // Reads the operation in the transaction; false when there is none.
@@ -205,13 +205,6 @@ void WykonajJednostke(SilnikKsiegowania &silnik, const QVector<int> &konta, int 
                       const std::function<void(JednostkaSilnika &)> &praca,
                       KoniecJednostki koniec = KoniecJednostki::Zatwierdz);
 
-// A refusal found inside the unit of work on the state read under the lock: its own text.
-class OdmowaWJednostce : public BladBazy
-{
-public:
-    explicit OdmowaWJednostce(const QString &tekst) : BladBazy(tekst) {}
-};
-
 // What the questions before a posting settled.
 struct PrzygotowanieKsiegowania
 {
@@ -234,9 +227,9 @@ struct WynikKsiegowania
 
 // Posts row `wiersz` in the unit, which holds the account's lock: the operation and what the
 // checks look at read again, the steps computed, the row written by one guarded statement. A
-// check failed on the database's state throws OdmowaWJednostce with its text; a view that differs from a
-// state passing the checks throws KonfliktStanowisk. A transfer withdrawal is posted here only
-// for the transfer's unit (`p.przelew`).
+// check failed on the database's state throws OdmowaZapisu (Operacje.h) with its text; a view
+// that differs from a state passing the checks throws KonfliktStanowisk. A transfer withdrawal is
+// posted here only for the transfer's unit (`p.przelew`).
 void Ksieguj(const QVector<PozycjaWidoku> &widok, int wiersz, const PrzygotowanieKsiegowania &p, JednostkaSilnika &j,
              WynikKsiegowania &wynik);
 // Unposts row `wiersz` in the unit; the same contract. `przedZmianami`, when given, runs once the
@@ -260,8 +253,10 @@ bool Odmow(const QString &tekst);
 
 // The questions every posting may bring, asked with nothing locked: the operation read (into
 // `p.przed`) and, for one settled at another rate outside a bulk run's log, whether to show
-// those settlements. False: the posting ends there (the reason was shown).
-bool PytaniaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, PrzygotowanieKsiegowania &p, SilnikKsiegowania &silnik);
+// those settlements. False: the posting ends there (the reason was shown, in a bulk run's
+// words when `zbiorczo`).
+bool PytaniaKsiegowania(const QVector<PozycjaWidoku> &widok, int wiersz, PrzygotowanieKsiegowania &p,
+                        SilnikKsiegowania &silnik, bool zbiorczo);
 
 // The message of a failed unit of work. The program's own refusals are shown as they are; an
 // error of the engine follows a Polish sentence saying what failed (`coNieUdalo` + " nie
@@ -274,6 +269,9 @@ QString TekstBleduKsiegowania(const BladBazy &b, const PozycjaWidoku &w, const O
                               bool zbiorczo);
 QString TekstBleduOdksiegowania(const BladBazy &b, const PozycjaWidoku &w, const OperacjaKsiegowana &op,
                                 bool zbiorczo);
+// What a bulk run's message says of the operations it handled before: "Operacje zaksięgowane
+// przed nią pozostają zaksięgowane." (odksięgowane for an unposting).
+QString TekstPozostajaPrzedNia(bool ksiegowanie);
 // The operation for a message: as read in the unit of work when it got that far, else the view's.
 QString NazwaDoBledu(const PozycjaWidoku &w, const OperacjaKsiegowana &op);
 

@@ -258,11 +258,7 @@ Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money 
     Money dokument = WartoscPLN(kwota, kursD, jednostkaD);
     if (nettoD != 0) {
         // both products fit 127 bits; only their sum can leave the 128-bit range
-        const I128 udzial = I128(dokument) * nettoD;
-        I128 licznik = 0;
-        if (__builtin_add_overflow(udzial, I128(kwota) * korektaD, &licznik))
-            Przepelnienie(udzial > 0 ? std::numeric_limits<I128>::max() : std::numeric_limits<I128>::min());
-        dokument = IlorazCztery(licznik, nettoD);
+        dokument = IlorazCztery(SumaI128(I128(dokument) * nettoD, I128(kwota) * korektaD), nettoD);
     }
     return status == 0 ? RoznicaKwot(zaplata, dokument) : RoznicaKwot(dokument, zaplata);
 }
@@ -313,6 +309,22 @@ Money IloczynKwoty(Money a, qint64 n) { return DoKwoty(I128(a) * n); }
 
 Money PrzeciwnaKwota(Money a) { return DoKwoty(-I128(a)); }
 
+__int128 SumaI128(__int128 a, __int128 b)
+{
+    I128 w = 0;
+    if (__builtin_add_overflow(a, b, &w)) // both of one sign
+        Przepelnienie(a < 0 ? std::numeric_limits<I128>::min() : std::numeric_limits<I128>::max());
+    return w;
+}
+
+__int128 IloczynI128(__int128 a, __int128 b)
+{
+    I128 w = 0;
+    if (__builtin_mul_overflow(a, b, &w))
+        Przepelnienie((a < 0) != (b < 0) ? std::numeric_limits<I128>::min() : std::numeric_limits<I128>::max());
+    return w;
+}
+
 QString TekstWartosci(__int128 x)
 {
     // beyond any realistic value: 38 digits still fit, so only the sign needs care
@@ -341,7 +353,13 @@ QString TekstPrzepelnienia(__int128 wartosc, const QString &kontekst)
     QString t = QStringLiteral("Wynik obliczenia przekracza zakres kwot, jakie program może zapisać");
     if (!kontekst.isEmpty())
         t += QStringLiteral(" (") + kontekst + QLatin1Char(')');
-    t += QStringLiteral(": ") + TekstWartosci(wartosc) +
-         QStringLiteral(".\nNic z tej czynności nie zostało zapisane.");
+    // the 128-bit limits stand for a value beyond them: named by the range of Money
+    if (wartosc == std::numeric_limits<I128>::max())
+        t += QStringLiteral(": ponad ") + TekstWartosci(std::numeric_limits<qint64>::max());
+    else if (wartosc == std::numeric_limits<I128>::min())
+        t += QStringLiteral(": poniżej ") + TekstWartosci(std::numeric_limits<qint64>::min());
+    else
+        t += QStringLiteral(": ") + TekstWartosci(wartosc);
+    t += QStringLiteral(".\nNic z tej czynności nie zostało zapisane.");
     return t;
 }

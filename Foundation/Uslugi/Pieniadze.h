@@ -48,10 +48,16 @@ Money RoznicaKwot(Money a, Money b);
 Money IloczynKwoty(Money a, qint64 n);
 // -a (the one value without a negative, the lowest, overflows).
 Money PrzeciwnaKwota(Money a);
+// a + b and a x b of 128-bit intermediates (sums of products of amounts, rates and units),
+// exactly; a result beyond even 128 bits raises PrzepelnienieKwoty, whose value is then the
+// 128-bit limit of its sign (named as beyond the range of Money).
+__int128 SumaI128(__int128 a, __int128 b);
+__int128 IloczynI128(__int128 a, __int128 b);
 // The exact text of a four-decimal 128-bit value, digits grouped ("1 000 000 000 000 000,0000").
 QString TekstWartosci(__int128 x);
 // The message of an overflow: what failed, where, the value, and that nothing of the unit
-// was written.
+// was written. A value at the 128-bit limit stands for one beyond it and is named as above the
+// highest (below the lowest) Money: "ponad 922 337 203 685 477,5807".
 QString TekstPrzepelnienia(__int128 wartosc, const QString &kontekst);
 
 // Whole currency units, halves away from zero (2.5000 -> 3, -2.5000 -> -3, 2.4999 -> 2).
@@ -87,8 +93,10 @@ Money RoznicaRozliczeniaDokumentu(Money kwota, Money kurs, int jednostka, Money 
 //
 // A rate is given for a number of currency units (JEDNOSTKA): the editors offer 1 and 100, a
 // download stores 1, 100, 10000 or 1000000 (from the decimals of the published rate). Every
-// writer of a unit refuses one outside 1 .. NajwiekszaJednostka with TekstJednostkiPozaZakresem
-// before anything is written.
+// writer of a new unit (typed, imported, downloaded) refuses one outside 1 .. NajwiekszaJednostka
+// with TekstJednostkiPozaZakresem before anything is written. Posting and unposting bring no new
+// unit: they write back one already stored (the operation's own, a posted deposit's, a transfer
+// source's, or 1) as it stands, so that an older database's operations post as they were entered.
 inline constexpr int NajwiekszaJednostka = 1000000;
 inline constexpr bool JednostkaWZakresie(int jednostka) { return jednostka >= 1 && jednostka <= NajwiekszaJednostka; }
 // "Jednostka kursu 5 000 000 jest niedopuszczalna: kurs podaje się za 1 do 1 000 000 jednostek waluty."

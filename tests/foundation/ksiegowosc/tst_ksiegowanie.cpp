@@ -323,8 +323,9 @@ private slots:
         const int p1 = DodajOperacjeTestowa(k, Wyplata(1, "10", "4.5000"));
         const int p2 = DodajOperacjeTestowa(k, Wyplata(2, "10", "4.5000"));
         QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
-        QVERIFY(ZaksiegujOperacje(w, 0));
-        QVERIFY(ZaksiegujOperacje(w, 1));
+        // one engine throughout: the sums it keeps are what the change must invalidate
+        QVERIFY(ZaksiegujOperacje(w, 0, *silnik));
+        QVERIFY(ZaksiegujOperacje(w, 1, *silnik));
         QCOMPARE(Czytaj(p1).HA, Kw("4.0000"));
         Baza druga;
         druga.Polacz(dane->sciezka());
@@ -336,7 +337,7 @@ private slots:
                 q.Wykonaj();
             },
             &druga);
-        QVERIFY(ZaksiegujOperacje(w, 2));
+        QVERIFY(ZaksiegujOperacje(w, 2, *silnik));
         QCOMPARE(Czytaj(p2).HA, Kw("4.2000"));
     }
 
@@ -389,6 +390,22 @@ private slots:
         QVERIFY(Zaksieguj(k, w));
         QCOMPARE(komunikaty->ostatni().tekst,
                  QStringLiteral("Operacja zaksięgowana bez kursu !!!\r\nZalecane odksięgowanie operacji."));
+        QCOMPARE(Czytaj(w).KURS, 0);
+
+        // the source's rates requoted per 100 units while the user chooses: the rate chosen
+        // per one unit is not stored per 100, nothing is posted
+        QVERIFY(Odksieguj(k, w));
+        UstawKwoteOperacji(w, QStringLiteral("KURS"), 0);
+        silnik->uslugi.WyborOpcji = [&](const QString &, const QString &, const QString &, int) {
+            Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET JEDNOSTKA=100 WHERE IDRACHUNEK=:p0"),
+                    {wyplataZrodla});
+            return 1;
+        };
+        komunikaty->wyczysc();
+        QVERIFY(!Zaksieguj(k, w));
+        QCOMPARE(komunikaty->ile(), 1);
+        QCOMPARE(komunikaty->ostatni().tekst, TekstKonfliktuStanowisk(w));
+        QCOMPARE(Czytaj(w).Z, QStringLiteral("N"));
         QCOMPARE(Czytaj(w).KURS, 0);
     }
 
@@ -827,6 +844,98 @@ private slots:
         silnik->grupa.operacji = 4;
         QCOMPARE(OdksiegujZbiorczo(w, n - 1, D0.addYears(-1), *silnik), n);
         QCOMPARE(ZaksiegowanyPoczatek(k), 0);
+    }
+
+    // An operation a bulk run posts as a unit of its own (a transfer deposit without a rate, a
+    // transfer) that meets another workstation's change after the run posted the ones before
+    // it: the message says those stay posted, not that nothing of the whole task was written.
+    void zbiorczoWlasnaJednostkaPoZmianie_data()
+    {
+        QTest::addColumn<bool>("przelew");
+        QTest::addColumn<QString>("coZostaje");
+        QTest::newRow("wpłata przelewu") << false << QStringLiteral("Nic z tej operacji nie zostało zapisane.");
+        QTest::newRow("przelew") << true
+                                 << QStringLiteral("Nic nie zostało zapisane: ani wypłata, ani wpłaty na rachunku "
+                                                   "docelowym.");
+    }
+    void zbiorczoWlasnaJednostkaPoZmianie()
+    {
+        QFETCH(bool, przelew);
+        QFETCH(QString, coZostaje);
+        const int k = DodajKontoTestowe();
+        const int cel = DodajKontoTestowe();
+        const int pierwsza = DodajOperacjeTestowa(k, Wplata(0, "100", "4.0000"));
+        NowaOperacja o = Wplata(1, "10", "0");
+        if (przelew) {
+            o = Wyplata(1, "50", "0");
+            o.nieObliczaj = QStringLiteral("Y");
+            o.doIdRachunek = -1;
+        } else {
+            const int zrodlo = DodajKontoTestowe();
+            const int wyplataZrodla = DodajOperacjeTestowa(zrodlo, Wyplata(0, "10", "4.3000"));
+            Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET HISTORFIFO=4.4, HISTORAVG=4.3, ZAKSIEGOWANY='Y' "
+                                                 "WHERE IDRACHUNEK=:p0"),
+                    {wyplataZrodla});
+            o.doIdRachunek = wyplataZrodla;
+        }
+        o.numer = QStringLiteral("X/1");
+        const int id = DodajOperacjeTestowa(k, o);
+        silnik->uslugi.WybierzRachunekDocelowy = [&](int) { return cel; };
+        // while the user chooses the rate, another workstation changes the operation
+        silnik->uslugi.WyborOpcji = [&](const QString &, const QString &, const QString &, int) {
+            Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET KOREKTAPLN=1 WHERE IDRACHUNEK=:p0"), {id});
+            return 2;
+        };
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 0, D0.addDays(10), *silnik), 1);
+        QCOMPARE(komunikaty->ile(), 1);
+        const QString t = komunikaty->ostatni().tekst;
+        QVERIFY2(t.startsWith(QStringLiteral("Operacja nr X/1 z dnia 02.03.2024")), qPrintable(t));
+        QVERIFY2(t.endsWith(QStringLiteral(" została w międzyczasie zmieniona na innym stanowisku. ") + coZostaje +
+                            QStringLiteral(" Operacje zaksięgowane przed nią pozostają zaksięgowane.")),
+                 qPrintable(t));
+        QCOMPARE(Czytaj(pierwsza).Z, QStringLiteral("Y"));
+        QCOMPARE(Czytaj(id).Z, QStringLiteral("N"));
+        QCOMPARE(Policz(dane->baza(), QStringLiteral("SELECT COUNT(*) FROM RACHUNEK WHERE IDRACHUNKIWAL=%1").arg(cel)),
+                 0);
+    }
+
+    // A layer changed by another workstation while a group of a bulk run is open: the
+    // withdrawal that consumes it stops the run with the conflict naming that layer, and the
+    // postings before it stay.
+    void zbiorczoWarstwaZmienionaWGrupie()
+    {
+        silnik->grupa.milisekund = 60000;
+        const int k = DodajKontoTestowe();
+        NowaOperacja o = Wplata(0, "100", "4.0000");
+        o.numer = QStringLiteral("W/1");
+        const int warstwa = DodajOperacjeTestowa(k, o);
+        const int druga = DodajOperacjeTestowa(k, Wplata(1, "10", "4.1000"));
+        const int wyplata = DodajOperacjeTestowa(k, Wyplata(2, "50", "4.5000"));
+        QVERIFY(Zaksieguj(k, warstwa));
+        Baza inna;
+        inna.Polacz(dane->sciezka());
+        bool zmieniona = false;
+        QVector<PozycjaWidoku> w = WczytajPozycjeWidoku(k);
+        QCOMPARE(ZaksiegujZbiorczo(w, 1, D0.addDays(10), *silnik,
+                                   [&](int, int, bool blokada) {
+                                       if (!blokada || zmieniona)
+                                           return;
+                                       zmieniona = true;
+                                       Wykonaj(inna, QStringLiteral("UPDATE RACHUNEK SET OPIS='zmiana' WHERE "
+                                                                    "IDRACHUNEK=:p0"),
+                                               {warstwa});
+                                   }),
+                 1);
+        QVERIFY(zmieniona);
+        QCOMPARE(komunikaty->ile(), 1);
+        QCOMPARE(komunikaty->ostatni().tekst,
+                 KonfliktStanowisk(warstwa).zdanie() +
+                     QStringLiteral(" Nic z tej operacji nie zostało zapisane. Operacje zaksięgowane przed nią "
+                                    "pozostają zaksięgowane."));
+        QCOMPARE(Czytaj(druga).Z, QStringLiteral("Y"));
+        QCOMPARE(Czytaj(wyplata).Z, QStringLiteral("N"));
+        QCOMPARE(Czytaj(warstwa).DR, 0);
     }
 
     // The consistency pass: every -1 computed, a deposit's historical rows written once.

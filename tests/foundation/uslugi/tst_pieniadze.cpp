@@ -423,6 +423,48 @@ private slots:
             QVERIFY(e.komunikat().contains(QStringLiteral("Nic z tej czynności nie zostało zapisane.")));
         }
     }
+    // Sums and products of 128-bit intermediates: exact up to the 128-bit limit; past it the
+    // overflow names the operation and the value as beyond the range of Money, never as a
+    // 39-digit number.
+    void dzialania128()
+    {
+        QVERIFY(SumaI128(Max128 - 5, 5) == Max128);
+        QVERIFY(SumaI128(Min128, Max128) == -1);
+        QVERIFY(IloczynI128(P2(63), -P2(64)) == Min128);
+        QVERIFY(IloczynI128(Duza("-13043817825332782212"), Duza("-13043817825332782212")) ==
+                Duza("170141183460469231722567801800623612944"));
+        struct Przypadek
+        {
+            const char *nazwa;
+            bool iloczyn;
+            I128 a, b;
+            bool ujemna;
+        };
+        const Przypadek przypadki[] = {
+            {"sum above", false, Max128, 1, false},
+            {"sum below", false, Min128, -1, true},
+            {"product above", true, P2(64), P2(63), false},
+            {"product of two negatives", true, -P2(64), -P2(64), false},
+            {"product below", true, -P2(100), P2(30), true},
+        };
+        const QString sep = QString(SeparatorDziesietny());
+        for (const Przypadek &p : przypadki) {
+            KontekstKwot kontekst(QStringLiteral("operacja nr 7"));
+            try {
+                p.iloczyn ? IloczynI128(p.a, p.b) : SumaI128(p.a, p.b);
+                QFAIL(p.nazwa);
+            } catch (const PrzepelnienieKwoty &e) {
+                QCOMPARE(e.kontekst(), QStringLiteral("operacja nr 7"));
+                const QString cyfry = QStringLiteral("922 337 203 685 477").replace(QChar(' '), NBSP) + sep;
+                const QString wartosc = p.ujemna ? QStringLiteral("poniżej -") + cyfry + QStringLiteral("5808")
+                                                 : QStringLiteral("ponad ") + cyfry + QStringLiteral("5807");
+                QCOMPARE(e.komunikat(), QStringLiteral("Wynik obliczenia przekracza zakres kwot, jakie program może "
+                                                       "zapisać (operacja nr 7): ") +
+                                            wartosc + QStringLiteral(".\nNic z tej czynności nie zostało zapisane."));
+            }
+        }
+    }
+
     void tekstPrzepelnienia()
     {
         const __int128 v = __int128(10000000000000000LL) * 10000;  // 1e16 whole units
