@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cerrno>
 #include <cstdio>
 
 bool UstawieniaPrzeczytane = false;
@@ -93,7 +94,13 @@ QString PierwszaLinia(const QString &sciezka, QString *powod)
             *powod = QStringLiteral("nie udało się go otworzyć");
         return {};
     }
-    return WierszeUstawien(f, 1).value(0);
+    const QString linia = WierszeUstawien(f, 1).value(0);
+    // a read that failed on the way gives no line, or a line cut short: neither is the file's
+    if (f.error() != QFileDevice::NoError) {
+        *powod = PowodBleduPliku(EIO);
+        return {};
+    }
+    return linia;
 }
 
 // Network mode: the program-folder files named in erasemb.cfg are deleted. A line that is
