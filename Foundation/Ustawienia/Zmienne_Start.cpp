@@ -282,18 +282,16 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
     // place) is said: the run goes on its defaults and the end leaves the file as it is.
     g_nieczytelne = {};
     QStringList nieczytelne;
-    auto sprawdz = [&nieczytelne](const QString &sciezka, bool *flaga) {
-        const QString plik = ZnajdzPlikBezWielkosciLiter(sciezka);
-        const QString powod = PowodNieczytelnegoPliku(plik);
+    auto zapamietaj = [&nieczytelne](const QString &sciezka, const QString &powod, bool *flaga) {
         *flaga = !powod.isEmpty();
         if (*flaga)
-            nieczytelne << QDir::toNativeSeparators(plik) + QStringLiteral(": ") + powod;
+            nieczytelne << QDir::toNativeSeparators(ZnajdzPlikBezWielkosciLiter(sciezka)) + QStringLiteral(": ")
+                               + powod;
     };
-    sprawdz(SciezkaConfigWspolny(), &g_nieczytelne.wspolny);
-    sprawdz(SciezkaConfigLokalny(), &g_nieczytelne.lokalny);
-    sprawdz(Dolacz(FolderRoboczy, QStringLiteral("Styl.txt")), &g_nieczytelne.styl);
-    CzytajConfigWspolny();
-    CzytajConfigLokalny();
+    zapamietaj(SciezkaConfigWspolny(), CzytajConfigWspolny(), &g_nieczytelne.wspolny);
+    zapamietaj(SciezkaConfigLokalny(), CzytajConfigLokalny(), &g_nieczytelne.lokalny);
+    const QString styl = Dolacz(FolderRoboczy, QStringLiteral("Styl.txt"));
+    zapamietaj(styl, PowodNieczytelnegoPliku(ZnajdzPlikBezWielkosciLiter(styl)), &g_nieczytelne.styl);
     StylProgramu = CzytajStyl(FolderRoboczy);
     UstawieniaPrzeczytane = true;
     if (!nieczytelne.isEmpty()) {
