@@ -114,7 +114,7 @@ void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const 
     // of any day in the folder go first (archive names carry their day, so the next backup
     // seldom has the same name); a backup at work in another process holds its file and stays.
     if (const QString koniec = KoniecDowiazan(plikArchiwum); !koniec.isEmpty())
-        UsunPorzuconePlikiTymczasowe(QFileInfo(koniec).absolutePath(), QStringLiteral("*.gbk_qx"));
+        UsunPorzuconePlikiTymczasowe(QFileInfo(koniec).path(), QStringLiteral("*.gbk_qx"));
     ZapisPliku plik(plikArchiwum);
     // the archive holds every row of the database: no more open than the database file
     const int uprawnienia = UprawnieniaBazy(plikBazy);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -14,8 +15,11 @@ namespace {
 // not a JPK_FA file.
 constexpr int NajwiekszaGlebokosc = 8;
 // A single token of the document (a text, a tag, a comment) longer than this is refused: the
-// XML reader would otherwise hold all of it in memory, however many gigabytes it runs on.
-constexpr qint64 NajdluzszyFragment = 16 * 1024 * 1024;
+// XML reader would otherwise hold all of it in memory, however many gigabytes it runs on, and
+// it checks the attributes of one tag against each other pairwise, so a tag of many attributes
+// takes time growing with the square of its length. The longest token of a JPK_FA file is a
+// field of NajdluzszePoleJPK characters (at most 256 KB in UTF-8).
+constexpr qint64 NajdluzszyFragment = 512 * 1024;
 // The children handed from the reading thread at a time, and the memory they may hold: a
 // portion is handed over at whichever comes first.
 constexpr size_t RozmiarPorcji = 64;
@@ -179,12 +183,25 @@ bool CzytnikJPKFA::Nastepny(ElementJPK &e)
 {
     if (m_jestBlad || m_koniec)
         return false;
+    try {
+        return Czytaj(e);
+    } catch (const std::bad_alloc &) {
+        // the reader's state is not to be trusted any more: the file is refused
+        m_jestBlad = true;
+        m_blad.opis = QStringLiteral("za mało pamięci, by odczytać plik.");
+        m_blad.szczegoly.clear();
+        return false;
+    }
+}
+
+bool CzytnikJPKFA::Czytaj(ElementJPK &e)
+{
     QXmlStreamReader &r = *m_r;
     ZrodloJPKFA &z = *m_zrodlo;
     bool wElemencie = false, czytany = false;
     int pole = -1;               // inside this one of the child's fields
     QString tekst;
-    bool zaGleboko = false, zaDlugiePole = false;
+    bool zaGleboko = false, zaDlugiePole = false, jestDTD = false;
     for (;;) {
         const QXmlStreamReader::TokenType t = r.readNext();
         // a stream the device cut short ends the reading whatever the reader made of it
@@ -196,6 +213,11 @@ bool CzytnikJPKFA::Nastepny(ElementJPK &e)
             break;
         }
         switch (t) {
+        case QXmlStreamReader::DTD:
+            // a JPK_FA file declares no entities of its own, and the texts the XML reader would
+            // make of them are not bounded by the size of the file
+            jestDTD = true;
+            break;
         case QXmlStreamReader::StartElement:
             if (++m_glebokosc > NajwiekszaGlebokosc) {
                 zaGleboko = true;
@@ -249,7 +271,7 @@ bool CzytnikJPKFA::Nastepny(ElementJPK &e)
         default:
             break;
         }
-        if (zaGleboko || zaDlugiePole)
+        if (zaGleboko || zaDlugiePole || jestDTD)
             break;
     }
     const QString miejsce = QStringLiteral(" (wiersz %1, kolumna %2).").arg(r.lineNumber()).arg(r.columnNumber());
@@ -259,10 +281,13 @@ bool CzytnikJPKFA::Nastepny(ElementJPK &e)
         m_blad.szczegoly = z.OpisBledu();
     } else if (z.ZaDlugi()) {
         m_jestBlad = true;
-        m_blad.opis = QStringLiteral("pole, znacznik lub tekst dłuższy niż %1 MB, czego struktura JPK FA nie "
+        m_blad.opis = QStringLiteral("pole, znacznik lub tekst dłuższy niż %1 KB, czego struktura JPK FA nie "
                                      "przewiduje")
-                          .arg(NajdluzszyFragment / (1024 * 1024))
+                          .arg(NajdluzszyFragment / 1024)
                       + miejsce;
+    } else if (jestDTD) {
+        m_jestBlad = true;
+        m_blad.opis = QStringLiteral("plik zawiera deklarację DTD, czego struktura JPK FA nie przewiduje") + miejsce;
     } else if (zaGleboko) {
         m_jestBlad = true;
         m_blad.opis = QStringLiteral("elementy zagnieżdżone głębiej, niż pozwala struktura JPK FA") + miejsce;
@@ -328,6 +353,18 @@ void CzytnikJPKFAWTle::Zakoncz(bool jestBlad, const BladOdczytuJPK &blad)
 }
 
 void CzytnikJPKFAWTle::Czytaj(QString plik)
+{
+    // nothing thrown may leave the thread: the file is refused instead
+    try {
+        CzytajPlik(plik);
+    } catch (const std::bad_alloc &) {
+        Zakoncz(true, {QStringLiteral("za mało pamięci, by odczytać plik."), QString()});
+    } catch (...) {
+        Zakoncz(true, {QStringLiteral("nie można odczytać pliku."), QString()});
+    }
+}
+
+void CzytnikJPKFAWTle::CzytajPlik(const QString &plik)
 {
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly)) {

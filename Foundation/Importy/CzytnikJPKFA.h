@@ -9,9 +9,13 @@
 // the texts read from it never depend on where the pieces of the file end: content after the
 // root element, "]]>" in a text, a CR LF line end are seen wherever they fall. Memory stays
 // bounded for any file: a single token of the document (a text, a tag, a comment, a CDATA
-// section, a processing instruction) longer than 16 MB, and a field the import reads longer
+// section, a processing instruction) longer than 512 KB, and a field the import reads longer
 // than NajdluzszePoleJPK characters (also when comments split it into pieces), are refused;
-// each token is scanned once, so a refusal takes time proportional to what was read.
+// each token is scanned once, so a refusal takes time proportional to what was read, and no
+// token is long enough for the reader's pairwise check of one tag's attributes to take long.
+// A document type declaration is refused as soon as it is read: the entities it declares
+// would expand into texts the size of the file does not bound. A lack of memory ends the
+// reading as a refusal too.
 #include <QString>
 #include <QStringView>
 
@@ -88,6 +92,8 @@ public:
     qint64 Przeczytane() const;
 
 private:
+    bool Czytaj(ElementJPK &element);
+
     std::unique_ptr<ZrodloJPKFA> m_zrodlo;
     std::unique_ptr<QXmlStreamReader> m_r;
     bool m_koniec = false;       // the end of the document was read
@@ -130,6 +136,7 @@ private:
         int postep = 0;
     };
     void Czytaj(QString plik);
+    void CzytajPlik(const QString &plik);
     // Puts the portion into the queue: at once when there is room for it, else false (with
     // `czekaj`: waits for room, false only when the reading is no longer wanted).
     bool Oddaj(Porcja &p, bool czekaj);

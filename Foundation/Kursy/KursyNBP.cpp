@@ -177,14 +177,20 @@ QString DataRRRRMMDD(const QDate &data)
     return t;
 }
 
-bool SprawdzDostepnoscKursow()
+bool SprawdzDostepnoscKursow(QString *powod)
 {
+    if (powod)
+        powod->clear();
     try {
         UstawAdresKursowNBP();
         const QString plik = FolderDanych + QStringLiteral("/dir.txt");
         UsunPlik(plik);
         UsunPrzyWyjsciu usun(plik);
-        return PobierzPlik(AdresKursowNBP + QStringLiteral("/xml/dir.txt"), plik);
+        WynikPobrania wynik;
+        const bool pobrano = PobierzPlik(AdresKursowNBP + QStringLiteral("/xml/dir.txt"), plik, NajwiekszePobranie, &wynik);
+        if (!pobrano && powod)
+            *powod = wynik.powod;
+        return pobrano;
     } catch (...) {
         return false;
     }

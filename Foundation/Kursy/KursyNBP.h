@@ -27,8 +27,9 @@ QString DataRRRRMMDD(const QDate &data);
 
 // Connection test: true when AdresKursowNBP + "/xml/dir.txt" could be downloaded (into
 // FolderDanych, deleted again). Shows nothing of its own (method 0's "Błąd" box is
-// PobierzPlik's) and never throws.
-bool SprawdzDostepnoscKursow();
+// PobierzPlik's) and never throws. On failure `powod` (when given) receives why, as
+// WynikPobrania::powod words it; it is emptied on success.
+bool SprawdzDostepnoscKursow(QString *powod = nullptr);
 
 // True when FolderRoboczy/dir.txt exists and characters 6 to 11 of its second line are six
 // digits.

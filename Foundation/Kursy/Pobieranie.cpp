@@ -2,6 +2,7 @@
 
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -11,6 +12,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 long LimitCzasuPolaczeniaMs = 15000;
@@ -115,9 +117,13 @@ public:
             return 0;
         }
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-        const CURLcode kod = curl_easy_perform(m_curl);
+        const CURLcode kod = wykonaj();
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
         curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
+        if (m_przerwane) {
+            Powod(PowodPrzerwania());
+            return 0;
+        }
         if (kod != CURLE_OK) {
             Powod(PowodBleduPolaczenia(kod));
             return 0;
@@ -150,7 +156,7 @@ public:
         m_zaDlugi = false;
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Zadanie::zapis);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
-        const CURLcode kod = curl_easy_perform(m_curl);
+        const CURLcode kod = wykonaj();
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
         m_plik = nullptr;
         long status = 0;
@@ -162,8 +168,10 @@ public:
             && (zapowiedziane < 0 || zapowiedziane == odebrane);
         if (m_wynik)
             m_wynik->status = status;
-        if (!caly) {
-            if (kod == CURLE_WRITE_ERROR && !m_zaDlugi && !plik.blad().isEmpty())
+        if (m_przerwane || !caly) {
+            if (m_przerwane)
+                Powod(PowodPrzerwania());
+            else if (kod == CURLE_WRITE_ERROR && !m_zaDlugi && !plik.blad().isEmpty())
                 Powod(BezKropki(plik.blad()));
             else if (m_zaDlugi)
                 Powod(PowodBleduPolaczenia(CURLE_FILESIZE_EXCEEDED));
@@ -183,7 +191,34 @@ public:
         return true;
     }
 
+    // The user ended the transfer with "Przerwij".
+    bool przerwane() const { return m_przerwane; }
+
 private:
+    // The transfer beside the calling thread (Uslugi/Oczekiwanie.h): the windows paint, the
+    // wait window's "Przerwij" ends it at the next progress call. The thread handles nothing
+    // but the transfer and its file.
+    CURLcode wykonaj()
+    {
+        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
+        CURLcode kod = CURLE_OK;
+        const WynikOczekiwania w = WykonajWTle([&](const std::atomic_bool &przerwij) {
+            curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &przerwij);
+            kod = curl_easy_perform(m_curl);
+            curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 1L);
+            curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, nullptr);
+        });
+        if (w == WynikOczekiwania::Przerwane)
+            m_przerwane = true;
+        return kod;
+    }
+
+    QString PowodPrzerwania() const
+    {
+        return QStringLiteral("Pobieranie z serwera %1 zostało przerwane").arg(m_serwer);
+    }
+
     static size_t zapis(char *dane, size_t rozmiar, size_t ile, void *uzytkownik)
     {
         auto *z = static_cast<Zadanie *>(uzytkownik);
@@ -289,6 +324,7 @@ private:
     qint64 m_odebrane = 0;
     QByteArray m_poczatek;
     bool m_zaDlugi = false;
+    bool m_przerwane = false;
     WynikPobrania *m_wynik = nullptr;
     ZapisPliku *m_plik = nullptr;
     QByteArray m_agent;
@@ -297,6 +333,11 @@ private:
 };
 
 } // namespace
+
+int PostepPrzerywanegoTransferu(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
+}
 
 bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,
                         qint64 najwiecejBajtow, WynikPobrania *wynik)
@@ -316,7 +357,9 @@ bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiec
         z.ustawAgenta(NazwaAgenta());
         if (z.get(plikDocelowy))
             return true;
-        KomunikatBlad(QStringLiteral("Błąd"), QStringLiteral(" BŁĄD !"), 16);
+        // the user who ended it knows why it failed
+        if (!z.przerwane())
+            KomunikatBlad(QStringLiteral("Błąd"), QStringLiteral(" BŁĄD !"), 16);
         return false;
     }
     case 1:

@@ -3,6 +3,11 @@
 // workstation's settings (MetodaPobierania2024). Every transfer goes through libcurl with the
 // system's certificates and the time-outs below.
 //
+// The transfer runs beside the calling thread (WykonajWTle, Uslugi/Oczekiwanie.h): on the GUI
+// thread the windows go on painting and a wait window offers "Przerwij" ("Proszę czekać" when the
+// caller shows none), which ends the transfer at once as a failed download; elsewhere (a thread,
+// a program without windows) the caller simply waits for it.
+//
 // A download counts as done only when the server answered 2xx and the whole body arrived.
 // The body is written to a temporary file beside the target and renamed to the target at the
 // end, so an error page or a broken transfer never stands as the downloaded file (a target
@@ -11,13 +16,20 @@
 #include <QList>
 #include <QString>
 
+#include <curl/curl.h>
+
 // Time-outs of every transfer in milliseconds: the connection (name lookup and connect) and
 // the whole transfer. A time-out is a failed download.
 extern long LimitCzasuPolaczeniaMs;   // 15 000
 extern long LimitCzasuPobieraniaMs;   // 300 000
 
+// The progress callback (CURLOPT_XFERINFOFUNCTION) of a transfer run by WykonajWTle: its data
+// (CURLOPT_XFERINFODATA) is the work's std::atomic_bool `przerwij`; a non-zero answer, once
+// the user pressed "Przerwij", ends the transfer.
+int PostepPrzerywanegoTransferu(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
 // Downloads `url` into `plikDocelowy` by the method MetodaPobierania2024:
-//   0    one GET; on failure the error box "Błąd" and false;
+//   0    one GET; on failure the error box "Błąd" (none when the user ended it) and false;
 //   1    one GET under the program file's name as the agent, hourglass cursor;
 //   2    one GET, hourglass cursor, saved only when the reply is 200;
 //   3, 4 HEAD first, the GET only when HEAD answers 200; hourglass cursor.

@@ -40,12 +40,6 @@ size_t ZapiszDoPliku(char *dane, size_t rozmiar, size_t ile, void *plik)
     return f->write(dane, n) == n ? size_t(n) : 0;
 }
 
-// The transfer's progress: a non-zero answer ends it (the user pressed "Przerwij").
-int PostepPobierania(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
-}
-
 // A plain file name: no folder part, not "." or "..", not absolute.
 bool NazwaProsta(const QString &nazwa)
 {
@@ -117,7 +111,7 @@ bool PobierzBibliotekePDF(bool *przerwane)
         curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &ZapiszDoPliku);
         curl_easy_setopt(c, CURLOPT_WRITEDATA, &plik);
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PostepPobierania);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, &przerwij);
         const CURLcode wynik = curl_easy_perform(c);
         curl_easy_cleanup(c);

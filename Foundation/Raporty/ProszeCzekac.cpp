@@ -1,7 +1,5 @@
 #include "Raporty/ProszeCzekac.h"
 
-#include <QApplication>
-
 TfrmProszeCzekacPDF::TfrmProszeCzekacPDF() : OknoOczekiwania(QStringLiteral("Proszę czekać\nTworzenie pliku PDF"))
 {
     setObjectName(QStringLiteral("frmProszeCzekacPDF"));
@@ -10,17 +8,13 @@ TfrmProszeCzekacPDF::TfrmProszeCzekacPDF() : OknoOczekiwania(QStringLiteral("Pro
 TfrmProszeCzekac::TfrmProszeCzekac() : OknoOczekiwania(QStringLiteral("Proszę czekać")) {}
 
 OknoCzekania::OknoCzekania(bool pdf, const QString &tekst)
+    : CzekanieZOknem([pdf, &tekst]() -> OknoOczekiwania * {
+          if (pdf)
+              return new TfrmProszeCzekacPDF();
+          auto *okno = new TfrmProszeCzekac();
+          if (!tekst.isEmpty())
+              okno->UstawTekst(tekst);
+          return okno;
+      })
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    if (pdf) {
-        m_okno = std::make_unique<TfrmProszeCzekacPDF>();
-    } else {
-        m_okno = std::make_unique<TfrmProszeCzekac>();
-        if (!tekst.isEmpty())
-            m_okno->UstawTekst(tekst);
-    }
-    m_okno->Pokaz();
 }
-
-OknoCzekania::~OknoCzekania() = default;

@@ -5,8 +5,6 @@
 // an exception). A message box shown meanwhile comes over them (Uslugi/OknaPostepu.h).
 #include "Uslugi/Oczekiwanie.h"
 
-#include <memory>
-
 // "Proszę czekać" / "Tworzenie pliku PDF" while a PDF is made.
 class TfrmProszeCzekacPDF : public OknoOczekiwania
 {
@@ -25,18 +23,11 @@ public:
 
 // Shows the window (only in a widget application) for the lifetime of the guard; every wait
 // inside it (Czekaj, CzekajNaProces, WykonajWTle) keeps it painting and ends at its "Przerwij".
-class OknoCzekania
+class OknoCzekania : public CzekanieZOknem
 {
 public:
     // kind: true = TfrmProszeCzekacPDF, false = TfrmProszeCzekac with `tekst`
     explicit OknoCzekania(bool pdf, const QString &tekst = {});
-    ~OknoCzekania();
-    OknoCzekania(const OknoCzekania &) = delete;
-    OknoCzekania &operator=(const OknoCzekania &) = delete;
-    OknoOczekiwania *okno() const { return m_okno.get(); }
     // The user pressed "Przerwij" (never without a window).
-    bool Przerwane() const { return m_okno && m_okno->Przerwane(); }
-
-private:
-    std::unique_ptr<OknoOczekiwania> m_okno;
+    bool Przerwane() const { return okno() && okno()->Przerwane(); }
 };

@@ -246,12 +246,12 @@ void UstawDostepnoscPanelu(QWidget *panel, bool wlaczony)
         w->setEnabled(wlaczony);
 }
 
-KursorOczekiwania::KursorOczekiwania()
+KursorOczekiwania::KursorOczekiwania(Qt::CursorShape ksztalt)
 {
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     m_aktywny = app && QThread::currentThread() == app->thread();
     if (m_aktywny)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(ksztalt);
 }
 
 KursorOczekiwania::~KursorOczekiwania() { Przywroc(); }

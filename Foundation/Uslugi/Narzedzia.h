@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QtCore/qnamespace.h>
 
 class QIODevice;
 class QWidget;
@@ -80,11 +81,12 @@ void UstawDostepnoscPanelu(QWidget *panel, bool wlaczony);
 
 // The wait cursor for the lifetime of the object (or until Przywroc), restored also when the
 // work throws. Only in the GUI thread of a GUI program: nothing in a console tool or another
-// thread. Every long call of the program shows it through this class.
+// thread. Every long call of the program shows it through this class; a wait whose windows
+// still answer (Uslugi/Oczekiwanie.h) shows Qt::BusyCursor.
 class KursorOczekiwania
 {
 public:
-    KursorOczekiwania();
+    explicit KursorOczekiwania(Qt::CursorShape ksztalt = Qt::WaitCursor);
     ~KursorOczekiwania();
     KursorOczekiwania(const KursorOczekiwania &) = delete;
     KursorOczekiwania &operator=(const KursorOczekiwania &) = delete;

@@ -1,5 +1,6 @@
 #include "Uslugi/Oczekiwanie.h"
 
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/OknaPostepu.h"
 
 #include <QApplication>
@@ -48,27 +49,6 @@ QDeadlineTimer Termin(int limitMs)
     return limitMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(limitMs);
 }
 
-// The cursor that says "busy, but the window answers" while a wait window stands.
-class KursorCzekania
-{
-public:
-    explicit KursorCzekania(bool ustaw) : m_ustawiony(ustaw)
-    {
-        if (m_ustawiony)
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    }
-    ~KursorCzekania()
-    {
-        if (m_ustawiony)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    KursorCzekania(const KursorCzekania &) = delete;
-    KursorCzekania &operator=(const KursorCzekania &) = delete;
-
-private:
-    bool m_ustawiony;
-};
-
 // The wait itself; `budzik` (optional) ends each turn of the loop the moment it emits
 // `sygnal`.
 WynikOczekiwania CzekajNa(const std::function<bool()> &gotowe, int limitMs, int coIleMs, QObject *budzik,
@@ -104,7 +84,8 @@ WynikOczekiwania CzekajNa(const std::function<bool()> &gotowe, int limitMs, int 
     if (okno)
         sluchaj(okno);
     const bool okienkowy = ProgramOkienkowy();
-    KursorCzekania kursor(okienkowy);
+    // "busy, but the windows answer"
+    const KursorOczekiwania kursor(Qt::BusyCursor);
     QElapsedTimer czas;
     czas.start();
     for (;;) {
@@ -222,10 +203,15 @@ void OknoOczekiwania::closeEvent(QCloseEvent *zdarzenie)
 }
 
 CzekanieZOknem::CzekanieZOknem(const QString &tekst)
+    : CzekanieZOknem([&tekst] { return new OknoOczekiwania(tekst); })
+{
+}
+
+CzekanieZOknem::CzekanieZOknem(const std::function<OknoOczekiwania *()> &noweOkno)
 {
     if (!ProgramOkienkowy())
         return;
-    m_okno = new OknoOczekiwania(tekst);
+    m_okno = noweOkno();
     m_okno->Pokaz();
 }
 

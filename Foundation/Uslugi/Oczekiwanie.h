@@ -77,6 +77,10 @@ public:
     CzekanieZOknem &operator=(const CzekanieZOknem &) = delete;
     OknoOczekiwania *okno() const { return m_okno; }
 
+protected:
+    // A window of its own kind, made by `noweOkno` only where it is shown.
+    explicit CzekanieZOknem(const std::function<OknoOczekiwania *()> &noweOkno);
+
 private:
     OknoOczekiwania *m_okno = nullptr;
 };

@@ -304,12 +304,19 @@ bool ZapisPliku::zatwierdz()
         }
         if (m_kod == 0 && ::fsync(fd) != 0)
             Niepowodzenie(errno);
-        // the old file's permissions stay (narrowed when asked); a new file keeps those it was
-        // created with, or gets the narrowed ones. The process's umask is never touched: other
-        // threads create files meanwhile.
+        // the old file's group and permissions stay (narrowed when asked); a new file keeps
+        // those it was created with, or gets the narrowed ones. The process's umask is never
+        // touched: other threads create files meanwhile.
         if (m_kod == 0) {
             struct stat st {};
             const bool jest = ::stat(Nazwa(m_cel).constData(), &st) == 0;
+            // A file shared by a group (0660 on a shared folder) must stay the group's. Only a
+            // group the user belongs to can be given; where it cannot, the file gets the user's
+            // group as any new file would. Before the permissions: a change of group may clear
+            // their set-group-ID bit.
+            struct stat nowy {};
+            if (jest && ::fstat(fd, &nowy) == 0 && nowy.st_gid != st.st_gid)
+                (void)::fchown(fd, uid_t(-1), st.st_gid);
             int tryb = jest ? int(st.st_mode & 07777) : -1;
             if (m_ograniczenie >= 0)
                 tryb = jest ? (tryb & m_ograniczenie) : m_ograniczenie;
@@ -331,7 +338,8 @@ bool ZapisPliku::zatwierdz()
     m_fd = -1;
     m_tymczasowy.clear();
     QIODevice::close();
-    SynchronizujFolder(QFileInfo(m_cel).absolutePath());
+    // the folder as written: folding a ".." after a linked folder would name another one
+    SynchronizujFolder(QFileInfo(m_cel).path());
     return true;
 }
 
@@ -452,8 +460,9 @@ int UsunPorzuconeWedlugWzorca(const QDir &folder, const QRegularExpression &wzor
 
 int UsunPorzuconePlikiTymczasowe(const QString &cel)
 {
+    // the folder as written (no ".." folded: after a linked folder it leads elsewhere)
     const QFileInfo info(cel);
-    return UsunPorzuconeWedlugWzorca(info.absoluteDir(), WzorzecTymczasowych(info.fileName()));
+    return UsunPorzuconeWedlugWzorca(QDir(info.path()), WzorzecTymczasowych(info.fileName()));
 }
 
 int UsunPorzuconePlikiTymczasowe(const QString &folder, const QString &wzorzecNazwyCelu)

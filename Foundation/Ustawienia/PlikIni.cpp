@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 // The blanks the profile functions strip around names and values.
@@ -104,7 +106,18 @@ PlikIni::PlikIni(const QString &sciezka)
     }
     m_istnieje = true;
     QByteArray dane;
-    if (!CzytajCaloscPliku(plik, NajwiekszyRozmiar, &dane)) {
+    const bool przeczytany = CzytajCaloscPliku(plik, NajwiekszyRozmiar, &dane);
+    // a read that stops short on an error may say nothing of it yet: one more read tells an
+    // error from the end of the file
+    char bajt;
+    if (plik.error() != QFileDevice::NoError || (przeczytany && plik.read(&bajt, 1) < 0)) {
+        // a read that failed on the way gives only the beginning of the file: it is neither
+        // taken for the whole file nor written over
+        m_nieczytelny = PowodBleduPliku(EIO);
+        m_wiersze.clear();
+        return;
+    }
+    if (!przeczytany) {
         m_zaDuzy = qMax<qint64>(plik.size(), NajwiekszyRozmiar + 1);
         return;
     }

@@ -108,7 +108,7 @@ QByteArray HasloDoPliku(const QString &haslo)
     return SkrotHasla(haslo).toLatin1();
 }
 
-void Czytaj(const QString &sciezka, const Klucz *klucze, size_t ile)
+QString Czytaj(const QString &sciezka, const Klucz *klucze, size_t ile)
 {
     const PlikIni ini(sciezka);
     for (size_t i = 0; i < ile; ++i) {
@@ -132,6 +132,7 @@ void Czytaj(const QString &sciezka, const Klucz *klucze, size_t ile)
             break;
         }
     }
+    return ini.powodNieczytelnosci();
 }
 
 bool Zapisz(const QString &sciezka, const Klucz *klucze, size_t ile)
@@ -197,9 +198,9 @@ QString SciezkaConfigLokalny()
     return FolderRoboczy + QStringLiteral("/Config.ini");
 }
 
-void CzytajConfigWspolny()
+QString CzytajConfigWspolny()
 {
-    Czytaj(SciezkaConfigWspolny(), KluczeWspolne.data(), KluczeWspolne.size());
+    return Czytaj(SciezkaConfigWspolny(), KluczeWspolne.data(), KluczeWspolne.size());
 }
 
 bool ZapiszConfigWspolny()
@@ -207,9 +208,9 @@ bool ZapiszConfigWspolny()
     return Zapisz(SciezkaConfigWspolny(), KluczeWspolne.data(), KluczeWspolne.size());
 }
 
-void CzytajConfigLokalny()
+QString CzytajConfigLokalny()
 {
-    Czytaj(SciezkaConfigLokalny(), KluczeLokalne.data(), KluczeLokalne.size());
+    return Czytaj(SciezkaConfigLokalny(), KluczeLokalne.data(), KluczeLokalne.size());
 }
 
 bool ZapiszConfigLokalny()
@@ -220,10 +221,11 @@ bool ZapiszConfigLokalny()
 QString CzytajStyl(const QString &folder)
 {
     QFile plik(ZnajdzPlikBezWielkosciLiter(folder + QStringLiteral("/Styl.txt")));
-    if (!plik.exists() && PowodNieczytelnegoPliku(plik.fileName()).isEmpty())
+    const bool nieczytelny = !PowodNieczytelnegoPliku(plik.fileName()).isEmpty();
+    if (!plik.exists() && !nieczytelny)
         return StylDomyslny;
     // one that is there but cannot be read (a pipe is not waited for) names no style
-    if (!PowodNieczytelnegoPliku(plik.fileName()).isEmpty() || !plik.open(QIODevice::ReadOnly))
+    if (nieczytelny || !plik.open(QIODevice::ReadOnly))
         return QString();
     // a style name is short: a runaway first line is not read whole
     return WierszeUstawien(plik, 1).value(0);

@@ -19,13 +19,15 @@ QString SciezkaConfigLokalny();
 // Shared settings: read into the globals (every default when the file does not exist);
 // write the 21 keys (the file is created when missing, other sections and keys are kept).
 // The writes replace the file atomically; false when the file could not be written, the old
-// file then stays as it was and the failure is recorded for BledyZapisuUstawien.
-void CzytajConfigWspolny();
+// file then stays as it was and the failure is recorded for BledyZapisuUstawien. A reading
+// gives why a file that is there could not be read (PlikIni::powodNieczytelnosci; empty when
+// it was read or is missing).
+QString CzytajConfigWspolny();
 bool ZapiszConfigWspolny();
 // Workstation settings: read (TrybHTTP is never read, it is set false); write the 11 keys.
 // Drwsp is read as stored: a salted hash stays a hash, the old reversible form is decoded.
 // It is written as a salted hash unless it holds one already or is blank (written as is).
-void CzytajConfigLokalny();
+QString CzytajConfigLokalny();
 bool ZapiszConfigLokalny();
 
 // First line of folder/Styl.txt when that file exists, else "Iceberg Classico".

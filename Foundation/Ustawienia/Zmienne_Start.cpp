@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cerrno>
 #include <cstdio>
 
 bool UstawieniaPrzeczytane = false;
@@ -93,7 +94,13 @@ QString PierwszaLinia(const QString &sciezka, QString *powod)
             *powod = QStringLiteral("nie udało się go otworzyć");
         return {};
     }
-    return WierszeUstawien(f, 1).value(0);
+    const QString linia = WierszeUstawien(f, 1).value(0);
+    // a read that failed on the way gives no line, or a line cut short: neither is the file's
+    if (f.error() != QFileDevice::NoError) {
+        *powod = PowodBleduPliku(EIO);
+        return {};
+    }
+    return linia;
 }
 
 // Network mode: the program-folder files named in erasemb.cfg are deleted. A line that is
@@ -275,18 +282,16 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
     // place) is said: the run goes on its defaults and the end leaves the file as it is.
     g_nieczytelne = {};
     QStringList nieczytelne;
-    auto sprawdz = [&nieczytelne](const QString &sciezka, bool *flaga) {
-        const QString plik = ZnajdzPlikBezWielkosciLiter(sciezka);
-        const QString powod = PowodNieczytelnegoPliku(plik);
+    auto zapamietaj = [&nieczytelne](const QString &sciezka, const QString &powod, bool *flaga) {
         *flaga = !powod.isEmpty();
         if (*flaga)
-            nieczytelne << QDir::toNativeSeparators(plik) + QStringLiteral(": ") + powod;
+            nieczytelne << QDir::toNativeSeparators(ZnajdzPlikBezWielkosciLiter(sciezka)) + QStringLiteral(": ")
+                               + powod;
     };
-    sprawdz(SciezkaConfigWspolny(), &g_nieczytelne.wspolny);
-    sprawdz(SciezkaConfigLokalny(), &g_nieczytelne.lokalny);
-    sprawdz(Dolacz(FolderRoboczy, QStringLiteral("Styl.txt")), &g_nieczytelne.styl);
-    CzytajConfigWspolny();
-    CzytajConfigLokalny();
+    zapamietaj(SciezkaConfigWspolny(), CzytajConfigWspolny(), &g_nieczytelne.wspolny);
+    zapamietaj(SciezkaConfigLokalny(), CzytajConfigLokalny(), &g_nieczytelne.lokalny);
+    const QString styl = Dolacz(FolderRoboczy, QStringLiteral("Styl.txt"));
+    zapamietaj(styl, PowodNieczytelnegoPliku(ZnajdzPlikBezWielkosciLiter(styl)), &g_nieczytelne.styl);
     StylProgramu = CzytajStyl(FolderRoboczy);
     UstawieniaPrzeczytane = true;
     if (!nieczytelne.isEmpty()) {

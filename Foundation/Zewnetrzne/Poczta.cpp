@@ -202,16 +202,6 @@ QString PrzyczynaBleduPoczty(int kod)
 
 } // namespace
 
-namespace {
-
-// The transfer's progress: a non-zero answer ends it (the user pressed "Przerwij").
-int PostepWysylki(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
-}
-
-} // namespace
-
 bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &tresc, const QString &host,
                  const QString &nazwaNadawcy, const QString &adresNadawcy, const QString &uzytkownik,
                  const QString &haslo, quint16 port, int trybUwierzytelniania)
@@ -252,7 +242,7 @@ bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &t
         curl_easy_setopt(c, CURLOPT_READDATA, &zrodlo);
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PostepWysylki);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
         // the sending beside the GUI thread: the wait window paints, its "Przerwij" ends it
         const CzekanieZOknem czekanie(QStringLiteral("Proszę czekać\nWysyłanie wiadomości e-mail"));
         przerwane = rcpt && WykonajWTle([&](const std::atomic_bool &przerwij) {

@@ -1,6 +1,7 @@
 #include "Zewnetrzne/RejestrGUS.h"
 
 #include "Baza/Baza.h"
+#include "Kursy/Pobieranie.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Oczekiwanie.h"
 
@@ -55,12 +56,6 @@ struct Odpowiedz
     QByteArray dane;
     bool zaDluga = false;
 };
-
-// The transfer's progress: a non-zero answer ends it (the user pressed "Przerwij").
-int PostepGUS(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
-}
 
 size_t Dopisz(char *dane, size_t rozmiar, size_t ile, void *uzytkownik)
 {
@@ -120,7 +115,7 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Dopisz);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &odpowiedz);
         curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &PostepGUS);
+        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
         // the request beside the GUI thread: the wait window paints, its "Przerwij" ends it
         CURLcode kod = CURLE_OK;
         const WynikOczekiwania w = WykonajWTle([&](const std::atomic_bool &przerwij) {

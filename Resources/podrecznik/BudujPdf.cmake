@@ -2,8 +2,9 @@
 # their HTML sources (this folder) with LibreOffice, and puts them into the program folder.
 # Run by the build (Resources/CMakeLists.txt) as
 #
-#   cmake -DSOFFICE=... -DPYTHON=<python3> -DZRODLA=<this folder> -DROBOCZY=<a folder of the build>
-#         -DCEL=<program folder> -DWERSJA=<major.minor.release> -P BudujPdf.cmake
+#   cmake -DSOFFICE=... -DPYTHON=<python3> -DPDFTOTEXT=<pdftotext> -DZRODLA=<this folder>
+#         -DROBOCZY=<a folder of the build> -DCEL=<program folder> -DWERSJA=<major.minor.release>
+#         -P BudujPdf.cmake
 #
 # The sources may name the version as @WERSJA@ (e.g. 1.00.01, as the program shows it) and
 # @WERSJA_PROGRAMU@ (ver.1.00 rev.01); the copies with the version filled in are converted in
@@ -15,7 +16,7 @@
 # in its own colours until the notes are opened.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(zmienna SOFFICE PYTHON ZRODLA ROBOCZY CEL WERSJA)
+foreach(zmienna SOFFICE PYTHON PDFTOTEXT ZRODLA ROBOCZY CEL WERSJA)
   if(NOT DEFINED ${zmienna} OR "${${zmienna}}" STREQUAL "")
     message(FATAL_ERROR "BudujPdf.cmake: brak -D${zmienna}=...")
   endif()
@@ -103,7 +104,8 @@ endforeach()
 # its bookmarks; SkladPdf.py gives every page its number in the footer and fills in the pages
 # of the contents (one LibreOffice at a time, with the profile of ROBOCZY).
 execute_process(
-  COMMAND "${PYTHON}" "${ZRODLA}/SkladPdf.py" "${SOFFICE}" "${ROBOCZY}/profil" "${pdf}" ${zrodla_html}
+  COMMAND "${PYTHON}" "${ZRODLA}/SkladPdf.py" --pdftotext "${PDFTOTEXT}" "${SOFFICE}" "${ROBOCZY}/profil" "${pdf}"
+          ${zrodla_html}
   WORKING_DIRECTORY "${html}"
   RESULT_VARIABLE wynik
   OUTPUT_VARIABLE wyjscie

@@ -4,7 +4,7 @@
 
 Run by BudujPdf.cmake as
 
-    SkladPdf.py <soffice> <profile folder> <output folder> <file.html> [<file.html> ...]
+    SkladPdf.py [--pdftotext <pdftotext>] <soffice> <profile folder> <output folder> <file.html> [...]
 
 LibreOffice's HTML import reads pages, headings, tables and pictures well, but it knows no
 page numbers: it gives no footer to left pages and keeps a table of contents as plain links.
@@ -22,6 +22,7 @@ import html
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -43,14 +44,31 @@ TRESC_STOPKI = (
 )
 
 
+# the longest one LibreOffice conversion may take, in seconds
+CZAS_KONWERSJI = 600
+
+
 def soffice(program, profil, format_, folder, plik, filtr=None):
     polecenie = [program, "-env:UserInstallation=file://" + profil, "--headless", "--norestore", "--nologo"]
     if filtr:
         polecenie.append("--infilter=" + filtr)
     polecenie += ["--convert-to", format_, "--outdir", folder, plik]
-    wynik = subprocess.run(polecenie, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600,
-                           cwd=os.path.dirname(plik))
-    return wynik.returncode, wynik.stdout.decode("utf-8", "replace")
+    # soffice is a wrapper that starts soffice.bin: both go into a process group of their own,
+    # so that a conversion that hangs is ended whole; a soffice.bin left behind would hold the
+    # profile and take over the conversions of later builds
+    with subprocess.Popen(polecenie, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, cwd=os.path.dirname(plik),
+                          start_new_session=True) as proces:
+        try:
+            wyjscie, _ = proces.communicate(timeout=CZAS_KONWERSJI)
+        except subprocess.TimeoutExpired:
+            try:
+                os.killpg(proces.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            wyjscie, _ = proces.communicate()
+            raise SystemExit("SkladPdf.py: LibreOffice nie skończył konwersji %s w %d s i został zatrzymany\n%s"
+                             % (plik, CZAS_KONWERSJI, wyjscie.decode("utf-8", "replace")))
+    return proces.returncode, wyjscie.decode("utf-8", "replace")
 
 
 def przepisz_odt(zrodlo, cel, zmiany):
@@ -106,8 +124,12 @@ def wpisz_strony(strony, odt):
     return zmiana
 
 
+# the pdftotext program (--pdftotext <path>; else the one on the search path)
+PDFTOTEXT = "pdftotext"
+
+
 def tekst_stron(pdf):
-    wynik = subprocess.run(["pdftotext", "-enc", "UTF-8", "-layout", pdf, "-"], stdout=subprocess.PIPE,
+    wynik = subprocess.run([PDFTOTEXT, "-enc", "UTF-8", "-layout", pdf, "-"], stdout=subprocess.PIPE,
                            stderr=subprocess.PIPE, timeout=300)
     if wynik.returncode != 0:
         raise SystemExit("SkladPdf.py: pdftotext nie odczytał " + pdf + ": " + wynik.stderr.decode("utf-8", "replace"))
@@ -179,6 +201,10 @@ def sklad(program, profil, wyjscie, plik_html):
 
 
 def main(argv):
+    global PDFTOTEXT
+    if len(argv) > 2 and argv[1] == "--pdftotext":
+        PDFTOTEXT = argv[2]
+        argv = argv[:1] + argv[3:]
     if len(argv) < 5:
         raise SystemExit(__doc__)
     program, profil, wyjscie = argv[1], argv[2], argv[3]

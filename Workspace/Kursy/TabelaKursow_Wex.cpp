@@ -277,9 +277,11 @@ void TfrmTabelaKursow::bbtnKursyZInternetuClick()
         KomunikatBlad(QStringLiteral("Pobieranie możliwe jest wyłącznie dla kursów Narodowego Banku Polskiego."));
         return;
     }
-    if (MetodaPobierania2024 != 4 && !SprawdzDostepnoscKursow()) {
+    QString powod;
+    if (MetodaPobierania2024 != 4 && !SprawdzDostepnoscKursow(&powod)) {
         KomunikatBlad(QStringLiteral("Brak dostępu do serwera Narodowego Banku Polskiego lub problem z połączeniem z "
-                                     "powodu blokady przez program antywirusowy lub firewall."));
+                                     "powodu blokady przez program antywirusowy lub firewall.")
+                      + (powod.isEmpty() ? QString() : QStringLiteral("\r\n") + powod + QLatin1Char('.')));
         return;
     }
     if (!cbPobieranieZbiorcze->isChecked()) {

@@ -501,14 +501,14 @@ private slots:
             laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&") + char(c - 1) + ";" + QByteArray("&") + char(c - 1)
                       + ";" + QByteArray("&") + char(c - 1) + ";" + QByteArray("&") + char(c - 1) + ";\">\n";
         laughs += "]>\n<JPK><Faktura><P_3A>&k;</P_3A></Faktura></JPK>\n";
-        QTest::newRow("encje") << laughs << xml;
+        QTest::newRow("encje") << laughs << U("plik zawiera deklarację DTD, czego struktura JPK FA nie przewiduje");
         QTest::newRow("zagnieżdżenie") << QByteArray(poczatek + "<P_3A>" + QByteArray("<a>").repeated(60000) + "x"
                                                      + QByteArray("</a>").repeated(60000) + "</P_3A></Faktura></JPK>")
                                        << U("elementy zagnieżdżone głębiej");
         // one text running on for megabytes is refused before the reader holds it all
         QTest::newRow("olbrzymie pole") << QByteArray(poczatek + "<P_3A>" + QByteArray(17 * 1024 * 1024, 'x')
                                                       + "</P_3A></Faktura></JPK>")
-                                        << U("pole, znacznik lub tekst dłuższy niż 16 MB");
+                                        << U("pole, znacznik lub tekst dłuższy niż 512 KB");
     }
     void plikNieczytelny()
     {

@@ -105,6 +105,11 @@ private slots:
         QTest::newRow("]]]> poza polem") << QByteArray("<JPK><Faktura><Opis>A]]]>B</Opis></Faktura></JPK>") << zbedne;
         QTest::newRow("niezamknięty komentarz") << QByteArray("<JPK><Faktura/><!-- koniec")
                                                 << QStringLiteral("BŁĄD plik jest pusty lub urywa się");
+        // entities of its own would expand beyond any bound of the file's size
+        QTest::newRow("deklaracja DTD")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE JPK [<!ENTITY a \"aaaaaaaaaa\">]>\n"
+                          "<JPK><Faktura><P_2A>&a;&a;</P_2A></Faktura><Opis>&a;</Opis></JPK>")
+            << QString::fromUtf8("BŁĄD plik zawiera deklarację DTD, czego struktura JPK FA nie przewiduje (wiersz 2");
         // what may follow the root, and texts that look like the refused ones but are not
         QTest::newRow("poprawny") << QByteArray(
             "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -182,10 +187,26 @@ private slots:
         t.start();
         const QStringList w = OdczytCalosci(plik);
         const qint64 ms = t.elapsed();
-        QVERIFY2(w.last().startsWith(QString::fromUtf8("BŁĄD pole, znacznik lub tekst dłuższy niż 16 MB")), qPrintable(w.last()));
+        QVERIFY2(w.last().startsWith(QString::fromUtf8("BŁĄD pole, znacznik lub tekst dłuższy niż 512 KB")), qPrintable(w.last()));
         // scanning it once takes a fraction of a second; scanning it again at every piece took
         // many seconds
         QVERIFY2(ms < 4000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    }
+
+    // A tag of many attributes is refused at the limit of a token before the reader's
+    // pairwise check of its attributes takes long (a tag of 0.7 MB took many seconds).
+    void wieleAtrybutow()
+    {
+        QByteArray plik = "<JPK><Faktura";
+        for (int i = 0; plik.size() < 700 * 1024; ++i)
+            plik += " a" + QByteArray::number(i) + "=\"1\"";
+        plik += "/></JPK>";
+        QElapsedTimer t;
+        t.start();
+        const QStringList w = OdczytCalosci(plik);
+        const qint64 ms = t.elapsed();
+        QVERIFY2(w.last().startsWith(QString::fromUtf8("BŁĄD pole, znacznik lub tekst dłuższy niż 512 KB")), qPrintable(w.last()));
+        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     }
 
     // The reading thread checks the whole file at once, keeping only a few megabytes of

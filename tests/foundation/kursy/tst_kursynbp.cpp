@@ -280,21 +280,30 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("wynik");
-        QTest::newRow("jest") << 200 << true;
-        QTest::newRow("404") << 404 << false;
-        QTest::newRow("brak serwera") << 0 << false;
+        QTest::addColumn<QString>("powod");
+        QTest::newRow("jest") << 200 << true << QString();
+        QTest::newRow("404") << 404 << false << QStringLiteral("Serwer 127.0.0.1 odpowiedział błędem 404 (nie znaleziono)");
+        QTest::newRow("brak serwera") << 0 << false << QStringLiteral("Brak połączenia z serwerem 127.0.0.1");
     }
+    // The check's reason reaches the caller's message: a missing page and a missing server
+    // read differently.
     void sprawdzDostepnosc()
     {
         QFETCH(int, status);
         QFETCH(bool, wynik);
+        QFETCH(QString, powod);
         if (status)
             serwer->ustaw("/dane/kursy/xml/dir.txt", status, status == 200 ? Fixture("dir2023.txt") : Strona404);
         else
             AdresKursowNBPHttps = "http://127.0.0.1:1/dane/kursy";
         QVERIFY(ZapiszPlik(FolderDanych + "/dir.txt", Fixture("dir2023.txt")));
         SkryptowaneKomunikaty k;
-        QCOMPARE(SprawdzDostepnoscKursow(), wynik);
+        QString jakiPowod = QStringLiteral("z poprzedniego sprawdzenia");
+        QCOMPARE(SprawdzDostepnoscKursow(&jakiPowod), wynik);
+        if (powod.isEmpty())
+            QCOMPARE(jakiPowod, QString());
+        else
+            QVERIFY2(jakiPowod.startsWith(powod), qPrintable(jakiPowod));
         QCOMPARE(AdresKursowNBP, AdresKursowNBPHttps);
         QVERIFY(!QFile::exists(FolderDanych + "/dir.txt"));
         QCOMPARE(k.ile(), 0);

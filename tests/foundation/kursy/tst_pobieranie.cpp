@@ -5,13 +5,19 @@
 #include "SkryptowaneKomunikaty.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
+#include "Uslugi/Oczekiwanie.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -238,6 +244,70 @@ private slots:
         QCOMPARE(serwer->cele("HEAD"), QList<QByteArray>{"/plik.txt"});
         QVERIFY(serwer->cele("GET").isEmpty());
         QCOMPARE(k.ile(), 0);
+    }
+
+    // A stalled transfer runs beside the GUI thread: the wait window paints and its "Przerwij"
+    // ends the download at once (not at the time limit) as a failure with its reason, the
+    // target untouched and no error box.
+    void przerwanePobieranie_data()
+    {
+        QTest::addColumn<int>("metoda");
+        QTest::newRow("0") << 0;
+        QTest::newRow("2") << 2;
+        QTest::newRow("4 (HEAD)") << 4;
+    }
+    void przerwanePobieranie()
+    {
+        QFETCH(int, metoda);
+        OdpowiedzHttp o;
+        o.status = 200;
+        o.tresc = TrescBinarna();
+        o.tryb = OdpowiedzHttp::Zawieszona;
+        serwer->ustaw("/pliki/dane.bin", o);
+        MetodaPobierania2024 = metoda;
+        const QString cel = dom->sciezka("cel.bin");
+        QVERIFY(ZapiszPlik(cel, "STARA ZAWARTOSC"));
+        const long staryLimit = LimitCzasuPobieraniaMs;
+        LimitCzasuPobieraniaMs = 20000;
+        SkryptowaneKomunikaty k;
+        QString napis;
+        QTimer zegar;
+        connect(&zegar, &QTimer::timeout, this, [&] {
+            OknoOczekiwania *okno = BiezaceOknoOczekiwania();
+            if (okno && okno->isVisible() && !okno->Przerwane()) {
+                napis = okno->Label1->text();
+                okno->btnPrzerwij->click();
+            }
+        });
+        zegar.start(100);
+        QElapsedTimer czas;
+        czas.start();
+        WynikPobrania wynik;
+        const bool pobrane = PobierzPlik(serwer->adres() + "/pliki/dane.bin", cel, NajwiekszePobranie, &wynik);
+        const qint64 ms = czas.elapsed();
+        LimitCzasuPobieraniaMs = staryLimit;
+        QVERIFY(!pobrane);
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+        QCOMPARE(napis, QStringLiteral("Proszę czekać"));
+        QCOMPARE(wynik.powod, QStringLiteral("Pobieranie z serwera 127.0.0.1 zostało przerwane"));
+        QCOMPARE(CzytajPlik(cel), QByteArray("STARA ZAWARTOSC"));
+        QCOMPARE(PlikiFolderu(), QStringList{"cel.bin"});
+        QCOMPARE(k.ile(), 0);
+    }
+
+    // Away from the GUI thread a download simply runs to its end.
+    void pobranieZWatku()
+    {
+        const QByteArray tresc = TrescBinarna();
+        serwer->ustaw("/pliki/dane.bin", 200, tresc);
+        MetodaPobierania2024 = 4;
+        const QString cel = dom->sciezka("cel.bin");
+        WynikPobrania wynik;
+        bool pobrane = false;
+        std::thread w([&] { pobrane = PobierzPlik(serwer->adres() + "/pliki/dane.bin", cel, NajwiekszePobranie, &wynik); });
+        w.join();
+        QVERIFY2(pobrane, qPrintable(wynik.powod));
+        QCOMPARE(CzytajPlik(cel), tresc);
     }
 
     void nieznanaMetoda_data()

@@ -387,6 +387,48 @@ private slots:
         QCOMPARE(tymczasowe, QStringList());
     }
 
+    // A file of a shared folder keeps its group and permissions when it is replaced, so that
+    // colleagues of the group can still read it.
+    void grupaPliku()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file another group needs the administrator");
+        const QString cel = dom->sciezka(QStringLiteral("Config.ini"));
+        QVERIFY(ZapiszPlik(cel, "[Ustawienia]\r\n"));
+        const gid_t grupa = ::getegid() + 4321;
+        QCOMPARE(::chown(QFile::encodeName(cel).constData(), uid_t(-1), grupa), 0);
+        QCOMPARE(::chmod(QFile::encodeName(cel).constData(), 0660), 0);
+        QVERIFY(ZapiszPlikBezpiecznie(cel, "[Ustawienia]\r\nA=1\r\n"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(cel).constData(), &st), 0);
+        QCOMPARE(st.st_gid, grupa);
+        QCOMPARE(st.st_mode & 07777, mode_t(0660));
+    }
+
+    // A relative link through a linked folder: "d/../c/f" is the folder c beside the linked
+    // folder's real place, not c beside the link; the leftovers are cleaned there, and only
+    // there.
+    void dowiazanieZaFolderemDowiazanym()
+    {
+        auto s = [&](const char *n) { return dom->sciezka(QString::fromUtf8(n)); };
+        QVERIFY(QDir().mkpath(s("prawdziwy/gleboki")));
+        QVERIFY(QDir().mkpath(s("prawdziwy/c")));
+        QVERIFY(QDir().mkpath(s("c")));
+        QVERIFY(QFile::link(QStringLiteral("prawdziwy/gleboki"), s("d")));
+        QVERIFY(QFile::link(QStringLiteral("../c/f"), s("prawdziwy/gleboki/lnk")));
+        const QString porzucony = s("prawdziwy/c/f.0badf00d.tmp"), obcy = s("c/f.0badf00d.tmp");
+        QVERIFY(ZapiszPlik(porzucony, "x"));
+        QVERIFY(ZapiszPlik(obcy, "x"));
+        QVERIFY(ZapiszPlikBezpiecznie(s("d/lnk"), "tresc"));
+        QCOMPARE(CzytajPlik(s("prawdziwy/c/f")), QByteArray("tresc"));
+        QVERIFY(!QFileInfo::exists(s("c/f")));
+        QVERIFY(!QFileInfo::exists(porzucony));
+        QVERIFY(QFileInfo::exists(obcy));
+        QVERIFY(ZapiszPlik(porzucony, "x"));
+        QCOMPARE(UsunPorzuconePlikiTymczasowe(s("d/../c/f")), 1);
+        QVERIFY(QFileInfo::exists(obcy));
+    }
+
     // A write never changes the process's umask (another thread's new files would get its
     // momentary value): a new file gets the usual permissions from the mask as it stands; a
     // copy of the database is no more open than the database (narrowed, never widened).
