@@ -495,6 +495,8 @@ private:
     // events (Main_Zycie.cpp)
     void ZdarzenieBazy(int rodzaj);
     void OdswiezOczekujace();
+    // The refresh that events asked for, shortly (at the end of a command or of a view's load).
+    void ZaplanujOdswiezenie();
     void PrzeladujRejestr();
     void PrzeladujRachunek();
     void ZarejestrujZdarzenia();

@@ -221,11 +221,16 @@ void TfrmMain::ZdarzenieBazy(int rodzaj)
     }
 }
 
+void TfrmMain::ZaplanujOdswiezenie()
+{
+    if ((m_oczekujeRejestr || m_oczekujeRachunek) && !m_zegarZdarzen.isActive())
+        m_zegarZdarzen.start(OdstepZdarzen);
+}
+
 void TfrmMain::KoniecPolecenia()
 {
     WznowWczytywanie();
-    if ((m_oczekujeRejestr || m_oczekujeRachunek) && !m_zegarZdarzen.isActive())
-        m_zegarZdarzen.start(OdstepZdarzen);
+    ZaplanujOdswiezenie();
 }
 
 void TfrmMain::OdswiezOczekujace()
@@ -240,11 +245,14 @@ void TfrmMain::OdswiezOczekujace()
         m_zegarZdarzen.start(OdstepZdarzen);
         return;
     }
-    if (m_oczekujeRejestr) {
+    // a view still coming in is left to come in: opening it again would throw away what it read,
+    // and another workstation writing more often than the load takes would never let it end.
+    // The refresh at its end reads what was written since the load began.
+    if (m_oczekujeRejestr && !(m_wczytywanieRejestru && m_wczytywanieRejestru->Trwa())) {
         m_oczekujeRejestr = false;
         PrzeladujRejestr();
     }
-    if (m_oczekujeRachunek) {
+    if (m_oczekujeRachunek && !(m_wczytywanieRachunku && m_wczytywanieRachunku->Trwa())) {
         m_oczekujeRachunek = false;
         PrzeladujRachunek();
     }
