@@ -296,6 +296,8 @@ public:
     void PolaczKsiegowanie();
     // The account view's rows as the posting engine checks them, in the grid's order: every row
     // (the whole view read first), or the rows od..do_ alone (read first when they are not).
+    // Empty when they cannot all be read (the message shown): callers index the rows by their
+    // place, so a missing row must never shift the others.
     QVector<struct PozycjaWidoku> PozycjeWidokuRachunku(int od = 0, int do_ = -1);
     void actZaksiegujExecute();
     void actOdksiegujExecute();

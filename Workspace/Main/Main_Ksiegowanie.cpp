@@ -133,9 +133,17 @@ QVector<PozycjaWidoku> TfrmMain::PozycjeWidokuRachunku(int od, int do_)
     } else {
         if (!CzytajWierszeRachunku(od, do_))
             return widok;
-        for (int i = std::max(0, od); i <= std::min(do_, dsRachunek->rowCount() - 1); ++i)
-            if (const WierszRachunku *w = dsRachunek->Wiersz(i))
-                wiersze << w;
+        for (int i = std::max(0, od); i <= std::min(do_, dsRachunek->rowCount() - 1); ++i) {
+            const WierszRachunku *w = dsRachunek->Wiersz(i);
+            if (!w) {
+                // a row the grid holds no values of: the command would act on its neighbour
+                KomunikatBlad(QStringLiteral("Nie udało się odczytać operacji rachunku. Widok zostanie wczytany "
+                                             "ponownie; proszę powtórzyć polecenie."));
+                ZBledem([this] { OtworzBiezacyWidok(); });
+                return widok;
+            }
+            wiersze << w;
+        }
     }
     widok.reserve(wiersze.size());
     for (const WierszRachunku *w : wiersze)
