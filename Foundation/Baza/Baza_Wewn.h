@@ -46,9 +46,6 @@ QByteArray NazwaPliku(const QString &sciezka);
 QByteArray BlokPolaczenia(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo,
                           bool tworzenie, int rozmiarStrony);
 
-// Polish text of an amount with four decimals, grouped, for messages.
-QString TekstKwoty4(qint64 wartosc);
-
 // The tracer of UstawSledzenieBazy, nullptr when none.
 SledzenieBazy *Sledzenie();
 

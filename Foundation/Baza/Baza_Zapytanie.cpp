@@ -817,7 +817,7 @@ void Zapytanie::UstawLiczbe(const QString &nazwa, qint64 wartosc, int skala, boo
 {
     if (kurs && (wartosc > 2147483647LL || wartosc < -2147483648LL))
         throw BladBazy(QStringLiteral("Kurs %1 przekracza zakres kursu w bazie danych (najwyżej %2).")
-                           .arg(TekstKwoty4(wartosc), TekstKwoty4(2147483647LL)));
+                           .arg(TekstLiczbyWKomunikacie(wartosc, -4), TekstLiczbyWKomunikacie(2147483647LL, -4)));
     for (int poz : Param(nazwa))
         UstawLiczbeNa(poz, wartosc, skala, nazwa);
 }
@@ -882,9 +882,9 @@ void Zapytanie::Wykonaj(bool)
         throw BladBazy(QStringLiteral("Zapytanie nie ma transakcji."));
     Przygotuj();
     if (m_typInstrukcji == isc_info_sql_stmt_ddl) {
-        // no statement kept by the attachment may hold what the DDL changes
+        // no statement kept by the attachment may hold what the DDL changes (a DDL statement
+        // itself is never kept: DoZachowania)
         m_transakcja->m_baza->ZwolnijPrzygotowane();
-        m_nieZachowuj = true;
     }
     m_transakcja->Start();
     ITransaction *tra = m_transakcja->Uchwyt();
