@@ -185,26 +185,6 @@ namespace {
 // Events within this many milliseconds of a reload make one reload together.
 constexpr int OdstepZdarzen = 30;
 
-// For the time of a refresh: a refresh that would read every row of the view at once notes it
-// instead, and the window opens the view again in parts.
-template <typename Model>
-class OdNowaWCzesciach
-{
-public:
-    explicit OdNowaWCzesciach(Model *model) : m_model(model)
-    {
-        m_model->UstawWczytanieOdNowa([this] { return m_odNowa = true; });
-    }
-    ~OdNowaWCzesciach() { m_model->UstawWczytanieOdNowa({}); }
-    OdNowaWCzesciach(const OdNowaWCzesciach &) = delete;
-    OdNowaWCzesciach &operator=(const OdNowaWCzesciach &) = delete;
-    bool Potrzebne() const { return m_odNowa; }
-
-private:
-    Model *m_model;
-    bool m_odNowa = false;
-};
-
 } // namespace
 
 void TfrmMain::ZdarzenieBazy(int rodzaj)
@@ -277,9 +257,10 @@ void TfrmMain::PrzeladujRejestr()
         // the refresh reads only what was written
         Polecenie polecenie(*this);
         const int id = IdBiezacegoDokumentu();
-        OdNowaWCzesciach wczytanie(dsRejestr);
+        dsRejestr->OdNowaPotrzebne();
         OdswiezRejestr(*ibtRejestr, m_parametryRejestru, *dsRejestr, m_wczytywanieRejestru->Znacznik());
-        odNowa = wczytanie.Potrzebne();
+        // a refresh that would read every row at once: the view is opened again in parts
+        odNowa = dsRejestr->OdNowaPotrzebne();
         if (odNowa)
             return;
         const int wiersz = dsRejestr->WierszId(id);
@@ -309,9 +290,9 @@ void TfrmMain::PrzeladujRachunek()
     ZBledem([this, &odNowa] {
         Polecenie polecenie(*this);
         const int id = IdBiezacejOperacji();
-        OdNowaWCzesciach wczytanie(dsRachunek);
+        dsRachunek->OdNowaPotrzebne();
         OdswiezRachunek(*ibtRachunek, m_parametryRachunku, *dsRachunek, m_wczytywanieRachunku->Znacznik());
-        odNowa = wczytanie.Potrzebne();
+        odNowa = dsRachunek->OdNowaPotrzebne();
         if (odNowa)
             return;
         const int wiersz = dsRachunek->WierszId(id);
