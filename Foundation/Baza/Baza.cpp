@@ -245,17 +245,6 @@ QByteArray BlokPolaczenia(const QString &lokalizacja, const QString &uzytkownik,
     }
 }
 
-QString TekstKwoty4(qint64 wartosc)
-{
-    const bool ujemna = wartosc < 0;
-    const quint64 m = ujemna ? quint64(0) - quint64(wartosc) : quint64(wartosc);
-    QString calosc = QString::number(m / 10000);
-    for (int i = calosc.size() - 3; i > 0; i -= 3)
-        calosc.insert(i, QChar(0x00A0));
-    const QString ulamek = QStringLiteral("%1").arg(m % 10000, 4, 10, QLatin1Char('0'));
-    return (ujemna ? QStringLiteral("-") : QString()) + calosc + SeparatorDziesietny() + ulamek;
-}
-
 } // namespace BazaWewn
 
 using namespace BazaWewn;

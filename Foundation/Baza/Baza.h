@@ -200,8 +200,10 @@ private:
 // of transaction control, and a statement whose execution or cursor failed, are not kept. A
 // statement prepared on this attachment does not see what another attachment's DDL changed
 // later (a trigger added by another workstation's schema upgrade): the kept statements serve
-// one run of work only and are freed when the attachment has taken none of them for
-// BezczynnoscPamieciMs, so the next command prepares its statements afresh.
+// one run of work only. When the attachment has taken and let go of none for
+// BezczynnoscPamieciMs they are freed (on a thread that runs Qt's events by a timer then, on
+// any thread at its next statement), and a statement that a query held over such a pause is
+// freed when let go of, so the next command prepares its statements afresh.
 //
 // Reading: Otworz() executes a select and stands on the first row (Eof() when there is none).
 // Nastepny() / Poprzedni() move one row and return true, or stay where they are, set Eof() /
@@ -241,7 +243,8 @@ public:
     static quint64 LiczbaPrzygotowan();
     // How many statements an attachment keeps for reuse.
     static constexpr int LimitZachowanych = 128;
-    // After how long without a statement taken or let go of the kept statements are freed.
+    // After how many milliseconds without a statement taken or let go of the kept statements are
+    // freed.
     static int BezczynnoscPamieciMs;
 
     // Parameters (throw BladBazy for an unknown name or a value the parameter cannot hold).

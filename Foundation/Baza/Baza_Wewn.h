@@ -4,8 +4,11 @@
 
 #include <QElapsedTimer>
 
+class QTimer;
+
 #include <firebird/Interface.h>
 
+#include <memory>
 #include <vector>
 
 namespace BazaWewn {
@@ -43,9 +46,6 @@ QByteArray NazwaPliku(const QString &sciezka);
 QByteArray BlokPolaczenia(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo,
                           bool tworzenie, int rozmiarStrony);
 
-// Polish text of an amount with four decimals, grouped, for messages.
-QString TekstKwoty4(qint64 wartosc);
-
 // The tracer of UstawSledzenieBazy, nullptr when none.
 SledzenieBazy *Sledzenie();
 
@@ -70,12 +70,15 @@ void Zwolnij(Przygotowana &p);
 } // namespace BazaWewn
 
 // The prepared statements of one attachment that no query holds, the last let go of at the
-// end; at most Zapytanie::LimitZachowanych (the oldest is freed).
+// end; at most Zapytanie::LimitZachowanych (the oldest is freed). After
+// Zapytanie::BezczynnoscPamieciMs without a statement taken or let go of, they are freed: by the
+// next Wez or Oddaj, and on a thread that runs Qt's events (the program's main thread) also by a
+// timer, so an idle workstation holds none.
 class PamiecInstrukcji
 {
 public:
     PamiecInstrukcji() = default;
-    ~PamiecInstrukcji() { Wyczysc(); }
+    ~PamiecInstrukcji();
     PamiecInstrukcji(const PamiecInstrukcji &) = delete;
     PamiecInstrukcji &operator=(const PamiecInstrukcji &) = delete;
 
@@ -86,6 +89,14 @@ public:
     int Liczba() const { return int(m_wpisy.size()); }
 
 private:
+    // Frees the kept statements when none was taken or let go of for BezczynnoscPamieciMs; true
+    // when that was so.
+    bool WyczyscPoBezczynnosci();
+    // Starts the timer that frees them after the idle time (where events run).
+    void Pilnuj();
+
     std::vector<BazaWewn::Przygotowana> m_wpisy;
     QElapsedTimer m_uzyte; // since a statement was last taken or let go of
+    std::unique_ptr<QTimer> m_zegar;
+    int m_bezczynnoscZegara = 0; // the idle time the timer was started for
 };

@@ -3,6 +3,10 @@
 #include "Baza/Baza_Wewn.h"
 #include "Uslugi/Pieniadze.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <QDateTime>
 #include <QHash>
 
@@ -383,11 +387,43 @@ void BazaWewn::Zwolnij(Przygotowana &p)
 
 int Zapytanie::BezczynnoscPamieciMs = 2000;
 
-bool PamiecInstrukcji::Wez(const QByteArray &sql, size_t skrot, Przygotowana &p)
+PamiecInstrukcji::~PamiecInstrukcji() { Wyczysc(); }
+
+bool PamiecInstrukcji::WyczyscPoBezczynnosci()
 {
     // a pause in the work ends its run: what another attachment changed meanwhile is prepared anew
-    if (m_uzyte.isValid() && m_uzyte.elapsed() > Zapytanie::BezczynnoscPamieciMs)
-        Wyczysc();
+    if (!m_uzyte.isValid() || m_uzyte.elapsed() < Zapytanie::BezczynnoscPamieciMs)
+        return false;
+    Wyczysc();
+    return true;
+}
+
+void PamiecInstrukcji::Pilnuj()
+{
+    // a timer running checks again when it fires (unless the idle time was changed meanwhile)
+    if (m_zegar && m_zegar->isActive() && m_bezczynnoscZegara == Zapytanie::BezczynnoscPamieciMs)
+        return;
+    // only where events run (a thread without them frees at its next statement)
+    if (!m_zegar && (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance()))
+        return;
+    if (!m_zegar) {
+        m_zegar = std::make_unique<QTimer>();
+        m_zegar->setSingleShot(true);
+        QObject::connect(m_zegar.get(), &QTimer::timeout, m_zegar.get(), [this] {
+            WyczyscPoBezczynnosci();
+            // a statement taken or let go of since the timer started: the idle time counts from it
+            if (!m_wpisy.empty())
+                Pilnuj();
+        });
+    }
+    const qint64 uplynelo = m_uzyte.isValid() ? m_uzyte.elapsed() : 0;
+    m_bezczynnoscZegara = Zapytanie::BezczynnoscPamieciMs;
+    m_zegar->start(int(std::max<qint64>(0, m_bezczynnoscZegara - uplynelo)) + 1);
+}
+
+bool PamiecInstrukcji::Wez(const QByteArray &sql, size_t skrot, Przygotowana &p)
+{
+    WyczyscPoBezczynnosci();
     m_uzyte.start();
     // the most recent first: a statement let go of a moment ago is the likeliest to be asked for
     for (size_t i = m_wpisy.size(); i-- > 0;) {
@@ -403,12 +439,19 @@ bool PamiecInstrukcji::Wez(const QByteArray &sql, size_t skrot, Przygotowana &p)
 
 void PamiecInstrukcji::Oddaj(Przygotowana &&p)
 {
+    // nothing taken or let go of for the idle time: this statement was taken or prepared before
+    // the pause and held over it; neither it nor the others are kept for the next run
+    if (WyczyscPoBezczynnosci()) {
+        Zwolnij(p);
+        return;
+    }
     m_uzyte.start();
     m_wpisy.push_back(std::move(p));
     if (m_wpisy.size() > size_t(Zapytanie::LimitZachowanych)) {
         Zwolnij(m_wpisy.front());
         m_wpisy.erase(m_wpisy.begin());
     }
+    Pilnuj();
 }
 
 void PamiecInstrukcji::Wyczysc()
@@ -774,7 +817,7 @@ void Zapytanie::UstawLiczbe(const QString &nazwa, qint64 wartosc, int skala, boo
 {
     if (kurs && (wartosc > 2147483647LL || wartosc < -2147483648LL))
         throw BladBazy(QStringLiteral("Kurs %1 przekracza zakres kursu w bazie danych (najwyżej %2).")
-                           .arg(TekstKwoty4(wartosc), TekstKwoty4(2147483647LL)));
+                           .arg(TekstLiczbyWKomunikacie(wartosc, -4), TekstLiczbyWKomunikacie(2147483647LL, -4)));
     for (int poz : Param(nazwa))
         UstawLiczbeNa(poz, wartosc, skala, nazwa);
 }
@@ -839,9 +882,9 @@ void Zapytanie::Wykonaj(bool)
         throw BladBazy(QStringLiteral("Zapytanie nie ma transakcji."));
     Przygotuj();
     if (m_typInstrukcji == isc_info_sql_stmt_ddl) {
-        // no statement kept by the attachment may hold what the DDL changes
+        // no statement kept by the attachment may hold what the DDL changes (a DDL statement
+        // itself is never kept: DoZachowania)
         m_transakcja->m_baza->ZwolnijPrzygotowane();
-        m_nieZachowuj = true;
     }
     m_transakcja->Start();
     ITransaction *tra = m_transakcja->Uchwyt();

@@ -187,10 +187,25 @@ private:
         KomunikatSerwisowy(komunikat);
     }
 
+    // An object created when it is not there. Another workstation starting at the same moment may
+    // create it between the question and the statement: then the statement fails and the object
+    // is there, as wanted.
+    template <typename Jest>
+    void Utworz(Jest jest, const QString &sql, const QString &komunikat)
+    {
+        if (jest())
+            return;
+        try {
+            Wykonaj(sql, komunikat);
+        } catch (const BladBazy &) {
+            if (!jest())
+                throw;
+        }
+    }
+
     void Kolumna(const QString &tabela, const QString &pole, const QString &sql, const QString &komunikat)
     {
-        if (!JestPole(b, tabela, pole))
-            Wykonaj(sql, komunikat);
+        Utworz([&] { return JestPole(b, tabela, pole); }, sql, komunikat);
     }
     // A column added with a default reads NULL in the rows that were there before it, not the
     // default; so do the rows of a database upgraded by an older version. Such rows get their
@@ -203,18 +218,16 @@ private:
     void Domyslne(const QString &tabela, const QString &klucz, const QList<QPair<QString, int>> &pola);
     void Tabela(const QString &tabela, const QString &sql, const QString &komunikat)
     {
-        if (!JestTabela(b, tabela))
-            Wykonaj(sql, komunikat);
+        Utworz([&] { return JestTabela(b, tabela); }, sql, komunikat);
     }
     void Indeks(const QString &indeks, const QString &sql, const QString &komunikat)
     {
-        if (!JestIndeks(b, indeks))
-            Wykonaj(sql, komunikat);
+        Utworz([&] { return JestIndeks(b, indeks); }, sql, komunikat);
     }
     void Generator(const QString &generator, const QString &komunikat)
     {
-        if (!JestGenerator(b, generator))
-            Wykonaj(QStringLiteral("CREATE GENERATOR \"%1\"").arg(generator), komunikat);
+        Utworz([&] { return JestGenerator(b, generator); }, QStringLiteral("CREATE GENERATOR \"%1\"").arg(generator),
+               komunikat);
     }
     void KluczObcy(const QString &tabela, const QString &pole, const QString &docelowa, const QString &komunikat)
     {
@@ -227,29 +240,27 @@ private:
     void TriggerId(const QString &tabela, const QString &pole, const QString &komunikat)
     {
         const QString trigger = QStringLiteral("T$_") + pole;
-        if (JestTrigger(b, trigger))
-            return;
-        Wykonaj(QStringLiteral("CREATE TRIGGER \"%1\" FOR \"%2\"\n"
-                               "ACTIVE BEFORE INSERT POSITION 0\n"
-                               "AS\n"
-                               "BEGIN\n"
-                               "  IF (NEW.\"%3\" IS NULL) THEN\n"
-                               "    NEW.\"%3\" = GEN_ID(\"G$_%3\", 1);\n"
-                               "END")
-                    .arg(trigger, tabela, pole),
-                komunikat);
+        Utworz([&] { return JestTrigger(b, trigger); },
+               QStringLiteral("CREATE TRIGGER \"%1\" FOR \"%2\"\n"
+                              "ACTIVE BEFORE INSERT POSITION 0\n"
+                              "AS\n"
+                              "BEGIN\n"
+                              "  IF (NEW.\"%3\" IS NULL) THEN\n"
+                              "    NEW.\"%3\" = GEN_ID(\"G$_%3\", 1);\n"
+                              "END")
+                   .arg(trigger, tabela, pole),
+               komunikat);
     }
     // An event trigger: every committed change of the table posts its event.
     void TriggerZdarzenia(const QString &trigger, const QString &tabela, const QString &kiedy, const QString &cialo,
                           const QString &komunikat)
     {
-        if (JestTrigger(b, trigger))
-            return;
-        Wykonaj(QStringLiteral("CREATE TRIGGER \"%1\" FOR \"%2\"\n"
-                               "ACTIVE AFTER %3 POSITION 0\n")
-                        .arg(trigger, tabela, kiedy)
-                    + cialo,
-                komunikat);
+        Utworz([&] { return JestTrigger(b, trigger); },
+               QStringLiteral("CREATE TRIGGER \"%1\" FOR \"%2\"\n"
+                              "ACTIVE AFTER %3 POSITION 0\n")
+                       .arg(trigger, tabela, kiedy)
+                   + cialo,
+               komunikat);
     }
 
     void KontrahentIDokumentyZaliczek();
@@ -518,8 +529,7 @@ void Aktualizacja::Domyslne(const QString &tabela, const QString &klucz, const Q
             throw;
         return;
     }
-    Wykonaj(QStringLiteral("CREATE GENERATOR \"%1\"").arg(znacznik),
-            QStringLiteral("Uzupełniono wartości domyślne w tabeli %1").arg(tabela));
+    Generator(znacznik, QStringLiteral("Uzupełniono wartości domyślne w tabeli %1").arg(tabela));
 }
 
 // Contractor 1 serves every company; documents 1 and 2 hold the prepayments not yet assigned.
@@ -596,7 +606,7 @@ void Aktualizacja::DatyRozliczen()
         return;
     bool oznacz = false;
     if (!JestPole(b, "Rejestr", "DatyRozlicz")) {
-        Wykonaj(R"(alter table REJESTR add "DATYROZLICZ" CHAR(118))", REJESTR_ZMIANA);
+        Kolumna("Rejestr", "DatyRozlicz", R"(alter table REJESTR add "DATYROZLICZ" CHAR(118))", REJESTR_ZMIANA);
         m_usunUkladWidoku = true;
         oznacz = true;
     } else {
@@ -612,8 +622,7 @@ void Aktualizacja::DatyRozliczen()
     if (oznacz)
         Wykonaj(QStringLiteral("UPDATE REJESTR SET DATYROZLICZ='*** kliknij w ROZLICZENIA ***' WHERE ROZLICZONE>0"),
                 QStringLiteral("Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** "));
-    Wykonaj(QStringLiteral("CREATE GENERATOR \"%1\"").arg(znacznik),
-            QStringLiteral("Zapamiętano oznaczenie dokumentów rozliczonych przed polem DATYROZLICZ"));
+    Generator(znacznik, QStringLiteral("Zapamiętano oznaczenie dokumentów rozliczonych przed polem DATYROZLICZ"));
 }
 
 } // namespace

@@ -112,11 +112,9 @@ class ZrodloWidoku
 {
 public:
     virtual ~ZrodloWidoku() = default;
-    // "select <columns> ", "from <table> where <filter>", the order clause (the id last), the id
-    // column and the table.
+    // "select <columns> ", "from <table> where <filter>", the id column and the table.
     virtual QString Kolumny() const = 0;
     virtual QString Warunek() const = 0;
-    virtual QString Porzadek() const = 0;
     virtual QString KolumnaId() const = 0;
     virtual QString Tabela() const = 0;
     virtual void Ustaw(Zapytanie &q) const = 0;
@@ -212,7 +210,6 @@ public:
 
     QString Kolumny() const override { return KolumnyRejestruSQL(); }
     QString Warunek() const override { return WarunekRejestruSQL(m_p.indeksGrupy); }
-    QString Porzadek() const override { return PorzadekRejestruSQL(m_p.porzadek) + QStringLiteral(",rejestr.idrejestr"); }
     QString KolumnaId() const override { return QStringLiteral("rejestr.idrejestr"); }
     QString Tabela() const override { return QStringLiteral("rejestr"); }
     void Ustaw(Zapytanie &q) const override { UstawParametryRejestru(q, m_p); }
@@ -354,7 +351,6 @@ public:
 
     QString Kolumny() const override { return KolumnyRachunkuSQL(); }
     QString Warunek() const override { return WarunekRachunkuSQL(m_p); }
-    QString Porzadek() const override { return QStringLiteral("rachunek.data,rachunek.idrachunek"); }
     QString KolumnaId() const override { return QStringLiteral("rachunek.idrachunek"); }
     QString Tabela() const override { return QStringLiteral("rachunek"); }
     void Ustaw(Zapytanie &q) const override { UstawParametryRachunku(q, m_p); }

@@ -30,20 +30,22 @@ const char KolumnyRejestru[] =
     "rejestr.zalokowany, rejestr.terminplatnosci, trim(trailing from rejestr.datyrozlicz) as datyrozlicz, "
     "rejestr.korektapln, rejestr.rdb$record_version as wersja ";
 
-const char WarunekRejestru[] =
-    "from rejestr where rejestr.status=:status and rejestr.data>:startdate and rejestr.data<:enddate "
-    "and rejestr.idfirma=:idfirma";
-// The same with every column turned into an expression ("+0"), which no index serves.
-const char WarunekRejestruBezIndeksow[] =
-    "from rejestr where rejestr.status+0=:status and rejestr.data+0>:startdate and rejestr.data+0<:enddate "
-    "and rejestr.idfirma+0=:idfirma";
+// The register's filter. With `bezIndeksow` every column is turned into an expression ("+0"),
+// which no index serves (the same filter tested on the rows of a range of the key).
+QString WarunekRejestru(bool bezIndeksow = false)
+{
+    return QStringLiteral("from rejestr where rejestr.status%1=:status and rejestr.data%1>:startdate and "
+                          "rejestr.data%1<:enddate and rejestr.idfirma%1=:idfirma")
+        .arg(bezIndeksow ? QStringLiteral("+0") : QString());
+}
 
 QString WarunekGrupy(int indeksGrupy, bool bezIndeksow = false)
 {
+    const QString k = bezIndeksow ? QStringLiteral("+0") : QString();
     if (indeksGrupy == GrupaBrak)
-        return bezIndeksow ? QStringLiteral(" and rejestr.idgrupa+0 is null") : QStringLiteral(" and rejestr.idgrupa is null");
+        return QStringLiteral(" and rejestr.idgrupa%1 is null").arg(k);
     if (indeksGrupy > GrupaBrak)
-        return bezIndeksow ? QStringLiteral(" and rejestr.idgrupa+0=:idgrupa") : QStringLiteral(" and rejestr.idgrupa=:idgrupa");
+        return QStringLiteral(" and rejestr.idgrupa%1=:idgrupa").arg(k);
     return QString();
 }
 
@@ -101,11 +103,9 @@ QString KolumnyRejestruSQL() { return QString::fromLatin1(KolumnyRejestru); }
 QString WarunekRejestruSQL(int indeksGrupy, bool bezIndeksow)
 {
     // the inner joins of the contractor and the currency leave out a document without either
-    if (bezIndeksow)
-        return QString::fromLatin1(WarunekRejestruBezIndeksow) + WarunekGrupy(indeksGrupy, true) +
-               QStringLiteral(" and rejestr.idkontrahent+0 is not null and rejestr.idwaluta+0 is not null");
-    return QString::fromLatin1(WarunekRejestru) + WarunekGrupy(indeksGrupy) +
-           QStringLiteral(" and rejestr.idkontrahent is not null and rejestr.idwaluta is not null");
+    return WarunekRejestru(bezIndeksow) + WarunekGrupy(indeksGrupy, bezIndeksow) +
+           QStringLiteral(" and rejestr.idkontrahent%1 is not null and rejestr.idwaluta%1 is not null")
+               .arg(bezIndeksow ? QStringLiteral("+0") : QString());
 }
 
 void UstawParametryRejestru(Zapytanie &q, const ParametryRejestru &p)
@@ -270,7 +270,7 @@ void PrzygotujRejestr(Zapytanie &q, const ParametryRejestru &p)
 
 void PrzygotujNumeryRejestru(Zapytanie &q, const ParametryRejestru &p)
 {
-    q.UstawSQL(QStringLiteral("select rejestr.numer ") + QString::fromLatin1(WarunekRejestru) + WarunekGrupy(p.indeksGrupy));
+    q.UstawSQL(QStringLiteral("select rejestr.numer ") + WarunekRejestru() + WarunekGrupy(p.indeksGrupy));
     UstawParametryRejestru(q, p);
 }
 

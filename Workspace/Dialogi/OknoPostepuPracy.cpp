@@ -53,12 +53,17 @@ void OknoPostepuPracy::PokazJesliPora()
     show();
 }
 
-void OknoPostepuPracy::UstawPostep(int zrobione, int wszystkie)
+void OknoPostepuPracy::UstawPostep(int zrobione, int wszystkie, bool tylkoRysuj)
 {
     if (pbPostep->maximum() != wszystkie)
         pbPostep->setRange(0, qMax(0, wszystkie));
     if (wszystkie > 0)
         pbPostep->setValue(qBound(0, zrobione, wszystkie));
+    if (tylkoRysuj) {
+        if (isVisible())
+            repaint();
+        return;
+    }
     PokazJesliPora();
     if (isVisible())
         QCoreApplication::processEvents(); // the window paints while the job runs

@@ -18,8 +18,11 @@ public:
     OknoPostepuPracy(const QString &tekst, const QString &tytul, int zwlokaMs, QWidget *rodzic);
     ~OknoPostepuPracy() override;
 
-    // The units done and the units in all (both 0 while the count is unknown).
-    void UstawPostep(int zrobione, int wszystkie);
+    // The units done and the units in all (both 0 while the count is unknown); the window shows
+    // itself when due and the events run, so that it paints. With `tylkoRysuj` it only repaints
+    // itself when shown: no event is processed (a job that holds a lock lets no timer, database
+    // event or other window act meanwhile) and it does not show itself.
+    void UstawPostep(int zrobione, int wszystkie, bool tylkoRysuj = false);
     void UstawTekst(const QString &tekst);
     QString Tekst() const;
 

@@ -100,52 +100,6 @@ void TfrmMain::UtworzZapytania()
     Baza &b = DataModule1->IBDatabase1;
     ibtRejestr = std::make_unique<Transakcja>(b, OpcjeTransakcji{}, false);
     ibtRachunek = std::make_unique<Transakcja>(b, OpcjeTransakcji{}, false);
-    ibtRachunekUpdateLokowanie = std::make_unique<Transakcja>(b, OpcjeTransakcji{}, false);
-    ibtKontrahent = std::make_unique<Transakcja>(b, OpcjeTransakcji{}, false);
-    const auto z = [](Transakcja &tr, const char *sql) { return std::make_unique<Zapytanie>(tr, QString::fromLatin1(sql)); };
-    ibqRejestrInsert = z(*ibtRejestr,
-                         "INSERT INTO REJESTR (STATUS, IDFIRMA, NUMER, DATA, TERMINPLATNOSCI, DATAPRZELI, NETTO, "
-                         "ROZLICZONE, KURS, JEDNOSTKA, NUMERTABELI, IDWALUTA, IDKONTRAHENT, IDRODZAJETABEL, IDGRUPA, "
-                         "ROZNICADODATNIA, ROZNICAUJEMNA) VALUES (:STATUS, :IDFIRMA, :NUMER, :DATA, :TERMINPLATNOSCI, "
-                         ":DATAPRZELI, :NETTO, :ROZLICZONE, :KURS, :JEDNOSTKA, :NUMERTABELI, :IDWALUTA, :IDKONTRAHENT, "
-                         ":IDRODZAJETABEL, :IDGRUPA, :ROZNICADODATNIA, :ROZNICAUJEMNA)");
-    ibqRejestrUpdate = z(*ibtRejestr,
-                         "UPDATE REJESTR SET NUMER=:NUMER, DATA=:DATA, TERMINPLATNOSCI=:TERMINPLATNOSCI, "
-                         "DATAPRZELI=:DATAPRZELI, NETTO=:NETTO, KURS=:KURS, JEDNOSTKA=:JEDNOSTKA, "
-                         "NUMERTABELI=:NUMERTABELI, IDWALUTA=:IDWALUTA, IDKONTRAHENT=:IDKONTRAHENT, "
-                         "IDRODZAJETABEL=:IDRODZAJETABEL, IDGRUPA=:IDGRUPA WHERE IDREJESTR=:idrejestr");
-    ibqRejestrUpdateRozliczone = z(*ibtRejestr,
-                                   "UPDATE REJESTR SET ROZLICZONE=:ROZLICZONE, ROZNICADODATNIA=:ROZNICADODATNIA, "
-                                   "ROZNICAUJEMNA=:ROZNICAUJEMNA, DATYROZLICZ=:DATYROZLICZ WHERE IDREJESTR=:idrejestr");
-    ibqRejestrUpdateLokowanie =
-        z(*ibtRejestr, "UPDATE REJESTR SET ZALOKOWANY=:zalokowany WHERE IDREJESTR=:idrejestr");
-    ibqRejestrUpdateKorektaPLN =
-        z(*ibtRejestr, "UPDATE REJESTR SET KOREKTAPLN=:korektapln WHERE IDREJESTR=:idrejestr");
-    ibqRejestrDelete = z(*ibtRejestr, "DELETE FROM REJESTR WHERE IDREJESTR=:ID");
-    ibqRejestrDeleteAll = z(*ibtRejestr,
-                            "DELETE FROM REJESTR WHERE rejestr.status=:status and rejestr.data>:startdate and "
-                            "rejestr.data<:enddate and rejestr.rozliczone=0 and rejestr.idfirma=:idfirma");
-    ibqRachunekInsert = z(*ibtRachunek,
-                          "INSERT INTO RACHUNEK (IDFIRMA, IDRACHUNKIWAL, NUMER, DATA, DATAPRZELI, DEBET, CREDIT, SALDO, "
-                          "DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, NUMERTABELI, IDWALUTA, IDKONTRAHENT, "
-                          "IDRODZAJETABEL, OPIS, NIEOBLICZAJ, ROZNICADODATNIA, RAVG, DOIDRACHUNEK) VALUES (:IDFIRMA, "
-                          ":IDRACHUNKIWAL, :NUMER, :DATA, :DATAPRZELI, :DEBET, :CREDIT, :SALDO, :DEBETROZLICZ, "
-                          ":CREDITROZLICZ, :KURS, :JEDNOSTKA, :NUMERTABELI, :IDWALUTA, :IDKONTRAHENT, :IDRODZAJETABEL, "
-                          ":OPIS, :NIEOBLICZAJ, :ROZNICADODATNIA, :RAVG, :DOIDRACHUNEK)");
-    ibqRachunekUpdate = z(*ibtRachunek,
-                          "UPDATE RACHUNEK SET NUMER=:NUMER, DATA=:DATA, DATAPRZELI=:DATAPRZELI, DEBET=:DEBET, "
-                          "CREDIT=:CREDIT, KURS=:KURS, JEDNOSTKA=:JEDNOSTKA, NUMERTABELI=:NUMERTABELI, "
-                          "IDKONTRAHENT=:IDKONTRAHENT, IDRODZAJETABEL=:IDRODZAJETABEL, OPIS=:OPIS, "
-                          "NIEOBLICZAJ=:NIEOBLICZAJ, ROZNICADODATNIA=:ROZNICADODATNIA, RAVG=:RAVG "
-                          "WHERE IDRACHUNEK=:idrachunek");
-    ibqRachunekDelete = z(*ibtRachunek, "DELETE FROM RACHUNEK WHERE IDRACHUNEK=:ID");
-    ibqRachunekUpdateSaldo = z(*ibtRachunek, "UPDATE RACHUNEK SET SALDO=:saldo WHERE IDRACHUNEK=:idrachunek");
-    ibqRachunekUpdateLokowanie =
-        z(*ibtRachunekUpdateLokowanie, "UPDATE RACHUNEK SET ZALOKOWANY=:zalokowany WHERE IDRACHUNEK=:idrachunek");
-    ibqKontrahentInsert = z(*ibtKontrahent,
-                            "INSERT INTO KONTRAHENT (NAZWA1, NAZWA2, ULICA, NUMERDOMU, MIEJSCOWOSC, KODPOCZTOWY, NIP, "
-                            "KRAJ, TELEFON, IDFIRMA) VALUES (:NAZWA1, :NAZWA2, :ULICA, :NUMERDOMU, :MIEJSCOWOSC, "
-                            ":KODPOCZTOWY, :NIP, :KRAJ, :TELEFON, :IDFIRMA)");
 }
 
 void TfrmMain::UtworzKontrolki()

@@ -215,24 +215,9 @@ public:
     QPushButton *Panel3 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
 
-    // Transactions and statements of the window (on the data module's database).
+    // The transactions of the window's views (on the data module's database).
     std::unique_ptr<Transakcja> ibtRejestr;
     std::unique_ptr<Transakcja> ibtRachunek;
-    std::unique_ptr<Transakcja> ibtRachunekUpdateLokowanie;
-    std::unique_ptr<Transakcja> ibtKontrahent;
-    std::unique_ptr<Zapytanie> ibqRejestrInsert;
-    std::unique_ptr<Zapytanie> ibqRejestrUpdate;
-    std::unique_ptr<Zapytanie> ibqRejestrUpdateRozliczone;
-    std::unique_ptr<Zapytanie> ibqRejestrUpdateLokowanie;
-    std::unique_ptr<Zapytanie> ibqRejestrUpdateKorektaPLN;
-    std::unique_ptr<Zapytanie> ibqRejestrDelete;
-    std::unique_ptr<Zapytanie> ibqRejestrDeleteAll;
-    std::unique_ptr<Zapytanie> ibqRachunekInsert;
-    std::unique_ptr<Zapytanie> ibqRachunekUpdate;
-    std::unique_ptr<Zapytanie> ibqRachunekDelete;
-    std::unique_ptr<Zapytanie> ibqRachunekUpdateSaldo;
-    std::unique_ptr<Zapytanie> ibqRachunekUpdateLokowanie;
-    std::unique_ptr<Zapytanie> ibqKontrahentInsert;
 
     // ---- actions ------------------------------------------------------------------------
     QAction *actRozliczenie, *actRodzajeTabel, *actKontrahenci, *actWaluty, *actDodaj, *actKasuj, *actPopraw,
@@ -296,6 +281,8 @@ public:
     void PolaczKsiegowanie();
     // The account view's rows as the posting engine checks them, in the grid's order: every row
     // (the whole view read first), or the rows od..do_ alone (read first when they are not).
+    // Empty when they cannot all be read (the message shown): callers index the rows by their
+    // place, so a missing row must never shift the others.
     QVector<struct PozycjaWidoku> PozycjeWidokuRachunku(int od = 0, int do_ = -1);
     void actZaksiegujExecute();
     void actOdksiegujExecute();
@@ -495,6 +482,8 @@ private:
     // events (Main_Zycie.cpp)
     void ZdarzenieBazy(int rodzaj);
     void OdswiezOczekujace();
+    // At the end of a view's load: the refresh that events asked for meanwhile.
+    void ZaplanujOdswiezenie();
     void PrzeladujRejestr();
     void PrzeladujRachunek();
     void ZarejestrujZdarzenia();

@@ -17,8 +17,6 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
-#include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
@@ -133,9 +131,17 @@ QVector<PozycjaWidoku> TfrmMain::PozycjeWidokuRachunku(int od, int do_)
     } else {
         if (!CzytajWierszeRachunku(od, do_))
             return widok;
-        for (int i = std::max(0, od); i <= std::min(do_, dsRachunek->rowCount() - 1); ++i)
-            if (const WierszRachunku *w = dsRachunek->Wiersz(i))
-                wiersze << w;
+        for (int i = std::max(0, od); i <= std::min(do_, dsRachunek->rowCount() - 1); ++i) {
+            const WierszRachunku *w = dsRachunek->Wiersz(i);
+            if (!w) {
+                // a row the grid holds no values of: the command would act on its neighbour
+                KomunikatBlad(QStringLiteral("Nie udało się odczytać operacji rachunku. Widok zostanie wczytany "
+                                             "ponownie; proszę powtórzyć polecenie."));
+                ZBledem([this] { OtworzBiezacyWidok(); });
+                return widok;
+            }
+            wiersze << w;
+        }
     }
     widok.reserve(wiersze.size());
     for (const WierszRachunku *w : wiersze)
@@ -198,19 +204,8 @@ public:
     }
     void operator()(int zrobione, int wszystkie, bool blokada)
     {
-        const QString tekst = m_tytul + QStringLiteral("\n%1 z %2").arg(zrobione).arg(wszystkie);
-        if (!blokada) {
-            m_okno.UstawTekst(tekst);
-            m_okno.UstawPostep(zrobione, wszystkie); // shows the window when due, events processed
-            return;
-        }
-        m_okno.lblTekst->setText(tekst);
-        if (m_okno.pbPostep->maximum() != wszystkie)
-            m_okno.pbPostep->setRange(0, qMax(0, wszystkie));
-        if (wszystkie > 0)
-            m_okno.pbPostep->setValue(qBound(0, zrobione, wszystkie));
-        if (m_okno.isVisible())
-            m_okno.repaint();
+        m_okno.UstawTekst(m_tytul + QStringLiteral("\n%1 z %2").arg(zrobione).arg(wszystkie));
+        m_okno.UstawPostep(zrobione, wszystkie, blokada);
     }
 
 private:

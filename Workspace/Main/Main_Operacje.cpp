@@ -16,6 +16,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
+#include "Uslugi/Narzedzia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -380,14 +381,10 @@ void TfrmMain::actSzukajExecute()
         bbtnSzukaj->setFont(f);
         bbtnSzukaj->setText(QStringLiteral("Powrót"));
         bbtnSzukaj->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        {
+            KursorOczekiwania klepsydra;
             OtworzBiezacyWidok();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         if (dsRachunek->rowCount() > 0)
             UstawBiezacyWiersz(dbgRachunek, dsRachunek->rowCount() - 1);
         UstawDostepnoscAkcji();

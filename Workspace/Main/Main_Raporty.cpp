@@ -13,6 +13,7 @@
 #include "Raporty/Zestawienia.h"
 #include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
+#include "Uslugi/Narzedzia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,9 +59,11 @@ void TfrmMain::PolaczRaporty()
 
 void TfrmMain::SumujRoznice()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SumyRoznic s = ::SumujRoznice(dsRejestr->Wiersze());
-    QApplication::restoreOverrideCursor();
+    SumyRoznic s;
+    {
+        KursorOczekiwania klepsydra;
+        s = ::SumujRoznice(dsRejestr->Wiersze());
+    }
     SumaDodatnia = s.dodatnia;
     SumaUjemna = s.ujemna;
 }
@@ -120,15 +123,11 @@ void TfrmMain::actZestawienieAnalityczneExecute()
 
     Zapytanie &q = DataModule1->ibqRozliczenie;
     PrzygotujZestawienieAnalityczne(q, o, IDFirma, PorzadekRejestru);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<WierszRozliczenia> wiersze;
-    try {
+    {
+        KursorOczekiwania klepsydra;
         wiersze = DataModule1->WierszeRozliczenia();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     SumyRoznic sumy;
     const TabelaRaportu tabela = TabelaRozliczen(wiersze, &sumy);
 
@@ -168,15 +167,11 @@ void ZestawienieDokumentow(TfrmMain &okno, bool nierozliczone)
 
     Zapytanie &q = DataModule1->ibqRejestrNierozliczonych;
     PrzygotujZestawienieDokumentow(q, nierozliczone, o, IDFirma, PorzadekRejestru);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     TabelaRaportu tabela({});
-    try {
+    {
+        KursorOczekiwania klepsydra;
         tabela = CzytajZestawienieDokumentow(q);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
 
     RaportRtf r;
     r.szablon = nierozliczone ? QStringLiteral("zestnierozl.rtf") : QStringLiteral("zestwszystkich.rtf");
@@ -266,15 +261,11 @@ void TfrmMain::DrukujWyciagRachunku(const QString &szablon, const QString &plikW
         OpcjeWyciagu o = OpcjeWyciagu::ZGlobalnych();
         o.od = od;
         o.do_ = do_;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         QVector<WierszRachunku> wiersze;
-        try {
+        {
+            KursorOczekiwania klepsydra;
             wiersze = CzytajOperacje([&](Zapytanie &q) { PrzygotujWyciag(q, o, IDRachunkiWal218, IDFirma); }, false);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         SumyWyciagu sumy;
         const TabelaRaportu tabela = TabelaOperacji(wiersze, o.roznicaFIFO, o.roznicaAVG, &sumy);
 
@@ -297,15 +288,11 @@ void TfrmMain::DrukujWyciagRachunku(const QString &szablon, const QString &plikW
 void TfrmMain::DrukujZestawienieSald(const QString &szablon, const QString &plikWynikowy)
 {
     ZPowrotemWidoku(*this, [&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         QVector<WierszRachunku> wiersze;
-        try {
+        {
+            KursorOczekiwania klepsydra;
             wiersze = CzytajOperacje([&](Zapytanie &q) { PrzygotujZestawienieSald(q, IDRachunkiWal218, IDFirma); }, true);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         SumyWyciagu sumy;
         const TabelaRaportu tabela = TabelaOperacji(wiersze, false, false, &sumy);
 

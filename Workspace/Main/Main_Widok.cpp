@@ -136,6 +136,7 @@ void TfrmMain::OtworzRejestr()
             // have changed the count
             UstawDostepnoscAkcji();
             emit WczytanoWidok(m_parametryRejestru.status);
+            ZaplanujOdswiezenie();
         };
         m_wczytywanieRejestru->opisBledu = [](const BladBazy &b) {
             return QStringLiteral("Nie udało się wczytać całego rejestru; widok pozostaje pusty. Proszę otworzyć go "
@@ -175,7 +176,10 @@ void TfrmMain::OtworzRachunek()
         m_wczytywanieRachunku = std::make_unique<WczytywanieSiatki<WierszRachunku, &WierszRachunku::IDRACHUNEK>>(
             dsRachunek, dbgRachunek);
         m_wczytywanieRachunku->wstrzymane = [this] { return m_polecenia > 0; };
-        m_wczytywanieRachunku->poWczytaniu = [this] { emit WczytanoWidok(rrRachunki); };
+        m_wczytywanieRachunku->poWczytaniu = [this] {
+            emit WczytanoWidok(rrRachunki);
+            ZaplanujOdswiezenie();
+        };
         m_wczytywanieRachunku->opisBledu = [](const BladBazy &b) {
             return QStringLiteral("Nie udało się wczytać wszystkich operacji rachunku; widok pozostaje pusty. Proszę "
                                   "otworzyć go ponownie.\r\n\r\n") +

@@ -185,26 +185,6 @@ namespace {
 // Events within this many milliseconds of a reload make one reload together.
 constexpr int OdstepZdarzen = 30;
 
-// For the time of a refresh: a refresh that would read every row of the view at once notes it
-// instead, and the window opens the view again in parts.
-template <typename Model>
-class OdNowaWCzesciach
-{
-public:
-    explicit OdNowaWCzesciach(Model *model) : m_model(model)
-    {
-        m_model->UstawWczytanieOdNowa([this] { return m_odNowa = true; });
-    }
-    ~OdNowaWCzesciach() { m_model->UstawWczytanieOdNowa({}); }
-    OdNowaWCzesciach(const OdNowaWCzesciach &) = delete;
-    OdNowaWCzesciach &operator=(const OdNowaWCzesciach &) = delete;
-    bool Potrzebne() const { return m_odNowa; }
-
-private:
-    Model *m_model;
-    bool m_odNowa = false;
-};
-
 } // namespace
 
 void TfrmMain::ZdarzenieBazy(int rodzaj)
@@ -221,11 +201,16 @@ void TfrmMain::ZdarzenieBazy(int rodzaj)
     }
 }
 
+void TfrmMain::ZaplanujOdswiezenie()
+{
+    if ((m_oczekujeRejestr || m_oczekujeRachunek) && !m_zegarZdarzen.isActive())
+        m_zegarZdarzen.start(OdstepZdarzen);
+}
+
 void TfrmMain::KoniecPolecenia()
 {
     WznowWczytywanie();
-    if ((m_oczekujeRejestr || m_oczekujeRachunek) && !m_zegarZdarzen.isActive())
-        m_zegarZdarzen.start(OdstepZdarzen);
+    ZaplanujOdswiezenie();
 }
 
 void TfrmMain::OdswiezOczekujace()
@@ -240,11 +225,14 @@ void TfrmMain::OdswiezOczekujace()
         m_zegarZdarzen.start(OdstepZdarzen);
         return;
     }
-    if (m_oczekujeRejestr) {
+    // a view still coming in is left to come in: opening it again would throw away what it read,
+    // and another workstation writing more often than the load takes would never let it end.
+    // The refresh at its end reads what was written since the load began.
+    if (m_oczekujeRejestr && !(m_wczytywanieRejestru && m_wczytywanieRejestru->Trwa())) {
         m_oczekujeRejestr = false;
         PrzeladujRejestr();
     }
-    if (m_oczekujeRachunek) {
+    if (m_oczekujeRachunek && !(m_wczytywanieRachunku && m_wczytywanieRachunku->Trwa())) {
         m_oczekujeRachunek = false;
         PrzeladujRachunek();
     }
@@ -269,9 +257,10 @@ void TfrmMain::PrzeladujRejestr()
         // the refresh reads only what was written
         Polecenie polecenie(*this);
         const int id = IdBiezacegoDokumentu();
-        OdNowaWCzesciach wczytanie(dsRejestr);
+        dsRejestr->OdNowaPotrzebne();
         OdswiezRejestr(*ibtRejestr, m_parametryRejestru, *dsRejestr, m_wczytywanieRejestru->Znacznik());
-        odNowa = wczytanie.Potrzebne();
+        // a refresh that would read every row at once: the view is opened again in parts
+        odNowa = dsRejestr->OdNowaPotrzebne();
         if (odNowa)
             return;
         const int wiersz = dsRejestr->WierszId(id);
@@ -301,9 +290,9 @@ void TfrmMain::PrzeladujRachunek()
     ZBledem([this, &odNowa] {
         Polecenie polecenie(*this);
         const int id = IdBiezacejOperacji();
-        OdNowaWCzesciach wczytanie(dsRachunek);
+        dsRachunek->OdNowaPotrzebne();
         OdswiezRachunek(*ibtRachunek, m_parametryRachunku, *dsRachunek, m_wczytywanieRachunku->Znacznik());
-        odNowa = wczytanie.Potrzebne();
+        odNowa = dsRachunek->OdNowaPotrzebne();
         if (odNowa)
             return;
         const int wiersz = dsRachunek->WierszId(id);

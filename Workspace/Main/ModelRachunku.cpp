@@ -134,7 +134,7 @@ QString ModelRachunku::Tekst(const WierszRachunku &w, int kolumna)
 QVariant ModelRachunku::data(const QModelIndex &indeks, int rola) const
 {
     // a row not read yet (the view still coming in) shows empty cells
-    const WierszRachunku *w = indeks.isValid() ? WierszWczytany(indeks.row()) : nullptr;
+    const WierszRachunku *w = indeks.isValid() ? Wiersz(indeks.row()) : nullptr;
     if (!w)
         return (indeks.isValid() && rola == RolaId && indeks.row() < rowCount()) ? QVariant(IdWiersza(indeks.row()))
                                                                                : QVariant();

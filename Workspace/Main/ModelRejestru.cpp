@@ -87,7 +87,7 @@ QString ModelRejestru::Tekst(const WierszRejestru &w, int kolumna)
 QVariant ModelRejestru::data(const QModelIndex &indeks, int rola) const
 {
     // a row not read yet (the view still coming in) shows empty cells
-    const WierszRejestru *w = indeks.isValid() ? WierszWczytany(indeks.row()) : nullptr;
+    const WierszRejestru *w = indeks.isValid() ? Wiersz(indeks.row()) : nullptr;
     if (!w)
         return (indeks.isValid() && rola == RolaId && indeks.row() < rowCount()) ? QVariant(IdWiersza(indeks.row()))
                                                                                : QVariant();

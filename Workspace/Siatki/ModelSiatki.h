@@ -15,6 +15,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QDate;
 
@@ -31,7 +32,7 @@ QString TekstDatySiatki(const QDate &data);
 // rows read, not a million empty rows); a row read beyond the array waits beside it until the
 // array reaches its place.
 //
-// Reading a row (Wiersz, WierszWczytany, the data of a cell) never changes the model. The rest of
+// Reading a row (Wiersz, the data of a cell) never changes the model. The rest of
 // a view is read only where that is said: Wiersze (every row) and DokonczWczytywanie read it all,
 // and only then may rows the view leaves out after all go (the rows after them move up).
 template <typename W, int W::*Id>
@@ -82,7 +83,6 @@ public:
         const auto it = m_poza.constFind(wiersz);
         return it != m_poza.constEnd() ? &*it : nullptr;
     }
-    const W *WierszWczytany(int wiersz) const { return Wiersz(wiersz); }
 
     // ---- a view in parts ----
     // Every row of the view by its id, in the view's order, none read yet (a model reset).
@@ -222,10 +222,15 @@ public:
         emit dataChanged(index(qMin(skad, dokad), 0), index(qMax(skad, dokad), columnCount() - 1));
     }
     void Zastap(QVector<W> wiersze) override { UstawWiersze(std::move(wiersze)); }
-    // Who loads the view anew in parts instead of a refresh reading every row at once (see
-    // EdycjaWierszy::WczytaOdNowa); none: the refresh reads them.
-    void UstawWczytanieOdNowa(std::function<bool()> wczytanie) { m_wczytanieOdNowa = std::move(wczytanie); }
-    bool WczytaOdNowa() override { return m_wczytanieOdNowa && m_wczytanieOdNowa(); }
+    // A refresh that would read every row at once leaves the rows as they are: the window opens
+    // the view again in parts instead (see EdycjaWierszy::WczytaOdNowa). OdNowaPotrzebne tells
+    // whether a refresh asked so since the last call.
+    bool WczytaOdNowa() override
+    {
+        m_odNowa = true;
+        return true;
+    }
+    bool OdNowaPotrzebne() { return std::exchange(m_odNowa, false); }
 
     int IdWiersza(int wiersz) const override { return (wiersz >= 0 && wiersz < m_idy.size()) ? m_idy.at(wiersz) : 0; }
     int WierszId(int id) const override
@@ -269,5 +274,5 @@ private:
     int m_brakuje = 0;        // rows not read yet
     int m_odZmiany = INT_MAX, m_doZmiany = -1;
     std::function<void()> m_dokonczenie;
-    std::function<bool()> m_wczytanieOdNowa;
+    bool m_odNowa = false;
 };

@@ -10,6 +10,7 @@
 // so that nothing changes under the command, and goes on at Wznow.
 #include "Siatki/ModelSiatki.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,8 +71,11 @@ public:
                 m_model->Rozszerz(n);
                 while (m_wczytywanie->CzytajPaczke(PaczkaOdRazu + 1, Odbiorca())) {
                 }
+                // the rows the view leaves out go now: the row of `cel` found again by its id
+                const int idCelu = m_model->IdWiersza(cel);
                 Zakoncz();
-                return cel < m_model->rowCount() ? cel : m_model->rowCount() - 1;
+                const int w = idCelu != 0 ? m_model->WierszId(idCelu) : -1;
+                return w >= 0 ? w : std::min(cel, m_model->rowCount() - 1);
             }
             // the screen the grid will show with `cel` brought into view, and a screen around it
             const int ekran = WierszyNaEkranie();
@@ -97,18 +101,18 @@ public:
             return;
         m_konczy = true;
         m_zegar.stop();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        KursorOczekiwania klepsydra;
         try {
             while (m_model->Rozszerz(MiejscKroku)) {
             }
             while (m_wczytywanie->CzytajPaczke(PaczkaReszty, Odbiorca())) {
             }
             m_model->OglosWypelnione();
-            QApplication::restoreOverrideCursor();
+            klepsydra.Przywroc();
             m_konczy = false;
             Zakoncz();
         } catch (const BladBazy &b) {
-            QApplication::restoreOverrideCursor();
+            klepsydra.Przywroc();
             m_konczy = false;
             Porzuc();
             throw BladBazy(OpisBledu(b));

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <functional>
@@ -713,16 +714,36 @@ void TstBaza::przygotowaneAZmianySchematu()
         druga.WykonajSkrypt(QStringLiteral("SET TERM ^ ;\nCREATE TRIGGER T_BU FOR T ACTIVE BEFORE UPDATE POSITION 0 AS "
                                            "BEGIN NEW.F = NEW.F + 100; END^\nSET TERM ; ^\n"));
     }
+    // an idle attachment holds no statement: they are freed while the events run
     QTest::qWait(250);
+    QCOMPARE(b.LiczbaPrzygotowanych(), 0);
     zwieksz();
-    Zapytanie::BezczynnoscPamieciMs = bezczynnosc;
-    {
+    const auto sprawdz = [&](int e, int f) {
         Transakcja t(b, OpcjeTransakcji::TylkoOdczyt());
         Zapytanie q(t, QStringLiteral("SELECT E, F FROM T"));
         q.Otworz();
-        QCOMPARE(q.Int(0), 9);
-        QCOMPARE(q.Int(1), 108);
+        QCOMPARE(q.Int(0), e);
+        QCOMPARE(q.Int(1), f);
+    };
+    sprawdz(9, 108);
+
+    // a statement a query held over a pause (no event run meanwhile), given back after a
+    // trigger was replaced, is not kept: the next query of its text runs the new trigger
+    {
+        Transakcja t(b);
+        Zapytanie trzymane(t, QStringLiteral("UPDATE T SET E = E + 1"));
+        trzymane.Przygotuj();
+        {
+            Baza druga;
+            druga.Polacz(inna);
+            druga.WykonajSkrypt(QStringLiteral("SET TERM ^ ;\nALTER TRIGGER T_BU AS BEGIN NEW.F = NEW.F + 1000; END^\n"
+                                               "SET TERM ; ^\n"));
+        }
+        QThread::msleep(250);
     }
+    zwieksz();
+    Zapytanie::BezczynnoscPamieciMs = bezczynnosc;
+    sprawdz(10, 1108);
 }
 
 // An event posted by a committed transaction of another attachment arrives once on the main

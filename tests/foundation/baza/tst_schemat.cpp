@@ -397,6 +397,60 @@ private slots:
         QCOMPARE(kroki.constLast().second, 45004);
     }
 
+    // Two workstations starting together: the other one records a one-time step (the fill of the
+    // defaults, the marking of the settled documents) while this one runs it, after this one
+    // asked for the record; this start goes on, the step recorded.
+    void jednorazowyKrokRazemZInnymStanowiskiem()
+    {
+        Baza &b = NowaBaza();
+        AktualizujBaze(b);
+        b.WykonajDDL("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < 20001) DO BEGIN"
+                     " INSERT INTO REJESTR (IDREJESTR, STATUS, NUMER, DATA, NETTO, ROZLICZONE, KURS, JEDNOSTKA, IDWALUTA,"
+                     " IDKONTRAHENT, KOREKTAPLN) VALUES (100 + :i, 0, 'FV', '2024-01-01', 1, 0, 4, 1, 698582, 5, NULL);"
+                     " i = i + 1; END END");
+        Wykonaj(b, "UPDATE REJESTR SET DATYROZLICZ = NULL");
+        const QString domyslne = ZnacznikDomyslnych("REJESTR");
+        for (const QString &g : {domyslne, ZnacznikDatRozliczen()})
+            b.WykonajDDL(QStringLiteral("DROP GENERATOR \"%1\"").arg(g));
+
+        Baza druga;
+        druga.Polacz(b.Lokalizacja());
+        const auto utworzWDrugiej = [&druga](const QString &g) {
+            druga.WykonajDDL(QStringLiteral("CREATE GENERATOR \"%1\"").arg(g));
+        };
+        // the fill of a large table starts its progress after the question
+        struct BezPostepu : PostepAktualizacji
+        {
+            void Postep(qint64, qint64) override {}
+        };
+        UstawPostepAktualizacji([&](const QString &) -> std::unique_ptr<PostepAktualizacji> {
+            utworzWDrugiej(domyslne);
+            return std::make_unique<BezPostepu>();
+        });
+        // the marking's message comes between the question and the record
+        TrybSerwisowy = true;
+        const ObslugaKomunikatow poprzednia = UstawObslugeKomunikatow([&](const QString &tekst, const QString &, int) {
+            if (tekst.startsWith(QStringLiteral("Do pól DATYROZLICZ")))
+                utworzWDrugiej(ZnacznikDatRozliczen());
+            return KomunikatIdOK;
+        });
+        QString blad;
+        try {
+            AktualizujBaze(b);
+        } catch (const BladBazy &e) {
+            blad = e.komunikat();
+        }
+        UstawObslugeKomunikatow(poprzednia);
+        UstawPostepAktualizacji({});
+        QVERIFY2(blad.isEmpty(), qPrintable(blad));
+        QCOMPARE(Wiersze(b, "SELECT COUNT(*) FROM REJESTR WHERE KOREKTAPLN IS NULL"), QStringList({"0"}));
+        QCOMPARE(Wiersze(b, "SELECT IDREJESTR FROM REJESTR WHERE DATYROZLICZ IS NOT NULL"), QStringList({"10"}));
+        for (const QString &g : {domyslne, ZnacznikDatRozliczen()})
+            QVERIFY2(JestGenerator(b, g), qPrintable(g));
+        AktualizujBaze(b);
+        QCOMPARE(WykonaneInstrukcje(), 0);
+    }
+
     // The documents settled before the settlement dates existed are marked once per database: a
     // later start asks the register nothing (a settled document without dates then stays so); a
     // database upgraded by an older version, without the record, is asked once and marked.

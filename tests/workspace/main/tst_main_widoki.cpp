@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -265,23 +266,30 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->NETTO, Money(10000));
 
-        // while the view is still coming in: the event opens it again from the same document (its
-        // first screen at once, not the rest of the old load), with what was written
+        // while the view is still coming in: the load goes on, what it read kept, however often
+        // the events come; the refresh after its last row shows what was written
         o.OtworzBiezacyWidok();
         QVERIFY(o.WczytujeWidok());
         QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
         przeladowania.clear();
         QSignalSpy wczytano(&o, &TfrmMain::WczytanoWidok);
+        QSignalSpy odNowa(o.dsRejestr, &QAbstractItemModel::modelReset);
         Wykonaj(b(), QStringLiteral("UPDATE REJESTR SET NUMER='FV/po zmianie' WHERE IDREJESTR=90000"));
-        QVERIFY(przeladowania.wait(10000));
-        QCOMPARE(wczytano.count(), 0);
-        QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
-        QVERIFY(o.dsRejestr->Wczytany(o.BiezacyWierszRejestru()));
-        QTRY_VERIFY_WITH_TIMEOUT(!o.WczytujeWidok(), 20000);
+        QElapsedTimer czas;
+        czas.start();
+        while (o.WczytujeWidok() && czas.elapsed() < 5000) {
+            o.IBEvents1EventAlert();
+            QTest::qWait(5);
+        }
+        QVERIFY(!o.WczytujeWidok());
+        QCOMPARE(odNowa.count(), 0);
+        QCOMPARE(wczytano.count(), 1);
+        QTRY_VERIFY(przeladowania.count() >= 1);
         const QVector<WierszRejestru> nowe = Rejestr();
         QCOMPARE(Idy(o.dsRejestr->Wiersze()), Idy(nowe));
         QCOMPARE(o.dsRejestr->Wiersz(o.dsRejestr->WierszId(90000))->NUMER, QStringLiteral("FV/po zmianie"));
         QCOMPARE(o.IdBiezacegoDokumentu(), biezacy);
+        QCOMPARE(odNowa.count(), 0);
         Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR=90000"));
         Wykonaj(b(), QStringLiteral("INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, KURS, JEDNOSTKA,"
                                     " IDWALUTA, IDKONTRAHENT) VALUES (%1, 0, 1, 'FV/usuniety', '2024-01-01', 5, 4.3, 1,"
@@ -400,6 +408,22 @@ private slots:
         QCOMPARE(o.dsRejestr->rowCount(), Dokumentow);
         QCOMPARE(o.IdBiezacegoDokumentu(), id);
         QCOMPARE(Idy(o.dsRejestr->Wiersze()), Idy(Rejestr()));
+
+        // a month, read whole at once, the document left out before the current one: the current
+        // row is still the same document
+        const int wStyczniu = o.dsRejestr->IdWiersza(100);
+        QVERIFY(o.PrzejdzDoDokumentu(wStyczniu));
+        QVERIFY(o.BiezacyDokument()->DATA.month() == 1 && o.BiezacyDokument()->DATA.day() > 1);
+        {
+            const QSignalBlocker b1(o.dtpData), b2(o.cbWidokRoczny);
+            o.dtpData->setDate(QDate(2024, 1, 15));
+            o.cbWidokRoczny->setChecked(false);
+        }
+        o.OtworzBiezacyWidok();
+        QVERIFY(!o.WczytujeWidok());
+        QVERIFY(o.dsRejestr->rowCount() < 1000);
+        QCOMPARE(o.dsRejestr->WierszId(90001), -1);
+        QCOMPARE(o.IdBiezacegoDokumentu(), wStyczniu);
         Wykonaj(b(), QStringLiteral("DELETE FROM REJESTR WHERE IDREJESTR=90001"));
         b().WykonajDDL(QStringLiteral("ALTER TABLE REJESTR ADD CONSTRAINT FK_REJESTR_KONTRAHENT FOREIGN KEY (IDKONTRAHENT)"
                                       " REFERENCES KONTRAHENT (IDKONTRAHENT)"));
