@@ -395,7 +395,7 @@ void WymagajPolRachunku(const WierszRachunku &w, bool trybSaldaPLN)
 {
     if (!w.PozaZakresem)
         return;
-    const KontekstKwot kontekst(QStringLiteral("operacja ") + NazwaOperacji(w.NUMER, w.DATA));
+    const KontekstKwot kontekst(OpisOperacji(w.NUMER, w.DATA));
     WierszRachunku kopia = w;
     WartosciRachunku(kopia, trybSaldaPLN);
 }
