@@ -123,7 +123,11 @@ int JednostkaZPola(const QComboBox *pole)
 
 bool JednostkaPolaDozwolona(const QComboBox *pole)
 {
-    const int j = JednostkaZPola(pole);
+    // the text itself: an empty list (a stored unit of 0 or less) is no unit of 1
+    bool ok = false;
+    int j = pole->currentText().trimmed().toInt(&ok);
+    if (!ok)
+        j = 0;
     if (JednostkaWZakresie(j))
         return true;
     KomunikatBlad(TekstJednostkiPozaZakresem(j));

@@ -58,5 +58,6 @@ void UstawJednostke(QComboBox *pole, int jednostka);
 int JednostkaZPola(const QComboBox *pole);
 // True when the unit shown is one a rate may be given for (1 .. NajwiekszaJednostka); else the
 // error box with TekstJednostkiPozaZakresem and false: the editor stays open (a unit stored by
-// an older version or found in a rate table may be anything).
+// an older version or found in a rate table may be anything; an empty list, shown for a stored
+// unit of 0 or less, is refused as the unit 0).
 bool JednostkaPolaDozwolona(const QComboBox *pole);

@@ -91,6 +91,7 @@ private:
     void btnOKClick();
     bool m_zaksiegowana = false;
     bool m_pokazano = false;
+    int m_jednostka = 1; // the unit given to Wypelnij
 };
 
 // Shows the editor modally over `d`; on OK writes every value back into `d` and returns true,
