@@ -231,7 +231,7 @@ void TfrmEditRachunek::Wypelnij(const DaneOperacji &d, bool zaksiegowana, bool p
     QDate data = d.DATA.isValid() ? d.DATA : QDate::currentDate();
     QDate dataPrzeli = d.DATAPRZELI;
     if (proponowana && !zaksiegowana) {
-        const QDate wolna = DataPoZaksiegowanych(data);
+        const QDate wolna = DataPoZaksiegowanych(IDRachunkiWal218, data);
         if (wolna != data) {
             data = wolna;
             dataPrzeli = PoprzedniDzienRoboczy(wolna);
@@ -497,12 +497,6 @@ void TfrmEditRachunek::btnOKClick()
     PolozenieEdytoraOperacjiLeft = x();
     PolozenieEdytoraOperacjiTop = y();
     accept();
-}
-
-QDate DataPoZaksiegowanych(const QDate &data)
-{
-    const QDate ostatnia = DataOstatniejOperacji(IDRachunkiWal218);
-    return ostatnia.isValid() && data <= ostatnia ? ostatnia.addDays(1) : data;
 }
 
 bool EdytujOperacje(DaneOperacji &d, bool zaksiegowana, bool proponowana)

@@ -98,7 +98,3 @@ private:
 // on cancel leaves `d` alone and returns false. zaksiegowana opens the restricted edit of a
 // posted operation; proponowana says that the date is a proposal (Wypelnij).
 bool EdytujOperacje(DaneOperacji &d, bool zaksiegowana, bool proponowana = false);
-
-// The date to propose for a new operation of the current account: `data`, or the first day
-// after the account's last posted day when `data` is not after it.
-QDate DataPoZaksiegowanych(const QDate &data);

@@ -2,7 +2,6 @@
 
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/WspolneDialogi.h"
-#include "Operacje/EditRachunek_Wex.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Operacje/PoleKwoty.h"
@@ -150,7 +149,7 @@ bool EdytujPrzelewWlasny(QString &numer, QDate &data, Money &kwota, bool blokada
     // the proposed date: one that the date rule would refuse at once gives way to the first day
     // after the account's last posted day
     const QDate proponowana = data.isValid() ? data : QDate::currentDate();
-    okno.dtpData->setDate(blokada ? proponowana : DataPoZaksiegowanych(proponowana));
+    okno.dtpData->setDate(blokada ? proponowana : DataPoZaksiegowanych(IDRachunkiWal218, proponowana));
     okno.rxceWartosc->UstawWartosc(kwota);
     okno.lblWaluta->setText(KodWalutyWgID(idWaluta));
     okno.edtOpis->setText(opis);
