@@ -1,5 +1,7 @@
 #include "Dialogi/PoleDaty.h"
 
+#include "Dialogi/WpisLiczby.h"
+
 #include "Ustawienia/Ustawienia.h"
 #include "Uslugi/Typy.h"
 
@@ -64,11 +66,6 @@ QString TekstDnia(int dzien, int miesiac, int rok)
         .arg(dzien, 2, 10, QLatin1Char('0'))
         .arg(miesiac, 2, 10, QLatin1Char('0'))
         .arg(rok, 4, 10, QLatin1Char('0'));
-}
-
-QString Cudzyslow(const QString &t)
-{
-    return QStringLiteral("\u201E") + t + QStringLiteral("\u201D");
 }
 
 } // namespace
@@ -246,7 +243,7 @@ PoleDaty::Wynik PoleDaty::DataWpisu(const Wpis &wpis) const
         return w;
     }
     if (wpis.bledny) {
-        w.odmowa = Cudzyslow(tekst)
+        w.odmowa = WCudzyslowie(tekst)
                    + QStringLiteral(" nie jest datą: datę wpisuje się jako dzień, miesiąc i rok, np. 15.12.2026.");
         return w;
     }
@@ -260,16 +257,16 @@ PoleDaty::Wynik PoleDaty::DataWpisu(const Wpis &wpis) const
     } else if (r.size() == 2) {
         rok = RokZDwochCyfr(r.toInt(), QDate::currentDate().year());
     } else if (!r.isEmpty()) {
-        w.odmowa = Cudzyslow(tekst)
+        w.odmowa = WCudzyslowie(tekst)
                    + QStringLiteral(" nie jest pełną datą: rok wpisuje się czterema cyframi albo dwiema (26 to 2026).");
         return w;
     }
     if (rok == 0) {
-        w.odmowa = QStringLiteral("Nie ma roku 0: ") + Cudzyslow(tekst) + QStringLiteral(" nie jest datą.");
+        w.odmowa = QStringLiteral("Nie ma roku 0: ") + WCudzyslowie(tekst) + QStringLiteral(" nie jest datą.");
         return w;
     }
     if (miesiac < 1 || miesiac > 12) {
-        w.odmowa = QStringLiteral("Nie ma miesiąca %1: ").arg(miesiac) + Cudzyslow(tekst)
+        w.odmowa = QStringLiteral("Nie ma miesiąca %1: ").arg(miesiac) + WCudzyslowie(tekst)
                    + QStringLiteral(" nie jest datą.");
         return w;
     }
@@ -279,8 +276,7 @@ PoleDaty::Wynik PoleDaty::DataWpisu(const Wpis &wpis) const
     }
     const QDate d(rok, miesiac, dzien);
     if (d < minimumDate() || d > maximumDate()) {
-        w.odmowa = QStringLiteral("Data ") + d.toString(QLatin1String(FormatDaty))
-                   + QStringLiteral(" jest spoza zakresu tego pola: ") + ZakresPola() + QLatin1Char('.');
+        w.odmowa = SpozaZakresu(QStringLiteral("Data ") + d.toString(QLatin1String(FormatDaty)), ZakresPola());
         return w;
     }
     w.data = d;
