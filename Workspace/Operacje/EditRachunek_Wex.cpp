@@ -2,6 +2,7 @@
 
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
@@ -129,6 +130,7 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
 
     dtpDataPrzeli = NowaData(this, "dtpDataPrzeli");
     lblDataPrzeli = etykieta(QStringLiteral("Data przeliczania kursu "), dtpDataPrzeli);
+    EtykietaDanych(lblDataPrzeli); // the currency's code follows
     siatka->addWidget(dtpDataPrzeli, w++, 1);
 
     edtRodzajeTabel = new QLineEdit(this);

@@ -1,6 +1,7 @@
 #include "Przelewy/EditPrzeksiegowanie_Wex.h"
 
 #include "Dialogi/PoleDaty.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Ksiegowosc/Rachunki.h"
@@ -49,6 +50,7 @@ TfrmEditPrzeksiegowanie::TfrmEditPrzeksiegowanie(QWidget *rodzic) : QDialog(rodz
     rxceWartosc = new PoleKwoty(2, this);
     rxceWartosc->setObjectName(QStringLiteral("rxceWartosc"));
     lblWaluta = new QLabel(this);
+    EtykietaDanych(lblWaluta);
     lblWaluta->setObjectName(QStringLiteral("lblWaluta"));
     QFont pogrubiona = lblWaluta->font();
     pogrubiona.setBold(true);
