@@ -256,6 +256,12 @@ QDate DataOstatniejOperacji(int idRachunkiWal, Transakcja *tr)
     return data;
 }
 
+QDate DataPoZaksiegowanych(int idRachunkiWal, const QDate &data, Transakcja *tr)
+{
+    const QDate ostatnia = DataOstatniejOperacji(idRachunkiWal, tr);
+    return ostatnia.isValid() && data <= ostatnia ? ostatnia.addDays(1) : data;
+}
+
 Money SumaNierozliczona(int idRachunkiWal, bool wplaty, Transakcja *tr)
 {
     JednostkaPracy praca(tr, OpcjeTransakcji::TylkoOdczyt());

@@ -34,6 +34,9 @@ Money SaldoPoczatkowe(int idRachunkiWal, Transakcja *tr = nullptr);
 Money SaldoRachunku(int idRachunkiWal, Transakcja *tr = nullptr);
 // DATA of that operation; DataZerowa() (30.12.1899) when none is posted.
 QDate DataOstatniejOperacji(int idRachunkiWal, Transakcja *tr = nullptr);
+// The date to propose for a new operation of the account: `data`, or the first day after the
+// account's last posted day when `data` is not after it.
+QDate DataPoZaksiegowanych(int idRachunkiWal, const QDate &data, Transakcja *tr = nullptr);
 // wplaty true: SUM(DEBET - DEBETROZLICZ) over the posted deposits; false: SUM(CREDITROZLICZ -
 // CREDIT) over the posted withdrawals (0 or negative). 0 when no row qualifies.
 Money SumaNierozliczona(int idRachunkiWal, bool wplaty, Transakcja *tr = nullptr);

@@ -1,10 +1,14 @@
 #include "Dialogi/PoleDaty.h"
 
+#include "Dialogi/WpisLiczby.h"
+
 #include "Ustawienia/Ustawienia.h"
 #include "Uslugi/Typy.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -62,11 +66,6 @@ QString TekstDnia(int dzien, int miesiac, int rok)
         .arg(dzien, 2, 10, QLatin1Char('0'))
         .arg(miesiac, 2, 10, QLatin1Char('0'))
         .arg(rok, 4, 10, QLatin1Char('0'));
-}
-
-QString Cudzyslow(const QString &t)
-{
-    return QStringLiteral("\u201E") + t + QStringLiteral("\u201D");
 }
 
 } // namespace
@@ -190,10 +189,16 @@ PoleDaty::Wpis PoleDaty::Rozbierz(int poczatek, const QString &klawisze)
 {
     Wpis w;
     w.czesc = qBound(0, poczatek, 2);
+    w.pusty = klawisze.isEmpty();
     const bool zSeparatorami = std::any_of(klawisze.begin(), klawisze.end(), [](QChar z) { return !z.isDigit(); });
     for (const QChar z : klawisze) {
-        if (w.pelny || w.bledny)
+        if (w.bledny)
             break;
+        if (w.pelny || (!z.isDigit() && !Separator(z))) {
+            // a text pasted or edited: anything after the year, or a letter, makes no date
+            w.bledny = true;
+            break;
+        }
         if (z.isDigit()) {
             w.cyfry[w.czesc] += z;
             w.samoczynnie = false;
@@ -233,8 +238,12 @@ PoleDaty::Wynik PoleDaty::DataWpisu(const Wpis &wpis) const
 {
     Wynik w;
     const QString tekst = TekstWpisu(wpis);
+    if (wpis.pusty) {
+        w.odmowa = QStringLiteral("Pole nie zawiera daty: datę wpisuje się jako dzień, miesiąc i rok, np. 15.12.2026.");
+        return w;
+    }
     if (wpis.bledny) {
-        w.odmowa = Cudzyslow(tekst)
+        w.odmowa = WCudzyslowie(tekst)
                    + QStringLiteral(" nie jest datą: datę wpisuje się jako dzień, miesiąc i rok, np. 15.12.2026.");
         return w;
     }
@@ -248,16 +257,16 @@ PoleDaty::Wynik PoleDaty::DataWpisu(const Wpis &wpis) const
     } else if (r.size() == 2) {
         rok = RokZDwochCyfr(r.toInt(), QDate::currentDate().year());
     } else if (!r.isEmpty()) {
-        w.odmowa = Cudzyslow(tekst)
+        w.odmowa = WCudzyslowie(tekst)
                    + QStringLiteral(" nie jest pełną datą: rok wpisuje się czterema cyframi albo dwiema (26 to 2026).");
         return w;
     }
     if (rok == 0) {
-        w.odmowa = QStringLiteral("Nie ma roku 0: ") + Cudzyslow(tekst) + QStringLiteral(" nie jest datą.");
+        w.odmowa = QStringLiteral("Nie ma roku 0: ") + WCudzyslowie(tekst) + QStringLiteral(" nie jest datą.");
         return w;
     }
     if (miesiac < 1 || miesiac > 12) {
-        w.odmowa = QStringLiteral("Nie ma miesiąca %1: ").arg(miesiac) + Cudzyslow(tekst)
+        w.odmowa = QStringLiteral("Nie ma miesiąca %1: ").arg(miesiac) + WCudzyslowie(tekst)
                    + QStringLiteral(" nie jest datą.");
         return w;
     }
@@ -267,8 +276,7 @@ PoleDaty::Wynik PoleDaty::DataWpisu(const Wpis &wpis) const
     }
     const QDate d(rok, miesiac, dzien);
     if (d < minimumDate() || d > maximumDate()) {
-        w.odmowa = QStringLiteral("Data ") + d.toString(QLatin1String(FormatDaty))
-                   + QStringLiteral(" jest spoza zakresu tego pola: ") + ZakresPola() + QLatin1Char('.');
+        w.odmowa = SpozaZakresu(QStringLiteral("Data ") + d.toString(QLatin1String(FormatDaty)), ZakresPola());
         return w;
     }
     w.data = d;
@@ -283,6 +291,8 @@ QString PoleDaty::TekstWpisu(const Wpis &wpis) const
     const QString stare[3] = {d.toString(QStringLiteral("dd")), d.toString(QStringLiteral("MM")),
                               d.toString(QStringLiteral("yyyy"))};
     QString tekst;
+    if (wpis.pusty)
+        return tekst;
     if (wpis.bledny) {
         for (int i = 0; i < qBound(0, m_poczatek, 2); ++i)
             tekst += stare[i] + QLatin1Char('.');
@@ -314,7 +324,7 @@ void PoleDaty::PokazWpis()
     // the spin box would read the text as a date at every move of the cursor
     const QSignalBlocker blokada(e);
     e->setText(tekst);
-    if (w.bledny) {
+    if (w.bledny || w.pusty) {
         e->setCursorPosition(int(tekst.size()));
         return;
     }
@@ -407,6 +417,26 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
     const QString t = zdarzenie->text();
     const QChar z = t.size() == 1 ? t.at(0) : QChar();
     const bool zwykly = BezModyfikatorow(zdarzenie);
+    if (zdarzenie->matches(QKeySequence::Paste)) {
+        Wklej(QGuiApplication::clipboard()->text());
+        zdarzenie->accept();
+        return;
+    }
+    if (zdarzenie->matches(QKeySequence::Cut)) {
+        const QLineEdit *e = lineEdit();
+        if (e->hasSelectedText()) {
+            QGuiApplication::clipboard()->setText(e->selectedText());
+            UsunZTekstu(false);
+        }
+        zdarzenie->accept();
+        return;
+    }
+    const bool wstecz = zdarzenie->key() == Qt::Key_Backspace && zwykly;
+    if ((zdarzenie->key() == Qt::Key_Delete && zwykly) || (wstecz && !m_pisanie && !m_odrzucona)) {
+        UsunZTekstu(wstecz);
+        zdarzenie->accept();
+        return;
+    }
     const bool cyfra = zwykly && z >= QLatin1Char('0') && z <= QLatin1Char('9');
     const bool separator = zwykly && !z.isNull() && Separator(z);
     if (cyfra || separator) {
@@ -474,6 +504,125 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
         return;
     }
     QDateEdit::keyPressEvent(zdarzenie);
+    // any other edit of the text (an undo, a word deleted) is read by the field, never by QDateEdit
+    if (!m_pisanie && !m_odrzucona && lineEdit()->text() != WlasnyTekst())
+        PrzejmijTekst(lineEdit()->text());
+}
+
+QString PoleDaty::WlasnyTekst() const
+{
+    return textFromDateTime(dateTime());
+}
+
+// The field's text, edited or pasted, stands as a typing read from the day; a complete one ends
+// at once, as a typed one does.
+void PoleDaty::PrzejmijTekst(const QString &tekst)
+{
+    m_pisanie = true;
+    m_poczatek = 0;
+    m_klawisze = tekst;
+    UsunOdrzucony();
+    if (Rozbierz(m_poczatek, m_klawisze).pelny) {
+        ZakonczPisanie();
+        if (!m_odrzucona)
+            selectAll();
+    } else {
+        PokazWpis();
+    }
+}
+
+// Pasted text is read as typed keys: it goes on a typing under way, otherwise it replaces the
+// field's text; the typing ends with it.
+void PoleDaty::Wklej(const QString &tekst)
+{
+    const QString t = tekst.trimmed();
+    if (t.isEmpty() || isReadOnly())
+        return;
+    const QLineEdit *e = lineEdit();
+    if (!m_pisanie || (e->hasSelectedText() && e->selectedText() == e->text())) {
+        m_pisanie = true;
+        m_poczatek = 0;
+        m_klawisze.clear();
+        UsunOdrzucony();
+    }
+    m_klawisze += t;
+    ZakonczPisanie();
+    if (!m_odrzucona)
+        selectAll();
+}
+
+// Delete (or Backspace, `wstecz`) as a line edit does it, on the text shown.
+void PoleDaty::UsunZTekstu(bool wstecz)
+{
+    if (isReadOnly())
+        return;
+    const QLineEdit *e = lineEdit();
+    QString t = e->text();
+    if (e->hasSelectedText()) {
+        t.remove(e->selectionStart(), int(e->selectedText().size()));
+    } else {
+        const int p = e->cursorPosition();
+        if (wstecz && p > 0)
+            t.remove(p - 1, 1);
+        else if (!wstecz && p < t.size())
+            t.remove(p, 1);
+        else
+            return;
+    }
+    PrzejmijTekst(t);
+}
+
+void PoleDaty::contextMenuEvent(QContextMenuEvent *zdarzenie)
+{
+    ZakonczPisanie();
+    const QString przed = lineEdit()->text();
+    QDateEdit::contextMenuEvent(zdarzenie);
+    // pasted, cut or deleted from the menu: read by the field, the typing ended
+    const QString po = lineEdit()->text();
+    if (po != przed) {
+        PrzejmijTekst(po);
+        ZakonczPisanie();
+    }
+}
+
+void PoleDaty::setDateRange(const QDate &od, const QDate &do_)
+{
+    QDateEdit::setDateRange(od, do_);
+    PoZmianieZakresu();
+}
+
+void PoleDaty::setMinimumDate(const QDate &od)
+{
+    QDateEdit::setMinimumDate(od);
+    PoZmianieZakresu();
+}
+
+void PoleDaty::setMaximumDate(const QDate &do_)
+{
+    QDateEdit::setMaximumDate(do_);
+    PoZmianieZakresu();
+}
+
+// QDateEdit has brought its date into the new range and shown it: the text typed comes back,
+// a refused one read again.
+void PoleDaty::PoZmianieZakresu()
+{
+    if (m_pisanie) {
+        PokazWpis();
+        return;
+    }
+    if (!m_odrzucona)
+        return;
+    const Wynik w = DataWpisu(Rozbierz(m_poczatek, m_klawisze));
+    if (w.odmowa.isEmpty()) {
+        m_klawisze.clear();
+        UsunOdrzucony();
+        QDateEdit::setDate(w.data);
+        return;
+    }
+    m_odmowa = w.odmowa;
+    PokazOdrzucony();
+    OznaczWedlugOdmowy();
 }
 
 void PoleDaty::focusInEvent(QFocusEvent *zdarzenie)
@@ -541,14 +690,15 @@ void PoleDaty::changeEvent(QEvent *zdarzenie)
 
 QValidator::State PoleDaty::validate(QString &tekst, int &pozycja) const
 {
-    if (m_pisanie || m_odrzucona)
+    // a text that is not the date's own (an edit the field has not read yet) is not QDateEdit's
+    if (m_pisanie || m_odrzucona || tekst != WlasnyTekst())
         return QValidator::Intermediate;
     return QDateEdit::validate(tekst, pozycja);
 }
 
 void PoleDaty::fixup(QString &tekst) const
 {
-    if (m_pisanie || m_odrzucona)
+    if (m_pisanie || m_odrzucona || tekst != WlasnyTekst())
         return;
     QDateEdit::fixup(tekst);
 }

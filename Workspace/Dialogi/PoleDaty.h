@@ -23,6 +23,12 @@
 // the date moves). It says why once, when it is left, on Enter or at OK (PoleSprawdzane); a
 // dialog's OK does not take it. Backspace goes on with the typing, Esc takes it back, and a new
 // date typed over it or chosen in the calendar replaces it.
+//
+// The field's own reading is the only one its text gets. Text pasted (Ctrl+V, Shift+Insert, the
+// context menu) is read as if typed, and the typing ends there; Delete, Cut and Backspace on a
+// date edit the text shown, which then stands as a typing read from the day (an emptied field
+// is refused: it holds no date). QDateEdit never reads a text that is not its date's own, so it
+// brings no day into its month and no date into its range behind the user's back.
 #include "Dialogi/PoleSprawdzane.h"
 
 #include <QDate>
@@ -46,6 +52,12 @@ public:
     // Sets the date as the program does: a typing or a refused text in the field goes. (Hides
     // QDateEdit::setDate, which the program calls through this class.)
     void setDate(const QDate &data);
+    // Set the range as QDateEdit's do (which bring the date into it); a typing or a refused text
+    // in the field is read again against the new range: taken when it now fits, otherwise kept
+    // with its renewed reason.
+    void setDateRange(const QDate &od, const QDate &do_);
+    void setMinimumDate(const QDate &od);
+    void setMaximumDate(const QDate &do_);
 
     QString Odmowa() const override;
     void ZakonczWpis() override { ZakonczPisanie(); }
@@ -66,6 +78,7 @@ protected:
     void wheelEvent(QWheelEvent *zdarzenie) override;
     void showEvent(QShowEvent *zdarzenie) override;
     void changeEvent(QEvent *zdarzenie) override;
+    void contextMenuEvent(QContextMenuEvent *zdarzenie) override;
     bool focusNextPrevChild(bool dalej) override;
     // While a typing or a refused text stands in the field, the spin box's own reading of its
     // text (which pads parts and brings a day into its month) keeps its hands off it.
@@ -84,6 +97,7 @@ private:
         bool samoczynnie = false; // the last digit moved on to `czesc` by itself
         bool pelny = false;
         bool bledny = false;
+        bool pusty = false; // nothing typed at all: the field's text was emptied
     };
     // The date a typing gives, or why there is none.
     struct Wynik
@@ -104,6 +118,11 @@ private:
     void PorzucPisanie();
     void Zatwierdz();
     void KoniecKalendarza();
+    QString WlasnyTekst() const;
+    void PrzejmijTekst(const QString &tekst);
+    void Wklej(const QString &tekst);
+    void UsunZTekstu(bool wstecz);
+    void PoZmianieZakresu();
 
     bool m_pisanie = false;
     int m_poczatek = 0;         // the part the typing began in

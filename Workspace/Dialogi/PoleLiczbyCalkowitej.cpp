@@ -1,5 +1,7 @@
 #include "Dialogi/PoleLiczbyCalkowitej.h"
 
+#include "Dialogi/WpisLiczby.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -19,10 +21,10 @@ QString PoleLiczbyCalkowitej::Odmowa() const
     const QString zakres = QStringLiteral("od %1 do %2").arg(minimum()).arg(maximum());
     if (tekst.isEmpty())
         return QStringLiteral("Pole jest puste: wpisz liczbę ") + zakres + QLatin1Char('.');
-    const QString wpis = QStringLiteral("\u201E") + tekst + QStringLiteral("\u201D");
+    const QString wpis = WCudzyslowie(tekst);
     if (!ok)
         return wpis + QStringLiteral(" nie jest liczbą całkowitą: w tym polu liczby ") + zakres + QLatin1Char('.');
-    return wpis + QStringLiteral(" jest spoza zakresu tego pola: ") + zakres + QLatin1Char('.');
+    return SpozaZakresu(wpis, zakres);
 }
 
 QValidator::State PoleLiczbyCalkowitej::validate(QString &tekst, int &pozycja) const

@@ -74,6 +74,7 @@ void PoleSprawdzane::Oznacz(const QString &powod)
 void PoleSprawdzane::Odznacz()
 {
     m_komunikatCzeka = false;
+    m_powiedziane = false;
     if (!m_oznaczone)
         return;
     m_oznaczone = false;
@@ -92,6 +93,7 @@ void PoleSprawdzane::OznaczWedlugOdmowy()
 
 void PoleSprawdzane::TekstZmieniony()
 {
+    m_powiedziane = false;
     if (!m_oznaczone)
         return;
     const QString powod = Odmowa();
@@ -115,7 +117,8 @@ void PoleSprawdzane::Opuszczone(Qt::FocusReason powod)
         return;
     }
     Oznacz(odmowa);
-    if (m_komunikatCzeka)
+    // said on Enter or at OK, and not changed since: leaving only marks it
+    if (m_komunikatCzeka || m_powiedziane)
         return;
     m_komunikatCzeka = true;
     // after the focus has moved: a click on another button ends first (a click on "Anuluj"
@@ -150,6 +153,7 @@ bool PoleSprawdzane::EnterOdrzucony()
         return false;
     m_komunikatCzeka = false;
     Oznacz(powod);
+    m_powiedziane = true;
     KomunikatBlad(powod);
     ZaznaczTekst(m_pole);
     return true;
@@ -168,6 +172,7 @@ bool PolaPrzyjete(QWidget *okno)
             continue;
         p->m_komunikatCzeka = false; // this is its message: none follows for its leaving
         p->Oznacz(powod);
+        p->m_powiedziane = true;
         KomunikatBlad(powod);
         if (w->isEnabled()) {
             PokazStrony(w, okno);

@@ -4,7 +4,8 @@
 //
 // A refused text stays in the field as it was typed. The field is marked (a reddish background,
 // the reason as its tool tip) and says in Polish what is wrong once: when it is left (Tab,
-// Shift+Tab, a click elsewhere), when Enter is pressed in it, or at OK. A dialog's OK asks its
+// Shift+Tab, a click elsewhere), when Enter is pressed in it, or at OK. Said on Enter or at OK,
+// the same text is not said again when the field is then left. A dialog's OK asks its
 // fields through PolaPrzyjete before it takes any value: a refused text is never taken, and the
 // old value is never put back in its place behind the user's back.
 #include <QString>
@@ -50,6 +51,7 @@ private:
     QWidget *m_pole;
     bool m_oznaczone = false;
     bool m_komunikatCzeka = false;
+    bool m_powiedziane = false; // said on Enter or at OK; the text has not changed since
 };
 
 // The dialog's fields (visible in `okno`) in their order: the first that refuses its text is

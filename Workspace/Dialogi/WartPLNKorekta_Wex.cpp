@@ -1,8 +1,8 @@
 #include "Dialogi/WartPLNKorekta_Wex.h"
 
+#include "Dialogi/EdycjaKwoty.h"
 #include "Dialogi/PoleSprawdzane.h"
 #include "Dialogi/WspolneDialogi.h"
-#include "Kursy/PolaKursu.h"
 #include "Uslugi/Pieniadze.h"
 
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@ namespace {
 
 QString Cudzyslow(const QString &t)
 {
-    return QStringLiteral("\u201E") + t.trimmed() + QStringLiteral("\u201D");
+    return WCudzyslowie(t.trimmed());
 }
 
 QString Cyfry(int n)
@@ -94,6 +94,20 @@ QString OdmowaLiczby(const QString &tekst, int najwiecejMiejsc, Money od, Money 
         return QString();
     if (!zakresWlasny && od == 0 && x < 0)
         return Cudzyslow(tekst) + QStringLiteral(": w tym polu nie wpisuje się liczb ujemnych.");
-    return Cudzyslow(tekst) + QStringLiteral(" jest spoza zakresu tego pola: od ") + KwotaNaTekst(od, miejsc)
-           + QStringLiteral(" do ") + KwotaNaTekst(do_, miejsc) + QLatin1Char('.');
+    return SpozaZakresu(Cudzyslow(tekst), ZakresKwot(od, do_, miejsc));
+}
+
+QString WCudzyslowie(const QString &tekst)
+{
+    return QStringLiteral("\u201E") + tekst + QStringLiteral("\u201D");
+}
+
+QString SpozaZakresu(const QString &co, const QString &zakres)
+{
+    return co + QStringLiteral(" jest spoza zakresu tego pola: ") + zakres + QLatin1Char('.');
+}
+
+QString ZakresKwot(Money od, Money do_, int miejsc)
+{
+    return QStringLiteral("od ") + KwotaNaTekst(od, miejsc) + QStringLiteral(" do ") + KwotaNaTekst(do_, miejsc);
 }

@@ -18,6 +18,14 @@ QString CzytajWpisanaLiczbe(const QString &tekst, int najwiecejMiejsc, Money *wy
 QString OdmowaLiczby(const QString &tekst, int najwiecejMiejsc, Money od, Money do_, int miejsc, bool zakresWlasny,
                      Money *wynik = nullptr);
 
+// `tekst` between Polish quotation marks: „tekst”.
+QString WCudzyslowie(const QString &tekst);
+// A field's refusal of a value outside its range: "<co> jest spoza zakresu tego pola: <zakres>."
+QString SpozaZakresu(const QString &co, const QString &zakres);
+// The range of a money or rate field as the refusals name it: "od <od> do <do_>", `miejsc`
+// decimals.
+QString ZakresKwot(Money od, Money do_, int miejsc);
+
 // The longest text a number field takes: far beyond any number it can hold, so that a key
 // typed is never dropped unseen (what the field cannot read it refuses with OdmowaLiczby).
 inline constexpr int DlugoscWpisuLiczby = 64;

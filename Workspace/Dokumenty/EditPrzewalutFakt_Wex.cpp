@@ -1,6 +1,7 @@
 #include "Dokumenty/EditPrzewalutFakt_Wex.h"
 
 #include "Dialogi/PoleSprawdzane.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Dokumenty/EditRejestr_Wex.h"
 #include "Dokumenty/PoleKwotyDokumentu.h"
@@ -32,6 +33,7 @@ TfrmEditPrzewalutFakt::TfrmEditPrzewalutFakt(QWidget *rodzic)
     rxceWartoscIn->setToolTip(QStringLiteral("F2 - kwota pozostała do rozliczenia"));
     l1->setBuddy(rxceWartoscIn);
     lblWalutaIn = new QLabel(this);
+    EtykietaDanych(lblWalutaIn);
     siatka->addWidget(l1, 0, 0);
     siatka->addWidget(rxceWartoscIn, 0, 1);
     siatka->addWidget(lblWalutaIn, 0, 2);
@@ -45,6 +47,7 @@ TfrmEditPrzewalutFakt::TfrmEditPrzewalutFakt(QWidget *rodzic)
     siatka->addWidget(edtWaluta, 1, 1);
     siatka->addWidget(bbtnListaWaluta, 1, 2);
     lblWartoscOut = new QLabel(QStringLiteral("Wartość przeliczona: "), this);
+    EtykietaDanych(lblWartoscOut);
     QFont f = lblWartoscOut->font();
     f.setBold(true);
     lblWartoscOut->setFont(f);

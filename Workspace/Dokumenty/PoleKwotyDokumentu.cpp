@@ -3,20 +3,15 @@
 #include "Dialogi/WpisLiczby.h"
 #include "Uslugi/Pieniadze.h"
 
-#include <QKeyEvent>
-
 #include <limits>
 
 PoleKwotyDokumentu::PoleKwotyDokumentu(int miejsca, QWidget *rodzic)
-    : QLineEdit(rodzic), PoleSprawdzane(this), m_miejsca(miejsca), m_od(std::numeric_limits<Money>::min()),
+    : PoleWpisuSprawdzane(rodzic), m_miejsca(miejsca), m_od(std::numeric_limits<Money>::min()),
       m_do(std::numeric_limits<Money>::max())
 {
     setAlignment(Qt::AlignRight);
     setMaxLength(DlugoscWpisuLiczby);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        TekstZmieniony();
-        emit ZmienionoWartosc();
-    });
+    connect(this, &QLineEdit::textChanged, this, &PoleKwotyDokumentu::ZmienionoWartosc);
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (Odmowa().isEmpty())
             UstawWartosc(Wartosc());
@@ -54,19 +49,4 @@ void PoleKwotyDokumentu::UstawZakres(Money od, Money do_)
     m_zakres = true;
     m_od = qMin(od, do_);
     m_do = qMax(od, do_);
-}
-
-void PoleKwotyDokumentu::focusOutEvent(QFocusEvent *e)
-{
-    QLineEdit::focusOutEvent(e);
-    Opuszczone(e->reason());
-}
-
-void PoleKwotyDokumentu::keyPressEvent(QKeyEvent *e)
-{
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && EnterOdrzucony()) {
-        e->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
 }

@@ -4,12 +4,10 @@
 // thousands separators once the field is left. An optional range bounds the values taken: a
 // value beyond it, like a text that is no number, is refused with its reason
 // (PoleSprawdzane), never brought to the bound.
-#include "Dialogi/PoleSprawdzane.h"
+#include "Dialogi/PoleWpisuSprawdzane.h"
 #include "Uslugi/Typy.h"
 
-#include <QLineEdit>
-
-class PoleKwotyDokumentu : public QLineEdit, public PoleSprawdzane
+class PoleKwotyDokumentu : public PoleWpisuSprawdzane
 {
     Q_OBJECT
 public:
@@ -26,10 +24,6 @@ public:
 
 signals:
     void ZmienionoWartosc();
-
-protected:
-    void focusOutEvent(QFocusEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     int m_miejsca;

@@ -2,6 +2,7 @@
 
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
@@ -129,6 +130,7 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
 
     dtpDataPrzeli = NowaData(this, "dtpDataPrzeli");
     lblDataPrzeli = etykieta(QStringLiteral("Data przeliczania kursu "), dtpDataPrzeli);
+    EtykietaDanych(lblDataPrzeli); // the currency's code follows
     siatka->addWidget(dtpDataPrzeli, w++, 1);
 
     edtRodzajeTabel = new QLineEdit(this);
@@ -231,7 +233,7 @@ void TfrmEditRachunek::Wypelnij(const DaneOperacji &d, bool zaksiegowana, bool p
     QDate data = d.DATA.isValid() ? d.DATA : QDate::currentDate();
     QDate dataPrzeli = d.DATAPRZELI;
     if (proponowana && !zaksiegowana) {
-        const QDate wolna = DataPoZaksiegowanych(data);
+        const QDate wolna = DataPoZaksiegowanych(IDRachunkiWal218, data);
         if (wolna != data) {
             data = wolna;
             dataPrzeli = PoprzedniDzienRoboczy(wolna);
@@ -249,6 +251,7 @@ void TfrmEditRachunek::Wypelnij(const DaneOperacji &d, bool zaksiegowana, bool p
     IDRodzajeTabel = d.IDRODZAJETABEL;
     edtRodzajeTabel->setText(IDRodzajeTabel != 0 ? NazwaRodzajuTabeli(IDRodzajeTabel).trimmed() : QString());
     rxceKurs->UstawWartosc(d.KURS);
+    m_jednostka = d.JEDNOSTKA;
     UstawJednostke(d.JEDNOSTKA);
     edtNumerTabeli->setText(d.NUMERTABELI);
     cbOpis->setEditText(d.OPIS);
@@ -289,18 +292,27 @@ DaneOperacji TfrmEditRachunek::Dane() const
     d.IDWALUTA = IDWaluta;
     d.IDRODZAJETABEL = IDRodzajeTabel;
     d.KURS = rxceKurs->Wartosc();
-    d.JEDNOSTKA = cbJednostka->currentIndex() < 0 ? 1 : cbJednostka->currentText().toInt();
-    if (d.JEDNOSTKA <= 0)
-        d.JEDNOSTKA = 1;
+    // as shown; an empty list (a stored unit of 0 or less) is no unit of 1: OK refuses it where
+    // it can be chosen, and a posted operation keeps the unit it has
+    d.JEDNOSTKA = cbJednostka->currentIndex() < 0 ? m_jednostka : cbJednostka->currentText().toInt();
     d.NUMERTABELI = edtNumerTabeli->text();
     d.OPIS = cbOpis->currentText();
     d.NIEOBLICZAJ = cbNieobliczaj->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     return d;
 }
 
+namespace {
+// A text refused is something typed: it holds the other amount off and OK on, whose check then
+// says what is wrong with it (it is never read as no amount).
+bool MaKwote(const PoleKwoty *pole)
+{
+    return pole->Wartosc() != 0 || !pole->Odmowa().isEmpty();
+}
+} // namespace
+
 void TfrmEditRachunek::UstawOK()
 {
-    const bool kwota = rxceDebet->Wartosc() != 0 || rxceCredit->Wartosc() != 0;
+    const bool kwota = MaKwote(rxceDebet) || MaKwote(rxceCredit);
     const bool kurs = rxceKurs->Wartosc() > 0 && rxceKurs->Wartosc() <= NajwiekszyKursOperacji;
     btnOK->setEnabled(!NieprawidlowaData && IDKontrahent != 0 && kwota && kurs && IDWaluta != 0);
     // a grey OK says why, beside the field that holds it back
@@ -313,8 +325,8 @@ void TfrmEditRachunek::UstawOK()
 void TfrmEditRachunek::ZmianaKwot()
 {
     if (!m_zaksiegowana) {
-        rxceCredit->setEnabled(rxceDebet->Wartosc() == 0);
-        rxceDebet->setEnabled(rxceCredit->Wartosc() == 0);
+        rxceCredit->setEnabled(!MaKwote(rxceDebet));
+        rxceDebet->setEnabled(!MaKwote(rxceCredit));
         cbNieobliczaj->setEnabled(rxceCredit->Wartosc() != 0 && rxceCredit->isEnabled());
     }
     UstawOK();
@@ -470,7 +482,8 @@ bool TfrmEditRachunek::eventFilter(QObject *obiekt, QEvent *zdarzenie)
 
 void TfrmEditRachunek::btnOKClick()
 {
-    if (!btnOK->isEnabled() || !PolaPrzyjete(this) || !JednostkaPolaDozwolona(cbJednostka))
+    if (!btnOK->isEnabled() || !PolaPrzyjete(this)
+        || (cbJednostka->isEnabled() && !JednostkaPolaDozwolona(cbJednostka)))
         return;
     if (dtpData->isEnabled()) {
         // postings made meanwhile at another workstation
@@ -483,17 +496,9 @@ void TfrmEditRachunek::btnOKClick()
         if (!NieDodawajOpisuDoSlownika)
             ZapiszOpisOperacji(cbOpis->currentText());
     }
-    if (cbJednostka->currentIndex() < 0)
-        cbJednostka->setCurrentIndex(cbJednostka->findText(QStringLiteral("1")));
     PolozenieEdytoraOperacjiLeft = x();
     PolozenieEdytoraOperacjiTop = y();
     accept();
-}
-
-QDate DataPoZaksiegowanych(const QDate &data)
-{
-    const QDate ostatnia = DataOstatniejOperacji(IDRachunkiWal218);
-    return ostatnia.isValid() && data <= ostatnia ? ostatnia.addDays(1) : data;
 }
 
 bool EdytujOperacje(DaneOperacji &d, bool zaksiegowana, bool proponowana)

@@ -91,13 +91,10 @@ private:
     void btnOKClick();
     bool m_zaksiegowana = false;
     bool m_pokazano = false;
+    int m_jednostka = 1; // the unit given to Wypelnij
 };
 
 // Shows the editor modally over `d`; on OK writes every value back into `d` and returns true,
 // on cancel leaves `d` alone and returns false. zaksiegowana opens the restricted edit of a
 // posted operation; proponowana says that the date is a proposal (Wypelnij).
 bool EdytujOperacje(DaneOperacji &d, bool zaksiegowana, bool proponowana = false);
-
-// The date to propose for a new operation of the current account: `data`, or the first day
-// after the account's last posted day when `data` is not after it.
-QDate DataPoZaksiegowanych(const QDate &data);

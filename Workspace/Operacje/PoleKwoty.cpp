@@ -3,19 +3,14 @@
 #include "Dialogi/WpisLiczby.h"
 #include "Uslugi/Pieniadze.h"
 
-#include <QKeyEvent>
-
 #include <limits>
 
 PoleKwoty::PoleKwoty(int miejsc, QWidget *rodzic)
-    : QLineEdit(rodzic), PoleSprawdzane(this), m_miejsc(miejsc), m_do(std::numeric_limits<Money>::max())
+    : PoleWpisuSprawdzane(rodzic), m_miejsc(miejsc), m_do(std::numeric_limits<Money>::max())
 {
     setMaxLength(DlugoscWpisuLiczby);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        TekstZmieniony();
-        emit zmienionoWartosc();
-    });
+    connect(this, &QLineEdit::textChanged, this, &PoleKwoty::zmienionoWartosc);
     UstawWartosc(0);
 }
 
@@ -60,15 +55,5 @@ void PoleKwoty::focusOutEvent(QFocusEvent *e)
         if (Zaokraglij(m_miejsc, m) == m)
             UstawWartosc(m);
     }
-    QLineEdit::focusOutEvent(e);
-    Opuszczone(e->reason());
-}
-
-void PoleKwoty::keyPressEvent(QKeyEvent *e)
-{
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && EnterOdrzucony()) {
-        e->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+    PoleWpisuSprawdzane::focusOutEvent(e);
 }

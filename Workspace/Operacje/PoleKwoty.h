@@ -4,12 +4,10 @@
 // left. What cannot be taken - a negative value, a fifth decimal, a second separator, a letter,
 // a value beyond the field's range or beyond what Money holds - is refused with its reason
 // (PoleSprawdzane), never dropped, cut or read as 0 behind the user's back.
-#include "Dialogi/PoleSprawdzane.h"
+#include "Dialogi/PoleWpisuSprawdzane.h"
 #include "Uslugi/Typy.h"
 
-#include <QLineEdit>
-
-class PoleKwoty : public QLineEdit, public PoleSprawdzane
+class PoleKwoty : public PoleWpisuSprawdzane
 {
     Q_OBJECT
 public:
@@ -28,7 +26,6 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     int m_miejsc;

@@ -1,8 +1,8 @@
 #include "Przelewy/EditPrzeksiegowanie_Wex.h"
 
 #include "Dialogi/PoleDaty.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
-#include "Operacje/EditRachunek_Wex.h"
 #include "Ksiegowosc/Operacje.h"
 #include "Ksiegowosc/Rachunki.h"
 #include "Operacje/PoleKwoty.h"
@@ -50,6 +50,7 @@ TfrmEditPrzeksiegowanie::TfrmEditPrzeksiegowanie(QWidget *rodzic) : QDialog(rodz
     rxceWartosc = new PoleKwoty(2, this);
     rxceWartosc->setObjectName(QStringLiteral("rxceWartosc"));
     lblWaluta = new QLabel(this);
+    EtykietaDanych(lblWaluta);
     lblWaluta->setObjectName(QStringLiteral("lblWaluta"));
     QFont pogrubiona = lblWaluta->font();
     pogrubiona.setBold(true);
@@ -150,7 +151,7 @@ bool EdytujPrzelewWlasny(QString &numer, QDate &data, Money &kwota, bool blokada
     // the proposed date: one that the date rule would refuse at once gives way to the first day
     // after the account's last posted day
     const QDate proponowana = data.isValid() ? data : QDate::currentDate();
-    okno.dtpData->setDate(blokada ? proponowana : DataPoZaksiegowanych(proponowana));
+    okno.dtpData->setDate(blokada ? proponowana : DataPoZaksiegowanych(IDRachunkiWal218, proponowana));
     okno.rxceWartosc->UstawWartosc(kwota);
     okno.lblWaluta->setText(KodWalutyWgID(idWaluta));
     okno.edtOpis->setText(opis);

@@ -2,6 +2,7 @@
 
 #include "Dialogi/PytanieWydruk_Wex.h"
 #include "Dialogi/SzerokoscListy.h"
+#include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
 #include "Ksiegowosc/Przelewy.h"
 #include "Raporty/WydrukRaportu.h"
@@ -18,8 +19,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -100,7 +99,11 @@ TfrmHistoryczne::TfrmHistoryczne(QWidget *rodzic) : QDialog(rodzic)
     dol->addWidget(btnWyjscie);
     uklad->addLayout(dol);
 
-    connect(btnDrukuj, &QPushButton::clicked, this, [this] { actDrukujExecute(); });
+    connect(btnDrukuj, &QPushButton::clicked, this, [this] {
+        actDrukujExecute();
+        // the print question closed: the keys back on the list
+        dbgHistoryczne->setFocus(Qt::OtherFocusReason);
+    });
     connect(btnWyjscie, &QPushButton::clicked, this, [this] { actWyjscieExecute(); });
 }
 
@@ -110,7 +113,8 @@ void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWalu
     IDRachunek = idRachunek;
     IDWaluta = idWaluta;
     NazwaRachunku = nazwaRachunku;
-    setWindowTitle(QStringLiteral("Kursy historyczne dla: ") + numer);
+    Tytul = QStringLiteral("Kursy historyczne dla: ") + numer;
+    setWindowTitle(TekstTytulu(Tytul));
     // the average rate is stored in the operation's own unit, as are the layers' rates in theirs
     pnlKursAVG->setText(TytulAVG + TekstKursuZJednostka(kursAVG, JednostkaOperacji(idRachunek)));
     ibqHistoryczne->setHeaderData(kKurs, Qt::Horizontal,
@@ -126,12 +130,10 @@ void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWalu
                                    Komorka(w.DATAPRZELI.toString(QStringLiteral("dd.MM.yyyy")), Qt::AlignCenter), Komorka(w.NUMERTABELI),
                                    Komorka(w.OPIS)});
     }
-    // the designed widths, widened where this desktop's fonts need more
+    // the designed widths, widened (with the window) where this desktop's fonts need more
     const int szerokosci[LiczbaKolumn - 1] = {144, 74, 120, 70, 90, 179};
-    for (int k = 0; k < LiczbaKolumn - 1; ++k) {
-        dbgHistoryczne->resizeColumnToContents(k);
-        dbgHistoryczne->setColumnWidth(k, std::max(szerokosci[k], dbgHistoryczne->columnWidth(k)));
-    }
+    for (int k = 0; k < LiczbaKolumn - 1; ++k)
+        dbgHistoryczne->setColumnWidth(k, szerokosci[k]);
     DopasujOknoListy(this, dbgHistoryczne);
     if (!Wiersze.isEmpty())
         dbgHistoryczne->selectRow(0);
@@ -162,7 +164,7 @@ void TfrmHistoryczne::DrukujKursyHistoryczne(const QString &szablon, const QStri
     r.zmienne.insert(QStringLiteral("WALUTA"), W::Tekst(KodWalutyWgID(IDWaluta)));
     r.zmienne.insert(QStringLiteral("RACHUNEK"), W::Tekst(NazwaRachunku));
     r.zmienne.insert(QStringLiteral("KURSAVG"), W::Tekst(TekstKursuAVG()));
-    r.zmienne.insert(QStringLiteral("TYTUL"), W::Tekst(windowTitle()));
+    r.zmienne.insert(QStringLiteral("TYTUL"), W::Tekst(Tytul));
     TabelaRaportu t({QStringLiteral("IDRACHUNEK"), QStringLiteral("IDWALUTA"), QStringLiteral("NUMER"),
                      QStringLiteral("DATA"), QStringLiteral("DEBET"), QStringLiteral("KURS"), QStringLiteral("JEDNOSTKA"),
                      QStringLiteral("DATAPRZELI"), QStringLiteral("NUMERTABELI"), QStringLiteral("OPIS")});

@@ -42,6 +42,7 @@ public:
     int IDRachunek = 0;
     int IDWaluta = 0;
     QString NazwaRachunku;
+    QString Tytul; // the caption as given (the printout's title)
     QVector<WierszHistoryczny> Wiersze;
 };
 

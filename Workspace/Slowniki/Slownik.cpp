@@ -178,14 +178,19 @@ int ModelSlownika::Znajdz(const QString &pole, const QVariant &wartosc) const
     return -1;
 }
 
-int ModelSlownika::ZnajdzPoczatek(const QString &pole, const QString &poczatek, Qt::CaseSensitivity wielkosc) const
+int ModelSlownika::ZnajdzPoczatek(const QString &pole, const QString &poczatek, Qt::CaseSensitivity wielkosc,
+                                  int od) const
 {
     const int k = IndeksPola(pole);
-    if (k < 0 || poczatek.isEmpty())
+    const int n = LiczbaWierszy();
+    if (k < 0 || poczatek.isEmpty() || n == 0)
         return -1;
-    for (int r = 0; r < LiczbaWierszy(); ++r)
+    od = ((od % n) + n) % n;
+    for (int i = 0; i < n; ++i) {
+        const int r = (od + i) % n;
         if (m_wiersze[size_t(r)].at(k).toString().startsWith(poczatek, wielkosc))
             return r;
+    }
     return -1;
 }
 
@@ -635,9 +640,6 @@ void OknoSlownika::SzukajPrzedrostka(const QString &znak)
         m_wyszukiwany.clear();
     m_odOstatniegoZnaku.start();
     m_wyszukiwany += znak;
-    const int n = m_model->LiczbaWierszy();
-    if (n == 0)
-        return;
     // one letter typed again and again walks the rows that begin with it
     bool tenSam = m_wyszukiwany.size() > 1;
     for (const QChar z : std::as_const(m_wyszukiwany))
@@ -648,15 +650,10 @@ void OknoSlownika::SzukajPrzedrostka(const QString &znak)
     const int biezacy = qMax(0, BiezacyWiersz());
     const int od = (m_wyszukiwany.size() == 1 || tenSam) ? biezacy + 1 : biezacy;
     for (const QString &pole : {PoleWyszukiwania(), DrugiePoleWyszukiwania()}) {
-        const int k = m_model->IndeksPola(pole);
-        if (pole.isEmpty() || k < 0)
-            continue;
-        for (int i = 0; i < n; ++i) {
-            const int r = (od + i) % n;
-            if (m_model->Wartosc(r, pole).toString().startsWith(szukany, Qt::CaseInsensitive)) {
-                UstawBiezacyWiersz(r);
-                return;
-            }
+        const int r = m_model->ZnajdzPoczatek(pole, szukany, Qt::CaseInsensitive, od);
+        if (r >= 0) {
+            UstawBiezacyWiersz(r);
+            return;
         }
     }
 }

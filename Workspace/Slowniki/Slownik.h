@@ -89,8 +89,9 @@ public:
 
     // The first row whose column equals the value (exact); -1 when none.
     int Znajdz(const QString &pole, const QVariant &wartosc) const;
-    // The first row whose text begins with `poczatek`; -1 when none (also for an empty text).
-    int ZnajdzPoczatek(const QString &pole, const QString &poczatek, Qt::CaseSensitivity wielkosc) const;
+    // The first row whose text begins with `poczatek`, looking from the row `od` on and past the
+    // last row from the first; -1 when none (also for an empty text or an unknown field).
+    int ZnajdzPoczatek(const QString &pole, const QString &poczatek, Qt::CaseSensitivity wielkosc, int od = 0) const;
 
     // QAbstractTableModel
     int rowCount(const QModelIndex &rodzic = {}) const override;

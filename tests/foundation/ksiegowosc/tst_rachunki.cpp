@@ -562,6 +562,7 @@ private slots:
         QCOMPARE(SaldoRachunku(konto), 0);
         QCOMPARE(DataOstatniejOperacji(konto), DataZerowa());
         QCOMPARE(DataZerowa(), QDate(1899, 12, 30));
+        QCOMPARE(DataPoZaksiegowanych(konto, Poczatek), Poczatek); // nothing posted yet
 
         Szczegoly s;
         s.saldo = M("30");
@@ -576,6 +577,10 @@ private slots:
         Q_UNUSED(c);
         QCOMPARE(SaldoRachunku(konto), M("40"));
         QCOMPARE(DataOstatniejOperacji(konto), Poczatek.addDays(5));
+        // a new operation is proposed after the last posted day, never on or before it
+        QCOMPARE(DataPoZaksiegowanych(konto, Poczatek.addDays(5)), Poczatek.addDays(6));
+        QCOMPARE(DataPoZaksiegowanych(konto, Poczatek), Poczatek.addDays(6));
+        QCOMPARE(DataPoZaksiegowanych(konto, Poczatek.addDays(9)), Poczatek.addDays(9));
     }
 
     void sumy()

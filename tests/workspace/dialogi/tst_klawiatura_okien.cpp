@@ -47,6 +47,7 @@
 #include "Wsparcie.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QLineEdit>
@@ -215,6 +216,17 @@ private slots:
         QTRY_COMPARE(pytano, 1);
         QCOMPARE(QApplication::focusWidget(), lista);
         OknaRozliczen_() = okna;
+    }
+
+    // Labels that show a currency's code or other user data show it as plain text, never as HTML.
+    void etykietyDanych()
+    {
+        TfrmEditRachunek operacja;
+        TfrmEditPrzewalutFakt przewalutowanie;
+        TfrmEditPrzeksiegowanie przelew;
+        for (const QLabel *l : {operacja.lblDataPrzeli, przewalutowanie.lblWalutaIn, przewalutowanie.lblWartoscOut,
+                                przelew.lblWaluta})
+            QCOMPARE(l->textFormat(), Qt::PlainText);
     }
 
     // In the contractor editor Tab goes from the NIP to the registry lookup that reads it, then on

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -43,6 +44,30 @@ void Pisz(const QString &tekst)
         QTest::keyClicks(QApplication::focusWidget(), QString(z));
 }
 
+// Keys with a few editing ones among them: \b Backspace, \x7f Delete, \x05 End, \x16 Ctrl+V.
+void Klawisze(const QString &tekst)
+{
+    for (const QChar z : tekst) {
+        QWidget *w = QApplication::focusWidget();
+        switch (z.unicode()) {
+        case '\b':
+            QTest::keyClick(w, Qt::Key_Backspace);
+            break;
+        case 0x7f:
+            QTest::keyClick(w, Qt::Key_Delete);
+            break;
+        case 0x05:
+            QTest::keyClick(w, Qt::Key_End);
+            break;
+        case 0x16:
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+            break;
+        default:
+            QTest::keyClicks(w, QString(z));
+        }
+    }
+}
+
 } // namespace
 
 class TestPoleDaty : public QObject
@@ -72,6 +97,9 @@ private slots:
         QTest::newRow("day and month") << "24.12" << QDate(2026, 12, 24);
         QTest::newRow("a key taken back") << "16\b5.12.2026" << QDate(2026, 12, 15);
         QTest::newRow("letters ignored") << "15.x12.2026" << QDate(2026, 12, 15);
+        // the clipboard holds 24.12.2027
+        QTest::newRow("pasted") << "\x16" << QDate(2027, 12, 24);
+        QTest::newRow("the year's last digit taken back and typed again") << "\x05\b5" << QDate(2025, 11, 20);
     }
     void wpisanaData()
     {
@@ -82,12 +110,8 @@ private slots:
         QTest::keyClick(o.przed, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), o.data);
         QSignalSpy zmiany(o.data, &QDateEdit::dateChanged);
-        for (const QChar z : klawisze) {
-            if (z == QLatin1Char('\b'))
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-            else
-                Pisz(QString(z));
-        }
+        QGuiApplication::clipboard()->setText(QStringLiteral("24.12.2027"));
+        Klawisze(klawisze);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), o.po); // Tab leaves the field
         QCOMPARE(o.data->date(), data);
@@ -127,15 +151,35 @@ private slots:
         QTest::addColumn<QDate>("od");
         QTest::addColumn<QDate>("do_");
         QTest::addColumn<QDate>("poczatek");
+        QTest::addColumn<QString>("schowek");
         for (const OdrzuconaData &p : OdrzuconeDaty())
-            QTest::newRow(p.nazwa) << p.klawisze << p.tekst << p.powod << QDate() << QDate() << PoczatekPrzypadkowDat;
+            QTest::newRow(p.nazwa) << p.klawisze << p.tekst << p.powod << QDate() << QDate() << PoczatekPrzypadkowDat
+                                   << QString();
+        // pasted, deleted, taken back: read by the field as typed, never brought into a month or a range
+        const QString niepelna = QStringLiteral(" nie jest pełną datą: rok wpisuje się czterema cyframi albo dwiema (26 to 2026).");
+        QTest::newRow("31 February pasted") << "\x16" << "31.02.2026" << "Nie ma dnia 31.02.2026." << QDate() << QDate()
+                                            << PoczatekPrzypadkowDat << "31.02.2026";
+        QTest::newRow("a date past the latest day pasted")
+            << "\x16" << "15.07.2030" << "Data 15.07.2030 jest spoza zakresu tego pola: najpóźniej 31.12.2026." << QDate()
+            << QDate(2026, 12, 31) << PoczatekPrzypadkowDat << " 15.07.2030\n";
+        QTest::newRow("a pasted date with more after it")
+            << "\x16" << "15.07.2026 r."
+            << "„15.07.2026 r.” nie jest datą: datę wpisuje się jako dzień, miesiąc i rok, np. 15.12.2026." << QDate()
+            << QDate() << PoczatekPrzypadkowDat << "15.07.2026 r.";
+        QTest::newRow("15.1, Delete") << "15.1\x7f" << "15.12.026" << QStringLiteral("„15.12.026”") + niepelna << QDate()
+                                      << QDate() << PoczatekPrzypadkowDat << QString();
+        QTest::newRow("End, Backspace") << "\x05\b" << "20.11.202" << QStringLiteral("„20.11.202”") + niepelna << QDate()
+                                        << QDate() << PoczatekPrzypadkowDat << QString();
+        QTest::newRow("emptied with Backspace")
+            << "\b" << "" << "Pole nie zawiera daty: datę wpisuje się jako dzień, miesiąc i rok, np. 15.12.2026."
+            << QDate() << QDate() << PoczatekPrzypadkowDat << QString();
         QTest::newRow("July in a field of January 2025")
             << "15.07.2025" << "15.07.2025"
             << "Data 15.07.2025 jest spoza zakresu tego pola: od 01.01.2025 do 31.01.2025." << QDate(2025, 1, 1)
-            << QDate(2025, 1, 31) << QDate(2025, 1, 20);
+            << QDate(2025, 1, 31) << QDate(2025, 1, 20) << QString();
         QTest::newRow("after the latest day allowed")
             << "15.07.2030" << "15.07.2030" << "Data 15.07.2030 jest spoza zakresu tego pola: najpóźniej 01.03.2026."
-            << QDate() << QDate(2026, 3, 1) << QDate(2026, 2, 20);
+            << QDate() << QDate(2026, 3, 1) << QDate(2026, 2, 20) << QString();
     }
     void odrzuconaData()
     {
@@ -145,6 +189,7 @@ private slots:
         QFETCH(QDate, od);
         QFETCH(QDate, do_);
         QFETCH(QDate, poczatek);
+        QFETCH(QString, schowek);
         SkryptowaneKomunikaty k;
         Okno o;
         if (od.isValid())
@@ -156,7 +201,8 @@ private slots:
         QTest::keyClick(o.przed, Qt::Key_Tab);
         QSignalSpy zmiany(o.data, &QDateEdit::dateChanged);
         QSignalSpy zatwierdzone(o.data, &PoleDaty::zatwierdzono);
-        Pisz(klawisze);
+        QGuiApplication::clipboard()->setText(schowek);
+        Klawisze(klawisze);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), o.po); // Tab leaves the field
         QTRY_COMPARE(k.ile(), 1);
@@ -260,6 +306,48 @@ private slots:
         QCOMPARE(o.data->text(), QStringLiteral("03.03.2027"));
         QTest::qWait(50);
         QCOMPARE(k.ile(), 2);
+
+        // said on Enter, the same text is only marked when the field is then left
+        o.data->selectAll();
+        Pisz(QStringLiteral("31.02"));
+        QTest::keyClick(o.data, Qt::Key_Return);
+        QCOMPARE(k.ile(), 3);
+        QTest::keyClick(o.data, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), o.po);
+        QTest::qWait(100);
+        QCOMPARE(k.ile(), 3);
+        QVERIFY(o.data->Oznaczone());
+        // changed and left again: said again
+        QTest::keyClick(o.po, Qt::Key_Backtab, Qt::ShiftModifier);
+        Pisz(QStringLiteral("30.02"));
+        QTest::keyClick(o.data, Qt::Key_Tab);
+        QTRY_COMPARE(k.ile(), 4);
+        QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie ma dnia 30.02.2027."));
+    }
+
+    // The program changes the range while a refused text stands: the text is read again, taken
+    // once it fits, otherwise kept with the reason for the new range.
+    void zakresZmienionyPoOdmowie()
+    {
+        Okno o;
+        o.data->setMaximumDate(QDate(2026, 12, 31));
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
+        o.data->selectAll();
+        Pisz(QStringLiteral("15.07.2030"));
+        QVERIFY(o.data->Odrzucona());
+        o.data->setDateRange(QDate(2026, 12, 1), QDate(2030, 6, 30)); // the date goes to 01.12.2026
+        QVERIFY(o.data->Odrzucona());
+        QCOMPARE(o.data->text(), QStringLiteral("15.07.2030"));
+        QCOMPARE(o.data->date(), QDate(2026, 12, 1));
+        const QString powod =
+            QStringLiteral("Data 15.07.2030 jest spoza zakresu tego pola: od 01.12.2026 do 30.06.2030.");
+        QCOMPARE(o.data->Odmowa(), powod);
+        QCOMPARE(o.data->toolTip(), powod);
+        o.data->setMaximumDate(QDate(2030, 12, 31));
+        QVERIFY(!o.data->Odrzucona());
+        QVERIFY(!o.data->Oznaczone());
+        QCOMPARE(o.data->date(), QDate(2030, 7, 15));
+        QCOMPARE(o.data->text(), QStringLiteral("15.07.2030"));
     }
 
     // The date changes only when complete: the rate date that follows the document date is

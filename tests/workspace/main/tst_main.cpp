@@ -247,10 +247,10 @@ private slots:
         QCOMPARE(k.ile(), 1);
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie ma dnia 31.02.2024."));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
-        QTest::keyClick(o.dtpData, Qt::Key_Tab);
-        QTRY_COMPARE(k.ile(), 2);
+        QTest::keyClick(o.dtpData, Qt::Key_Tab); // said on Enter: leaving only marks it
         QTest::qWait(100);
-        QCOMPARE(k.ile(), 2);
+        QCOMPARE(k.ile(), 1);
+        QVERIFY(o.dtpData->Oznaczone());
         QCOMPARE(o.dtpData->text(), QStringLiteral("31.02.2024"));
         QCOMPARE(o.dtpData->date(), QDate(2024, 1, 31));
         QCOMPARE(IdyRejestru(o), styczen);

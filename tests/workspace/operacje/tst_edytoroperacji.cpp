@@ -18,6 +18,7 @@
 #include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Zmienne.h"
 #include "Wsparcie.h"
+#include "Uslugi/Pieniadze.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -297,6 +298,63 @@ private slots:
             QCOMPARE(k.ostatni().tekst, odmowa);
             QCOMPARE(o.rxceDebet->text(), wpisz); // kept as typed
         }
+    }
+
+    // A refused amount is something typed: the other amount stays off, no "enter an amount" hint
+    // stands beside it, and OK says what is wrong with it (never read as no amount).
+    void odrzuconaKwota()
+    {
+        SkryptowaneKomunikaty k;
+        DaneOperacji d = Nowa(QDate(2024, 2, 1));
+        d.DEBET = 0;
+        TfrmEditRachunek o;
+        o.Wypelnij(d, false);
+        o.show();
+        QApplication::setActiveWindow(&o);
+        QVERIFY(CzekajNaKlawiature(&o, o.rxceDebet));
+        o.rxceDebet->selectAll();
+        Wpisz(o.rxceDebet, QStringLiteral("5x"));
+        QVERIFY(!o.rxceDebet->Odmowa().isEmpty());
+        QVERIFY(!o.rxceCredit->isEnabled());
+        QVERIFY(o.lblBrakKwoty->text().isEmpty());
+        QVERIFY(o.btnOK->isEnabled());
+        QTest::mouseClick(o.btnOK, Qt::LeftButton);
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, o.rxceDebet->Odmowa());
+        QVERIFY(o.isVisible());
+        QCOMPARE(QApplication::focusWidget(), o.rxceDebet);
+    }
+
+    // A stored unit of 0 or less shows an empty list: OK refuses it as the unit 0, never saves 1;
+    // a posted operation, whose unit cannot be chosen, keeps it.
+    void jednostkaNiedodatnia()
+    {
+        SkryptowaneKomunikaty k;
+        DaneOperacji d = Nowa(QDate(2024, 2, 1));
+        d.JEDNOSTKA = 0;
+        TfrmEditRachunek o;
+        o.Wypelnij(d, false);
+        o.show();
+        QTest::qWait(50);
+        QCOMPARE(o.cbJednostka->currentIndex(), -1);
+        QTest::mouseClick(o.btnOK, Qt::LeftButton);
+        QCOMPARE(o.result(), int(QDialog::Rejected));
+        QVERIFY(o.isVisible());
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, TekstJednostkiPozaZakresem(0));
+        o.cbJednostka->setCurrentIndex(o.cbJednostka->findText(QStringLiteral("100")));
+        QTest::mouseClick(o.btnOK, Qt::LeftButton);
+        QCOMPARE(o.result(), int(QDialog::Accepted));
+        QCOMPARE(o.Dane().JEDNOSTKA, 100);
+
+        TfrmEditRachunek z;
+        d.JEDNOSTKA = -5;
+        z.Wypelnij(d, true);
+        z.show();
+        QTest::qWait(50);
+        QTest::mouseClick(z.btnOK, Qt::LeftButton);
+        QCOMPARE(z.result(), int(QDialog::Accepted));
+        QCOMPARE(z.Dane().JEDNOSTKA, -5);
     }
 
     // A stored unit of 10000 comes back untouched; a posted operation edits only label,

@@ -176,6 +176,27 @@ private slots:
     // Rates quoted per 100 units are shown with their unit: a layer's rate in the grid and the
     // print, the average rate in the panel (in the withdrawal's own unit), and the rate column
     // of the account statement.
+    // A number with "[*]" in the caption and the printout as typed; after "Drukuj" (its question
+    // cancelled) the keys are on the list again.
+    void historyczneTytulIDruk()
+    {
+        TfrmHistoryczne h;
+        h.Przygotuj(102, QStringLiteral("OP[*]/102"), 698582, QStringLiteral("EUR -> Bank PL1"), Kwota("4.0667"));
+        h.show();
+        QApplication::setActiveWindow(&h);
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        QCOMPARE(h.windowHandle()->title(), QStringLiteral("Kursy historyczne dla: OP[*]/102"));
+        QCOMPARE(h.Tytul, QStringLiteral("Kursy historyczne dla: OP[*]/102"));
+        QVERIFY(CzekajNaKlawiature(&h, h.btnDrukuj));
+        OdpowiadajNaOknaModalne([](QWidget *w) {
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        });
+        QTest::keyClick(h.btnDrukuj, Qt::Key_Space);
+        ZatrzymajOdpowiadanie();
+        QTRY_COMPARE(h.focusWidget(), h.dbgHistoryczne);
+    }
+
     void kursyZJednostka()
     {
         Wykonaj(b(), QStringLiteral("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA,"
