@@ -200,16 +200,8 @@ private:
     // but the transfer and its file.
     CURLcode wykonaj()
     {
-        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
         CURLcode kod = CURLE_OK;
-        const WynikOczekiwania w = WykonajWTle([&](const std::atomic_bool &przerwij) {
-            curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &przerwij);
-            kod = curl_easy_perform(m_curl);
-            curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 1L);
-            curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, nullptr);
-        });
-        if (w == WynikOczekiwania::Przerwane)
+        if (WykonajTransferWTle(m_curl, kod) == WynikOczekiwania::Przerwane)
             m_przerwane = true;
         return kod;
     }
@@ -337,6 +329,19 @@ private:
 int PostepPrzerywanegoTransferu(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
+}
+
+WynikOczekiwania WykonajTransferWTle(CURL *curl, CURLcode &kod)
+{
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
+    kod = CURLE_OK;
+    return WykonajWTle([&](const std::atomic_bool &przerwij) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &przerwij);
+        kod = curl_easy_perform(curl);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
+    });
 }
 
 bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,

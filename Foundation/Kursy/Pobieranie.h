@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+#include "Uslugi/Oczekiwanie.h"
+
 #include <curl/curl.h>
 
 // Time-outs of every transfer in milliseconds: the connection (name lookup and connect) and
@@ -27,6 +29,11 @@ extern long LimitCzasuPobieraniaMs;   // 300 000
 // (CURLOPT_XFERINFODATA) is the work's std::atomic_bool `przerwij`; a non-zero answer, once
 // the user pressed "Przerwij", ends the transfer.
 int PostepPrzerywanegoTransferu(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+
+// curl_easy_perform of a prepared handle beside the calling thread (WykonajWTle), ended by the
+// wait window's "Przerwij" at its next progress call; `kod` is the transfer's result. The handle
+// is left without a progress callback.
+WynikOczekiwania WykonajTransferWTle(CURL *curl, CURLcode &kod);
 
 // Downloads `url` into `plikDocelowy` by the method MetodaPobierania2024:
 //   0    one GET; on failure the error box "Błąd" (none when the user ended it) and false;

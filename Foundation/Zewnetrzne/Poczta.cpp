@@ -241,14 +241,9 @@ bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &t
         curl_easy_setopt(c, CURLOPT_READFUNCTION, Czytaj);
         curl_easy_setopt(c, CURLOPT_READDATA, &zrodlo);
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
         // the sending beside the GUI thread: the wait window paints, its "Przerwij" ends it
         const CzekanieZOknem czekanie(QStringLiteral("Proszę czekać\nWysyłanie wiadomości e-mail"));
-        przerwane = rcpt && WykonajWTle([&](const std::atomic_bool &przerwij) {
-                                curl_easy_setopt(c, CURLOPT_XFERINFODATA, &przerwij);
-                                kod = curl_easy_perform(c);
-                            }) == WynikOczekiwania::Przerwane;
+        przerwane = rcpt && WykonajTransferWTle(c, kod) == WynikOczekiwania::Przerwane;
         if (!rcpt)
             kod = CURLE_SEND_ERROR;
         udane = kod == CURLE_OK;

@@ -114,14 +114,9 @@ public:
         curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, long(koperta.size()));
         curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Dopisz);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &odpowiedz);
-        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
         // the request beside the GUI thread: the wait window paints, its "Przerwij" ends it
         CURLcode kod = CURLE_OK;
-        const WynikOczekiwania w = WykonajWTle([&](const std::atomic_bool &przerwij) {
-            curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, &przerwij);
-            kod = curl_easy_perform(m_curl);
-        });
+        const WynikOczekiwania w = WykonajTransferWTle(m_curl, kod);
         curl_slist_free_all(naglowki);
         if (w == WynikOczekiwania::Przerwane)
             throw PrzerwanePobieranieGUS();
