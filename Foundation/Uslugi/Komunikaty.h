@@ -49,5 +49,11 @@ using ObslugaKomunikatow = std::function<int(const QString &tekst, const QString
 // real modal QMessageBox (or stderr when the process has no QApplication).
 ObslugaKomunikatow UstawObslugeKomunikatow(ObslugaKomunikatow obsluga);
 
+// The width a box needs so that a title bar shows its caption whole: the caption's text in a
+// title bar's (bold) font and room for the bar's icon and buttons. The real box is never
+// narrower.
+class QWidget;
+int SzerokoscOknaKomunikatu(const QString &tytul, const QWidget *okno = nullptr);
+
 // The result of the default button of a box with these flags (what Enter would press).
 int DomyslnaOdpowiedz(int flagi);
