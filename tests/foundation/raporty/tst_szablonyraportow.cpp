@@ -473,14 +473,13 @@ private slots:
     }
 
 
-    // The widest amounts a report meets (a billion in a row, ten billion in a total, a hundred
-    // million of differences on an account) and the
-    // column headings stay whole on the page: no number and no heading word is broken across
-    // lines of its cell.
+    // The widest amounts a report takes (a hundred billion in a row, negative and with its
+    // sign, its PLN value of twelve digits, a trillion in a total) and the column headings stay
+    // whole on the page: no number and no heading word is broken across lines of its cell.
     void szerokieKwotyINaglowki()
     {
-        const Money miliard = M(99999999999);       // 999 999 999,99
-        const Money dziesiec = M(999999999999);     // 9 999 999 999,99
+        const Money miliard = M(9999999999999);      // 99 999 999 999,99
+        const Money dziesiec = M(99999999999999);    // 999 999 999 999,99
         QVector<WierszRejestru> dokumenty = Dokumenty();
         for (auto &d : dokumenty) {
             d.NETTO = -miliard;
@@ -519,15 +518,17 @@ private slots:
                                              {"RODZAJ", W::Tekst("SPRZEDAŻ")}, {"LICZBA", W::Liczba(1)}});
         QVector<WierszRachunku> operacje = Operacje(2);
         for (auto &o : operacje) {
-            o.ROZNICADODATNIA = o.CREDIT ? -M(9999999999) : 0; // 99 999 999,99
-            o.SALDO = dziesiec;
+            (o.CREDIT ? o.CREDIT : o.DEBET) = miliard;
+            o.DEBETROZLICZ = o.DEBET / 2;
+            o.ROZNICADODATNIA = o.CREDIT ? -miliard : 0;
+            o.SALDO = -miliard;
             ObliczPolaRachunku(o, false);
         }
         const auto wyciag = std::make_shared<TabelaRaportu>(TabelaOperacji(operacje, true, false));
         SumyWyciagu sw;
         sw.wplaty = sw.wyplaty = sw.plnWplat = sw.plnWyplat = sw.pozostalo = sw.plnPozostalo = dziesiec;
-        sw.roznicePlus = M(9999999999);
-        sw.rozniceMinus = -M(9999999999);
+        sw.roznicePlus = dziesiec;
+        sw.rozniceMinus = -dziesiec;
         ZmienneRaportu zWyciag = Zmienne({{"WALUTA", W::Tekst("EUR")}, {"RACHUNEK", W::Tekst("Rachunek EUR")},
                                           {"RODZAJ", W::Tekst("FIFO")}});
         DodajSumyWyciagu(zWyciag, sw, 2);
