@@ -306,6 +306,39 @@ private slots:
         }
     }
 
+    // Every table of every template ends within its page less the margins, the section's
+    // settings (when it has them) agreeing with the document's, and a template said to be
+    // landscape is wider than high.
+    void tabeleWStronie()
+    {
+        static const QRegularExpression wiersz(QStringLiteral("\\\\trowd(.*?)\\\\row"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression komorka(QStringLiteral("\\\\cellx(\\d+)"));
+        const auto liczba = [](const QString &t, const QString &slowo, int brak) {
+            const auto m = QRegularExpression(QStringLiteral("\\\\") + slowo + QStringLiteral("(\\d+)(?![a-z])")).match(t);
+            return m.hasMatch() ? m.captured(1).toInt() : brak;
+        };
+        for (const QString &n : WszystkieSzablony()) {
+            const QString t = QString::fromLatin1(CzytajPlik(Szablon(n)));
+            const int szerokosc = liczba(t, QStringLiteral("paperw"), 12240), wysokosc = liczba(t, QStringLiteral("paperh"), 15840);
+            const int lewy = liczba(t, QStringLiteral("margl"), 1800), prawy = liczba(t, QStringLiteral("margr"), 1800);
+            QCOMPARE(liczba(t, QStringLiteral("pgwsxn"), szerokosc), szerokosc);
+            QCOMPARE(liczba(t, QStringLiteral("marglsxn"), lewy), lewy);
+            QCOMPARE(liczba(t, QStringLiteral("margrsxn"), prawy), prawy);
+            QCOMPARE(t.contains(QLatin1String("\\landscape")), szerokosc > wysokosc);
+            const int tekst = szerokosc - lewy - prawy;
+            int wierszy = 0;
+            for (auto w = wiersz.globalMatch(t); w.hasNext(); ++wierszy) {
+                int prawaKrawedz = 0;
+                for (auto k = komorka.globalMatch(w.next().captured(1)); k.hasNext();)
+                    prawaKrawedz = std::max(prawaKrawedz, k.next().captured(1).toInt());
+                QVERIFY2(prawaKrawedz > 0 && prawaKrawedz <= tekst,
+                         qPrintable(n + QStringLiteral(": a table row ends at %1 twips, the text at %2").arg(prawaKrawedz).arg(tekst)));
+            }
+            QVERIFY2(wierszy > 0, qPrintable(n));
+        }
+    }
+
     // A company without an address: no template prints a lone "," or ", dnia ...", nor "NIP:"
     // without a number; with the town alone the date line reads "Łódź, dnia ...".
     void firmaBezAdresu()
