@@ -360,7 +360,7 @@ private slots:
             QTest::addRow("%s %s", qPrintable(plik), co) << plik << wartosc << -1 << -1;
         };
         for (const QString &p : wszystkie) {
-            w(p, "bez podwojonych &", QString());
+            w(p, "cp1250, bez podwojonych &", QString());
             w(p, "firma (1)", FirmaN1);
             w(p, "firma (2)", FirmaN2);
             w(p, "waluta", Kod);
@@ -408,10 +408,16 @@ private slots:
         if (wiersz < 0) {
             const QString tekst = Tekst(plik);
             QVERIFY2(!tekst.isEmpty(), qPrintable(plik));
-            if (wartosc.isEmpty()) // a name's "&" doubled for a widget's display, anywhere
+            if (wartosc.isEmpty()) {
+                // no name's "&" doubled as a widget shows it, every Polish letter a cp1250 byte
                 QVERIFY2(!tekst.contains(QLatin1String("&&")), qPrintable(tekst));
-            else
+                const QByteArray rtf = CzytajPlik(m_wyniki.filePath(plik));
+                QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
+                QVERIFY2(!QRegularExpression(QStringLiteral("\\\\u-?\\d")).match(QString::fromLatin1(rtf)).hasMatch(),
+                         qPrintable(plik));
+            } else {
                 QVERIFY2(tekst.contains(wartosc), qPrintable(QStringLiteral("\"%1\" not in:\n%2").arg(wartosc, tekst)));
+            }
             return;
         }
         const QJsonArray komorka = m_arkusze.value(plik).at(wiersz).toArray().at(kolumna).toArray();
