@@ -70,8 +70,10 @@ TransferSieciowy::TransferSieciowy(Rodzaj rodzaj, const QString &url, const char
         return;
     CURL *c = m_curl;
     curl_easy_setopt(c, CURLOPT_URL, m_url.constData());
-    // the transfer runs on a thread of its own: no signals, name lookups time out by themselves
+    // the transfer runs on a thread of its own: no signals, name lookups time out by themselves;
+    // an ended transfer does not wait for a name lookup still hanging in the system's resolver
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
     // TLS: the server proves who it is, always
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -94,6 +96,10 @@ TransferSieciowy::TransferSieciowy(Rodzaj rodzaj, const QString &url, const char
         curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         break;
     }
+    // an FTP or SMTP connection says goodbye (QUIT) and waits for the answer: it does so at the
+    // end of the transfer on its thread, where "Przerwij" reaches it, not when the object goes
+    if (m_rodzaj != Rodzaj::Https)
+        curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     UstawLimityCzasu(LimitCzasuPolaczeniaMs, LimitCzasuPobieraniaMs);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, BezczynnoscTransferuSekund);
