@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 
 #include <cstdio>
@@ -61,10 +62,13 @@ int PokazPrawdziwyKomunikat(const QString &tekst, const QString &tytul, int flag
     QMessageBox okno(Ikona(flagi), tytul, TekstOkna(tekst), QMessageBox::NoButton, OknoNadrzedneKomunikatu());
     okno.setTextFormat(Qt::PlainText);
     // a short text would leave the box too narrow for its caption: the row of its buttons
-    // spans the box, and takes the width the caption needs
+    // spans the box, and takes the width the caption needs (never more than the screen has)
     if (auto *przyciski = okno.findChild<QDialogButtonBox *>()) {
         const QMargins m = okno.layout() ? okno.layout()->contentsMargins() : QMargins();
-        przyciski->setMinimumWidth(SzerokoscOknaKomunikatu(tytul, &okno) - m.left() - m.right());
+        int szerokosc = SzerokoscOknaKomunikatu(tytul, &okno);
+        if (const QScreen *ekran = okno.screen())
+            szerokosc = qMin(szerokosc, ekran->availableGeometry().width() * 4 / 5);
+        przyciski->setMinimumWidth(szerokosc - m.left() - m.right());
     }
     if (TakNie(flagi)) {
         QPushButton *tak = okno.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWidget;
+
 inline constexpr int KomunikatIdOK = 1;
 inline constexpr int KomunikatIdTak = 6;
 inline constexpr int KomunikatIdNie = 7;
@@ -52,7 +54,6 @@ ObslugaKomunikatow UstawObslugeKomunikatow(ObslugaKomunikatow obsluga);
 // The width a box needs so that a title bar shows its caption whole: the caption's text in a
 // title bar's (bold) font and room for the bar's icon and buttons. The real box is never
 // narrower.
-class QWidget;
 int SzerokoscOknaKomunikatu(const QString &tytul, const QWidget *okno = nullptr);
 
 // The result of the default button of a box with these flags (what Enter would press).
