@@ -47,7 +47,7 @@ struct OknoZDatami
 OknoZDatami Otworz(const QString &nazwa)
 {
     OknoZDatami o;
-    if (nazwa == QLatin1String("operacja")) {
+    if (nazwa == QStringLiteral("operacja")) {
         auto e = std::make_unique<TfrmEditRachunek>();
         DaneOperacji d;
         d.DATA = PoczatekWpisow;
@@ -60,7 +60,7 @@ OknoZDatami Otworz(const QString &nazwa)
         o.pola = {e->dtpData, e->dtpDataPrzeli};
         o.nazwy = {QStringLiteral("Data"), QStringLiteral("Data przeliczania kursu")};
         o.okno = std::move(e);
-    } else if (nazwa == QLatin1String("dokument")) {
+    } else if (nazwa == QStringLiteral("dokument")) {
         auto e = std::make_unique<TfrmEditRejestr>();
         DaneDokumentu d;
         d.Numer = QStringLiteral("FV/1/2026");
@@ -76,20 +76,21 @@ OknoZDatami Otworz(const QString &nazwa)
         o.nazwy = {QStringLiteral("Data dokumentu"), QStringLiteral("Termin płatności"),
                    QStringLiteral("Data przeliczania kursu")};
         o.okno = std::move(e);
-    } else if (nazwa == QLatin1String("rozliczenie")) {
+    } else if (nazwa == QStringLiteral("rozliczenie")) {
         auto e = std::make_unique<TfrmEditRozliczenie>();
         e->Wypelnij(QStringLiteral("R/1"), 0, PoczatekWpisow, PoczatekWpisow.addDays(-1), 100000, 698582, 0, 43000, 1,
                     QString(), false, false, 0, false, false);
         o.pola = {e->dtpData, e->dtpDataPrzeli};
         o.nazwy = {QStringLiteral("Data dokumentu rozliczającego"), QStringLiteral("Data przeliczania kursu")};
         o.okno = std::move(e);
-    } else if (nazwa == QLatin1String("tabela kursów")) {
+    } else if (nazwa == QStringLiteral("tabela kursów")) {
         auto e = std::make_unique<TfrmEditTabela>();
         e->dtpData->setDate(PoczatekWpisow);
         o.pola = {e->dtpData};
         o.nazwy = {QStringLiteral("Data")};
         o.okno = std::move(e);
     } else {
+        [&] { QCOMPARE(nazwa, QStringLiteral("okno główne")); }();
         TrybPracy = rrSprzedaz;
         auto m = std::make_unique<TfrmMain>();
         m->Dzisiaj = [] { return PoczatekWpisow; };
