@@ -122,7 +122,7 @@ int RokZDwochCyfr(int dwieCyfry, int biezacy)
     return rok;
 }
 
-PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic), PoleSprawdzane(this)
+PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic), PoleSprawdzane(this, true)
 {
     setDisplayFormat(QLatin1String(FormatDaty));
     setCalendarPopup(true);

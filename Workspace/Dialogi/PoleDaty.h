@@ -27,8 +27,9 @@
 // keeps the text as typed, is marked, and its date stays as it was (nothing that follows the
 // date moves). A typing complete and refused stays the same typing: the keys after it join it
 // (and cannot make it a date), never begin a date of their own behind the user's back. The field
-// says why once, when it is left, on Enter or at OK (PoleSprawdzane); a dialog's OK does not take
-// it. Backspace goes on with the typing, Esc takes it back, and once it has ended a new date
+// says why on Enter, at OK, or when it is left (PoleSprawdzane), and then takes the keys back
+// with its text selected, so that the next key typed does not land in the next field; a dialog's
+// OK does not take it. Backspace goes on with the typing, Esc takes it back, and once it has ended a new date
 // typed over it or chosen in the calendar replaces it.
 //
 // The field's own reading is the only one its text gets. Text pasted (Ctrl+V, Shift+Insert) is

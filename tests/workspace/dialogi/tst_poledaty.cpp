@@ -385,13 +385,14 @@ private slots:
         QVERIFY(!o.data->Oznaczone());
         QCOMPARE(o.data->text(), QStringLiteral("29.02.2028"));
 
-        // a date typed over a refused one is taken
+        // a refused date left with Tab is said, and the keys come back to it with its text
+        // selected (the next key does not land in the next field); a date typed over it is taken
         Pisz(QStringLiteral("31.04"));
         QTest::keyClick(o.data, Qt::Key_Tab);
         QTRY_COMPARE(k.ile(), 2);
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie ma dnia 31.04.2028."));
-        QTest::keyClick(o.po, Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), o.data);
+        QTRY_COMPARE(QApplication::focusWidget(), o.data);
+        QCOMPARE(o.data->findChild<QLineEdit *>()->selectedText(), QStringLiteral("31.04.2028"));
         Pisz(QStringLiteral("30.04"));
         QTest::keyClick(o.data, Qt::Key_Tab);
         QCOMPARE(o.data->date(), QDate(2028, 4, 30));
@@ -429,22 +430,22 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(k.ile(), 2);
 
-        // said on Enter, the same text is only marked when the field is then left
+        // said on Enter; the field cannot be left while it refuses: Tab says it again and the
+        // keys stay in the field
         o.data->selectAll();
         Pisz(QStringLiteral("31.02"));
         QTest::keyClick(o.data, Qt::Key_Return);
         QCOMPARE(k.ile(), 3);
         QTest::keyClick(o.data, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), o.po);
-        QTest::qWait(100);
-        QCOMPARE(k.ile(), 3);
+        QTRY_COMPARE(k.ile(), 4);
+        QTRY_COMPARE(QApplication::focusWidget(), o.data);
         QVERIFY(o.data->Oznaczone());
         // changed and left again: said again
-        QTest::keyClick(o.po, Qt::Key_Backtab, Qt::ShiftModifier);
         Pisz(QStringLiteral("30.02"));
         QTest::keyClick(o.data, Qt::Key_Tab);
-        QTRY_COMPARE(k.ile(), 4);
+        QTRY_COMPARE(k.ile(), 5);
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie ma dnia 30.02.2027."));
+        QTRY_COMPARE(QApplication::focusWidget(), o.data);
     }
 
     // The program changes the range while a refused text stands: the text is read again, taken

@@ -232,8 +232,8 @@ private slots:
         QCOMPARE(k.ile(), 0);
     }
 
-    // "Data systemu" typed as a date that does not exist: it is refused with its reason when the
-    // field is left and on Enter, the view stays on its month and nothing takes the refused date
+    // "Data systemu" typed as a date that does not exist: it is refused with its reason on Enter
+    // and when the field is left (which keeps the keys in it), the view stays on its month and nothing takes the refused date
     // (the date proposed for documents neither).
     void dataSystemuOdrzucona()
     {
@@ -247,9 +247,10 @@ private slots:
         QCOMPARE(k.ile(), 1);
         QCOMPARE(k.ostatni().tekst, QStringLiteral("Nie ma dnia 31.02.2024."));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
-        QTest::keyClick(o.dtpData, Qt::Key_Tab); // said on Enter: leaving only marks it
-        QTest::qWait(100);
-        QCOMPARE(k.ile(), 1);
+        // the field is not left while it refuses: Tab says it again and the keys stay in it
+        QTest::keyClick(o.dtpData, Qt::Key_Tab);
+        QTRY_COMPARE(k.ile(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(o.dtpData));
         QVERIFY(o.dtpData->Oznaczone());
         QCOMPARE(o.dtpData->text(), QStringLiteral("31.02.2024"));
         QCOMPARE(o.dtpData->date(), QDate(2024, 1, 31));
