@@ -747,8 +747,8 @@ bool Aktualizacja::Kolejka()
 // names the engine gave, each with its index). Of the keys of one table that are the same (the
 // same columns referring to the same columns of the same table, with the same rules) one stays:
 // the one named by this program, else the oldest; the others are dropped, each with its index
-// (no row is touched). A key the engine does not let go of now (a table another workstation
-// holds) stays for a later start: it costs its index's upkeep, nothing else.
+// (no row is touched). A key whose index a statement of another workstation uses now stays for
+// a later start (the start does not wait for it): it costs its index's upkeep, nothing else.
 void Aktualizacja::UsunPowtorzoneKlucze()
 {
     struct Klucz
@@ -796,8 +796,15 @@ void Aktualizacja::UsunPowtorzoneKlucze()
             const Klucz &k = takieSame.at(i);
             Limit();
             try {
+                // without waiting: the index of a key that a statement of another workstation
+                // uses cannot go until that statement ends
                 KursorOczekiwania kursor;
-                b.WykonajDDL(QStringLiteral("ALTER TABLE \"%1\" DROP CONSTRAINT \"%2\"").arg(k.tabela, k.nazwa));
+                OpcjeTransakcji opcje;
+                opcje.czekaj = false;
+                Transakcja tr(b, opcje);
+                Zapytanie q(tr, QStringLiteral("ALTER TABLE \"%1\" DROP CONSTRAINT \"%2\"").arg(k.tabela, k.nazwa));
+                q.Wykonaj();
+                tr.Commit();
             } catch (const BladBazy &e) {
                 // another workstation dropped it meanwhile, or the engine keeps it for now
                 if (JestOgraniczenie(b, k.nazwa))

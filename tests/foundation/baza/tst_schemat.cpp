@@ -9,6 +9,7 @@
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -625,8 +626,9 @@ private slots:
     // RDB$FOREIGNn indexes), some foreign keys added twice by two starts at once, rows in every
     // table. The start keeps the oldest key of each kind and drops the others with their indexes,
     // touches no row, keeps a key that differs only in its rules, adds no named key beside the
-    // old ones; the next start does nothing, and the schema is that of a new database but for the
-    // keys' names.
+    // old ones, and leaves a duplicate whose index another workstation uses to a later start
+    // without waiting for it; then a start does nothing, and the schema is that of a new database
+    // but for the keys' names.
     void starszaBazaZPowtorzonymiKluczami()
     {
         Baza &b = NowaBaza();
@@ -693,16 +695,41 @@ private slots:
         oczekiwane.sort();
         QCOMPARE(oczekiwane.size(), 10);
 
+        // another workstation reads the account through the index of one of the duplicates:
+        // that one stays for now, the start does not wait for it
+        QString zajety;
+        for (const QString &w : klucze())
+            if (w.startsWith("RACHUNEK.IDRACHUNKIWAL ") && !oczekiwane.contains(w))
+                zajety = w.section(' ', 3, 3);
+        QVERIFY(zajety.startsWith("RDB$FOREIGN"));
         TrybSerwisowy = true;
         SkryptowaneKomunikaty komunikaty;
+        const auto teksty = [&komunikaty] {
+            QStringList t;
+            for (const ZapisanyKomunikat &k : komunikaty.komunikaty())
+                t << k.tekst;
+            return t;
+        };
+        {
+            Baza druga;
+            druga.Polacz(b.Lokalizacja());
+            Transakcja tr(druga, OpcjeTransakcji::TylkoOdczyt());
+            Zapytanie q(tr, QStringLiteral("SELECT IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL = 1"
+                                           " PLAN (RACHUNEK INDEX (%1))").arg(zajety));
+            q.Otworz();
+            QElapsedTimer czas;
+            czas.start();
+            AktualizujBaze(b);
+            QVERIFY(czas.elapsed() < 30000);
+            QCOMPARE(teksty().count("Usunięto powtórzone powiązanie w tabeli RACHUNEK"), 3);
+            QCOMPARE(klucze().filter(" " + zajety).size(), 1);
+        }
+        // the next start drops it
         AktualizujBaze(b);
-        QStringList teksty;
-        for (const ZapisanyKomunikat &k : komunikaty.komunikaty())
-            teksty << k.tekst;
-        QCOMPARE(teksty.size(), 8);
-        QCOMPARE(teksty.count("Usunięto powtórzone powiązanie w tabeli RACHUNEK"), 4);
-        QCOMPARE(teksty.count("Usunięto powtórzone powiązanie w tabeli HISTORYCZNE"), 2);
-        QCOMPARE(teksty.count("Usunięto powtórzone powiązanie w tabeli RACHUNKIWAL"), 2);
+        QCOMPARE(teksty().size(), 8);
+        QCOMPARE(teksty().count("Usunięto powtórzone powiązanie w tabeli RACHUNEK"), 4);
+        QCOMPARE(teksty().count("Usunięto powtórzone powiązanie w tabeli HISTORYCZNE"), 2);
+        QCOMPARE(teksty().count("Usunięto powtórzone powiązanie w tabeli RACHUNKIWAL"), 2);
         QCOMPARE(klucze(), oczekiwane);
         QCOMPARE(Wiersze(b, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'RDB$FOREIGN'"),
                  QStringList({"10"}));
