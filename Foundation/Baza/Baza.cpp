@@ -626,6 +626,10 @@ void Transakcja::Start()
         tpb->insertTag(&st, m_opcje.czekaj ? isc_tpb_wait : isc_tpb_nowait);
         if (m_opcje.czekaj && m_opcje.limitCzasuBlokady > 0)
             tpb->insertInt(&st, isc_tpb_lock_timeout, m_opcje.limitCzasuBlokady);
+        for (const QString &tabela : std::as_const(m_opcje.chronioneTabele)) {
+            tpb->insertString(&st, isc_tpb_lock_write, tabela.toUtf8().constData());
+            tpb->insertTag(&st, isc_tpb_protected);
+        }
         m_tra = m_baza->m_att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         tpb->dispose();
     } catch (const FbException &e) {

@@ -132,10 +132,12 @@ private:
     friend class Transakcja;
     friend class Zapytanie;
     friend class ZdarzeniaBazy;
+    friend class NasluchBazy;
     Firebird::IAttachment *m_att = nullptr;
     QString m_lokalizacja;
     std::vector<Transakcja *> m_transakcje;
-    std::vector<ZdarzeniaBazy *> m_zdarzenia;
+    std::vector<ZdarzeniaBazy *> m_zdarzenia; // the subscriptions to the attachment's events
+    class NasluchBazy *m_nasluch = nullptr;    // their one listener, while one is subscribed
     std::unique_ptr<PamiecInstrukcji> m_pamiec; // created at the first statement kept
 };
 
@@ -146,6 +148,10 @@ struct OpcjeTransakcji
     bool tylkoOdczyt = false;
     bool czekaj = true;          // wait on lock conflicts
     int limitCzasuBlokady = 0;   // seconds to wait (0 = without limit); only when czekaj
+    // Tables reserved for protected write from the start of the transaction: another transaction
+    // reserving one of them waits (as czekaj and limitCzasuBlokady say) until this one ends, and
+    // others' writes to them wait too; reading is not held up.
+    QStringList chronioneTabele;
 
     static OpcjeTransakcji OdczytZatwierdzonych() { OpcjeTransakcji o; o.izolacja = ReadCommitted; return o; }
     static OpcjeTransakcji TylkoOdczyt() { OpcjeTransakcji o; o.tylkoOdczyt = true; return o; }
@@ -407,32 +413,40 @@ public:
 };
 void UstawSledzenieBazy(SledzenieBazy *sledzenie);
 
-// Listens for database events (POST_EVENT names) on one attachment. Firebird delivers them
-// on its own thread; they are passed to the Qt main thread and emitted there, once per
-// committed transaction that posted them. The first delivery (the current counts) is not
-// emitted. Stops on destruction, on Zatrzymaj() and when the attachment disconnects.
+// A subscription to database events (POST_EVENT names) of one attachment. The attachment has
+// one listener (one Firebird event request at a time) that waits for the names of all its
+// subscriptions together: Firebird serves one request per attachment reliably, a second one on
+// a server attachment may never be delivered. Firebird delivers on its own thread; the delivery
+// is passed to the Qt main thread, the request is queued again, and every subscription to a
+// name whose count rose emits Zdarzenie(name) once: once per committed transaction that posted
+// it, or once for several committed close together. The count of a name when listening to it
+// began is not an event. A subscription that brings a new name, or takes the last subscription
+// of a name away, queues the request again with the new names, keeping the counts seen so far
+// (an event posted meanwhile is delivered then). Stops on destruction, on Zatrzymaj() and when
+// the attachment disconnects.
 class ZdarzeniaBazy : public QObject
 {
     Q_OBJECT
 public:
+    // 1 to 15 names; at most 15 names on one attachment altogether. Throws BladBazy when not
+    // connected or when the request cannot be queued.
     ZdarzeniaBazy(Baza &baza, const QStringList &nazwy, QObject *rodzic = nullptr);
     ~ZdarzeniaBazy() override;
     void Zatrzymaj();
-    bool Aktywne() const { return m_events != nullptr; }
+    bool Aktywne() const;
     QStringList Nazwy() const { return m_nazwy; }
+
+    // The names the listener of the attachment waits for whose starting counts have arrived:
+    // an event of one of them posted from now on is delivered.
+    static QStringList Nasluchiwane(const Baza &baza);
 
 signals:
     void Zdarzenie(const QString &nazwa);
 
 private:
     friend class Baza;
-    friend class ZdarzeniaWywolanie;
-    void Kolejkuj();
-    void Dostarczono(const QByteArray &wynik);
+    friend class NasluchBazy;
     Baza *m_baza;
     QStringList m_nazwy;
-    QByteArray m_bufor;  // the event parameter block with the counts last seen
-    bool m_pierwsze = true;
-    Firebird::IEvents *m_events = nullptr;
-    class ZdarzeniaWywolanie *m_wywolanie = nullptr;
+    bool m_subskrybowane = false;
 };

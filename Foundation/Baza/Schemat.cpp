@@ -7,8 +7,13 @@
 #include "Ustawienia/Zmienne.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +24,9 @@ TworzeniePostepu g_postep;
 // Rows of a table whose defaults one statement of the one-time fill writes; a table of more
 // rows than this shows the fill's progress.
 constexpr int WierszeCzesciDomyslnych = 20000;
+
+// Seconds an upgrade waits for another workstation's upgrade to end (Aktualizacja::Kolejka).
+constexpr int CzekanieNaAktualizacje = 60;
 
 // Names are compared trimmed and upper-cased; the value is always bound, never written into
 // the text. The cast keeps a long name from failing against the CHAR(31) system columns.
@@ -106,6 +114,14 @@ bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const
         {{QStringLiteral("TABELA"), tabela}, {QStringLiteral("POLE"), pole}, {QStringLiteral("DOCELOWA"), tabelaDocelowa}});
 }
 
+bool JestOgraniczenie(Baza &baza, const QString &ograniczenie)
+{
+    return JestWiersz(baza,
+                      QStringLiteral("SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE UPPER(TRIM(RDB$CONSTRAINT_NAME)) = %1")
+                          .arg(Parametr("NAZWA")),
+                      {{QStringLiteral("NAZWA"), ograniczenie}});
+}
+
 QString KluczFIFO(bool wplaty)
 {
     const QString wolna = wplaty ? QStringLiteral("DEBET>0 AND DEBET>DEBETROZLICZ")
@@ -153,6 +169,7 @@ public:
     void Uruchom();
 
 private:
+    void Kroki();
     Baza &b;
     bool m_usunUkladWidoku = false;
 
@@ -171,37 +188,65 @@ private:
         KomunikatSerwisowy(komunikat);
     }
 
-    // A statement with bound parameters, in its own transaction.
-    template <typename Ustaw>
-    void WykonajDML(const QString &sql, const QString &komunikat, Ustaw ustaw)
+    // A statement with bound parameters, in its own transaction, that writes only what is still
+    // missing (its own condition sees what others committed before it runs); the message follows
+    // when it wrote something. Another workstation writing the same rows at the same moment makes
+    // it fail (a key it inserted, a row it changed): then `jest` tells whether what the
+    // statement writes is there now, as wanted.
+    template <typename Ustaw, typename Jest>
+    void WykonajDML(const QString &sql, const QString &komunikat, Ustaw ustaw, Jest jest)
     {
         Limit();
         KursorOczekiwania kursor;
-        Transakcja tr(b);
-        Zapytanie q(tr, sql);
-        ustaw(q);
-        q.Wykonaj();
-        q.Zamknij();
-        tr.Commit();
-        ++g_wykonane;
-        KomunikatSerwisowy(komunikat);
-    }
-
-    // An object created when it is not there. Another workstation starting at the same moment may
-    // create it between the question and the statement: then the statement fails and the object
-    // is there, as wanted.
-    template <typename Jest>
-    void Utworz(Jest jest, const QString &sql, const QString &komunikat)
-    {
-        if (jest())
-            return;
+        int zmienione = -1;
         try {
-            Wykonaj(sql, komunikat);
+            Transakcja tr(b, OpcjeTransakcji::OdczytZatwierdzonych());
+            Zapytanie q(tr, sql);
+            ustaw(q);
+            q.Wykonaj();
+            zmienione = q.LiczbaZmienionych();
+            q.Zamknij();
+            tr.Commit();
         } catch (const BladBazy &) {
             if (!jest())
                 throw;
+            return;
+        }
+        ++g_wykonane;
+        if (zmienione != 0)
+            KomunikatSerwisowy(komunikat);
+    }
+
+    // An object created when it is not there. Another workstation starting at the same moment
+    // (past the time it waits for this one's upgrade) may create it between the question and the
+    // statement: then the statement fails and the object is there, as wanted. Two attachments
+    // creating one index (a foreign key's too) at once may also both fail ("too many keys defined
+    // for index": at its commit each counts the other's key columns as well); then it is tried
+    // again.
+    template <typename Jest>
+    void Utworz(Jest jest, const QString &sql, const QString &komunikat)
+    {
+        for (int proba = 1;; ++proba) {
+            if (jest())
+                return;
+            Limit();
+            try {
+                KursorOczekiwania kursor;
+                b.WykonajDDL(sql);
+            } catch (const BladBazy &) {
+                if (jest())
+                    return;
+                if (proba == ProbyUtworzenia)
+                    throw;
+                QThread::msleep(100 * proba);
+                continue;
+            }
+            ++g_wykonane;
+            KomunikatSerwisowy(komunikat);
+            return;
         }
     }
+    static constexpr int ProbyUtworzenia = 3;
 
     void Kolumna(const QString &tabela, const QString &pole, const QString &sql, const QString &komunikat)
     {
@@ -229,12 +274,15 @@ private:
         Utworz([&] { return JestGenerator(b, generator); }, QStringLiteral("CREATE GENERATOR \"%1\"").arg(generator),
                komunikat);
     }
+    // A foreign key of tabela(pole) to docelowa(pole), named FK_<tabela>_<docelowa>. A key of that
+    // column to that table under another name (the engine's INTEG_n of a database upgraded by an
+    // earlier version) counts as there.
     void KluczObcy(const QString &tabela, const QString &pole, const QString &docelowa, const QString &komunikat)
     {
-        if (!JestKluczObcy(b, tabela, pole, docelowa))
-            Wykonaj(QStringLiteral("ALTER TABLE \"%1\" ADD FOREIGN KEY (\"%2\") REFERENCES \"%3\"(\"%2\")")
-                        .arg(tabela, pole, docelowa),
-                    komunikat);
+        Utworz([&] { return JestKluczObcy(b, tabela, pole, docelowa); },
+               QStringLiteral("ALTER TABLE \"%1\" ADD CONSTRAINT \"FK_%1_%3\" FOREIGN KEY (\"%2\") REFERENCES \"%3\"(\"%2\")")
+                   .arg(tabela, pole, docelowa),
+               komunikat);
     }
     // The id trigger: a row inserted without an id gets the next value of the generator.
     void TriggerId(const QString &tabela, const QString &pole, const QString &komunikat)
@@ -265,13 +313,36 @@ private:
 
     void KontrahentIDokumentyZaliczek();
     void DatyRozliczen();
+    void UsunPowtorzoneKlucze();
+    // Waits until no other workstation upgrades the database and keeps the others waiting
+    // until this upgrade ends (m_kolejka); false when it went on without waiting.
+    bool Kolejka();
+    std::unique_ptr<Transakcja> m_kolejka;
 };
 
 const QString REJESTR_ZMIANA = QStringLiteral("Zmodyfikowano bazę danych REJESTR");
 const QString ROZLICZENIE_ZMIANA = QStringLiteral("Zmodyfikowano bazę danych ROZLICZENIE");
 const QString RACHUNEK_ZMIANA = QStringLiteral("Zmodyfikowano bazę danych RACHUNEK");
 
+// An upgrade that could not wait for another workstation's and failed beside it (a column the
+// other added not yet visible to this attachment, ...) runs once more: its steps skip what is
+// done.
 void Aktualizacja::Uruchom()
+{
+    for (int proba = 1;; ++proba) {
+        const bool poKolei = Kolejka();
+        try {
+            Kroki();
+            return;
+        } catch (const BladBazy &) {
+            if (poKolei || proba == 2)
+                throw;
+        }
+        QThread::msleep(500);
+    }
+}
+
+void Aktualizacja::Kroki()
 {
     // 1-4
     Kolumna("Rejestr", "KorektaPLN", R"(alter table REJESTR add "KOREKTAPLN" "PIENIADZE" DEFAULT 0)", REJESTR_ZMIANA);
@@ -308,7 +379,7 @@ void Aktualizacja::Uruchom()
            "  \"METODA\" INTEGER NOT NULL,\n"
            "  \"JEDNOSTKAPOCZ\" INTEGER NOT NULL,\n"
            "  \"KURSPOCZ\" \"PIENIADZE\",\n"
-           "  PRIMARY KEY (\"IDRACHUNKIWAL\"))",
+           "  CONSTRAINT \"PK_RACHUNKIWAL\" PRIMARY KEY (\"IDRACHUNKIWAL\"))",
            rachunkiWal);
     KluczObcy("RACHUNKIWAL", "IDFIRMA", "FIRMA", rachunkiWal);
     KluczObcy("RACHUNKIWAL", "IDWALUTA", "WALUTA", rachunkiWal);
@@ -339,7 +410,7 @@ void Aktualizacja::Uruchom()
            "  \"ZALOKOWANY\" CHAR(1) CHARACTER SET WIN1250,\n"
            "  \"ZAKSIEGOWANY\" CHAR(1) CHARACTER SET WIN1250 DEFAULT 'N',\n"
            "  \"OPIS\" CHAR(50) CHARACTER SET WIN1250,\n"
-           "  PRIMARY KEY (\"IDRACHUNEK\"))",
+           "  CONSTRAINT \"PK_RACHUNEK\" PRIMARY KEY (\"IDRACHUNEK\"))",
            rachunek);
     Indeks("DATA1", R"(CREATE INDEX "DATA1" ON "RACHUNEK"("DATA"))", rachunek);
     KluczObcy("RACHUNEK", "IDKONTRAHENT", "KONTRAHENT", rachunek);
@@ -372,7 +443,7 @@ void Aktualizacja::Uruchom()
            "  \"NUMERTABELI\" CHAR(30) CHARACTER SET WIN1250,\n"
            "  \"DATAPRZELI\" DATE,\n"
            "  \"OPIS\" CHAR(50) CHARACTER SET WIN1250,\n"
-           "  PRIMARY KEY (\"IDHISTORYCZNE\"))",
+           "  CONSTRAINT \"PK_HISTORYCZNE\" PRIMARY KEY (\"IDHISTORYCZNE\"))",
            QStringLiteral("Utworzono tabelę HISTORYCZNE"));
     Indeks("IDRACHUNEK1", R"(CREATE INDEX "IDRACHUNEK1" ON "HISTORYCZNE"("IDRACHUNEK"))",
            QStringLiteral("Utworzono index w tabeli HISTORYCZNE"));
@@ -453,6 +524,9 @@ void Aktualizacja::Uruchom()
     Indeks("RACHUNEK_FIFO_WYPLATY",
            QStringLiteral(R"(CREATE INDEX "RACHUNEK_FIFO_WYPLATY" ON "RACHUNEK" COMPUTED BY (%1))").arg(KluczFIFO(false)),
            indeksRachunku);
+
+    // foreign keys that two starts of an earlier version added twice
+    UsunPowtorzoneKlucze();
 }
 
 void Aktualizacja::Domyslne(const QString &tabela, const QString &klucz, const QList<QPair<QString, int>> &pola)
@@ -535,27 +609,33 @@ void Aktualizacja::Domyslne(const QString &tabela, const QString &klucz, const Q
 // Contractor 1 serves every company; documents 1 and 2 hold the prepayments not yet assigned.
 // A contractor 1 whose name is blank gets the name (whether its row is there or not); each
 // prepayment document is added only when its row is missing, so a partly seeded database is
-// completed instead of failing on the rows already there.
+// completed instead of failing on the rows already there. Each is asked first (a start on a
+// seeded database writes nothing), then written by one statement that writes only what is still
+// missing when it runs.
 void Aktualizacja::KontrahentIDokumentyZaliczek()
 {
-    bool bezNazwy = true;
-    {
+    const auto kontrahentBezNazwy = [this] {
         Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
         Zapytanie q(tr, QStringLiteral("SELECT NAZWA1, NAZWA2 FROM KONTRAHENT WHERE IDKONTRAHENT = :ID"));
         q.UstawInt(QStringLiteral("ID"), KontrahentNieokreslony);
         q.Otworz();
-        if (!q.Eof())
-            bezNazwy = (q.Tekst(0).trimmed() + QLatin1Char(' ') + q.Tekst(1).trimmed()).trimmed().isEmpty();
+        const bool bezNazwy = q.Eof() || (q.Tekst(0).trimmed() + q.Tekst(1).trimmed()).isEmpty();
         q.Zamknij();
         tr.Commit();
-    }
-    if (bezNazwy)
-        WykonajDML(QStringLiteral("UPDATE OR INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2)"
-                                  " VALUES (:ID, :NAZWA, :NAZWA) MATCHING (IDKONTRAHENT)"),
-                   QStringLiteral("Dodano kontrahenta nr 1"), [](Zapytanie &q) {
+        return bezNazwy;
+    };
+    if (kontrahentBezNazwy())
+        WykonajDML(QStringLiteral("MERGE INTO KONTRAHENT K USING (SELECT CAST(:ID AS INTEGER) AS ID FROM RDB$DATABASE) N"
+                                  " ON K.IDKONTRAHENT = N.ID"
+                                  " WHEN MATCHED AND TRIM(COALESCE(K.NAZWA1, '') || COALESCE(K.NAZWA2, '')) = '' THEN"
+                                  " UPDATE SET NAZWA1 = :NAZWA, NAZWA2 = :NAZWA"
+                                  " WHEN NOT MATCHED THEN INSERT (IDKONTRAHENT, NAZWA1, NAZWA2) VALUES (N.ID, :NAZWA, :NAZWA)"),
+                   QStringLiteral("Dodano kontrahenta nr 1"),
+                   [](Zapytanie &q) {
                        q.UstawInt(QStringLiteral("ID"), KontrahentNieokreslony);
                        q.UstawTekst(QStringLiteral("NAZWA"), QStringLiteral("kontrahent nieokreślony"));
-                   });
+                   },
+                   [&] { return !kontrahentBezNazwy(); });
 
     struct Dokument
     {
@@ -567,29 +647,34 @@ void Aktualizacja::KontrahentIDokumentyZaliczek()
         {DokumentyZaliczek[1], 1, u"Zaliczki zakupy", u"Dodano zapis w rejestrze - zaliczki zakupy"},
     };
     for (const Dokument &d : dokumenty) {
-        bool jest = false;
-        {
+        const auto jest = [this, &d] {
             Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
             Zapytanie q(tr, QStringLiteral("SELECT 1 FROM REJESTR WHERE IDREJESTR = :ID"));
             q.UstawInt(QStringLiteral("ID"), d.id);
             q.Otworz();
-            jest = !q.Eof();
+            const bool jest = !q.Eof();
             q.Zamknij();
             tr.Commit();
-        }
-        if (jest)
+            return jest;
+        };
+        if (jest())
             continue;
         WykonajDML(QStringLiteral("INSERT INTO REJESTR (IDREJESTR, STATUS, NUMER, DATA, NETTO, ROZLICZONE, KURS,"
                                   " JEDNOSTKA, IDWALUTA, IDKONTRAHENT, ROZNICADODATNIA, ROZNICAUJEMNA)"
-                                  " VALUES (:ID, :STATUS, :NUMER, :DATA, 0, 0, 0, 1, :WALUTA, :KONTRAHENT, 0, 0)"),
-                   QString::fromUtf16(d.komunikat), [&d](Zapytanie &q) {
+                                  " SELECT CAST(:ID AS INTEGER), CAST(:STATUS AS INTEGER), CAST(:NUMER AS CHAR(30)),"
+                                  " CAST(:DATA AS DATE), 0, 0, 0, 1, CAST(:WALUTA AS INTEGER),"
+                                  " CAST(:KONTRAHENT AS INTEGER), 0, 0 FROM RDB$DATABASE"
+                                  " WHERE NOT EXISTS (SELECT 1 FROM REJESTR R WHERE R.IDREJESTR = :ID)"),
+                   QString::fromUtf16(d.komunikat),
+                   [&d](Zapytanie &q) {
                        q.UstawInt(QStringLiteral("ID"), d.id);
                        q.UstawInt(QStringLiteral("STATUS"), d.status);
                        q.UstawTekst(QStringLiteral("NUMER"), QString::fromUtf16(d.numer));
                        q.UstawDate(QStringLiteral("DATA"), QDate::currentDate());
                        q.UstawInt(QStringLiteral("WALUTA"), WalutaDokumentowZaliczek);
                        q.UstawInt(QStringLiteral("KONTRAHENT"), KontrahentNieokreslony);
-                   });
+                   },
+                   jest);
     }
 }
 
@@ -619,10 +704,118 @@ void Aktualizacja::DatyRozliczen()
         q.Zamknij();
         tr.Commit();
     }
-    if (oznacz)
-        Wykonaj(QStringLiteral("UPDATE REJESTR SET DATYROZLICZ='*** kliknij w ROZLICZENIA ***' WHERE ROZLICZONE>0"),
-                QStringLiteral("Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** "));
+    if (oznacz) {
+        try {
+            Wykonaj(QStringLiteral("UPDATE REJESTR SET DATYROZLICZ='*** kliknij w ROZLICZENIA ***' WHERE ROZLICZONE>0"),
+                    QStringLiteral("Do pól DATYROZLICZ wpisano *** kliknij w ROZLICZENIA *** "));
+        } catch (const BladBazy &e) {
+            // another workstation marks them at this moment (or holds a document): a later start
+            // asks again, unless that one records the marking first
+            if (!JestKonfliktemBlokady(e))
+                throw;
+            return;
+        }
+    }
     Generator(znacznik, QStringLiteral("Zapamiętano oznaczenie dokumentów rozliczonych przed polem DATYROZLICZ"));
+}
+
+// Workstations that start together upgrade one after another: the upgrade reserves the table
+// GRUPA for protected write in a transaction of its own that lasts as long as the upgrade, so the
+// other workstation's reservation waits until it ends and then finds every object there. Any
+// other reservation of the table, and a write to it (a new document group), waits as well, for
+// the time of an upgrade; reading it does not. The table is one that no step changes or refers
+// to. An upgrade held up longer than CzekanieNaAktualizacje (another workstation filling a large
+// table, or holding a group it writes) goes on without waiting: each step still counts an object
+// made meanwhile as made.
+bool Aktualizacja::Kolejka()
+{
+    m_kolejka.reset();
+    OpcjeTransakcji opcje = OpcjeTransakcji::OdczytZatwierdzonych();
+    opcje.limitCzasuBlokady = CzekanieNaAktualizacje;
+    opcje.chronioneTabele = QStringList{QStringLiteral("GRUPA")};
+    try {
+        KursorOczekiwania kursor;
+        m_kolejka = std::make_unique<Transakcja>(b, opcje);
+        return true;
+    } catch (const BladBazy &e) {
+        qWarning("Aktualizacja bazy danych bez czekania na inne stanowisko: %s", e.what());
+        return false;
+    }
+}
+
+// Two starts of an earlier version at the same moment could add a foreign key twice (under two
+// names the engine gave, each with its index). Of the keys of one table that are the same (the
+// same columns referring to the same columns of the same table, with the same rules) one stays:
+// the one named by this program, else the oldest; the others are dropped, each with its index
+// (no row is touched). A key whose index a statement of another workstation uses now stays for
+// a later start (the start does not wait for it): it costs its index's upkeep, nothing else.
+void Aktualizacja::UsunPowtorzoneKlucze()
+{
+    struct Klucz
+    {
+        QString nazwa, tabela;
+    };
+    QHash<QString, QList<Klucz>> klucze; // by what the key is
+    {
+        Transakcja tr(b, OpcjeTransakcji::TylkoOdczyt());
+        QHash<QString, QStringList> kolumny;
+        Zapytanie s(tr, QStringLiteral("SELECT TRIM(S.RDB$INDEX_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS S"
+                                       " JOIN RDB$RELATION_CONSTRAINTS C ON C.RDB$INDEX_NAME = S.RDB$INDEX_NAME"
+                                       " ORDER BY S.RDB$INDEX_NAME, S.RDB$FIELD_POSITION"));
+        for (s.Otworz(); !s.Eof(); s.Nastepny())
+            kolumny[s.Tekst(0)] << s.Tekst(1);
+        s.Zamknij();
+        Zapytanie q(tr, QStringLiteral("SELECT TRIM(FK.RDB$CONSTRAINT_NAME), TRIM(FK.RDB$RELATION_NAME), TRIM(FK.RDB$INDEX_NAME),"
+                                       " TRIM(UQ.RDB$RELATION_NAME), TRIM(UQ.RDB$INDEX_NAME), TRIM(R.RDB$UPDATE_RULE),"
+                                       " TRIM(R.RDB$DELETE_RULE) FROM RDB$RELATION_CONSTRAINTS FK"
+                                       " JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = FK.RDB$CONSTRAINT_NAME"
+                                       " JOIN RDB$RELATION_CONSTRAINTS UQ ON UQ.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ"
+                                       " WHERE FK.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'"));
+        for (q.Otworz(); !q.Eof(); q.Nastepny()) {
+            const QString co = QStringList{q.Tekst(1), kolumny.value(q.Tekst(2)).join(QLatin1Char(',')), q.Tekst(3),
+                                           kolumny.value(q.Tekst(4)).join(QLatin1Char(',')), q.Tekst(5), q.Tekst(6)}
+                                   .join(QLatin1Char('|'));
+            klucze[co].append({q.Tekst(0), q.Tekst(1)});
+        }
+        q.Zamknij();
+        tr.Commit();
+    }
+    static const QRegularExpression nadanaPrzezSilnik(QStringLiteral("^INTEG_(\\d+)$"));
+    const auto wiek = [](const Klucz &k) {
+        const QRegularExpressionMatch m = nadanaPrzezSilnik.match(k.nazwa);
+        // a name of this program first, then the engine's in the order it gave them
+        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    };
+    for (QList<Klucz> &takieSame : klucze) {
+        if (takieSame.size() < 2)
+            continue;
+        std::sort(takieSame.begin(), takieSame.end(), [&](const Klucz &x, const Klucz &y) {
+            return std::make_pair(wiek(x), x.nazwa) < std::make_pair(wiek(y), y.nazwa);
+        });
+        for (qsizetype i = 1; i < takieSame.size(); ++i) {
+            const Klucz &k = takieSame.at(i);
+            Limit();
+            try {
+                // without waiting: the index of a key that a statement of another workstation
+                // uses cannot go until that statement ends
+                KursorOczekiwania kursor;
+                OpcjeTransakcji opcje;
+                opcje.czekaj = false;
+                Transakcja tr(b, opcje);
+                Zapytanie q(tr, QStringLiteral("ALTER TABLE \"%1\" DROP CONSTRAINT \"%2\"").arg(k.tabela, k.nazwa));
+                q.Wykonaj();
+                tr.Commit();
+            } catch (const BladBazy &e) {
+                // another workstation dropped it meanwhile, or the engine keeps it for now
+                if (JestOgraniczenie(b, k.nazwa))
+                    qWarning("Powtórzone powiązanie %s w tabeli %s zostaje: %s", qPrintable(k.nazwa),
+                             qPrintable(k.tabela), e.what());
+                continue;
+            }
+            ++g_wykonane;
+            KomunikatSerwisowy(QStringLiteral("Usunięto powtórzone powiązanie w tabeli %1").arg(k.tabela));
+        }
+    }
 }
 
 } // namespace

@@ -29,6 +29,8 @@ bool JestTrigger(Baza &baza, const QString &trigger);
 bool JestIndeks(Baza &baza, const QString &indeks);
 // A foreign key of tabela(pole) referring to tabelaDocelowa, whatever the constraint's name.
 bool JestKluczObcy(Baza &baza, const QString &tabela, const QString &pole, const QString &tabelaDocelowa);
+// A constraint (key, foreign key, check) of that name.
+bool JestOgraniczenie(Baza &baza, const QString &ograniczenie);
 
 // The FIFO key of an account operation, the expression of the indexes RACHUNEK_FIFO_WPLATY
 // (wplaty) and RACHUNEK_FIFO_WYPLATY: for a posted deposit with a free part (DEBET > 0 and
@@ -48,6 +50,12 @@ QString PrefiksKluczaFIFO(const QString &parametr);
 // (KomunikatSerwisowy); the wait cursor is shown while a statement runs (only when a
 // QGuiApplication exists). Throws BladBazy when a statement fails; the statements committed
 // before it stay and the next start continues with what is still missing.
+// Every object the upgrade adds has a name of its own (the keys too: PK_<table>,
+// FK_<table>_<referenced table>), so no step can add a second one. Workstations starting
+// together upgrade one after another (the later one waits up to a minute, then goes on: an
+// object made meanwhile by the other counts as made), and the reserved rows are written by
+// statements that write only what is missing. Foreign keys that an earlier version added twice
+// (two starts at once) are dropped but one, the data untouched.
 // A start pays for no pass over a large table: the defaults of the columns added to REJESTR,
 // ROZLICZENIE and RACHUNEK are filled into the rows that read NULL once per database, in parts
 // with their progress shown, and the database records that it ran (ZnacznikDomyslnych); the

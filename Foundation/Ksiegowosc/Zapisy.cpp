@@ -550,24 +550,39 @@ void DodajWlasciciela(const QString &nazwa1, const QString &nazwa2, const QStrin
                       const QString &miejscowosc, const QString &kodPocztowy, const QString &nip,
                       const QString &kraj, const QString &telefon, int idFirma, Transakcja *tr)
 {
-    JednostkaPracy praca(tr);
-    Zapytanie q(praca.tr(),
-                QStringLiteral("INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, NAZWA2, ULICA, NUMERDOMU, MIEJSCOWOSC, "
-                               "KODPOCZTOWY, NIP, KRAJ, TELEFON, IDFIRMA) VALUES (:idkontrahent, :nazwa1, :nazwa2, "
-                               ":ulica, :numerdomu, :miejscowosc, :kodpocztowy, :nip, :kraj, :telefon, :idfirma)"));
-    q.UstawInt(QStringLiteral("idkontrahent"), idFirma + 900000000);
-    q.UstawTekst(QStringLiteral("nazwa1"), nazwa1);
-    q.UstawTekst(QStringLiteral("nazwa2"), nazwa2);
-    q.UstawTekst(QStringLiteral("ulica"), ulica);
-    q.UstawTekst(QStringLiteral("numerdomu"), numerDomu);
-    q.UstawTekst(QStringLiteral("miejscowosc"), miejscowosc);
-    q.UstawTekst(QStringLiteral("kodpocztowy"), kodPocztowy);
-    q.UstawTekst(QStringLiteral("nip"), nip);
-    q.UstawTekst(QStringLiteral("kraj"), kraj);
-    q.UstawTekst(QStringLiteral("telefon"), telefon);
-    q.UstawInt(QStringLiteral("idfirma"), idFirma);
-    q.Wykonaj();
-    praca.Zatwierdz();
+    const int id = idFirma + 900000000;
+    try {
+        JednostkaPracy praca(tr, OpcjeTransakcji::OdczytZatwierdzonych());
+        Zapytanie q(praca.tr(),
+                    QStringLiteral("MERGE INTO KONTRAHENT K USING RDB$DATABASE ON K.IDKONTRAHENT = :idkontrahent"
+                                   " WHEN NOT MATCHED THEN INSERT (IDKONTRAHENT, NAZWA1, NAZWA2, ULICA, NUMERDOMU,"
+                                   " MIEJSCOWOSC, KODPOCZTOWY, NIP, KRAJ, TELEFON, IDFIRMA) VALUES (:idkontrahent, :nazwa1,"
+                                   " :nazwa2, :ulica, :numerdomu, :miejscowosc, :kodpocztowy, :nip, :kraj, :telefon,"
+                                   " :idfirma)"));
+        q.UstawInt(QStringLiteral("idkontrahent"), id);
+        q.UstawTekst(QStringLiteral("nazwa1"), nazwa1);
+        q.UstawTekst(QStringLiteral("nazwa2"), nazwa2);
+        q.UstawTekst(QStringLiteral("ulica"), ulica);
+        q.UstawTekst(QStringLiteral("numerdomu"), numerDomu);
+        q.UstawTekst(QStringLiteral("miejscowosc"), miejscowosc);
+        q.UstawTekst(QStringLiteral("kodpocztowy"), kodPocztowy);
+        q.UstawTekst(QStringLiteral("nip"), nip);
+        q.UstawTekst(QStringLiteral("kraj"), kraj);
+        q.UstawTekst(QStringLiteral("telefon"), telefon);
+        q.UstawInt(QStringLiteral("idfirma"), idFirma);
+        q.Wykonaj();
+        praca.Zatwierdz();
+    } catch (const BladBazy &) {
+        // another workstation added it at the same moment (its key was there first): added once
+        if (tr)
+            throw;
+        JednostkaPracy odczyt(nullptr, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie q(odczyt.tr(), QStringLiteral("SELECT 1 FROM KONTRAHENT WHERE IDKONTRAHENT = :id"));
+        q.UstawInt(QStringLiteral("id"), id);
+        q.Otworz();
+        if (q.Eof())
+            throw;
+    }
 }
 
 void WypelnijListeGrup(Transakcja *tr)

@@ -133,7 +133,9 @@ bool UsunOperacjePowiazane(int idRachunek, Transakcja *tr = nullptr);
 
 // ---- other writers and look-ups -----------------------------------------------------------
 
-// Inserts the company's own contractor: IDKONTRAHENT = idFirma + 900000000, IDFIRMA = idFirma.
+// Inserts the company's own contractor: IDKONTRAHENT = idFirma + 900000000, IDFIRMA = idFirma,
+// only when that row is missing: a row already there (named or blank) stays as it is, and two
+// workstations adding it at the same moment add it once.
 void DodajWlasciciela(const QString &nazwa1, const QString &nazwa2, const QString &ulica, const QString &numerDomu,
                       const QString &miejscowosc, const QString &kodPocztowy, const QString &nip,
                       const QString &kraj, const QString &telefon, int idFirma, Transakcja *tr = nullptr);

@@ -514,6 +514,7 @@ private:
     bool m_oczekujeRachunek = false;
     QTimer m_zegarZdarzen;
     QElapsedTimer m_ostatniePrzeladowanie; // since the end of the last reload by events
+    // the register's and the account's subscriptions to the database events
     std::unique_ptr<ZdarzeniaBazy> IBEvents1;
     std::unique_ptr<ZdarzeniaBazy> IBEvents2;
     UkladSiatki m_ukladRejestruWczytany;

@@ -88,6 +88,8 @@ void TfrmMain::ZarejestrujZdarzenia()
 {
     if (!DataModule1 || !DataModule1->IBDatabase1.Polaczona() || NasluchujeZdarzen())
         return;
+    // two subscriptions to the attachment's one listener, which also holds the names of the
+    // settlement windows while they are open
     ZBledem([this] {
         IBEvents1 = std::make_unique<ZdarzeniaBazy>(DataModule1->IBDatabase1, QStringList{QStringLiteral("OdswiezRejestr")});
         IBEvents2 = std::make_unique<ZdarzeniaBazy>(DataModule1->IBDatabase1, QStringList{QStringLiteral("OdswiezRachunek")});

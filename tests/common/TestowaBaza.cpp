@@ -2,6 +2,7 @@
 
 #include "Baza/Schemat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,4 +80,46 @@ Baza &TestowaBaza::baza()
     if (!m_baza.Polaczona())
         m_baza.Polacz(m_sciezka);
     return m_baza;
+}
+
+bool BazyNaSerwerze::JestSerwer()
+{
+    return !qEnvironmentVariable("QX_TEST_FB_SERVER").isEmpty() && !qEnvironmentVariable("QX_TEST_FB_DIR").isEmpty();
+}
+
+BazyNaSerwerze::BazyNaSerwerze()
+{
+    if (!JestSerwer())
+        return;
+    static int numer = 0;
+    m_folder = qEnvironmentVariable("QX_TEST_FB_DIR")
+               + QStringLiteral("/bazy-%1-%2").arg(QCoreApplication::applicationPid()).arg(++numer);
+    QDir().mkpath(m_folder);
+    // the server runs as its own user
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                        | QFile::ExeOther);
+}
+
+BazyNaSerwerze::~BazyNaSerwerze()
+{
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+}
+
+QString BazyNaSerwerze::Nowa(const QString &nazwaPliku)
+{
+    if (m_folder.isEmpty())
+        throw BladBazy(QStringLiteral("Brak serwera Firebird testów."));
+    if (m_szablon.isEmpty()) {
+        m_szablon = m_folder + QStringLiteral("/.szablon.fdb");
+        UtworzBazeZSzablonu(m_szablon);
+    }
+    const QString plik = m_folder + QLatin1Char('/') + nazwaPliku;
+    QFile::remove(plik);
+    if (!QFile::copy(m_szablon, plik))
+        throw BladBazy(QStringLiteral("Nie można skopiować %1 do %2").arg(m_szablon, plik));
+    QFile::setPermissions(plik, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                    | QFile::ReadOther | QFile::WriteOther);
+    return qEnvironmentVariable("QX_TEST_FB_SERVER") + QLatin1Char(':') + plik;
 }

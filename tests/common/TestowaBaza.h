@@ -49,3 +49,23 @@ private:
     QString m_sciezka;
     Baza m_baza;
 };
+
+// Fresh template databases in a folder of their own on the tests' Firebird server
+// (QX_TEST_FB_SERVER, QX_TEST_FB_DIR, set by the test script), removed with the object.
+class BazyNaSerwerze
+{
+public:
+    BazyNaSerwerze();
+    ~BazyNaSerwerze();
+    BazyNaSerwerze(const BazyNaSerwerze &) = delete;
+    BazyNaSerwerze &operator=(const BazyNaSerwerze &) = delete;
+    // False when the tests have no server (the test then skips).
+    static bool JestSerwer();
+    // A new copy of the template named `nazwaPliku` in the folder; its location (server:path).
+    // Throws BladBazy.
+    QString Nowa(const QString &nazwaPliku);
+
+private:
+    QString m_folder;
+    QString m_szablon;
+};

@@ -2,15 +2,18 @@
 // resumable after any statement, with its events, reserved rows and service messages.
 #include "Baza/Baza.h"
 #include "Baza/Schemat.h"
+#include "OpisSchematu.h"
 #include "SkryptowaneKomunikaty.h"
 #include "TestowaBaza.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -244,6 +247,12 @@ private slots:
             QVERIFY2(JestKluczObcy(b, k[0], k[1], k[2]), qPrintable(k.join(' ')));
         QVERIFY(JestIndeks(b, "DATA1"));
         QVERIFY(JestIndeks(b, "IDRACHUNEK1"));
+        // every key and index the upgrade adds has a name of its own, none the engine's
+        QCOMPARE(Wiersze(b, "SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS"
+                            " WHERE RDB$CONSTRAINT_TYPE <> 'NOT NULL' AND RDB$CONSTRAINT_NAME STARTING WITH 'INTEG_'"
+                            " UNION ALL SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"
+                            " WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$INDEX_NAME STARTING WITH 'RDB$'"),
+                 QStringList());
         for (const char *indeks : {"RACHUNEK_DOIDRACHUNEK", "ROZLICZENIE_ODIDRACHUNEK", "ROZLICZENIE_KONTRAHENT",
                                    "RACHUNEK_WIDOK", "RACHUNEK_FIFO_WPLATY", "RACHUNEK_FIFO_WYPLATY"})
             QVERIFY2(JestIndeks(b, indeks), indeks);
@@ -611,6 +620,145 @@ private slots:
         }
         QTest::qWait(300);
         QCOMPARE(spy.size(), 0);
+    }
+
+    // A database of an earlier version: keys without names of their own (INTEG_n with their
+    // RDB$FOREIGNn indexes), some foreign keys added twice by two starts at once, rows in every
+    // table. The start keeps the oldest key of each kind and drops the others with their indexes,
+    // touches no row, keeps a key that differs only in its rules, adds no named key beside the
+    // old ones, and leaves a duplicate whose index another workstation uses to a later start
+    // without waiting for it; then a start does nothing, and the schema is that of a new database
+    // but for the keys' names.
+    void starszaBazaZPowtorzonymiKluczami()
+    {
+        Baza &b = NowaBaza();
+        AktualizujBaze(b);
+        b.WykonajDDL("INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (1, 'Firma')");
+        b.WykonajDDL("INSERT INTO RACHUNKIWAL (IDRACHUNKIWAL, IDFIRMA, IDWALUTA, BANK, NUMER, DATA, METODA, JEDNOSTKAPOCZ)"
+                     " VALUES (1, 1, 698582, 'Bank', '1', '2024-01-01', 0, 1)");
+        for (int id = 1; id <= 3; ++id) {
+            b.WykonajDDL(QStringLiteral("INSERT INTO RACHUNEK (IDRACHUNEK, IDRACHUNKIWAL, IDFIRMA, IDWALUTA, DATA, DEBET,"
+                                        " JEDNOSTKA, DATAPRZELI, IDKONTRAHENT) VALUES (%1, 1, 1, 698582, '2024-02-01',"
+                                        " %1, 1, '2024-01-31', 5)").arg(id));
+            b.WykonajDDL(QStringLiteral("INSERT INTO HISTORYCZNE (IDRACHUNEK, IDWALUTA, DATA, DEBET) VALUES (%1, 698582,"
+                                        " '2024-02-01', %1)").arg(id));
+        }
+        const QString dane = "SELECT (SELECT COUNT(*) || '/' || SUM(DEBET) FROM RACHUNEK) || ' ' ||"
+                             " (SELECT COUNT(*) || '/' || SUM(DEBET) FROM HISTORYCZNE) || ' ' ||"
+                             " (SELECT COUNT(*) FROM RACHUNKIWAL) FROM RDB$DATABASE";
+        const QStringList danePrzed = Wiersze(b, dane);
+
+        // the keys as the earlier version made them: the foreign keys first (they hold the
+        // primary keys), then the primary keys, then the foreign keys, some of them twice
+        const QStringList tabele = {"RACHUNKIWAL", "RACHUNEK", "HISTORYCZNE"};
+        for (const QStringList &k : NoweKlucze)
+            b.WykonajDDL(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT FK_%1_%2").arg(k[0], k[2]));
+        for (const QString &t : tabele) {
+            b.WykonajDDL(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT PK_%1").arg(t));
+            b.WykonajDDL(QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (ID%1)").arg(t));
+        }
+        const auto dodajKlucz = [&](const QStringList &k, const QString &reguly = {}) {
+            b.WykonajDDL(QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) REFERENCES %3 (%2) %4").arg(k[0], k[1], k[2], reguly));
+        };
+        for (const QStringList &k : NoweKlucze)
+            dodajKlucz(k);
+        // what two starts at once left behind: RACHUNEK four, HISTORYCZNE two, RACHUNKIWAL two
+        const QStringList powtorzone = {"RACHUNEK.IDKONTRAHENT", "RACHUNEK.IDFIRMA", "RACHUNEK.IDWALUTA",
+                                        "RACHUNEK.IDRACHUNKIWAL", "HISTORYCZNE.IDRACHUNEK", "HISTORYCZNE.IDWALUTA",
+                                        "RACHUNKIWAL.IDFIRMA", "RACHUNKIWAL.IDWALUTA"};
+        for (const QStringList &k : NoweKlucze)
+            if (powtorzone.contains(k[0] + '.' + k[1]))
+                dodajKlucz(k);
+        dodajKlucz({"RACHUNEK", "IDFIRMA", "FIRMA"}, "ON UPDATE CASCADE"); // not the same key
+        const QString kluczeSql =
+            "SELECT TRIM(C.RDB$RELATION_NAME) || '.' || TRIM(S.RDB$FIELD_NAME) || ' ' || TRIM(R.RDB$UPDATE_RULE) || ' '"
+            " || TRIM(C.RDB$CONSTRAINT_NAME) || ' ' || TRIM(C.RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS C"
+            " JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME"
+            " JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME"
+            " WHERE C.RDB$RELATION_NAME IN ('RACHUNKIWAL', 'RACHUNEK', 'HISTORYCZNE')";
+        const auto klucze = [&] {
+            QStringList k = Wiersze(b, kluczeSql);
+            k.sort();
+            return k;
+        };
+        // the oldest of each kind stays: the one with the lowest INTEG number
+        QMap<QString, QPair<int, QString>> najstarsze;
+        for (const QString &w : klucze()) {
+            const QString co = w.section(' ', 0, 1);
+            const int numer = w.section(' ', 2, 2).mid(6).toInt();
+            if (!najstarsze.contains(co) || numer < najstarsze[co].first)
+                najstarsze[co] = {numer, w};
+        }
+        QStringList oczekiwane;
+        for (const auto &n : std::as_const(najstarsze))
+            oczekiwane << n.second;
+        oczekiwane.sort();
+        QCOMPARE(oczekiwane.size(), 10);
+
+        // another workstation reads the account through the index of one of the duplicates:
+        // that one stays for now, the start does not wait for it
+        QString zajety;
+        for (const QString &w : klucze())
+            if (w.startsWith("RACHUNEK.IDRACHUNKIWAL ") && !oczekiwane.contains(w))
+                zajety = w.section(' ', 3, 3);
+        QVERIFY(zajety.startsWith("RDB$FOREIGN"));
+        TrybSerwisowy = true;
+        SkryptowaneKomunikaty komunikaty;
+        const auto teksty = [&komunikaty] {
+            QStringList t;
+            for (const ZapisanyKomunikat &k : komunikaty.komunikaty())
+                t << k.tekst;
+            return t;
+        };
+        {
+            Baza druga;
+            druga.Polacz(b.Lokalizacja());
+            Transakcja tr(druga, OpcjeTransakcji::TylkoOdczyt());
+            Zapytanie q(tr, QStringLiteral("SELECT IDRACHUNEK FROM RACHUNEK WHERE IDRACHUNKIWAL = 1"
+                                           " PLAN (RACHUNEK INDEX (%1))").arg(zajety));
+            q.Otworz();
+            QElapsedTimer czas;
+            czas.start();
+            AktualizujBaze(b);
+            QVERIFY(czas.elapsed() < 30000);
+            QCOMPARE(teksty().count("Usunięto powtórzone powiązanie w tabeli RACHUNEK"), 3);
+            QCOMPARE(klucze().filter(" " + zajety).size(), 1);
+        }
+        // the next start drops it
+        AktualizujBaze(b);
+        QCOMPARE(teksty().size(), 8);
+        QCOMPARE(teksty().count("Usunięto powtórzone powiązanie w tabeli RACHUNEK"), 4);
+        QCOMPARE(teksty().count("Usunięto powtórzone powiązanie w tabeli HISTORYCZNE"), 2);
+        QCOMPARE(teksty().count("Usunięto powtórzone powiązanie w tabeli RACHUNKIWAL"), 2);
+        QCOMPARE(klucze(), oczekiwane);
+        QCOMPARE(Wiersze(b, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'RDB$FOREIGN'"),
+                 QStringList({"10"}));
+        QCOMPARE(Wiersze(b, dane), danePrzed);
+        // the keys still hold
+        QVERIFY_THROWS_EXCEPTION(BladBazy, b.WykonajDDL("INSERT INTO HISTORYCZNE (IDRACHUNEK, IDWALUTA, DATA)"
+                                                        " VALUES (99, 698582, '2024-02-01')"));
+        QVERIFY_THROWS_EXCEPTION(BladBazy, b.WykonajDDL("DELETE FROM RACHUNEK WHERE IDRACHUNEK = 1"));
+
+        komunikaty.wyczysc();
+        AktualizujBaze(b);
+        QCOMPARE(WykonaneInstrukcje(), 0);
+        QCOMPARE(komunikaty.ile(), 0);
+
+        // the schema of a new database, the keys' names aside
+        const auto bezNazwKluczy = [](QStringList opis) {
+            static const QRegularExpression nazwa(
+                QStringLiteral("\\b((PK|FK)_[A-Z_]+|INTEG_\\*|RDB\\$PRIMARY\\*|RDB\\$FOREIGN\\*)"));
+            for (QString &w : opis)
+                w.replace(nazwa, QStringLiteral("KLUCZ"));
+            opis.sort();
+            return opis;
+        };
+        b.WykonajDDL("ALTER TABLE RACHUNEK DROP CONSTRAINT " + oczekiwane.filter(" CASCADE ").value(0).section(' ', 2, 2));
+        const QStringList starsza = bezNazwKluczy(OpisSchematu(b));
+        Baza &nowa = NowaBaza();
+        AktualizujBaze(nowa);
+        const QStringList roznica = RoznicaOpisow(starsza, bezNazwKluczy(OpisSchematu(nowa)));
+        QVERIFY2(roznica.isEmpty(), qPrintable(roznica.join('\n')));
     }
 
     void kluczeObce_data()

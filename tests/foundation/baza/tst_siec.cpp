@@ -163,6 +163,58 @@ private slots:
         QCOMPARE(ile, 1);
     }
 
+    // Subscriptions on one server attachment share its one listener: each receives the events
+    // of its own names, round after round, also after another subscription came or went; an
+    // event committed just before the names change arrives, once.
+    void subskrypcjeJednegoPolaczenia()
+    {
+        const QString lokalizacja = NowaBaza() + QStringLiteral("/qx.fdb");
+        Baza a, b;
+        a.Polacz(lokalizacja);
+        b.Polacz(lokalizacja);
+        const auto wyslij = [&b](const char *nazwa) {
+            b.WykonajDDL(QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(nazwa)));
+        };
+        const auto nasluchuje = [&a](const char *nazwa) {
+            return ZdarzeniaBazy::Nasluchiwane(a).contains(QLatin1String(nazwa));
+        };
+        ZdarzeniaBazy rejestr(a, {QStringLiteral("OdswiezRejestr")});
+        ZdarzeniaBazy rachunek(a, {QStringLiteral("OdswiezRachunek")});
+        QSignalSpy spyRejestr(&rejestr, &ZdarzeniaBazy::Zdarzenie), spyRachunek(&rachunek, &ZdarzeniaBazy::Zdarzenie);
+        QTRY_VERIFY_WITH_TIMEOUT(nasluchuje("OdswiezRejestr") && nasluchuje("OdswiezRachunek"), 10000);
+        for (int runda = 1; runda <= 3; ++runda) {
+            wyslij("OdswiezRejestr");
+            wyslij("OdswiezRachunek");
+            QTRY_COMPARE_WITH_TIMEOUT(spyRejestr.count(), runda, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(spyRachunek.count(), runda, 10000);
+        }
+        {
+            ZdarzeniaBazy rozliczenia(a, {QStringLiteral("OdswiezRozliczenie"), QStringLiteral("OdswiezRejestr")});
+            QSignalSpy spyRozliczen(&rozliczenia, &ZdarzeniaBazy::Zdarzenie);
+            QTRY_VERIFY_WITH_TIMEOUT(nasluchuje("OdswiezRozliczenie"), 10000);
+            wyslij("OdswiezRozliczenie");
+            wyslij("OdswiezRejestr");
+            QTRY_COMPARE_WITH_TIMEOUT(spyRozliczen.count(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(spyRejestr.count(), 4, 10000);
+            QCOMPARE(spyRachunek.count(), 3);
+            wyslij("OdswiezRejestr");
+        } // its own name goes right after the commit
+        QTRY_COMPARE_WITH_TIMEOUT(spyRejestr.count(), 5, 10000);
+        QVERIFY(!nasluchuje("OdswiezRozliczenie"));
+        wyslij("OdswiezRachunek");
+        {
+            ZdarzeniaBazy inne(a, {QStringLiteral("Inne")}); // a name comes right after the commit
+            QTRY_COMPARE_WITH_TIMEOUT(spyRachunek.count(), 4, 10000);
+        }
+        QTest::qWait(300);
+        QCOMPARE(spyRejestr.count(), 5);
+        QCOMPARE(spyRachunek.count(), 4);
+        for (const QSignalSpy *spy : {&spyRejestr, &spyRachunek})
+            for (const QList<QVariant> &z : *spy)
+                QCOMPARE(z.at(0).toString(), spy == &spyRejestr ? QStringLiteral("OdswiezRejestr")
+                                                                 : QStringLiteral("OdswiezRachunek"));
+    }
+
     // The credentials of a server location come from the 2nd and 3rd lines of fnet.cfg, else
     // from ISC_USER / ISC_PASSWORD.
     void daneLogowania()

@@ -442,6 +442,20 @@ private slots:
         QCOMPARE(q.Tekst("KRAJ"), QStringLiteral("Polska"));
         QCOMPARE(q.Tekst("TELEFON"), QStringLiteral("42 123 45 67"));
         QCOMPARE(Liczba(QStringLiteral("SELECT COUNT(*) FROM KONTRAHENT WHERE IDKONTRAHENT=900000003")), 0);
+
+        // a row already there stays as it is, named or blank (two workstations choosing the
+        // company at once, a contractor whose name was cleared): no error
+        DodajWlasciciela(QStringLiteral("Inna nazwa"), {}, {}, {}, {}, {}, {}, {}, {}, Firma);
+        Wykonaj(QStringLiteral("INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (900000008, '', NULL)"));
+        DodajWlasciciela(QStringLiteral("Firma 8"), {}, {}, {}, {}, {}, {}, {}, {}, 8);
+        Transakcja tr2(BazaDanych(), OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie w(tr2, QStringLiteral("SELECT IDKONTRAHENT, NAZWA1 FROM KONTRAHENT WHERE IDKONTRAHENT > 900000000"
+                                        " ORDER BY 1"));
+        QStringList wiersze;
+        for (w.Otworz(); !w.Eof(); w.Nastepny())
+            wiersze << QString::number(w.Int(0)) + QLatin1Char(' ') + w.Tekst(1);
+        QCOMPARE(wiersze, QStringList({QStringLiteral("900000007 Firma testowa"), QStringLiteral("900000008 ")}));
+        Wykonaj(QStringLiteral("DELETE FROM KONTRAHENT WHERE IDKONTRAHENT = 900000008"));
     }
 
     void listaGrup()
