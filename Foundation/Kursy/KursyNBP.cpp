@@ -14,7 +14,7 @@
 
 QString AdresKursowNBP;
 QString AdresKursowNBPHttps = QStringLiteral("https://static.nbp.pl/dane/kursy");
-QString AdresKursowNBPHttp = QStringLiteral("http://www.nbp.pl/Kursy");
+QString AdresKursowNBPHttp = QStringLiteral("https://www.nbp.pl/Kursy");
 QString AdresApiNBP = QStringLiteral("https://api.nbp.pl/api/exchangerates/tables/");
 
 namespace {

@@ -12,10 +12,10 @@
 
 // Base address of the static files, set from TrybHTTP before each use (UstawAdresKursowNBP).
 extern QString AdresKursowNBP;
-// The two addresses it is set from: the static-file server over HTTPS, and the legacy
-// plain-HTTP address used when TrybHTTP is on.
+// The two addresses it is set from: the static-file server, and the bank's web server used when
+// TrybHTTP is on (once plain HTTP; like every download of the program it is https now).
 extern QString AdresKursowNBPHttps;   // "https://static.nbp.pl/dane/kursy"
-extern QString AdresKursowNBPHttp;    // "http://www.nbp.pl/Kursy"
+extern QString AdresKursowNBPHttp;    // "https://www.nbp.pl/Kursy"
 // The web API's table address; the table letter, "/" and the date YYYY-MM-DD follow.
 extern QString AdresApiNBP;           // "https://api.nbp.pl/api/exchangerates/tables/"
 

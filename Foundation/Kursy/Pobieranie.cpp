@@ -12,22 +12,7 @@
 
 #include <curl/curl.h>
 
-#include <atomic>
-#include <mutex>
-
-long LimitCzasuPolaczeniaMs = 15000;
-long LimitCzasuPobieraniaMs = 300000;
-
 namespace {
-
-// A transfer that delivers no byte for this long is given up even inside the total limit.
-constexpr long BezczynnoscSekund = 30;
-
-void InicjujCurl()
-{
-    static std::once_flag raz;
-    std::call_once(raz, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // The Polish name of a few HTTP statuses the servers answer with.
 QString OpisStatusu(long status)
@@ -65,40 +50,19 @@ class Zadanie
 {
 public:
     Zadanie(const QString &url, const QList<QByteArray> &naglowki, qint64 najwiecejBajtow, WynikPobrania *wynik)
-        : m_url(url.toUtf8()), m_najwiecej(najwiecejBajtow), m_wynik(wynik)
+        : m_transfer(TransferSieciowy::Rodzaj::Https, url), m_wynik(wynik)
     {
-        m_serwer = QUrl(url).host();
-        if (m_serwer.isEmpty())
-            m_serwer = url;
         if (m_wynik)
             *m_wynik = {};
-        InicjujCurl();
-        m_curl = curl_easy_init();
+        m_curl = m_transfer.uchwyt();
         for (const QByteArray &n : naglowki)
             m_naglowki = curl_slist_append(m_naglowki, n.constData());
-        if (!m_curl)
-            return;
-        curl_easy_setopt(m_curl, CURLOPT_URL, m_url.constData());
-        curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, LimitCzasuPolaczeniaMs);
-        curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, LimitCzasuPobieraniaMs);
-        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, BezczynnoscSekund);
-        if (m_naglowki)
+        m_transfer.SledzPrzekierowania(5);
+        m_transfer.UstawLimitBajtow(najwiecejBajtow);
+        if (m_curl && m_naglowki)
             curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_naglowki);
-        if (m_najwiecej > 0) // a longer announced body is refused before it is sent
-            curl_easy_setopt(m_curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_najwiecej));
     }
-    ~Zadanie()
-    {
-        if (m_curl)
-            curl_easy_cleanup(m_curl);
-        curl_slist_free_all(m_naglowki);
-    }
+    ~Zadanie() { curl_slist_free_all(m_naglowki); }
     Zadanie(const Zadanie &) = delete;
     Zadanie &operator=(const Zadanie &) = delete;
 
@@ -113,14 +77,14 @@ public:
     long head()
     {
         if (!m_curl) {
-            Powod(QStringLiteral("Nie udało się przygotować połączenia z serwerem %1").arg(m_serwer));
+            Powod(QStringLiteral("Nie udało się przygotować połączenia z serwerem %1").arg(serwer()));
             return 0;
         }
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-        const CURLcode kod = wykonaj();
+        const CURLcode kod = m_transfer.Wykonaj();
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
         curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
-        if (m_przerwane) {
+        if (m_transfer.Przerwany()) {
             Powod(PowodPrzerwania());
             return 0;
         }
@@ -128,8 +92,7 @@ public:
             Powod(PowodBleduPolaczenia(kod));
             return 0;
         }
-        long status = 0;
-        curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+        const long status = m_transfer.Status();
         if (m_wynik)
             m_wynik->status = status;
         if (status != 200)
@@ -142,7 +105,7 @@ public:
     bool get(const QString &plikDocelowy, bool tylko200 = false)
     {
         if (!m_curl) {
-            Powod(QStringLiteral("Nie udało się przygotować połączenia z serwerem %1").arg(m_serwer));
+            Powod(QStringLiteral("Nie udało się przygotować połączenia z serwerem %1").arg(serwer()));
             return false;
         }
         ZapisPliku plik(plikDocelowy);
@@ -150,17 +113,10 @@ public:
             Powod(BezKropki(plik.blad()));
             return false;
         }
-        m_plik = &plik;
-        m_odebrane = 0;
-        m_poczatek.clear();
-        m_zaDlugi = false;
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Zadanie::zapis);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
-        const CURLcode kod = wykonaj();
-        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
-        m_plik = nullptr;
-        long status = 0;
-        curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+        m_transfer.OdbierajDo(&plik);
+        const CURLcode kod = m_transfer.Wykonaj();
+        m_transfer.OdbierajDo(static_cast<ZapisPliku *>(nullptr));
+        const long status = m_transfer.Status();
         curl_off_t zapowiedziane = -1, odebrane = 0;
         curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &zapowiedziane);
         curl_easy_getinfo(m_curl, CURLINFO_SIZE_DOWNLOAD_T, &odebrane);
@@ -168,19 +124,19 @@ public:
             && (zapowiedziane < 0 || zapowiedziane == odebrane);
         if (m_wynik)
             m_wynik->status = status;
-        if (m_przerwane || !caly) {
-            if (m_przerwane)
+        if (m_transfer.Przerwany() || !caly) {
+            if (m_transfer.Przerwany())
                 Powod(PowodPrzerwania());
-            else if (kod == CURLE_WRITE_ERROR && !m_zaDlugi && !plik.blad().isEmpty())
+            else if (m_transfer.BladZapisu() && !plik.blad().isEmpty())
                 Powod(BezKropki(plik.blad()));
-            else if (m_zaDlugi)
+            else if (m_transfer.ZaDlugi())
                 Powod(PowodBleduPolaczenia(CURLE_FILESIZE_EXCEEDED));
             else if (kod != CURLE_OK)
                 Powod(PowodBleduPolaczenia(kod));
             else if (status < 200 || status >= 300 || (tylko200 && status != 200))
                 Powod(PowodStatusu(status, TekstOdpowiedzi()));
             else
-                Powod(QStringLiteral("Połączenie z serwerem %1 zostało przerwane przed końcem odpowiedzi").arg(m_serwer));
+                Powod(QStringLiteral("Połączenie z serwerem %1 zostało przerwane przed końcem odpowiedzi").arg(serwer()));
             plik.porzuc();
             return false;
         }
@@ -191,46 +147,23 @@ public:
         return true;
     }
 
-    // The user ended the transfer with "Przerwij".
-    bool przerwane() const { return m_przerwane; }
+    // The user ended the transfer with "Przerwij" (or the program is ending).
+    bool przerwane() const { return m_transfer.Przerwany(); }
 
 private:
-    // The transfer beside the calling thread (Uslugi/Oczekiwanie.h): the windows paint, the
-    // wait window's "Przerwij" ends it at the next progress call. The thread handles nothing
-    // but the transfer and its file.
-    CURLcode wykonaj()
-    {
-        CURLcode kod = CURLE_OK;
-        if (WykonajTransferWTle(m_curl, kod) == WynikOczekiwania::Przerwane)
-            m_przerwane = true;
-        return kod;
-    }
+    QString serwer() const { return m_transfer.serwer(); }
 
     QString PowodPrzerwania() const
     {
-        return QStringLiteral("Pobieranie z serwera %1 zostało przerwane").arg(m_serwer);
-    }
-
-    static size_t zapis(char *dane, size_t rozmiar, size_t ile, void *uzytkownik)
-    {
-        auto *z = static_cast<Zadanie *>(uzytkownik);
-        const qint64 n = qint64(rozmiar * ile);
-        // the beginning of the body, for the message of an error answer
-        if (z->m_poczatek.size() < DlugoscPoczatku)
-            z->m_poczatek += QByteArray(dane, qMin<qint64>(n, DlugoscPoczatku - z->m_poczatek.size()));
-        // a body that runs on past the limit (announced or not) ends the transfer
-        z->m_odebrane += n;
-        if (z->m_najwiecej > 0 && z->m_odebrane > z->m_najwiecej) {
-            z->m_zaDlugi = true;
-            return 0;
-        }
-        return z->m_plik->write(dane, n) == n ? size_t(n) : 0;
+        return QStringLiteral("Pobieranie z serwera %1 zostało przerwane").arg(serwer());
     }
 
     void Powod(const QString &powod)
     {
-        if (m_wynik && m_wynik->powod.isEmpty())
+        if (m_wynik && m_wynik->powod.isEmpty()) {
             m_wynik->powod = powod;
+            m_wynik->bezSzyfrowania = !m_transfer.OdrzuconyAdres().isEmpty();
+        }
     }
 
     static QString BezKropki(QString t)
@@ -249,7 +182,7 @@ private:
         curl_easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &typ);
         if (!typ || !QByteArray(typ).trimmed().toLower().startsWith("text/plain"))
             return {};
-        QString t = QString::fromUtf8(m_poczatek).section(QLatin1Char('\n'), 0, 0).trimmed();
+        QString t = QString::fromUtf8(m_transfer.Poczatek()).section(QLatin1Char('\n'), 0, 0).trimmed();
         for (QChar &c : t)
             if (c.unicode() < 0x20)
                 c = QLatin1Char(' ');
@@ -258,7 +191,7 @@ private:
 
     QString PowodStatusu(long status, const QString &tekst = {}) const
     {
-        QString p = QStringLiteral("Serwer %1 odpowiedział błędem %2").arg(m_serwer).arg(status);
+        QString p = QStringLiteral("Serwer %1 odpowiedział błędem %2").arg(serwer()).arg(status);
         const QString opis = OpisStatusu(status);
         if (!opis.isEmpty())
             p += QStringLiteral(" (") + opis + QLatin1Char(')');
@@ -273,13 +206,13 @@ private:
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
             return QStringLiteral("Nie znaleziono serwera %1: brak połączenia z internetem albo błędna nazwa serwera")
-                .arg(m_serwer);
+                .arg(serwer());
         case CURLE_COULDNT_CONNECT:
             return QStringLiteral("Brak połączenia z serwerem %1: serwer nie przyjmuje połączeń albo połączenie "
                                   "blokuje zapora sieciowa lub program antywirusowy")
-                .arg(m_serwer);
+                .arg(serwer());
         case CURLE_OPERATION_TIMEDOUT:
-            return QStringLiteral("Serwer %1 nie odpowiedział w wyznaczonym czasie").arg(m_serwer);
+            return QStringLiteral("Serwer %1 nie odpowiedział w wyznaczonym czasie").arg(serwer());
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
@@ -287,62 +220,38 @@ private:
         case CURLE_SSL_CACERT_BADFILE:
             return QStringLiteral("Nie udało się nawiązać bezpiecznego połączenia z serwerem %1 (certyfikat lub "
                                   "szyfrowanie nie zostały przyjęte)")
-                .arg(m_serwer);
+                .arg(serwer());
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_GOT_NOTHING:
-            return QStringLiteral("Połączenie z serwerem %1 zostało przerwane przed końcem odpowiedzi").arg(m_serwer);
+            return QStringLiteral("Połączenie z serwerem %1 zostało przerwane przed końcem odpowiedzi").arg(serwer());
         case CURLE_FILESIZE_EXCEEDED:
             return QStringLiteral("Odpowiedź serwera %1 jest dłuższa niż dopuszczalne %2 MB")
-                .arg(m_serwer)
-                .arg(qMax<qint64>(1, m_najwiecej / (1024 * 1024)));
+                .arg(serwer())
+                .arg(qMax<qint64>(1, m_transfer.LimitBajtow() / (1024 * 1024)));
         case CURLE_TOO_MANY_REDIRECTS:
-            return QStringLiteral("Serwer %1 przekierowuje zapytanie bez końca").arg(m_serwer);
-        case CURLE_URL_MALFORMAT:
+            return QStringLiteral("Serwer %1 przekierowuje zapytanie bez końca").arg(serwer());
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return QStringLiteral("Nieprawidłowy adres %1").arg(QString::fromUtf8(m_url));
+            if (!m_transfer.OdrzuconyAdres().isEmpty())
+                return TekstTylkoHttps(m_transfer.OdrzuconyAdres(), serwer(), m_transfer.OdrzuconePrzekierowanie());
+            return QStringLiteral("Nieprawidłowy adres %1").arg(m_transfer.adres());
+        case CURLE_URL_MALFORMAT:
+            return QStringLiteral("Nieprawidłowy adres %1").arg(m_transfer.adres());
         default:
             return QStringLiteral("Błąd połączenia z serwerem %1 (%2)")
-                .arg(m_serwer, QString::fromUtf8(curl_easy_strerror(kod)));
+                .arg(serwer(), QString::fromUtf8(curl_easy_strerror(kod)));
         }
     }
 
-    static constexpr qsizetype DlugoscPoczatku = 1024;
-
-    QByteArray m_url;
-    QString m_serwer;
-    qint64 m_najwiecej = 0;
-    qint64 m_odebrane = 0;
-    QByteArray m_poczatek;
-    bool m_zaDlugi = false;
-    bool m_przerwane = false;
+    TransferSieciowy m_transfer;
     WynikPobrania *m_wynik = nullptr;
-    ZapisPliku *m_plik = nullptr;
     QByteArray m_agent;
     CURL *m_curl = nullptr;
     curl_slist *m_naglowki = nullptr;
 };
 
 } // namespace
-
-int PostepPrzerywanegoTransferu(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<const std::atomic_bool *>(przerwij)->load() ? 1 : 0;
-}
-
-WynikOczekiwania WykonajTransferWTle(CURL *curl, CURLcode &kod)
-{
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
-    kod = CURLE_OK;
-    return WykonajWTle([&](const std::atomic_bool &przerwij) {
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &przerwij);
-        kod = curl_easy_perform(curl);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
-    });
-}
 
 bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,
                         qint64 najwiecejBajtow, WynikPobrania *wynik)

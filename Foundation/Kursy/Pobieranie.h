@@ -1,12 +1,13 @@
 #pragma once
-// File download over HTTP(S): one URL into one file, by the download method of the
-// workstation's settings (MetodaPobierania2024). Every transfer goes through libcurl with the
-// system's certificates and the time-outs below.
+// File download over https: one URL into one file, by the download method of the
+// workstation's settings (MetodaPobierania2024), through the program's one network transfer
+// (Uslugi/TransferSieciowy.h): https only, across redirects too, the server's certificate
+// verified, its time limits, "Przerwij" and the end of the program.
 //
-// The transfer runs beside the calling thread (WykonajWTle, Uslugi/Oczekiwanie.h): on the GUI
-// thread the windows go on painting and a wait window offers "Przerwij" ("Proszę czekać" when the
-// caller shows none), which ends the transfer at once as a failed download; elsewhere (a thread,
-// a program without windows) the caller simply waits for it.
+// The transfer runs beside the calling thread: on the GUI thread the windows go on painting and
+// a wait window offers "Przerwij" ("Proszę czekać" when the caller shows none), which ends the
+// transfer at once as a failed download; elsewhere (a thread, a program without windows) the
+// caller simply waits for it.
 //
 // A download counts as done only when the server answered 2xx and the whole body arrived.
 // The body is written to a temporary file beside the target and renamed to the target at the
@@ -16,24 +17,7 @@
 #include <QList>
 #include <QString>
 
-#include "Uslugi/Oczekiwanie.h"
-
-#include <curl/curl.h>
-
-// Time-outs of every transfer in milliseconds: the connection (name lookup and connect) and
-// the whole transfer. A time-out is a failed download.
-extern long LimitCzasuPolaczeniaMs;   // 15 000
-extern long LimitCzasuPobieraniaMs;   // 300 000
-
-// The progress callback (CURLOPT_XFERINFOFUNCTION) of a transfer run by WykonajWTle: its data
-// (CURLOPT_XFERINFODATA) is the work's std::atomic_bool `przerwij`; a non-zero answer, once
-// the user pressed "Przerwij", ends the transfer.
-int PostepPrzerywanegoTransferu(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-
-// curl_easy_perform of a prepared handle beside the calling thread (WykonajWTle), ended by the
-// wait window's "Przerwij" at its next progress call; `kod` is the transfer's result. The handle
-// is left without a progress callback.
-WynikOczekiwania WykonajTransferWTle(CURL *curl, CURLcode &kod);
+#include "Uslugi/TransferSieciowy.h"
 
 // Downloads `url` into `plikDocelowy` by the method MetodaPobierania2024:
 //   0    one GET; on failure the error box "Błąd" (none when the user ended it) and false;
@@ -41,8 +25,8 @@ WynikOczekiwania WykonajTransferWTle(CURL *curl, CURLcode &kod);
 //   2    one GET, hourglass cursor, saved only when the reply is 200;
 //   3, 4 HEAD first, the GET only when HEAD answers 200; hourglass cursor.
 // Any other method downloads nothing and gives false. Methods 1 to 4 report a failure
-// (refused connection, unknown host, time-out, error status, cut transfer, file error) by
-// the result alone.
+// (refused connection, unknown host, time-out, error status, cut transfer, file error, an
+// address or a redirect that is not https) by the result alone.
 //
 // A body longer than `najwiecejBajtow` is a failed download too (the target stays as it
 // was); 0 takes a body of any length. Every file the program downloads but the installer is
@@ -57,6 +41,9 @@ struct WynikPobrania
     // connection, no answer in time, the server's answer, a cut transfer, the file); empty
     // after a success.
     QString powod;
+    // The address, or one a server redirected to, was not https: refused before anything was
+    // sent to it (`powod` says so).
+    bool bezSzyfrowania = false;
 };
 
 bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow = NajwiekszePobranie,

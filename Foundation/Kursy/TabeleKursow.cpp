@@ -6,6 +6,7 @@
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -325,6 +326,11 @@ WynikZakresu PobierzZakresTabel(int idRodzajeTabel, const QDate &od, const QDate
             continue;
         }
         wynik.nieudane.append(dzien);
+        // the program is ending: the rest of the range is neither fetched nor asked about
+        if (KoniecProgramu()) {
+            wynik.przerwane = true;
+            break;
+        }
         if (KomunikatPytanieNie(QStringLiteral("Czy przerwać pobieranie kursów ?")) == KomunikatIdTak) {
             wynik.przerwane = true;
             break;

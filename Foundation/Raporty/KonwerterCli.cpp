@@ -1,10 +1,10 @@
 #include "Raporty/KonwerterCli.h"
 
-#include "Kursy/Pobieranie.h"
 #include "Raporty/ProcesKonwertera.h"
 #include "Raporty/ProszeCzekac.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Oczekiwanie.h"
+#include "Uslugi/TransferSieciowy.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -19,8 +19,6 @@
 #include <curl/curl.h>
 #include <zip.h>
 
-#include <mutex>
-
 namespace {
 
 QString Srodowisko(const char *nazwa)
@@ -31,13 +29,6 @@ QString Srodowisko(const char *nazwa)
 QString PlikRoboczy(const QString &nazwa)
 {
     return QDir(FolderRoboczy).filePath(nazwa);
-}
-
-size_t ZapiszDoPliku(char *dane, size_t rozmiar, size_t ile, void *plik)
-{
-    auto *f = static_cast<ZapisPliku *>(plik);
-    const qint64 n = qint64(rozmiar * ile);
-    return f->write(dane, n) == n ? size_t(n) : 0;
 }
 
 // A plain file name: no folder part, not "." or "..", not absolute.
@@ -74,58 +65,36 @@ bool PobierzBibliotekePDF(bool *przerwane)
     const QString adres = Srodowisko("QX_PDF_FTP_ADRES");
     const QString uzytkownik = Srodowisko("QX_PDF_FTP_UZYTKOWNIK");
     const QString haslo = qEnvironmentVariable("QX_PDF_FTP_HASLO");
-    const QString ca = Srodowisko("QX_PDF_FTP_CA");
     if (adres.isEmpty() || uzytkownik.isEmpty())
         return false;
-    static std::once_flag raz;
-    std::call_once(raz, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     const QString cel = PlikRoboczy(QStringLiteral("ilc.dat"));
-    const QByteArray url = (QStringLiteral("ftp://") + adres + QStringLiteral("/ilc.dat")).toUtf8();
-    const QByteArray u = uzytkownik.toUtf8(), h = haslo.toUtf8(), plikCa = QFile::encodeName(ca);
-    const long limitPolaczenia = LimitCzasuPolaczeniaMs, limitPobierania = LimitCzasuPobieraniaMs;
-    bool pobrany = false;
-    // the transfer on a thread of its own: the wait window paints, and its "Przerwij" ends it
-    const WynikOczekiwania w = WykonajWTle([&](const std::atomic_bool &przerwij) {
-        ZapisPliku plik(cel);
-        if (!plik.otworz())
-            return;
-        CURL *c = curl_easy_init();
-        if (!c)
-            return;
-        curl_easy_setopt(c, CURLOPT_URL, url.constData());
-        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    ZapisPliku plik(cel);
+    if (!plik.otworz())
+        return false;
+    // the password leaves the machine only inside TLS (the one transfer routine's FTP)
+    TransferSieciowy t(TransferSieciowy::Rodzaj::Ftp, QStringLiteral("ftp://") + adres + QStringLiteral("/ilc.dat"),
+                       "QX_PDF_FTP_CA");
+    const QByteArray u = uzytkownik.toUtf8(), h = haslo.toUtf8();
+    if (CURL *c = t.uchwyt()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, u.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, h.constData());
-        // the password leaves the machine only inside TLS
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-        if (!ca.isEmpty())
-            curl_easy_setopt(c, CURLOPT_CAINFO, plikCa.constData());
         curl_easy_setopt(c, CURLOPT_FTP_SKIP_PASV_IP, 1L);
         curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limitPolaczenia);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 30L);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limitPobierania);
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &ZapiszDoPliku);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &plik);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &PostepPrzerywanegoTransferu);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &przerwij);
-        const CURLcode wynik = curl_easy_perform(c);
-        curl_easy_cleanup(c);
-        if (wynik == CURLE_OK && !przerwij)
-            pobrany = plik.zatwierdz();
-        else
-            plik.porzuc();
-    });
-    if (w == WynikOczekiwania::Przerwane) {
+    }
+    t.OdbierajDo(&plik);
+    // the transfer beside the GUI thread: the wait window paints, and its "Przerwij" ends it
+    const CURLcode wynik = t.Wykonaj();
+    if (t.Przerwany()) {
+        plik.porzuc();
         if (przerwane)
             *przerwane = true;
         return false;
     }
-    return pobrany;
+    if (wynik != CURLE_OK) {
+        plik.porzuc();
+        return false;
+    }
+    return plik.zatwierdz();
 }
 
 bool RozpakujArchiwum(const QString &archiwum, const QString &folder, const QString &haslo)

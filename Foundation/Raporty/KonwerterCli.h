@@ -13,6 +13,7 @@
 //   QX_PDF_FTP_HASLO        its password (sent only over TLS: the server must offer it)
 //   QX_PDF_ARCHIWUM_HASLO   the package archive's password
 //   QX_PDF_FTP_CA           optional: a certificate file to trust besides the system's
+//                           (without it, the program's QX_CA when set)
 // Without them the fetch fails with the package routine's own message.
 #include <QJsonObject>
 #include <QJsonValue>

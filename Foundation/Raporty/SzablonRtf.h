@@ -24,6 +24,12 @@
 //   least. Every template with a row block ends its table this way; keep each row unsplittable
 //   (`\trkeep`) and the column headings in the page header, so that every page shows them
 //   whichever table it starts with.
+//   Every table of a template ends (its last \cellx) within the page's width less both
+//   margins, in the template's orientation; LibreOffice draws a row \trgaph to the left of
+//   \trleft. A column of amounts is as wide as its widest amount at the row's font plus both
+//   paddings: a currency amount up to 99 999 999 999,99 with its sign, a PLN value or a total
+//   up to 999 999 999 999,99 (Arial digits are 0.556 of the font size wide, the no-break space,
+//   the comma and the point 0.278), so that no amount is broken across lines of its cell.
 //   A name is letters, digits, "_" and "." (the case counts; the report's own names are in
 //   capitals). A marker must stand in the file as written: split by RTF control words (as a
 //   word processor may do on saving) it is not a marker. Anything else between "<<" and ">>"

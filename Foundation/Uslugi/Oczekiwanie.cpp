@@ -44,6 +44,27 @@ bool ProgramOkienkowy()
     return WatekPetli() && qobject_cast<QApplication *>(QCoreApplication::instance());
 }
 
+// Set once a wait found that the event loop cannot run: QCoreApplication::exit was called (the
+// session ended, a TERM came, the main window closed), and until the main event loop has
+// returned every QEventLoop::exec of the GUI thread returns -1 at once without running. A wait
+// that went on turning it would take a whole processor until its job ended by itself. Cleared
+// when the main loop has returned (aboutToQuit).
+std::atomic_bool g_koniecProgramu{false};
+
+// A wait's event loop returned at once without running: the program is ending. Every wait
+// then ends as "Przerwij" ends it.
+void ZauwazKoniecProgramu()
+{
+    if (g_koniecProgramu.exchange(true))
+        return;
+    static bool polaczone = false;
+    if (!polaczone) {
+        polaczone = true;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         [] { g_koniecProgramu = false; });
+    }
+}
+
 QDeadlineTimer Termin(int limitMs)
 {
     return limitMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(limitMs);
@@ -104,7 +125,13 @@ WynikOczekiwania CzekajNa(const std::function<bool()> &gotowe, int limitMs, int 
         }
         // the user's input only while the modal wait window stands (it takes it all); before
         // it shows, a click waits for the end of the job
-        petla.exec(okno && okno->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (petla.exec(okno && okno->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) < 0) {
+            // the program is ending: no loop runs any more, so the job ends now, as by "Przerwij"
+            ZauwazKoniecProgramu();
+            if (okno)
+                okno->Przerwij();
+            return WynikOczekiwania::Przerwane;
+        }
     }
 }
 
@@ -272,6 +299,11 @@ WynikOczekiwania WykonajWTle(const std::function<void(const std::atomic_bool &pr
     return w == WynikOczekiwania::Gotowe ? WynikOczekiwania::Gotowe : WynikOczekiwania::Przerwane;
 }
 
+bool KoniecProgramu()
+{
+    return g_koniecProgramu.load();
+}
+
 bool CzekajKrotko(const std::function<bool()> &gotowe, int limitMs, int coIleMs)
 {
     const QDeadlineTimer termin = Termin(limitMs);
@@ -282,7 +314,11 @@ bool CzekajKrotko(const std::function<bool()> &gotowe, int limitMs, int coIleMs)
         if (WatekPetli()) {
             QEventLoop petla;
             QTimer::singleShot(coIleMs, &petla, &QEventLoop::quit);
-            petla.exec(QEventLoop::ExcludeUserInputEvents);
+            if (petla.exec(QEventLoop::ExcludeUserInputEvents) < 0) {
+                // the program is ending and no loop runs: the thread sleeps its turn instead
+                ZauwazKoniecProgramu();
+                QThread::msleep(ulong(coIleMs));
+            }
         } else {
             QThread::msleep(ulong(coIleMs));
         }

@@ -13,6 +13,10 @@
 // once it has lasted longer than a moment. Without a widget program (a console tool, a bench)
 // the loop runs without any window.
 //
+// The end of the program (the session's end, TERM, the main window closed: QCoreApplication::exit)
+// ends every wait at once as "Przerwij" does, transfers and child processes included; a short
+// wait (below) keeps its bound, sleeping instead of turning the event loop, which no longer runs.
+//
 // A short wait with a bound of a few seconds (a program's first moments watched, a process
 // group ending) needs no way out: CzekajKrotko lets the windows paint and handles no input.
 #include <QString>
@@ -104,6 +108,10 @@ WynikOczekiwania CzekajNaProces(QProcess &proces, int limitMs);
 // the result is Przerwane. An exception of the work is thrown again here. The work must not
 // touch windows, message boxes or the program's globals.
 WynikOczekiwania WykonajWTle(const std::function<void(const std::atomic_bool &przerwij)> &praca);
+
+// True from the moment a wait found the program ending (its event loop no longer runs) until
+// the main event loop has returned: a run of jobs stops instead of starting the next one.
+bool KoniecProgramu();
 
 // Waits at most `limitMs` until `gotowe()`; the windows paint meanwhile (on the GUI thread of a
 // running program) but no input is handled, so nothing else of the program starts. True when

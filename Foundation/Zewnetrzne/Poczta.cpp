@@ -1,10 +1,10 @@
 #include "Zewnetrzne/Poczta.h"
 
-#include "Kursy/Pobieranie.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Oczekiwanie.h"
+#include "Uslugi/TransferSieciowy.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -212,43 +212,41 @@ bool WyslijEmail(const QString &odbiorcy, const QString &temat, const QString &t
     KursorOczekiwania kursor;
     bool udane = false, przerwane = false;
     CURLcode kod = CURLE_FAILED_INIT;
-    CURL *c = curl_easy_init();
-    curl_slist *rcpt = nullptr;
-    if (c) {
+    TransferSieciowy t(TransferSieciowy::Rodzaj::Smtp,
+                       QStringLiteral("smtp://") + QString::fromLatin1(QUrl::toPercentEncoding(host.trimmed(), ":[]"))
+                           + QLatin1Char(':') + QString::number(port),
+                       "QX_SMTP_CA");
+    if (CURL *c = t.uchwyt()) {
         Zrodlo zrodlo{ZbudujWiadomosc(odbiorcy, temat, tresc, nazwaNadawcy, adresNadawcy), 0};
-        const QByteArray url = "smtp://" + QUrl::toPercentEncoding(host.trimmed(), ":[]") + ':' + QByteArray::number(port);
         const QByteArray od = '<' + adresNadawcy.trimmed().toUtf8() + '>';
         const QByteArray uzyt = uzytkownik.toUtf8(), has = haslo.toUtf8();
-        const QByteArray ca = qEnvironmentVariable("QX_SMTP_CA").toLocal8Bit();
+        curl_slist *rcpt = nullptr;
         for (const QString &a : Adresy(odbiorcy))
             rcpt = curl_slist_append(rcpt, QByteArray('<' + a.toUtf8() + '>').constData());
-        curl_easy_setopt(c, CURLOPT_URL, url.constData());
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, LimitCzasuPolaczeniaMs);
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, LimitCzasuPobieraniaMs);
         if (trybUwierzytelniania != 1) {
             curl_easy_setopt(c, CURLOPT_USERNAME, uzyt.constData());
             curl_easy_setopt(c, CURLOPT_PASSWORD, has.constData());
             // the password goes only inside TLS
-            curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+            t.UstawWymaganeTls(true);
         } else {
-            curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+            t.UstawWymaganeTls(false);
         }
-        if (!ca.isEmpty())
-            curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
         curl_easy_setopt(c, CURLOPT_MAIL_FROM, od.constData());
         curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
         curl_easy_setopt(c, CURLOPT_READFUNCTION, Czytaj);
         curl_easy_setopt(c, CURLOPT_READDATA, &zrodlo);
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-        // the sending beside the GUI thread: the wait window paints, its "Przerwij" ends it
-        const CzekanieZOknem czekanie(QStringLiteral("Proszę czekać\nWysyłanie wiadomości e-mail"));
-        przerwane = rcpt && WykonajTransferWTle(c, kod) == WynikOczekiwania::Przerwane;
-        if (!rcpt)
+        if (rcpt) {
+            // the sending beside the GUI thread: the wait window paints, its "Przerwij" ends it
+            const CzekanieZOknem czekanie(QStringLiteral("Proszę czekać\nWysyłanie wiadomości e-mail"));
+            kod = t.Wykonaj();
+            przerwane = t.Przerwany();
+        } else {
             kod = CURLE_SEND_ERROR;
-        udane = kod == CURLE_OK;
+        }
+        udane = kod == CURLE_OK && !przerwane;
+        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
         curl_slist_free_all(rcpt);
-        curl_easy_cleanup(c);
     }
     if (!udane && przerwane)
         KomunikatInformacja(QStringLiteral("Wysyłka powiadomienia e-mail została przerwana: wiadomość nie została "

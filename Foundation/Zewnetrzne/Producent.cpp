@@ -151,8 +151,15 @@ void PobierzKomunikat(const QString &klucz)
 bool SprawdzNowaWersje()
 {
     const QString plik = FolderRoboczy + QStringLiteral("/wersje.dat");
-    if (!PobierzPlik(AdresProducenta(SciezkaListyWersji), plik))
+    WynikPobrania pobranie;
+    if (!PobierzPlik(AdresProducenta(SciezkaListyWersji), plik, NajwiekszePobranie, &pobranie)) {
+        // a failed download says nothing here, but an address the program refuses is the
+        // configuration's fault, which the user must hear of
+        if (pobranie.bezSzyfrowania)
+            KomunikatBlad(QStringLiteral("Nie można sprawdzić, czy jest dostępna nowa wersja programu.\r\n")
+                          + pobranie.powod + QLatin1Char('.'));
         return false;
+    }
     struct Usun {
         QString plik;
         ~Usun() { QFile::remove(plik); }

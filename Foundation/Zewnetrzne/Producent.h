@@ -11,7 +11,8 @@
 #include <QString>
 
 // The base address of the downloads, without a trailing slash. Empty: the environment variable
-// QX_PRODUCENT_ADRES when set, else "https://" + DomenaWitryny.
+// QX_PRODUCENT_ADRES when set, else "https://" + DomenaWitryny. Like every download, these are
+// https only: an http:// address is refused (the version check says so).
 extern QString AdresSerweraProducenta;
 QString AdresProducenta(const QString &sciezka = QString());
 // A page of the maker's site for the browser: "http://" + DomenaWitryny + sciezka.
@@ -41,7 +42,9 @@ QString AktualnyNumerKomunikatu(const QDate &dzis = QDate::currentDate());
 void PobierzKomunikat(const QString &klucz);
 
 // Compares the program's version with the maker's list; true when the user agreed to download
-// the version offered. Throws std::runtime_error for a version line without digits.
+// the version offered. A failed download gives false without a message, except a maker's
+// address that is not https (an error box says it was refused). Throws std::runtime_error for a
+// version line without digits.
 bool SprawdzNowaWersje();
 
 // The downloaded installer and the script that runs it after the program has ended.

@@ -1,17 +1,15 @@
 #include "Zewnetrzne/RejestrGUS.h"
 
 #include "Baza/Baza.h"
-#include "Kursy/Pobieranie.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/Oczekiwanie.h"
+#include "Uslugi/TransferSieciowy.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QXmlStreamReader>
 
 #include <curl/curl.h>
-
-#include <mutex>
 
 namespace {
 
@@ -44,46 +42,18 @@ QByteArray Koperta(const QString &adres, const QString &operacja, const QString 
     return xml.toUtf8();
 }
 
-void InicjujCurl()
-{
-    static std::once_flag raz;
-    std::call_once(raz, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// A reply as it arrives, ended once it runs past NajwiekszaOdpowiedzGUS.
-struct Odpowiedz
-{
-    QByteArray dane;
-    bool zaDluga = false;
-};
-
-size_t Dopisz(char *dane, size_t rozmiar, size_t ile, void *uzytkownik)
-{
-    auto *o = static_cast<Odpowiedz *>(uzytkownik);
-    const qint64 n = qint64(rozmiar * ile);
-    if (o->dane.size() + n > NajwiekszaOdpowiedzGUS) {
-        o->zaDluga = true;
-        return 0;
-    }
-    o->dane.append(dane, qsizetype(n));
-    return rozmiar * ile;
-}
-
-// The session with the service: one connection handle for the requests of one lookup.
+// The session with the service: one transfer (and its connection) for the requests of one
+// lookup.
 class Sesja
 {
 public:
     explicit Sesja(const QString &adres)
-        : m_adres(adres), m_url(adres.toUtf8())
+        : m_adres(adres), m_transfer(TransferSieciowy::Rodzaj::Https, adres)
     {
-        InicjujCurl();
-        m_curl = curl_easy_init();
-        if (!m_curl)
+        if (!m_transfer.uchwyt())
             throw BladRejestruGUS(QStringLiteral("Nie można przygotować połączenia z usługą GUS."));
-    }
-    ~Sesja()
-    {
-        curl_easy_cleanup(m_curl);
+        m_transfer.UstawLimityCzasu(LimitCzasuPolaczeniaGUSMs, LimitCzasuGUSMs);
+        m_transfer.UstawLimitBajtow(NajwiekszaOdpowiedzGUS);
     }
     Sesja(const Sesja &) = delete;
     Sesja &operator=(const Sesja &) = delete;
@@ -101,38 +71,36 @@ public:
         if (!sid.isEmpty())
             naglowki = curl_slist_append(naglowki, naglowekSid.constData());
 
-        Odpowiedz odpowiedz;
-        curl_easy_reset(m_curl);
-        curl_easy_setopt(m_curl, CURLOPT_URL, m_url.constData());
-        curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, qMax(1L, qMin(LimitCzasuPolaczeniaGUSMs, LimitCzasuGUSMs)));
-        curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, qMax(1L, LimitCzasuGUSMs));
-        curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, naglowki);
-        curl_easy_setopt(m_curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, koperta.constData());
-        curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE, long(koperta.size()));
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Dopisz);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &odpowiedz);
+        QByteArray odpowiedz;
+        CURL *c = m_transfer.uchwyt();
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, naglowki);
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, koperta.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(koperta.size()));
+        m_transfer.OdbierajDo(&odpowiedz);
         // the request beside the GUI thread: the wait window paints, its "Przerwij" ends it
-        CURLcode kod = CURLE_OK;
-        const WynikOczekiwania w = WykonajTransferWTle(m_curl, kod);
+        const CURLcode kod = m_transfer.Wykonaj();
+        m_transfer.OdbierajDo(static_cast<QByteArray *>(nullptr));
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
         curl_slist_free_all(naglowki);
-        if (w == WynikOczekiwania::Przerwane)
+        if (m_transfer.Przerwany())
             throw PrzerwanePobieranieGUS();
 
-        if (odpowiedz.zaDluga)
+        if (m_transfer.ZaDlugi())
             throw BladRejestruGUS(QStringLiteral("Usługa GUS przysłała odpowiedź dłuższą niż %1 MB; nie została "
                                                  "odczytana i nic nie zostało zmienione.")
                                       .arg(NajwiekszaOdpowiedzGUS / (1024 * 1024)));
+        if (!m_transfer.OdrzuconyAdres().isEmpty())
+            throw BladRejestruGUS(QStringLiteral("Brak połączenia z usługą GUS: %1.")
+                                      .arg(TekstTylkoHttps(m_transfer.OdrzuconyAdres(), m_transfer.serwer(),
+                                                           m_transfer.OdrzuconePrzekierowanie())));
         if (kod != CURLE_OK)
             throw BladRejestruGUS(QStringLiteral("Brak połączenia z usługą GUS: %1")
                                       .arg(QString::fromUtf8(curl_easy_strerror(kod))));
-        long status = 0;
-        curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+        const long status = m_transfer.Status();
         const char *typOdpowiedzi = nullptr;
-        curl_easy_getinfo(m_curl, CURLINFO_CONTENT_TYPE, &typOdpowiedzi);
-        const QByteArray xml = CzescSoap(odpowiedz.dane, typOdpowiedzi ? QByteArray(typOdpowiedzi) : QByteArray());
+        curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &typOdpowiedzi);
+        const QByteArray xml = CzescSoap(odpowiedz, typOdpowiedzi ? QByteArray(typOdpowiedzi) : QByteArray());
         return Wynik(xml, operacja, status);
     }
 
@@ -204,8 +172,7 @@ private:
     }
 
     QString m_adres;
-    QByteArray m_url;
-    CURL *m_curl = nullptr;
+    TransferSieciowy m_transfer;
 };
 
 // The first entity of the search result (<root><dane>...</dane>...</root>) as tagged text.

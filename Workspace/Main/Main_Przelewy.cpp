@@ -276,5 +276,5 @@ void TfrmMain::actHistoryczneExecute()
         return;
     }
     if (OknoKursowHistorycznych)
-        OknoKursowHistorycznych(w->IDRACHUNEK, w->NUMER, IDWaluta, pnlRachunkiWal->text(), w->HISTORAVG);
+        OknoKursowHistorycznych(w->IDRACHUNEK, w->NUMER, IDWaluta, OpisRachunkuWal(IDRachunkiWal218), w->HISTORAVG);
 }

@@ -80,7 +80,7 @@ void TfrmMain::DrukujRejestr(const QString &szablon, const QString &plikWynikowy
         tabela = TabelaRejestru(dsRejestr->Wiersze());
         const OkresRejestru okres = ProponowanyOkres(dtpData, cbWidokRoczny);
         raport.zmienne = ZmienneFirmy();
-        raport.zmienne.insert(QStringLiteral("RODZAJ"), WartoscRaportu::Tekst(cbRodzajDokumentu->currentText().toLower()));
+        raport.zmienne.insert(QStringLiteral("RODZAJ"), WartoscRaportu::Tekst(NazwyRejestrow.value(RodzajWidoku()).toLower()));
         raport.zmienne.insert(QStringLiteral("SUMADODATNIA"), WartoscRaportu::Tekst(TekstSumyDodatniej(SumaDodatnia)));
         raport.zmienne.insert(QStringLiteral("SUMAUJEMNA"), WartoscRaportu::Tekst(TekstSumyUjemnej(SumaUjemna)));
         raport.zmienne.insert(QStringLiteral("OKRES"),
@@ -275,8 +275,10 @@ void TfrmMain::DrukujWyciagRachunku(const QString &szablon, const QString &plikW
         r.nazwaPdf = QStringLiteral("ZestawienieWyciąg");
         r.zmienne = ZmienneFirmy();
         r.zmienne.insert(QStringLiteral("WALUTA"), WartoscRaportu::Tekst(KodWalutyWgID(IDWaluta)));
+        // the account as the data describe it: the panel's caption has every "&" doubled
         r.zmienne.insert(QStringLiteral("RACHUNEK"),
-                         WartoscRaportu::Tekst(pnlRachunkiWal->text() + QStringLiteral("\r\n") + TekstZakresuWyciagu(o)));
+                         WartoscRaportu::Tekst(OpisRachunkuWal(IDRachunkiWal218) + QStringLiteral("\r\n") +
+                                               TekstZakresuWyciagu(o)));
         r.zmienne.insert(QStringLiteral("RODZAJ"),
                          WartoscRaportu::Tekst(o.roznicaAVG ? QStringLiteral("AVG") : QStringLiteral("FIFO")));
         DodajSumyWyciagu(r.zmienne, sumy, tabela.IleWierszy());
@@ -302,7 +304,7 @@ void TfrmMain::DrukujZestawienieSald(const QString &szablon, const QString &plik
         r.nazwaPdf = QStringLiteral("ZestawienieSalda");
         r.zmienne = ZmienneFirmy();
         r.zmienne.insert(QStringLiteral("WALUTA"), WartoscRaportu::Tekst(KodWalutyWgID(IDWaluta)));
-        r.zmienne.insert(QStringLiteral("RACHUNEK"), WartoscRaportu::Tekst(pnlRachunkiWal->text()));
+        r.zmienne.insert(QStringLiteral("RACHUNEK"), WartoscRaportu::Tekst(OpisRachunkuWal(IDRachunkiWal218)));
         DodajSumyWyciagu(r.zmienne, sumy, tabela.IleWierszy());
         r.zbior = &tabela;
         WykonajRaport(r);

@@ -116,7 +116,10 @@ void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWalu
     Tytul = QStringLiteral("Kursy historyczne dla: ") + numer;
     setWindowTitle(TekstTytulu(Tytul));
     // the average rate is stored in the operation's own unit, as are the layers' rates in theirs
-    pnlKursAVG->setText(TytulAVG + TekstKursuZJednostka(kursAVG, JednostkaOperacji(idRachunek)));
+    const QString panel = TytulAVG + TekstKursuZJednostka(kursAVG, JednostkaOperacji(idRachunek));
+    pnlKursAVG->setText(panel);
+    // the printout takes the value, not the label's caption (the panel is hidden without a rate)
+    KursAVG = kursAVG != 0 ? panel : QString();
     ibqHistoryczne->setHeaderData(kKurs, Qt::Horizontal,
                                   QStringLiteral("Kurs ") + KodWalutyWgID(idWaluta) + QStringLiteral("\r\ndla FIFO"));
 
@@ -142,7 +145,7 @@ void TfrmHistoryczne::Przygotuj(int idRachunek, const QString &numer, int idWalu
 
 QString TfrmHistoryczne::TekstKursuAVG() const
 {
-    return pnlKursAVG->isHidden() ? QString() : pnlKursAVG->text();
+    return KursAVG;
 }
 
 void TfrmHistoryczne::actDrukujExecute()

@@ -31,7 +31,7 @@ public:
     void DrukujKursyHistoryczne(const QString &szablon, const QString &wynik);
 
     // The report's variables (besides the company's and the date) as the window holds them.
-    QString TekstKursuAVG() const;   // the panel's caption while it is shown, else empty
+    QString TekstKursuAVG() const;   // the panel's caption when there is an average rate, else empty
 
     QTableView *dbgHistoryczne = nullptr;
     QStandardItemModel *ibqHistoryczne = nullptr;
@@ -43,6 +43,7 @@ public:
     int IDWaluta = 0;
     QString NazwaRachunku;
     QString Tytul; // the caption as given (the printout's title)
+    QString KursAVG; // the average-rate panel's text as the data give it (empty without a rate)
     QVector<WierszHistoryczny> Wiersze;
 };
 

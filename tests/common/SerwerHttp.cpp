@@ -1,13 +1,20 @@
 #include "SerwerHttp.h"
 
+#include "SerwerSmtp.h"
+
 #include "Kursy/Pobieranie.h"
 #include "Zewnetrzne/RejestrGUS.h"
 
 #include <QMutexLocker>
+#include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -47,12 +54,80 @@ struct Polaczenie
     QByteArray wyjscie;
     bool odpowiedziano = false;   // the request was read and the reply (if any) queued
     bool zamknijPoWyslaniu = false;
+    SSL *ssl = nullptr;           // over TLS
+    bool uzgodnione = false;      // the TLS handshake is done
+    bool chcePisac = false;       // TLS waits for the socket to take bytes
 };
+
+struct CertyfikatTestowy
+{
+    QTemporaryDir folder;
+    QString certyfikat, klucz;
+    CertyfikatTestowy()
+    {
+        if (!folder.isValid() || !UtworzCertyfikatTestowy(folder.path(), certyfikat, klucz))
+            throw std::runtime_error("test certificate");
+    }
+};
+
+const CertyfikatTestowy &Certyfikat()
+{
+    static const CertyfikatTestowy c;
+    return c;
+}
+
+// TLS reads: everything there is now; false when the connection ended or failed.
+bool CzytajTls(Polaczenie &p)
+{
+    for (;;) {
+        char buf[4096];
+        const int n = SSL_read(p.ssl, buf, sizeof buf);
+        if (n > 0) {
+            if (!p.odpowiedziano)
+                p.wejscie.append(buf, n);
+            continue;
+        }
+        const int e = SSL_get_error(p.ssl, n);
+        if (e == SSL_ERROR_WANT_READ)
+            return true;
+        if (e == SSL_ERROR_WANT_WRITE) {
+            p.chcePisac = true;
+            return true;
+        }
+        return false;
+    }
+}
 
 } // namespace
 
-SerwerHttp::SerwerHttp()
+QString PlikCaSerweraTestowego()
 {
+    return Certyfikat().certyfikat;
+}
+
+QString PlikKluczaSerweraTestowego()
+{
+    return Certyfikat().klucz;
+}
+
+SerwerHttp::SerwerHttp(bool tls)
+{
+    if (tls) {
+        SSL_CTX *ctx = SSL_CTX_new(TLS_server_method());
+        if (!ctx
+            || SSL_CTX_use_certificate_chain_file(ctx, PlikCaSerweraTestowego().toLocal8Bit().constData()) != 1
+            || SSL_CTX_use_PrivateKey_file(ctx, PlikKluczaSerweraTestowego().toLocal8Bit().constData(),
+                                           SSL_FILETYPE_PEM)
+                   != 1)
+            throw std::runtime_error("SSL_CTX");
+        SSL_CTX_set_mode(ctx, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        m_ctx = ctx;
+        // OpenSSL writes to the socket with write(): a client that hung up must not end the test
+        std::signal(SIGPIPE, SIG_IGN);
+        // the program trusts the tests' certificate through its one variable
+        qputenv("QX_CA", PlikCaSerweraTestowego().toLocal8Bit());
+    }
+
     m_nasluch = socket(AF_INET, SOCK_STREAM, 0);
     if (m_nasluch < 0)
         throw std::runtime_error("socket");
@@ -82,11 +157,13 @@ SerwerHttp::~SerwerHttp()
     close(m_budzik[0]);
     close(m_budzik[1]);
     close(m_nasluch);
+    if (m_ctx)
+        SSL_CTX_free(static_cast<SSL_CTX *>(m_ctx));
 }
 
 QString SerwerHttp::adres() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return (m_ctx ? QStringLiteral("https://127.0.0.1:%1") : QStringLiteral("http://127.0.0.1:%1")).arg(m_port);
 }
 
 void SerwerHttp::ustaw(const QByteArray &cel, const OdpowiedzHttp &odpowiedz)
@@ -160,12 +237,24 @@ void SerwerHttp::zapisz(const ZapytanieHttp &z)
 void SerwerHttp::petla()
 {
     std::map<int, Polaczenie> polaczenia;
+    auto *ctx = static_cast<SSL_CTX *>(m_ctx);
+    const auto zamknij = [&](int fd) {
+        const auto it = polaczenia.find(fd);
+        if (it == polaczenia.end())
+            return;
+        if (it->second.ssl) {
+            SSL_shutdown(it->second.ssl);
+            SSL_free(it->second.ssl);
+        }
+        polaczenia.erase(it);
+        close(fd);
+    };
     for (;;) {
         std::vector<pollfd> fds;
         fds.push_back({m_budzik[0], POLLIN, 0});
         fds.push_back({m_nasluch, POLLIN, 0});
         for (const auto &[fd, p] : polaczenia)
-            fds.push_back({fd, short(POLLIN | (p.wyjscie.isEmpty() ? 0 : POLLOUT)), 0});
+            fds.push_back({fd, short(POLLIN | (p.wyjscie.isEmpty() && !p.chcePisac ? 0 : POLLOUT)), 0});
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -179,14 +268,40 @@ void SerwerHttp::petla()
                 if (k < 0)
                     break;
                 BezBlokowania(k);
-                polaczenia[k];
+                Polaczenie &p = polaczenia[k];
+                if (ctx) {
+                    p.ssl = SSL_new(ctx);
+                    SSL_set_fd(p.ssl, k);
+                    SSL_set_accept_state(p.ssl);
+                }
             }
         }
         std::vector<int> doZamkniecia;
         for (size_t i = 2; i < fds.size(); ++i) {
             const int fd = fds[i].fd;
             Polaczenie &p = polaczenia[fd];
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+            if (!fds[i].revents)
+                continue;
+            if (p.ssl) {
+                p.chcePisac = false;
+                if (!p.uzgodnione) {
+                    const int r = SSL_do_handshake(p.ssl);
+                    if (r == 1) {
+                        p.uzgodnione = true;
+                    } else {
+                        const int e = SSL_get_error(p.ssl, r);
+                        if (e == SSL_ERROR_WANT_WRITE)
+                            p.chcePisac = true;
+                        else if (e != SSL_ERROR_WANT_READ)
+                            doZamkniecia.push_back(fd);
+                        continue;
+                    }
+                }
+                if (!CzytajTls(p)) {
+                    doZamkniecia.push_back(fd);
+                    continue;
+                }
+            } else if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
                 char buf[4096];
                 const ssize_t n = recv(fd, buf, sizeof buf, 0);
                 if (n <= 0 && !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) {
@@ -226,22 +341,33 @@ void SerwerHttp::petla()
                 p.zamknijPoWyslaniu = true;
             }
             if (!p.wyjscie.isEmpty()) {
-                const ssize_t n = send(fd, p.wyjscie.constData(), p.wyjscie.size(), MSG_NOSIGNAL);
-                if (n > 0)
-                    p.wyjscie.remove(0, n);
-                else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-                    p.wyjscie.clear();
+                if (p.ssl) {
+                    const int n = SSL_write(p.ssl, p.wyjscie.constData(), int(qMin<qsizetype>(p.wyjscie.size(), 1 << 20)));
+                    if (n > 0) {
+                        p.wyjscie.remove(0, n);
+                    } else {
+                        const int e = SSL_get_error(p.ssl, n);
+                        if (e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_WANT_READ)
+                            p.chcePisac = e == SSL_ERROR_WANT_WRITE;
+                        else
+                            p.wyjscie.clear();
+                    }
+                } else {
+                    const ssize_t n = send(fd, p.wyjscie.constData(), p.wyjscie.size(), MSG_NOSIGNAL);
+                    if (n > 0)
+                        p.wyjscie.remove(0, n);
+                    else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                        p.wyjscie.clear();
+                }
             }
             if (p.zamknijPoWyslaniu && p.wyjscie.isEmpty())
                 doZamkniecia.push_back(fd);
         }
-        for (int fd : doZamkniecia) {
-            if (polaczenia.erase(fd))
-                close(fd);
-        }
+        for (int fd : doZamkniecia)
+            zamknij(fd);
     }
-    for (const auto &[fd, p] : polaczenia)
-        close(fd);
+    while (!polaczenia.empty())
+        zamknij(polaczenia.begin()->first);
 }
 
 void BezProxy()

@@ -1,9 +1,12 @@
 #pragma once
-// A small HTTP/1.1 server of the tests' own on 127.0.0.1. It runs in its own thread (plain
-// sockets and poll, so the tests need no network module), so a blocking download made by the
-// test thread can reach it. It serves a map of request targets
+// A small HTTPS (or plain HTTP) server of the tests' own on 127.0.0.1. It runs in its own
+// thread (plain sockets, poll and OpenSSL, so the tests need no network module), so a blocking
+// download made by the test thread can reach it. It serves a map of request targets
 // (path with query) to replies, answers HEAD with the headers alone, and can cut a reply short
 // or stall without answering. Every request it saw is recorded.
+//
+// Over TLS it shows a certificate for 127.0.0.1 made once per test process (PlikCaSerweraTestowego);
+// the program trusts it through QX_CA, which the server sets when it starts.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -38,14 +41,17 @@ struct ZapytanieHttp
 class SerwerHttp
 {
 public:
-    SerwerHttp();   // listens on 127.0.0.1 on a free port
+    // Listens on 127.0.0.1 on a free port, over TLS unless `tls` is false (a server the
+    // program must refuse).
+    explicit SerwerHttp(bool tls = true);
     ~SerwerHttp();
     SerwerHttp(const SerwerHttp &) = delete;
     SerwerHttp &operator=(const SerwerHttp &) = delete;
 
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:PORT" without a trailing slash
+    // "https://127.0.0.1:PORT" ("http://" without TLS) without a trailing slash
     QString adres() const;
+    bool tls() const { return m_ctx != nullptr; }
 
     void ustaw(const QByteArray &cel, const OdpowiedzHttp &odpowiedz);
     void ustaw(const QByteArray &cel, int status, const QByteArray &tresc,
@@ -66,11 +72,17 @@ private:
     mutable QMutex m_mutex;
     QMap<QByteArray, OdpowiedzHttp> m_mapa;
     QList<ZapytanieHttp> m_zapytania;
+    void *m_ctx = nullptr; // SSL_CTX
     int m_nasluch = -1;
     int m_budzik[2] = {-1, -1};
     std::thread m_watek;
     quint16 m_port = 0;
 };
+
+// The certificate (PEM) of the tests' TLS servers, for 127.0.0.1, made once per process in a
+// temporary folder, and its key.
+QString PlikCaSerweraTestowego();
+QString PlikKluczaSerweraTestowego();
 
 // Requests to the test server bypass any proxy of the environment (no_proxy).
 void BezProxy();

@@ -187,12 +187,12 @@ private slots:
 
     void adresyDomyslne()
     {
-        // the bank serves its API and its static files over HTTPS only; the legacy plain
-        // address stays for TrybHTTP
+        // the program downloads over https only: the API, the static files, and the bank's web
+        // server of TrybHTTP
         QCOMPARE(domyslneApi, QString("https://api.nbp.pl/api/exchangerates/tables/"));
         QVERIFY(domyslneHttps.startsWith("https://"));
         QVERIFY(domyslneHttps.endsWith("/dane/kursy"));
-        QVERIFY(domyslneHttp.startsWith("http://"));
+        QVERIFY(domyslneHttp.startsWith("https://"));
         QVERIFY(domyslneHttp.endsWith("/Kursy"));
     }
 
@@ -295,7 +295,7 @@ private slots:
         if (status)
             serwer->ustaw("/dane/kursy/xml/dir.txt", status, status == 200 ? Fixture("dir2023.txt") : Strona404);
         else
-            AdresKursowNBPHttps = "http://127.0.0.1:1/dane/kursy";
+            AdresKursowNBPHttps = "https://127.0.0.1:1/dane/kursy";
         QVERIFY(ZapiszPlik(FolderDanych + "/dir.txt", Fixture("dir2023.txt")));
         SkryptowaneKomunikaty k;
         QString jakiPowod = QStringLiteral("z poprzedniego sprawdzenia");
@@ -463,7 +463,7 @@ private slots:
                 serwer->ustaw("/dane/kursy/kursy/xml/dir.txt", o);
         }
         if (zepsucie == Zepsucie::BrakSerwera)
-            AdresKursowNBPHttps = "http://127.0.0.1:1/dane/kursy";
+            AdresKursowNBPHttps = "https://127.0.0.1:1/dane/kursy";
         StarePlikiRobocze();
         SkryptowaneKomunikaty k;
         QElapsedTimer czas;
@@ -647,7 +647,7 @@ private slots:
         QFETCH(QStringList, bledy);
         serwer->ustaw(cel, odpowiedz);
         if (odpowiedz.status == 0) // no server: a closed port
-            AdresApiNBP = "http://127.0.0.1:1/api/exchangerates/tables/";
+            AdresApiNBP = "https://127.0.0.1:1/api/exchangerates/tables/";
         QVERIFY(ZapiszPlik(Roboczy("PlikWalut.txt"), "STARY\r\n"));
         QVERIFY(ZapiszPlik(Roboczy("plikkursow.xml"), Fixture("api_a.xml")));
         SkryptowaneKomunikaty k;

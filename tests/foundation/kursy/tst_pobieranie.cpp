@@ -152,7 +152,7 @@ private slots:
         if (przypadek == Przypadek::BrakSerwera) {
             const quint16 port = serwer->port();
             serwer.reset();   // nothing listens on that port any more
-            adres = "http://127.0.0.1:" + QString::number(port) + "/pliki/dane.bin";
+            adres = "https://127.0.0.1:" + QString::number(port) + "/pliki/dane.bin";
         }
         MetodaPobierania2024 = metoda;
         const QString nowy = dom->sciezka("nowy.bin");

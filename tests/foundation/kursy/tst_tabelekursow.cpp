@@ -11,9 +11,11 @@
 #include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Zmienne.h"
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "Baza/Wyszukiwanie.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -345,6 +347,51 @@ private slots:
         QVERIFY(!dalej.przerwane);
         QCOMPARE(pozycje, (QList<int>{0, 25, 50, 75, 100}));
         QCOMPARE(Policz(dane->baza(), "SELECT COUNT(*) FROM TABELA"), 2);
+    }
+
+    // The end of the program in the middle of a range (QCoreApplication::exit, as TERM or the
+    // closed main window give it): the day under way ends at once and the range stops there,
+    // neither asking whether to stop nor fetching the following days.
+    void zakresKonczySieZProgramem()
+    {
+        const QDate od(2024, 4, 1), doDnia(2024, 4, 30);
+        OdpowiedzHttp zawieszona;
+        zawieszona.tryb = OdpowiedzHttp::Zawieszona;
+        for (QDate d = od; d <= doDnia; d = d.addDays(1))
+            serwer->ustaw(CelApi(d), zawieszona);
+        const long limit = LimitCzasuPobieraniaMs;
+        LimitCzasuPobieraniaMs = 60000;
+        SkryptowaneKomunikaty k;
+        Transakcja tr(DataModule1->IBDatabase1, {}, false);
+        WynikZakresu w;
+        bool skonczony = false;
+        QTimer::singleShot(0, [&] {
+            w = PobierzZakresTabel(30, od, doDnia, tr, {});
+            skonczony = true;
+        });
+        QTimer koniec;
+        connect(&koniec, &QTimer::timeout, this, [&] {
+            if (!serwer->zapytania().isEmpty()) {
+                koniec.stop();
+                QCoreApplication::exit(0);
+            }
+        });
+        koniec.start(10);
+        QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });
+        QElapsedTimer czas;
+        czas.start();
+        const int kod = QCoreApplication::exec();
+        LimitCzasuPobieraniaMs = limit;
+        QCOMPARE(kod, 0);
+        QVERIFY(skonczony);
+        QVERIFY2(czas.elapsed() < 10000, qPrintable(QString::number(czas.elapsed())));
+        QVERIFY(w.przerwane);
+        QCOMPARE(w.nieudane, QList<QDate>{od});
+        QCOMPARE(serwer->cele(), QList<QByteArray>{CelApi(od)});
+        for (const ZapisanyKomunikat &z : k.komunikaty())
+            QVERIFY2(z.tekst != QStringLiteral("Czy przerwać pobieranie kursów ?"), qPrintable(z.tekst));
+        // the loop runs again once the main one has returned
+        QVERIFY(!KoniecProgramu());
     }
 };
 

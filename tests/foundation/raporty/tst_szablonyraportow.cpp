@@ -306,6 +306,39 @@ private slots:
         }
     }
 
+    // Every table of every template ends within its page less the margins, the section's
+    // settings (when it has them) agreeing with the document's, and a template said to be
+    // landscape is wider than high.
+    void tabeleWStronie()
+    {
+        static const QRegularExpression wiersz(QStringLiteral("\\\\trowd(.*?)\\\\row"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression komorka(QStringLiteral("\\\\cellx(\\d+)"));
+        const auto liczba = [](const QString &t, const QString &slowo, int brak) {
+            const auto m = QRegularExpression(QStringLiteral("\\\\") + slowo + QStringLiteral("(\\d+)(?![a-z])")).match(t);
+            return m.hasMatch() ? m.captured(1).toInt() : brak;
+        };
+        for (const QString &n : WszystkieSzablony()) {
+            const QString t = QString::fromLatin1(CzytajPlik(Szablon(n)));
+            const int szerokosc = liczba(t, QStringLiteral("paperw"), 12240), wysokosc = liczba(t, QStringLiteral("paperh"), 15840);
+            const int lewy = liczba(t, QStringLiteral("margl"), 1800), prawy = liczba(t, QStringLiteral("margr"), 1800);
+            QCOMPARE(liczba(t, QStringLiteral("pgwsxn"), szerokosc), szerokosc);
+            QCOMPARE(liczba(t, QStringLiteral("marglsxn"), lewy), lewy);
+            QCOMPARE(liczba(t, QStringLiteral("margrsxn"), prawy), prawy);
+            QCOMPARE(t.contains(QLatin1String("\\landscape")), szerokosc > wysokosc);
+            const int tekst = szerokosc - lewy - prawy;
+            int wierszy = 0;
+            for (auto w = wiersz.globalMatch(t); w.hasNext(); ++wierszy) {
+                int prawaKrawedz = 0;
+                for (auto k = komorka.globalMatch(w.next().captured(1)); k.hasNext();)
+                    prawaKrawedz = std::max(prawaKrawedz, k.next().captured(1).toInt());
+                QVERIFY2(prawaKrawedz > 0 && prawaKrawedz <= tekst,
+                         qPrintable(n + QStringLiteral(": a table row ends at %1 twips, the text at %2").arg(prawaKrawedz).arg(tekst)));
+            }
+            QVERIFY2(wierszy > 0, qPrintable(n));
+        }
+    }
+
     // A company without an address: no template prints a lone "," or ", dnia ...", nor "NIP:"
     // without a number; with the town alone the date line reads "Łódź, dnia ...".
     void firmaBezAdresu()
@@ -473,14 +506,13 @@ private slots:
     }
 
 
-    // The widest amounts a report meets (a billion in a row, ten billion in a total, a hundred
-    // million of differences on an account) and the
-    // column headings stay whole on the page: no number and no heading word is broken across
-    // lines of its cell.
+    // The widest amounts a report takes (a hundred billion in a row, negative and with its
+    // sign, its PLN value of twelve digits, a trillion in a total) and the column headings stay
+    // whole on the page: no number and no heading word is broken across lines of its cell.
     void szerokieKwotyINaglowki()
     {
-        const Money miliard = M(99999999999);       // 999 999 999,99
-        const Money dziesiec = M(999999999999);     // 9 999 999 999,99
+        const Money miliard = M(9999999999999);      // 99 999 999 999,99
+        const Money dziesiec = M(99999999999999);    // 999 999 999 999,99
         QVector<WierszRejestru> dokumenty = Dokumenty();
         for (auto &d : dokumenty) {
             d.NETTO = -miliard;
@@ -519,15 +551,17 @@ private slots:
                                              {"RODZAJ", W::Tekst("SPRZEDAŻ")}, {"LICZBA", W::Liczba(1)}});
         QVector<WierszRachunku> operacje = Operacje(2);
         for (auto &o : operacje) {
-            o.ROZNICADODATNIA = o.CREDIT ? -M(9999999999) : 0; // 99 999 999,99
-            o.SALDO = dziesiec;
+            (o.CREDIT ? o.CREDIT : o.DEBET) = miliard;
+            o.DEBETROZLICZ = o.DEBET / 2;
+            o.ROZNICADODATNIA = o.CREDIT ? -miliard : 0;
+            o.SALDO = -miliard;
             ObliczPolaRachunku(o, false);
         }
         const auto wyciag = std::make_shared<TabelaRaportu>(TabelaOperacji(operacje, true, false));
         SumyWyciagu sw;
         sw.wplaty = sw.wyplaty = sw.plnWplat = sw.plnWyplat = sw.pozostalo = sw.plnPozostalo = dziesiec;
-        sw.roznicePlus = M(9999999999);
-        sw.rozniceMinus = -M(9999999999);
+        sw.roznicePlus = dziesiec;
+        sw.rozniceMinus = -dziesiec;
         ZmienneRaportu zWyciag = Zmienne({{"WALUTA", W::Tekst("EUR")}, {"RACHUNEK", W::Tekst("Rachunek EUR")},
                                           {"RODZAJ", W::Tekst("FIFO")}});
         DodajSumyWyciagu(zWyciag, sw, 2);

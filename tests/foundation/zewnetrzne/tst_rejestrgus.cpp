@@ -238,7 +238,7 @@ private slots:
             port = ntohs(a.sin_port);
             close(gniazdo);
         }
-        AdresUslugiGUS = QStringLiteral("http://127.0.0.1:%1/wsBIR/UslugaBIRzewnPubl.svc").arg(port);
+        AdresUslugiGUS = QStringLiteral("https://127.0.0.1:%1/wsBIR/UslugaBIRzewnPubl.svc").arg(port);
         QVERIFY_THROWS_EXCEPTION(BladRejestruGUS, WypiszPodmioty(QStringLiteral("k"), QStringLiteral("5260250274")));
         AdresUslugiGUS = QStringLiteral("ftp://127.0.0.1/x");
         QVERIFY_THROWS_EXCEPTION(BladRejestruGUS, WypiszPodmioty(QStringLiteral("k"), QStringLiteral("5260250274")));
