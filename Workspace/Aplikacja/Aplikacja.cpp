@@ -6,7 +6,6 @@
 #include "Baza/Schemat.h"
 #include "Dialogi/OknoPostepuPracy.h"
 #include "Uslugi/Komunikaty.h"
-#include "Uslugi/Oczekiwanie.h"
 #include "Main/Main.h"
 #include "Raporty/WydrukRaportu.h"
 #include "Dialogi/Oprogram.h"
@@ -90,9 +89,6 @@ void ZamykanieNaSygnal(QApplication &aplikacja)
         [[maybe_unused]] auto n = ::read(g_potokSygnalow[0], &c, 1);
         ZamknijBezPytania = true;
         g_zakonczenieNaSygnal = true;
-        // a wait (the database's open at start, a transfer) ends as by its "Przerwij"
-        if (OknoOczekiwania *czekanie = BiezaceOknoOczekiwania())
-            czekanie->Przerwij();
         if (QWidget *okno = QApplication::activeModalWidget())
             okno->close();
         QApplication::closeAllWindows();
