@@ -157,7 +157,7 @@ private:
     QString m_lokalizacja;
     std::vector<Transakcja *> m_transakcje;
     std::vector<ZdarzeniaBazy *> m_zdarzenia;
-    std::unique_ptr<PamiecInstrukcji> m_pamiec; // created at the first statement kept
+    std::unique_ptr<PamiecInstrukcji> m_pamiec; // created at the first statement prepared
 };
 
 // The Polish sentence of a server that did not answer an open within `sekundy`.
@@ -260,8 +260,13 @@ private:
 // serves longer than WiekInstrukcjiMs after it was prepared, however busy the workstation: an
 // older one is prepared afresh at its next execution (the query keeps its parameter values), a
 // kept one is freed, and one that a query holds without an open cursor is let go of (its
-// values kept for the next execution). The freeing between statements happens on a thread that
-// runs Qt's events by a timer, on any thread at its next statement.
+// values kept for the next execution). When one has reached its age, every statement of the
+// attachment at least half as old goes with it, so that the statements age together and for a
+// moment the attachment holds nothing: another's DROP INDEX gets through however busy it is
+// (each statement lives at least half the age, at most the whole). The freeing between
+// statements happens on a thread that runs Qt's events by a timer, on any thread at its next
+// statement. A statement that fails because another attachment dropped what it was prepared
+// with a moment before ("index unexpectedly deleted") is prepared afresh and run once more.
 //
 // Reading: Otworz() executes a select and stands on the first row (Eof() when there is none).
 // Nastepny() / Poprzedni() move one row and return true, or stay where they are, set Eof() /
@@ -298,10 +303,8 @@ public:
     // that the attachment kept; throws BladBazy.
     void Przygotuj();
     // Statements this process has had the server prepare (kept ones taken again do not count,
-    // nor those prepared again for their age: LiczbaOdnowien).
+    // nor those prepared again for their age).
     static quint64 LiczbaPrzygotowan();
-    // Statements prepared again because they had reached WiekInstrukcjiMs.
-    static quint64 LiczbaOdnowien();
     // How many statements an attachment keeps for reuse.
     static constexpr int LimitZachowanych = 128;
     // After how many milliseconds without a statement taken or let go of the kept statements are
@@ -397,16 +400,17 @@ private:
     friend class Baza;
     friend class PamiecInstrukcji;
     int Kol(const QString &nazwa) const;
-    // Lets go of a statement that has reached its age, when no cursor of it is open: the
+    // Lets go of a statement at least `wiek` ms old, when no cursor of it is open: the
     // parameter values and the rows read stay, the next execution prepares it afresh.
-    void UwolnijPostarzala();
-    bool Postarzala() const;
+    void UwolnijStarsza(qint64 wiek);
+    bool Postarzala() const; // it has reached WiekInstrukcjiMs
     // Moves the parameter values of the previous statement (`uklad`, `bufor`) into the one just
     // prepared.
     void PrzeniesParametry(const std::vector<Pole> &uklad, const std::vector<unsigned char> &bufor);
     int Kol(const char *nazwa) const;
     const QList<int> &Param(const QString &nazwa) const;
     void Wykonaj(bool kursor);
+    void WykonajRaz();
     void ZwolnijKursor();
     void ZwolnijInstrukcje();
     void Wyczysc(); // forgets the rows read

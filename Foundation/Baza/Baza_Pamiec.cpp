@@ -46,7 +46,7 @@ qint64 BazaWewn::ZegarMs()
     return zegar.elapsed();
 }
 
-bool BazaWewn::Postarzala(qint64 urodzona, qint64 teraz) { return teraz - urodzona >= Zapytanie::WiekInstrukcjiMs; }
+bool BazaWewn::Postarzala(qint64 urodzona, qint64 teraz, qint64 wiek) { return teraz - urodzona >= wiek; }
 
 PamiecInstrukcji::PamiecInstrukcji(Baza &baza) : m_baza(&baza) {}
 
@@ -61,22 +61,37 @@ bool PamiecInstrukcji::WyczyscPoBezczynnosci()
     return true;
 }
 
-void PamiecInstrukcji::UsunPostarzale(bool zawsze, bool trzymane)
+void PamiecInstrukcji::Odnow()
 {
+    // Not only the statement that has reached its age: a busy attachment whose statements each
+    // went at its own moment would always hold one of them, and another attachment's DROP INDEX
+    // would wait for ever. Those at least half as old go with it; what is prepared again after
+    // this moment ages together.
     const qint64 teraz = ZegarMs();
-    if (!zawsze && teraz - m_przeglad < 250)
-        return;
+    const qint64 polowa = Zapytanie::WiekInstrukcjiMs / 2;
     m_przeglad = teraz;
     for (size_t i = m_wpisy.size(); i-- > 0;)
-        if (Postarzala(m_wpisy[i].urodzona, teraz)) {
+        if (Postarzala(m_wpisy[i].urodzona, teraz, polowa)) {
             Zwolnij(m_wpisy[i]);
             m_wpisy.erase(m_wpisy.begin() + qsizetype(i));
         }
-    if (!trzymane)
-        return;
     for (Transakcja *t : m_baza->m_transakcje)
         for (Zapytanie *q : t->m_zapytania)
-            q->UwolnijPostarzala();
+            q->UwolnijStarsza(polowa);
+}
+
+void PamiecInstrukcji::OdnowJesliTrzeba()
+{
+    // a look at most every quarter of a second: the statements kept are many
+    const qint64 teraz = ZegarMs();
+    if (teraz - m_przeglad < 250)
+        return;
+    m_przeglad = teraz;
+    for (const Przygotowana &p : m_wpisy)
+        if (Postarzala(p.urodzona, teraz, Zapytanie::WiekInstrukcjiMs)) {
+            Odnow();
+            return;
+        }
 }
 
 qint64 PamiecInstrukcji::NastepnyTermin() const
@@ -113,7 +128,9 @@ void PamiecInstrukcji::Pilnuj()
         QObject::connect(m_zegar.get(), &QTimer::timeout, m_zegar.get(), [this] {
             m_terminZegara = -1;
             WyczyscPoBezczynnosci();
-            UsunPostarzale(true, true);
+            const qint64 termin = NastepnyTermin();
+            if (termin >= 0 && termin <= ZegarMs())
+                Odnow();
             Pilnuj();
         });
     }
@@ -130,16 +147,14 @@ void PamiecInstrukcji::Pilnuj()
 bool PamiecInstrukcji::Wez(const QByteArray &sql, size_t skrot, Przygotowana &p)
 {
     WyczyscPoBezczynnosci();
-    UsunPostarzale(false, false);
+    OdnowJesliTrzeba();
     m_uzyte.start();
-    const qint64 teraz = ZegarMs();
     // the most recent first: a statement let go of a moment ago is the likeliest to be asked for
     for (size_t i = m_wpisy.size(); i-- > 0;) {
         Przygotowana &w = m_wpisy[i];
         if (w.skrot == skrot && w.sql == sql) {
-            if (Postarzala(w.urodzona, teraz)) {
-                Zwolnij(w);
-                m_wpisy.erase(m_wpisy.begin() + qsizetype(i));
+            if (Postarzala(w.urodzona, ZegarMs(), Zapytanie::WiekInstrukcjiMs)) {
+                Odnow(); // this one among them
                 return false;
             }
             p = std::move(w);
@@ -154,11 +169,11 @@ void PamiecInstrukcji::Oddaj(Przygotowana &&p)
 {
     // nothing taken or let go of for the idle time: this statement was taken or prepared before
     // the pause and held over it; neither it nor the others are kept for the next run
-    if (WyczyscPoBezczynnosci() || Postarzala(p.urodzona, ZegarMs())) {
+    if (WyczyscPoBezczynnosci() || Postarzala(p.urodzona, ZegarMs(), Zapytanie::WiekInstrukcjiMs)) {
         Zwolnij(p);
         return;
     }
-    UsunPostarzale(false, false);
+    OdnowJesliTrzeba();
     m_uzyte.start();
     m_wpisy.push_back(std::move(p));
     if (m_wpisy.size() > size_t(Zapytanie::LimitZachowanych)) {

@@ -48,8 +48,8 @@ QByteArray BlokPolaczenia(const QString &lokalizacja, const QString &uzytkownik,
 
 // Milliseconds of a monotonic clock of the process (the age of prepared statements).
 qint64 ZegarMs();
-// True for a statement prepared at `urodzona` (ZegarMs) that has reached Zapytanie::WiekInstrukcjiMs.
-bool Postarzala(qint64 urodzona, qint64 teraz);
+// True for a statement prepared at `urodzona` (ZegarMs) that is at least `wiek` ms old at `teraz`.
+bool Postarzala(qint64 urodzona, qint64 teraz, qint64 wiek);
 
 // The tracer of UstawSledzenieBazy, nullptr when none.
 SledzenieBazy *Sledzenie();
@@ -80,8 +80,8 @@ void Zwolnij(Przygotowana &p);
 // Zapytanie::BezczynnoscPamieciMs without a statement taken or let go of, they are freed: by the
 // next Wez or Oddaj, and on a thread that runs Qt's events (the program's main thread) also by a
 // timer, so an idle workstation holds none. A statement older than Zapytanie::WiekInstrukcjiMs
-// is never kept nor given out, and the timer also frees those that grow old while kept and
-// lets go of those that the attachment's queries hold without an open cursor.
+// is never kept nor given out; when one is found so old (here, by the timer or by the query
+// that runs it), every statement of the attachment at least half as old goes with it (Odnow).
 class PamiecInstrukcji
 {
 public:
@@ -97,19 +97,22 @@ public:
     int Liczba() const { return int(m_wpisy.size()); }
     // Starts the timer that frees them after the idle time or their age (where events run).
     void Pilnuj();
+    // A statement has reached Zapytanie::WiekInstrukcjiMs: every statement of the attachment at
+    // least half as old goes now, the kept ones freed, those the queries hold without an open
+    // cursor let go of (their values kept).
+    void Odnow();
 
 private:
     // Frees the kept statements when none was taken or let go of for BezczynnoscPamieciMs; true
     // when that was so.
     bool WyczyscPoBezczynnosci();
-    // Frees the kept statements that have reached their age (at most every few hundred ms
-    // unless `zawsze`); with `trzymane` also lets go of the aged ones the queries hold.
-    void UsunPostarzale(bool zawsze, bool trzymane);
+    // Odnow when a kept statement has reached its age (looked at every few hundred ms).
+    void OdnowJesliTrzeba();
     // When the timer should next look (ZegarMs), -1 when there is nothing to look after.
     qint64 NastepnyTermin() const;
 
     Baza *m_baza;
-    qint64 m_przeglad = 0; // ZegarMs of the last UsunPostarzale
+    qint64 m_przeglad = 0; // ZegarMs of the last look for aged statements
     std::vector<BazaWewn::Przygotowana> m_wpisy;
     QElapsedTimer m_uzyte; // since a statement was last taken or let go of
     std::unique_ptr<QTimer> m_zegar;

@@ -362,18 +362,16 @@ bool DoZachowania(unsigned typ)
 
 } // namespace
 
-namespace {
-quint64 g_odnowienia = 0;
-} // namespace
-
 quint64 Zapytanie::LiczbaPrzygotowan() { return g_przygotowania; }
-quint64 Zapytanie::LiczbaOdnowien() { return g_odnowienia; }
 
-bool Zapytanie::Postarzala() const { return m_stmt && BazaWewn::Postarzala(m_urodzona, ZegarMs()); }
-
-void Zapytanie::UwolnijPostarzala()
+bool Zapytanie::Postarzala() const
 {
-    if (!m_stmt || m_rs || !Postarzala())
+    return m_stmt && BazaWewn::Postarzala(m_urodzona, ZegarMs(), WiekInstrukcjiMs);
+}
+
+void Zapytanie::UwolnijStarsza(qint64 wiek)
+{
+    if (!m_stmt || m_rs || !BazaWewn::Postarzala(m_urodzona, ZegarMs(), wiek))
         return;
     // what the caller may still ask of the statement it executed
     try {
@@ -486,9 +484,7 @@ void Zapytanie::Przygotuj()
             return;
         }
     }
-    if (odnowienie)
-        ++g_odnowienia;
-    else
+    if (!odnowienie)
         ++g_przygotowania;
     Status st;
     IMetadataBuilder *budowniczy = nullptr;
@@ -873,6 +869,19 @@ void UstawSledzenieInstrukcji(SledzenieInstrukcji sledzenie) { g_sledzenie = sle
 void UstawSledzenieBazy(SledzenieBazy *sledzenie) { g_sledzenieBazy = sledzenie; }
 SledzenieBazy *BazaWewn::Sledzenie() { return g_sledzenieBazy; }
 
+namespace {
+
+// An object the statement was prepared with was dropped by another attachment between the
+// preparation and the execution ("index unexpectedly deleted", "metadata is obsolete"): the
+// execution failed before it changed anything (a statement is atomic).
+bool UsunietyObiektInstrukcji(const BladBazy &b)
+{
+    return b.kodGds() == isc_obsolete_metadata
+           || (b.kodGds() == isc_random && b.komunikat().contains(QLatin1String("unexpectedly deleted")));
+}
+
+} // namespace
+
 void Zapytanie::Wykonaj(bool)
 {
     Zamknij();
@@ -880,9 +889,36 @@ void Zapytanie::Wykonaj(bool)
         throw BladBazy(QStringLiteral("Zapytanie nie ma transakcji."));
     // a statement in use all the time is prepared afresh when it has reached its age, so that
     // it runs what another workstation changed meanwhile (a new trigger) and holds nothing that
-    // another workstation's DDL waits for
-    if (m_stmt && Postarzala())
-        UwolnijPostarzala();
+    // another workstation's DDL waits for. The attachment's other statements nearly as old go
+    // with it (PamiecInstrukcji::Odnow).
+    if (m_stmt && Postarzala()) {
+        if (m_transakcja->m_baza && m_transakcja->m_baza->m_pamiec)
+            m_transakcja->m_baza->m_pamiec->Odnow();
+        UwolnijStarsza(WiekInstrukcjiMs);
+    }
+    for (bool ponownie = false;; ponownie = true) {
+        try {
+            WykonajRaz();
+            return;
+        } catch (const BladBazy &b) {
+            if (ponownie || !UsunietyObiektInstrukcji(b))
+                throw;
+        }
+        // prepared a moment before another attachment dropped what it used: prepared afresh,
+        // with the statements the attachment keeps, and run once more
+        Zamknij();
+        if (m_stmt) {
+            Przygotowana p;
+            p.stmt = std::exchange(m_stmt, nullptr);
+            Zwolnij(p);
+        }
+        if (m_transakcja && m_transakcja->m_baza)
+            m_transakcja->m_baza->ZwolnijPrzygotowane();
+    }
+}
+
+void Zapytanie::WykonajRaz()
+{
     Przygotuj();
     if (m_typInstrukcji == isc_info_sql_stmt_ddl) {
         // no statement kept by the attachment may hold what the DDL changes (a DDL statement

@@ -756,7 +756,8 @@ void TstBaza::przygotowaneAZmianySchematu()
 // with the parameter set once, the one taken from the attachment's memory every moment and the
 // one a query prepared once and keeps unused, are all prepared afresh within their age. So
 // another attachment's new trigger body (as a schema upgrade replaces it) runs in its updates a
-// moment later, and another attachment's DROP INDEX ends while the work goes on.
+// moment later, and another attachment's DROP INDEX ends while the work goes on, without an
+// error to the work.
 void TstBaza::przygotowaneMajaWiek_data()
 {
     QTest::addColumn<QString>("serwer"); // host/port, empty: the embedded engine
@@ -839,7 +840,8 @@ void TstBaza::przygotowaneMajaWiek()
     QCOMPARE(wiersz(1).first, krokow);
     QCOMPARE(wiersz(2).first, krokow);
 
-    // another workstation drops an index the statements use, while the work goes on
+    // another workstation drops an index the statements use, while the work goes on without a
+    // pause: the drop gets through, and a statement prepared a moment before it runs all the same
     std::atomic_bool koniec{false};
     QString blad;
     QElapsedTimer czasDrop;
@@ -856,9 +858,15 @@ void TstBaza::przygotowaneMajaWiek()
         trwalDrop = czasDrop.elapsed();
         koniec = true;
     });
+    QString bladPracy;
     while (!koniec && czasDrop.elapsed() < 15000) {
-        krok();
-        QTest::qWait(200);
+        try {
+            krok();
+        } catch (const BladBazy &e) {
+            bladPracy = e.komunikat();
+            break;
+        }
+        QTest::qWait(1); // busy, as a bulk posting is
     }
     const bool skonczyl = koniec;
     if (!skonczyl) {
@@ -868,6 +876,7 @@ void TstBaza::przygotowaneMajaWiek()
         a.ZwolnijPrzygotowane();
     }
     drop.join();
+    QVERIFY2(bladPracy.isEmpty(), qPrintable(bladPracy));
     QVERIFY2(skonczyl, "DROP INDEX waited for the whole work");
     QVERIFY2(blad.isEmpty(), qPrintable(blad));
     QVERIFY2(trwalDrop < 8000, qPrintable(QString::number(trwalDrop)));
