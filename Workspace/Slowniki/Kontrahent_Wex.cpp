@@ -75,12 +75,12 @@ QString TfrmKontrahent::SqlListy() const
     // than a column simply matches nothing.
     if (m_filtr)
         return QStringLiteral(
-            "select * from KONTRAHENT where (Upper(NAZWA1) like cast(:SzukanaFraza as varchar(%1)) "
-            "or Upper(NAZWA2) like cast(:SzukanaFraza as varchar(%1)) "
-            "or Upper(MIEJSCOWOSC) like cast(:SzukanaFraza as varchar(%1)) "
-            "or Upper(NIP) like cast(:SzukanaFraza as varchar(%1)) "
-            "or Upper(ULICA) like cast(:SzukanaFraza as varchar(%1)) "
-            "or Upper(INNE) like cast(:SzukanaFraza as varchar(%1))) and (idfirma=:idfirma) order by nazwa1,nazwa2")
+            "select * from KONTRAHENT where (Upper(NAZWA1) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
+            "or Upper(NAZWA2) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
+            "or Upper(MIEJSCOWOSC) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
+            "or Upper(NIP) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
+            "or Upper(ULICA) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
+            "or Upper(INNE) like cast(:SzukanaFraza as varchar(%1)) escape '\\') and (idfirma=:idfirma) order by nazwa1,nazwa2")
             .arg(DlugoscFrazy);
     return QStringLiteral("select * from Kontrahent where idfirma=:idfirma order by nazwa1,nazwa2");
 }
@@ -90,7 +90,7 @@ void TfrmKontrahent::UstawParametryListy(Zapytanie &q) const
     q.UstawInt(QStringLiteral("idfirma"), IDFirma);
     if (m_filtr)
         q.UstawTekst(QStringLiteral("SzukanaFraza"),
-                     QLatin1Char('%') + DoWin1250(OstatniaSzukanaFraza.toUpper()).left(DlugoscFrazy - 2) + QLatin1Char('%'));
+                     WzorzecZawieraniaLike(DoWin1250(OstatniaSzukanaFraza.toUpper()), DlugoscFrazy));
 }
 
 QList<KolumnaSlownika> TfrmKontrahent::Kolumny() const

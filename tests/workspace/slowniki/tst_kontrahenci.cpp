@@ -4,6 +4,7 @@
 // column widths in widok.ini, the preview and the registry lookup against a server of our own.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/DlugoscPola.h"
 #include "Slowniki/EditKontrahent_Wex.h"
 #include "Uslugi/Komunikaty.h"
 #include "Slowniki/Kontrahent_Wex.h"
@@ -49,6 +50,15 @@ INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, INNE, IDFIRMA) VALUES (104, 'Alfa 
 INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (105, 'alfabet', 10);
 INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (900000010, 'Alfa Sp. z o.o.', 10);
 INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (200, 'Obcy', 20);
+
+-- the characters of the LIKE syntax in names, and their look-alikes
+INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (50, 'Epsilon');
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (601, 'Rabat 50%', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (602, 'Rabat 50 zł', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, INNE, IDFIRMA) VALUES (603, 'Kod', 'a_b', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, INNE, IDFIRMA) VALUES (604, 'Kod', 'axb', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, ULICA, IDFIRMA) VALUES (605, 'Ścieżka', 'C\D', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, ULICA, IDFIRMA) VALUES (606, 'Ścieżka', 'CD', 50);
 
 INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, JEDNOSTKA, IDWALUTA, IDKONTRAHENT)
   VALUES (800, 0, 10, 'FV/1/2025', '2025-03-05', 1000, 1, 698582, 100);
@@ -336,6 +346,37 @@ private slots:
         QCOMPARE(Identyfikatory(o), wiersze);
     }
 
+    // "%", "_" and the backslash of a phrase are found as typed, not as wildcards.
+    void filtrFrazyZnakiWzorca_data()
+    {
+        QTest::addColumn<QString>("fraza");
+        QTest::addColumn<QList<int>>("wiersze");
+        QTest::newRow("procent") << "50%" << QList<int>{601};
+        QTest::newRow("podkreślenie") << "A_B" << QList<int>{603};
+        QTest::newRow("samo podkreślenie") << "_" << QList<int>{603};
+        QTest::newRow("ukośnik wsteczny") << "c\\d" << QList<int>{605};
+        QTest::newRow("bez znaków wzorca") << "rabat" << QList<int>{601, 602};
+    }
+    void filtrFrazyZnakiWzorca()
+    {
+        QFETCH(QString, fraza);
+        QFETCH(QList<int>, wiersze);
+        IDFirma = 50;
+        TfrmKontrahent o;
+        o.UstawTrybWyboru(true);
+        o.Otworz();
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            if (auto *d = qobject_cast<QInputDialog *>(w)) {
+                d->setTextValue(fraza);
+                d->accept();
+            }
+        });
+        o.actSzukaj->trigger();
+        ZatrzymajOdpowiadanie();
+        QVERIFY(o.FiltrAktywny());
+        QCOMPARE(Identyfikatory(o), wiersze);
+    }
+
     // ---- writes --------------------------------------------------------------------------
 
     void dodawanie()
@@ -599,7 +640,7 @@ private slots:
         const QLineEdit *pola[] = {e.edtNazwa1,     e.edtNazwa2,     e.edtUlica, e.edtNumerDomu, e.edtKodPocztowy,
                                    e.edtMiejscowosc, e.edtKraj,       e.edtNIP,   e.edtTelefon};
         for (int i = 0; i < 9; ++i)
-            QCOMPARE(pola[i]->maxLength(), dlugosci[i]);
+            QCOMPARE(DlugoscPola(pola[i]), dlugosci[i]);
     }
 
     void rejestrGUS_data()
