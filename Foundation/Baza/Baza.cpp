@@ -7,6 +7,7 @@
 #include "Uslugi/ZapisPliku.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -15,9 +16,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <bitset>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <cstdio>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -45,18 +50,37 @@ QString KatalogFirebirda()
     return {};
 }
 
-// A folder of our own under the temporary folder: created 0700, or reused only when it is a
-// real folder that belongs to us and nobody else may write.
-bool WlasnyKatalog(const QString &sciezka)
+// A folder of the user's own: created 0700, or reused only when it is a real folder (no link)
+// that belongs to the user; one of the user's that others may enter is closed (0700). Empty when
+// it is fit, else the Polish reason.
+QString WlasnyKatalog(const QString &sciezka)
 {
     const QByteArray p = QFile::encodeName(sciezka);
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return PowodBleduPliku(errno);
     struct stat st {};
-    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
-        || (st.st_mode & 0022))
-        return false;
-    return true;
+    if (::lstat(p.constData(), &st) != 0)
+        return PowodBleduPliku(errno);
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("w jego miejscu jest plik lub dowiązanie, nie folder");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("folder należy do innego użytkownika");
+    if ((st.st_mode & 0077) != 0 && ::chmod(p.constData(), 0700) != 0)
+        return QStringLiteral("folder jest dostępny dla innych użytkowników, a jego uprawnień nie można zmienić");
+    return {};
+}
+
+// The runtime folder of the session, when it is the user's own and closed to others.
+QString FolderSesji()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime))
+        return {};
+    struct stat st {};
+    if (::stat(QFile::encodeName(runtime).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || (st.st_mode & 0077) != 0)
+        return {};
+    return runtime;
 }
 
 // Files of the engine's root are replaced atomically: other processes of the program may be
@@ -108,30 +132,47 @@ bool Dowiaz(const QString &cel, const QString &nazwa)
 // with ServerMode = SuperClassic, the system's plugins and messages linked, and the character
 // set module copied (the engine refuses a module reached through a link). The lock folder must
 // be writable; /tmp/firebird is shared by every user when it is, else a folder of the user's.
-// A FIREBIRD or FIREBIRD_LOCK set by the user is kept.
-void PrzygotujSrodowisko()
+// Both folders of the program lie in the user's own folder (FolderSilnika), never at a name of
+// the shared temporary folder that another user could take first. A FIREBIRD or FIREBIRD_LOCK
+// set by the user is kept. Returns what could not be prepared (empty when all is ready).
+QString PrzygotujSrodowisko()
 {
-    const QString tmp = QDir::tempPath();
-    const QString uid = QString::number(::geteuid());
+    const QString baza = FolderSilnika();
+    QString problem;
+    const QString jednoOkno = QStringLiteral("Baza danych na tym komputerze może być wtedy otwarta tylko w jednym "
+                                             "oknie programu naraz.");
+    auto folder = [&](const QString &sciezka, const QString &skutek) {
+        if (!problem.isEmpty())
+            return false;
+        QDir().mkpath(QFileInfo(sciezka).absolutePath());
+        const QString powod = WlasnyKatalog(sciezka);
+        if (!powod.isEmpty())
+            problem = QStringLiteral("Nie udało się przygotować folderu silnika bazy danych %1: %2.\r\n%3")
+                          .arg(QDir::toNativeSeparators(sciezka), powod, skutek);
+        return powod.isEmpty();
+    };
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
         const QByteArray domyslny("/tmp/firebird");
         struct stat st {};
         const bool istnieje = ::stat(domyslny.constData(), &st) == 0;
         if (istnieje ? ::access(domyslny.constData(), W_OK | X_OK) != 0 : ::access("/tmp", W_OK | X_OK) != 0) {
-            const QString wlasny = tmp + QStringLiteral("/qx-firebird-lock-") + uid;
-            if (WlasnyKatalog(wlasny))
+            const QString wlasny = baza + QStringLiteral("/firebird-lock");
+            if (folder(wlasny, QStringLiteral("Silnik nie ma gdzie zapisać blokad bazy danych: baza danych na tym "
+                                              "komputerze może się nie otworzyć.")))
                 qputenv("FIREBIRD_LOCK", QFile::encodeName(wlasny));
         }
     }
     if (!qEnvironmentVariableIsEmpty("FIREBIRD"))
-        return;
+        return problem;
     const QString system = KatalogFirebirda();
     if (system.isEmpty()) {
-        qWarning("Firebird: nie znaleziono katalogu silnika; baza lokalna będzie otwierana wyłącznie");
-        return;
+        if (problem.isEmpty())
+            problem = QStringLiteral("Nie znaleziono plików silnika bazy danych Firebird.\r\n") + jednoOkno;
+        return problem;
     }
-    const QString root = tmp + QStringLiteral("/qx-firebird-") + uid;
-    bool ok = WlasnyKatalog(root) && WlasnyKatalog(root + QStringLiteral("/intl"));
+    const QString root = baza + QStringLiteral("/firebird");
+    const bool foldery = folder(root, jednoOkno) && folder(root + QStringLiteral("/intl"), jednoOkno);
+    bool ok = foldery;
     ok = ok && ZapiszJesliInny(root + QStringLiteral("/firebird.conf"), QByteArrayLiteral(
                   "# Written by the program: the embedded engine shares database files between processes.\n"
                   "ServerMode = SuperClassic\n"));
@@ -148,18 +189,49 @@ void PrzygotujSrodowisko()
     }
     if (ok)
         qputenv("FIREBIRD", QFile::encodeName(root));
-    else
-        qWarning("Firebird: nie udało się przygotować konfiguracji silnika w %s", qPrintable(root));
+    else if (foldery && problem.isEmpty())
+        problem = QStringLiteral("Nie udało się zapisać ustawień silnika bazy danych w folderze %1.\r\n%2")
+                      .arg(QDir::toNativeSeparators(root), jednoOkno);
+    return problem;
+}
+
+// The answer of the one preparation of the process.
+const QString &ProblemSrodowiska()
+{
+    static const QString problem = [] {
+        const QString p = PrzygotujSrodowisko();
+        if (!p.isEmpty())
+            qWarning("Firebird: %s", qUtf8Printable(p));
+        return p;
+    }();
+    return problem;
 }
 
 } // namespace
+
+QString FolderSilnika()
+{
+    QString baza = FolderSesji();
+    if (baza.isEmpty()) {
+        baza = qEnvironmentVariable("XDG_CACHE_HOME");
+        if (baza.isEmpty() || !QDir::isAbsolutePath(baza))
+            baza = QDir::homePath() + QStringLiteral("/.cache");
+    }
+    return QDir::cleanPath(baza) + QStringLiteral("/quorvexia");
+}
+
+QString PrzygotujSilnik()
+{
+    BazaWewn::Master();
+    return ProblemSrodowiska();
+}
 
 namespace BazaWewn {
 
 IMaster *Master()
 {
     static IMaster *m = [] {
-        PrzygotujSrodowisko();
+        ProblemSrodowiska();
         return fb_get_master_interface();
     }();
     return m;
@@ -231,6 +303,10 @@ QByteArray BlokPolaczenia(const QString &lokalizacja, const QString &uzytkownik,
             dpb->insertString(&st, isc_dpb_password, haslo.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        // a server that takes the connection but does not answer is given up after the limit,
+        // not after the engine's default of three minutes
+        if (!Baza::JestLokalna(lokalizacja) && Baza::LimitPolaczeniaS > 0)
+            dpb->insertInt(&st, isc_dpb_connect_timeout, Baza::LimitPolaczeniaS);
         if (tworzenie) {
             dpb->insertInt(&st, isc_dpb_page_size, rozmiarStrony);
             dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1250");
@@ -284,11 +360,42 @@ KodyStatusu Rozbierz(const intptr_t *e)
     return w;
 }
 
+// The system error a server named in words (its isc_arg_interpreted text: a server sends the
+// text, not the number), 0 when none of the known ones. Linux and Windows servers' texts.
+int BladSystemuZTekstu(const QList<QByteArray> &teksty)
+{
+    static const struct
+    {
+        const char *tekst;
+        int kod;
+    } znane[] = {
+        {"No such file or directory", ENOENT},
+        {"The system cannot find the file specified", ENOENT},
+        {"The system cannot find the path specified", ENOENT},
+        {"Not a directory", ENOTDIR},
+        {"Permission denied", EACCES},
+        {"Access is denied", EACCES},
+        {"Operation not permitted", EPERM},
+        {"No space left on device", ENOSPC},
+        {"There is not enough space on the disk", ENOSPC},
+        {"Disk quota exceeded", EDQUOT},
+        {"File too large", EFBIG},
+        {"Read-only file system", EROFS},
+    };
+    for (const QByteArray &t : teksty)
+        for (const auto &z : znane)
+            if (t.contains(z.tekst))
+                return z.kod;
+    return 0;
+}
+
 // The Polish sentence for the common causes; empty for the others.
-QString PrzyczynaBledu(const KodyStatusu &k)
+QString PrzyczynaBledu(KodyStatusu k)
 {
     const bool plik = k.jest({isc_io_error, isc_io_create_err, isc_io_open_err, isc_io_close_err, isc_io_read_err,
                               isc_io_write_err, isc_io_delete_err, isc_io_access_err});
+    if (plik && k.bladSystemu == 0)
+        k.bladSystemu = BladSystemuZTekstu(k.teksty);
     if (plik || k.bladSystemu != 0) {
         switch (k.bladSystemu) {
         case ENOSPC:
@@ -319,6 +426,15 @@ QString PrzyczynaBledu(const KodyStatusu &k)
         return QStringLiteral("Baza danych jest dostępna tylko do odczytu.");
     if (k.jest({isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout, isc_concurrent_transaction}))
         return QStringLiteral("Te same dane są właśnie zmieniane na innym stanowisku (konflikt blokad).");
+    if (k.jest({isc_net_lookup_err}))
+        return QStringLiteral("Nie znaleziono komputera serwera bazy danych: nazwa komputera w lokalizacji bazy jest "
+                              "błędna albo komputer nie ma połączenia z siecią.");
+    if (k.jest({isc_net_connect_err}))
+        return QStringLiteral("Serwer bazy danych odmówił połączenia: na wskazanym komputerze i porcie nie działa "
+                              "serwer Firebird albo połączenie blokuje zapora sieciowa.");
+    if (k.jest({isc_connect_reject}))
+        return QStringLiteral("Połączenie zostało odrzucone: pod wskazanym adresem nie działa serwer Firebird albo "
+                              "serwer jest niezgodnej wersji.");
     if (k.jest({isc_network_error, isc_net_lookup_err, isc_net_connect_err, isc_net_connect_listen_err,
                 isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_net_server_shutdown,
                 isc_unavailable}))
@@ -421,19 +537,165 @@ bool Baza::JestLokalna(const QString &lokalizacja)
     return l.left(i).contains(QLatin1Char('\\'));
 }
 
+int Baza::LimitPolaczeniaS = 20;
+
+QString TekstBrakuOdpowiedzi(int sekundy)
+{
+    return QStringLiteral("Serwer bazy danych nie odpowiedział w ciągu %1 s: komputer serwera przyjął połączenie, ale "
+                          "serwer Firebird nie odpowiada (jest zajęty lub zawieszony), albo sieć jest przeciążona.")
+        .arg(sekundy);
+}
+
+namespace {
+
+// The open itself, on the calling thread with a status of its own (any thread). A server
+// location that failed for want of an answer after the connect time-out is reported as such:
+// the engine then names it a rejected connection or a failed network request.
+IAttachment *Otworz(const QString &lokalizacja, const QByteArray &dpb, int limit)
+{
+    ThrowStatusWrapper st(Master()->getStatus());
+    QElapsedTimer czas;
+    czas.start();
+    try {
+        IAttachment *att = Dyspozytor()->attachDatabase(&st, NazwaPliku(lokalizacja.trimmed()).constData(),
+                                                        unsigned(dpb.size()),
+                                                        reinterpret_cast<const unsigned char *>(dpb.constData()));
+        st.dispose();
+        return att;
+    } catch (const FbException &e) {
+        BladBazy b = Blad(e.getStatus());
+        st.dispose();
+        const bool siec = b.kodGds() == isc_connect_reject || b.kodGds() == isc_network_error
+                          || b.kodGds() == isc_net_connect_err || b.kodGds() == isc_net_read_err;
+        if (siec && !Baza::JestLokalna(lokalizacja) && limit > 0 && czas.elapsed() >= qint64(limit) * 1000 - 500) {
+            const QString t = b.komunikat();
+            const int szczegoly = int(t.indexOf(QStringLiteral("\r\nSzczegóły: ")));
+            throw BladBazy(TekstBrakuOdpowiedzi(limit) + (szczegoly >= 0 ? t.mid(szczegoly) : QString()), b.kodSql(),
+                           b.kodGds());
+        }
+        throw b;
+    }
+}
+
+} // namespace
+
 void Baza::Polacz(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo)
 {
     Rozlacz();
     const QByteArray dpb = BlokPolaczenia(lokalizacja, uzytkownik, haslo, false, 0);
-    Status st;
-    try {
-        m_att = Dyspozytor()->attachDatabase(&st, NazwaPliku(lokalizacja.trimmed()).constData(), unsigned(dpb.size()),
-                                             reinterpret_cast<const unsigned char *>(dpb.constData()));
-        m_lokalizacja = lokalizacja;
-    } catch (const FbException &e) {
-        m_att = nullptr;
-        Rzuc(e);
+    m_att = Otworz(lokalizacja, dpb, LimitPolaczeniaS);
+    m_lokalizacja = lokalizacja;
+}
+
+void Baza::Przyjmij(IAttachment *att, const QString &lokalizacja)
+{
+    Rozlacz();
+    m_att = att;
+    m_lokalizacja = lokalizacja;
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+std::atomic_int g_porzucone{0};
+} // namespace
+
+struct OtwieranieBazy::Stan
+{
+    std::mutex mutex;
+    bool koniec = false;
+    bool porzucone = false;
+    IAttachment *att = nullptr;
+    std::exception_ptr blad;
+    QString lokalizacja;
+};
+
+OtwieranieBazy::OtwieranieBazy(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo)
+    : m_stan(std::make_shared<Stan>())
+{
+    // what the open needs of the process is made here, on the thread that asked (the
+    // engine's environment above all)
+    m_stan->lokalizacja = lokalizacja;
+    const QByteArray dpb = BlokPolaczenia(lokalizacja, uzytkownik, haslo, false, 0);
+    Dyspozytor();
+    std::thread([stan = m_stan, dpb, limit = Baza::LimitPolaczeniaS] {
+        IAttachment *att = nullptr;
+        std::exception_ptr blad;
+        try {
+            att = Otworz(stan->lokalizacja, dpb, limit);
+        } catch (...) {
+            blad = std::current_exception();
+        }
+        std::lock_guard<std::mutex> blokada(stan->mutex);
+        stan->koniec = true;
+        if (stan->porzucone) {
+            // nobody takes it any more
+            if (att) {
+                ThrowStatusWrapper st(Master()->getStatus());
+                try {
+                    att->detach(&st);
+                } catch (const FbException &) {
+                    att->release();
+                }
+                st.dispose();
+            }
+            --g_porzucone;
+            return;
+        }
+        stan->att = att;
+        stan->blad = blad;
+    }).detach();
+}
+
+OtwieranieBazy::~OtwieranieBazy()
+{
+    std::lock_guard<std::mutex> blokada(m_stan->mutex);
+    if (!m_stan->koniec) {
+        m_stan->porzucone = true;
+        ++g_porzucone;
+        return;
     }
+    // ended, but not taken: closed here
+    if (m_stan->att) {
+        Status st;
+        try {
+            m_stan->att->detach(&st);
+        } catch (const FbException &) {
+            m_stan->att->release();
+        }
+        m_stan->att = nullptr;
+    }
+}
+
+bool OtwieranieBazy::Gotowe() const
+{
+    std::lock_guard<std::mutex> blokada(m_stan->mutex);
+    return m_stan->koniec;
+}
+
+void OtwieranieBazy::Przejmij(Baza &baza)
+{
+    IAttachment *att = nullptr;
+    std::exception_ptr blad;
+    {
+        std::lock_guard<std::mutex> blokada(m_stan->mutex);
+        if (!m_stan->koniec)
+            throw BladBazy(QStringLiteral("Otwieranie bazy danych jeszcze trwa."));
+        att = std::exchange(m_stan->att, nullptr);
+        blad = std::exchange(m_stan->blad, nullptr);
+    }
+    if (blad)
+        std::rethrow_exception(blad);
+    baza.Przyjmij(att, m_stan->lokalizacja);
+}
+
+int OtwieranieBazy::Porzucone() { return g_porzucone.load(); }
+
+void ZakonczProcesPoPorzuconymOtwarciu(int kod)
+{
+    if (OtwieranieBazy::Porzucone() == 0)
+        return;
+    std::fflush(nullptr);
+    ::_exit(kod);
 }
 
 void Baza::Rozlacz()

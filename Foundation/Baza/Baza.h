@@ -11,10 +11,13 @@
 //
 // The embedded engine runs in SuperClassic mode, so several processes of the program open one
 // local file together: before the first call the wrapper points FIREBIRD to a root of its own
-// (<temp>/qx-firebird-<uid>: firebird.conf with ServerMode = SuperClassic, the system's plugins
-// and messages linked, the character-set module copied) and, when /tmp/firebird is not writable,
-// FIREBIRD_LOCK to <temp>/qx-firebird-lock-<uid>. Values the user already set are kept.
-// Calls are made from one thread (the main thread); events arrive on it too.
+// (firebird.conf with ServerMode = SuperClassic, the system's plugins and messages linked, the
+// character-set module copied) and, when /tmp/firebird is not writable, FIREBIRD_LOCK to a lock
+// folder of its own. Both lie in the user's own folder (FolderSilnika) and are used only when
+// they belong to the user and nobody else may enter them (mode 0700). Values the user already
+// set are kept.
+// Calls are made from one thread (the main thread); events arrive on it too. Only the open of
+// OtwieranieBazy runs on a thread of its own.
 #include "Uslugi/Bledy.h" // BladBazy: every error the wrapper raises
 #include "Uslugi/Typy.h"
 
@@ -72,6 +75,17 @@ struct OpcjeUslugiBazy
     QString naprawMetadane;
 };
 
+// The folder of the user's own under which the engine's root and lock folder are made: the
+// runtime folder ($XDG_RUNTIME_DIR, when it is the user's and closed to others) or else the
+// cache folder ($XDG_CACHE_HOME, or .cache in the home), + "/quorvexia".
+QString FolderSilnika();
+
+// Prepares the engine's environment (the root and lock folder above) once per process; later
+// calls return the first answer. Empty when it is ready (or the user set FIREBIRD himself);
+// otherwise a Polish sentence naming the folder that could not be prepared and why, and what
+// follows from it (the embedded engine then opens a local database in one process at a time).
+QString PrzygotujSilnik();
+
 // One attachment to a database.
 class Baza
 {
@@ -81,8 +95,12 @@ public:
     Baza(const Baza &) = delete;
     Baza &operator=(const Baza &) = delete;
 
-    // Opens the database; throws BladBazy. Reconnecting first disconnects.
+    // Opens the database; throws BladBazy. Reconnecting first disconnects. A server location is
+    // given LimitPolaczeniaS to answer (the engine's connect time-out); one that did not is
+    // reported as such (TekstBrakuOdpowiedzi).
     void Polacz(const QString &lokalizacja, const QString &uzytkownik = {}, const QString &haslo = {});
+    // Seconds a database server has to answer an open (the connect time-out of the attach).
+    static int LimitPolaczeniaS;
     // Rolls back every active transaction of this attachment, releases its statements
     // (they prepare again on their next use), cancels its event listeners and detaches.
     void Rozlacz();
@@ -133,13 +151,48 @@ private:
     friend class Zapytanie;
     friend class ZdarzeniaBazy;
     friend class NasluchBazy;
+    friend class OtwieranieBazy;
+    friend class PamiecInstrukcji;
+    void Przyjmij(Firebird::IAttachment *att, const QString &lokalizacja);
     Firebird::IAttachment *m_att = nullptr;
     QString m_lokalizacja;
     std::vector<Transakcja *> m_transakcje;
     std::vector<ZdarzeniaBazy *> m_zdarzenia; // the subscriptions to the attachment's events
     class NasluchBazy *m_nasluch = nullptr;    // their one listener, while one is subscribed
-    std::unique_ptr<PamiecInstrukcji> m_pamiec; // created at the first statement kept
+    std::unique_ptr<PamiecInstrukcji> m_pamiec; // created at the first statement prepared
 };
+
+// The Polish sentence of a server that did not answer an open within `sekundy`.
+QString TekstBrakuOdpowiedzi(int sekundy);
+
+// Opening a database on a thread of its own, so that the thread that asked keeps its windows
+// alive while a server takes its time, and may give up. The open starts in the constructor
+// (with the connect time-out of Baza::LimitPolaczeniaS); Gotowe() tells that it has ended;
+// Przejmij() gives the attachment to a Baza (disconnecting it first) or throws the BladBazy of
+// the failure. An object destroyed before its open has ended abandons it: the open goes on by
+// itself, bounded by the time-out, and closes whatever attachment it gets.
+class OtwieranieBazy
+{
+public:
+    OtwieranieBazy(const QString &lokalizacja, const QString &uzytkownik = {}, const QString &haslo = {});
+    ~OtwieranieBazy();
+    OtwieranieBazy(const OtwieranieBazy &) = delete;
+    OtwieranieBazy &operator=(const OtwieranieBazy &) = delete;
+
+    bool Gotowe() const;
+    void Przejmij(Baza &baza);
+    // Abandoned opens still running.
+    static int Porzucone();
+
+private:
+    struct Stan;
+    std::shared_ptr<Stan> m_stan;
+};
+
+// Ends the process at once with `kod` (output flushed) when an abandoned open still runs: the
+// client library would hold a normal exit until that open ended, and then fail. Everything the
+// program keeps must have been written before. Returns when there is none.
+void ZakonczProcesPoPorzuconymOtwarciu(int kod);
 
 struct OpcjeTransakcji
 {
@@ -183,6 +236,7 @@ public:
 private:
     friend class Baza;
     friend class Zapytanie;
+    friend class PamiecInstrukcji;
     void ZamknijKursory();
     void Porzuc(); // the attachment is going away
     Baza *m_baza;
@@ -205,11 +259,20 @@ private:
 // attachment keeps the statements last let go of, up to LimitZachowanych; statements of DDL and
 // of transaction control, and a statement whose execution or cursor failed, are not kept. A
 // statement prepared on this attachment does not see what another attachment's DDL changed
-// later (a trigger added by another workstation's schema upgrade): the kept statements serve
-// one run of work only. When the attachment has taken and let go of none for
-// BezczynnoscPamieciMs they are freed (on a thread that runs Qt's events by a timer then, on
-// any thread at its next statement), and a statement that a query held over such a pause is
-// freed when let go of, so the next command prepares its statements afresh.
+// later (a trigger added by another workstation's schema upgrade), and it holds the objects it
+// uses (another workstation's DROP INDEX waits for it): so no statement lives long. When the
+// attachment has taken and let go of none for BezczynnoscPamieciMs the kept ones are freed, and
+// a statement that a query held over such a pause is freed when let go of. Besides, no statement
+// serves longer than WiekInstrukcjiMs after it was prepared, however busy the workstation: an
+// older one is prepared afresh at its next execution (the query keeps its parameter values), a
+// kept one is freed, and one that a query holds without an open cursor is let go of (its
+// values kept for the next execution). When one has reached its age, every statement of the
+// attachment at least half as old goes with it, so that the statements age together and for a
+// moment the attachment holds nothing: another's DROP INDEX gets through however busy it is
+// (each statement lives at least half the age, at most the whole). The freeing between
+// statements happens on a thread that runs Qt's events by a timer, on any thread at its next
+// statement. A statement that fails because another attachment dropped what it was prepared
+// with a moment before ("index unexpectedly deleted") is prepared afresh and run once more.
 //
 // Reading: Otworz() executes a select and stands on the first row (Eof() when there is none).
 // Nastepny() / Poprzedni() move one row and return true, or stay where they are, set Eof() /
@@ -245,13 +308,16 @@ public:
     // Prepares now (otherwise the first execution does), or takes a statement of the same text
     // that the attachment kept; throws BladBazy.
     void Przygotuj();
-    // Statements this process has had the server prepare (kept ones taken again do not count).
+    // Statements this process has had the server prepare (kept ones taken again do not count,
+    // nor those prepared again for their age).
     static quint64 LiczbaPrzygotowan();
     // How many statements an attachment keeps for reuse.
     static constexpr int LimitZachowanych = 128;
     // After how many milliseconds without a statement taken or let go of the kept statements are
     // freed.
     static int BezczynnoscPamieciMs;
+    // How many milliseconds after its preparation a statement is prepared afresh.
+    static int WiekInstrukcjiMs;
 
     // Parameters (throw BladBazy for an unknown name or a value the parameter cannot hold).
     void UstawInt(const QString &nazwa, int wartosc);
@@ -338,10 +404,19 @@ public:
 private:
     friend class Transakcja;
     friend class Baza;
+    friend class PamiecInstrukcji;
     int Kol(const QString &nazwa) const;
+    // Lets go of a statement at least `wiek` ms old, when no cursor of it is open: the
+    // parameter values and the rows read stay, the next execution prepares it afresh.
+    void UwolnijStarsza(qint64 wiek);
+    bool Postarzala() const; // it has reached WiekInstrukcjiMs
+    // Moves the parameter values of the previous statement (`uklad`, `bufor`) into the one just
+    // prepared.
+    void PrzeniesParametry(const std::vector<Pole> &uklad, const std::vector<unsigned char> &bufor);
     int Kol(const char *nazwa) const;
     const QList<int> &Param(const QString &nazwa) const;
     void Wykonaj(bool kursor);
+    void WykonajRaz();
     void ZwolnijKursor();
     void ZwolnijInstrukcje();
     void Wyczysc(); // forgets the rows read
@@ -365,6 +440,8 @@ private:
     QList<QList<int>> m_pozycjeParametrow;              // per distinct name: indexes of its ?
 
     Firebird::IStatement *m_stmt = nullptr;
+    qint64 m_urodzona = 0;       // when the statement was prepared (BazaWewn::ZegarMs)
+    int m_zmienioneUwolnionej = -1; // LiczbaZmienionych of a statement let go of for its age
     Firebird::IResultSet *m_rs = nullptr;
     Firebird::IMessageMetadata *m_metaWe = nullptr;
     Firebird::IMessageMetadata *m_metaWy = nullptr;

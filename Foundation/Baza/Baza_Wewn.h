@@ -46,6 +46,11 @@ QByteArray NazwaPliku(const QString &sciezka);
 QByteArray BlokPolaczenia(const QString &lokalizacja, const QString &uzytkownik, const QString &haslo,
                           bool tworzenie, int rozmiarStrony);
 
+// Milliseconds of a monotonic clock of the process (the age of prepared statements).
+qint64 ZegarMs();
+// True for a statement prepared at `urodzona` (ZegarMs) that is at least `wiek` ms old at `teraz`.
+bool Postarzala(qint64 urodzona, qint64 teraz, qint64 wiek);
+
 // The tracer of UstawSledzenieBazy, nullptr when none.
 SledzenieBazy *Sledzenie();
 
@@ -59,6 +64,7 @@ struct Przygotowana
     Firebird::IMessageMetadata *metaWe = nullptr;
     Firebird::IMessageMetadata *metaWy = nullptr;
     unsigned typ = 0;
+    qint64 urodzona = 0; // ZegarMs of its preparation
     std::vector<Zapytanie::Pole> parametry, kolumny;
     unsigned dlugoscWe = 0, dlugoscWy = 0;
 };
@@ -73,11 +79,13 @@ void Zwolnij(Przygotowana &p);
 // end; at most Zapytanie::LimitZachowanych (the oldest is freed). After
 // Zapytanie::BezczynnoscPamieciMs without a statement taken or let go of, they are freed: by the
 // next Wez or Oddaj, and on a thread that runs Qt's events (the program's main thread) also by a
-// timer, so an idle workstation holds none.
+// timer, so an idle workstation holds none. A statement older than Zapytanie::WiekInstrukcjiMs
+// is never kept nor given out; when one is found so old (here, by the timer or by the query
+// that runs it), every statement of the attachment at least half as old goes with it (Odnow).
 class PamiecInstrukcji
 {
 public:
-    PamiecInstrukcji() = default;
+    explicit PamiecInstrukcji(Baza &baza);
     ~PamiecInstrukcji();
     PamiecInstrukcji(const PamiecInstrukcji &) = delete;
     PamiecInstrukcji &operator=(const PamiecInstrukcji &) = delete;
@@ -87,16 +95,26 @@ public:
     void Oddaj(BazaWewn::Przygotowana &&p);
     void Wyczysc();
     int Liczba() const { return int(m_wpisy.size()); }
+    // Starts the timer that frees them after the idle time or their age (where events run).
+    void Pilnuj();
+    // A statement has reached Zapytanie::WiekInstrukcjiMs: every statement of the attachment at
+    // least half as old goes now, the kept ones freed, those the queries hold without an open
+    // cursor let go of (their values kept).
+    void Odnow();
 
 private:
     // Frees the kept statements when none was taken or let go of for BezczynnoscPamieciMs; true
     // when that was so.
     bool WyczyscPoBezczynnosci();
-    // Starts the timer that frees them after the idle time (where events run).
-    void Pilnuj();
+    // Odnow when a kept statement has reached its age (looked at every few hundred ms).
+    void OdnowJesliTrzeba();
+    // When the timer should next look (ZegarMs), -1 when there is nothing to look after.
+    qint64 NastepnyTermin() const;
 
+    Baza *m_baza;
+    qint64 m_przeglad = 0; // ZegarMs of the last look for aged statements
     std::vector<BazaWewn::Przygotowana> m_wpisy;
     QElapsedTimer m_uzyte; // since a statement was last taken or let go of
     std::unique_ptr<QTimer> m_zegar;
-    int m_bezczynnoscZegara = 0; // the idle time the timer was started for
+    qint64 m_terminZegara = -1; // ZegarMs the timer was started for
 };

@@ -3,15 +3,13 @@
 #include "Baza/Baza_Wewn.h"
 #include "Uslugi/Pieniadze.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using namespace Firebird;
 using namespace BazaWewn;
@@ -364,113 +362,76 @@ bool DoZachowania(unsigned typ)
 
 } // namespace
 
-void BazaWewn::Zwolnij(Przygotowana &p)
-{
-    if (p.metaWe) {
-        p.metaWe->release();
-        p.metaWe = nullptr;
-    }
-    if (p.metaWy) {
-        p.metaWy->release();
-        p.metaWy = nullptr;
-    }
-    if (p.stmt) {
-        Status st;
-        try {
-            p.stmt->free(&st);
-        } catch (const FbException &) {
-            p.stmt->release();
-        }
-        p.stmt = nullptr;
-    }
-}
-
-int Zapytanie::BezczynnoscPamieciMs = 2000;
-
-PamiecInstrukcji::~PamiecInstrukcji() { Wyczysc(); }
-
-bool PamiecInstrukcji::WyczyscPoBezczynnosci()
-{
-    // a pause in the work ends its run: what another attachment changed meanwhile is prepared anew
-    if (!m_uzyte.isValid() || m_uzyte.elapsed() < Zapytanie::BezczynnoscPamieciMs)
-        return false;
-    Wyczysc();
-    return true;
-}
-
-void PamiecInstrukcji::Pilnuj()
-{
-    // a timer running checks again when it fires (unless the idle time was changed meanwhile)
-    if (m_zegar && m_zegar->isActive() && m_bezczynnoscZegara == Zapytanie::BezczynnoscPamieciMs)
-        return;
-    // only where events run (a thread without them frees at its next statement)
-    if (!m_zegar && (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance()))
-        return;
-    if (!m_zegar) {
-        m_zegar = std::make_unique<QTimer>();
-        m_zegar->setSingleShot(true);
-        QObject::connect(m_zegar.get(), &QTimer::timeout, m_zegar.get(), [this] {
-            WyczyscPoBezczynnosci();
-            // a statement taken or let go of since the timer started: the idle time counts from it
-            if (!m_wpisy.empty())
-                Pilnuj();
-        });
-    }
-    const qint64 uplynelo = m_uzyte.isValid() ? m_uzyte.elapsed() : 0;
-    m_bezczynnoscZegara = Zapytanie::BezczynnoscPamieciMs;
-    m_zegar->start(int(std::max<qint64>(0, m_bezczynnoscZegara - uplynelo)) + 1);
-}
-
-bool PamiecInstrukcji::Wez(const QByteArray &sql, size_t skrot, Przygotowana &p)
-{
-    WyczyscPoBezczynnosci();
-    m_uzyte.start();
-    // the most recent first: a statement let go of a moment ago is the likeliest to be asked for
-    for (size_t i = m_wpisy.size(); i-- > 0;) {
-        Przygotowana &w = m_wpisy[i];
-        if (w.skrot == skrot && w.sql == sql) {
-            p = std::move(w);
-            m_wpisy.erase(m_wpisy.begin() + qsizetype(i));
-            return true;
-        }
-    }
-    return false;
-}
-
-void PamiecInstrukcji::Oddaj(Przygotowana &&p)
-{
-    // nothing taken or let go of for the idle time: this statement was taken or prepared before
-    // the pause and held over it; neither it nor the others are kept for the next run
-    if (WyczyscPoBezczynnosci()) {
-        Zwolnij(p);
-        return;
-    }
-    m_uzyte.start();
-    m_wpisy.push_back(std::move(p));
-    if (m_wpisy.size() > size_t(Zapytanie::LimitZachowanych)) {
-        Zwolnij(m_wpisy.front());
-        m_wpisy.erase(m_wpisy.begin());
-    }
-    Pilnuj();
-}
-
-void PamiecInstrukcji::Wyczysc()
-{
-    std::vector<Przygotowana> wpisy;
-    wpisy.swap(m_wpisy);
-    for (Przygotowana &p : wpisy)
-        Zwolnij(p);
-}
-
-void Baza::ZwolnijPrzygotowane()
-{
-    if (m_pamiec)
-        m_pamiec->Wyczysc();
-}
-
-int Baza::LiczbaPrzygotowanych() const { return m_pamiec ? m_pamiec->Liczba() : 0; }
-
 quint64 Zapytanie::LiczbaPrzygotowan() { return g_przygotowania; }
+
+bool Zapytanie::Postarzala() const
+{
+    return m_stmt && BazaWewn::Postarzala(m_urodzona, ZegarMs(), WiekInstrukcjiMs);
+}
+
+void Zapytanie::UwolnijStarsza(qint64 wiek)
+{
+    if (!m_stmt || m_rs || !BazaWewn::Postarzala(m_urodzona, ZegarMs(), wiek))
+        return;
+    // what the caller may still ask of the statement it executed
+    try {
+        m_zmienioneUwolnionej = LiczbaZmienionych();
+    } catch (const BladBazy &) {
+        m_zmienioneUwolnionej = -1;
+    }
+    Przygotowana p;
+    p.stmt = std::exchange(m_stmt, nullptr);
+    Zwolnij(p);
+}
+
+void Zapytanie::PrzeniesParametry(const std::vector<Pole> &uklad, const std::vector<unsigned char> &bufor)
+{
+    const auto takiSam = [](const Pole &a, const Pole &b) {
+        return a.typ == b.typ && a.skala == b.skala && a.dlugosc == b.dlugosc && a.przesuniecie == b.przesuniecie
+               && a.przesuniecieNull == b.przesuniecieNull && a.zestawZnakow == b.zestawZnakow;
+    };
+    if (uklad.size() != m_parametry.size())
+        return; // another statement altogether: its parameters start as NULL
+    if (bufor.size() == m_buforWe.size()
+        && std::equal(uklad.begin(), uklad.end(), m_parametry.begin(), m_parametry.end(), takiSam)) {
+        m_buforWe = bufor;
+        return;
+    }
+    // a parameter changed its type meanwhile (another workstation altered a column): each value
+    // is set again as the value it was
+    for (size_t i = 0; i < uklad.size(); ++i) {
+        const Pole &z = uklad[i];
+        const unsigned char *d = bufor.data() + z.przesuniecie;
+        if (Czytaj<qint16>(bufor.data() + z.przesuniecieNull) != 0)
+            continue;
+        QString nazwa = QString::number(i + 1);
+        for (qsizetype k = 0; k < m_pozycjeParametrow.size(); ++k)
+            if (m_pozycjeParametrow[k].contains(int(i)))
+                nazwa = m_nazwyParametrow.value(k);
+        switch (z.typ) {
+        case SQL_SHORT: UstawLiczbeNa(int(i), Czytaj<qint16>(d), z.skala, nazwa); break;
+        case SQL_LONG: UstawLiczbeNa(int(i), Czytaj<qint32>(d), z.skala, nazwa); break;
+        case SQL_INT64: UstawLiczbeNa(int(i), Czytaj<qint64>(d), z.skala, nazwa); break;
+        case SQL_BOOLEAN: UstawLiczbeNa(int(i), *d ? 1 : 0, 0, nazwa); break;
+        case SQL_TYPE_DATE:
+        case SQL_TIMESTAMP:
+            UstawDateNa(int(i), QDate::fromJulianDay(Czytaj<qint32>(d) + DniOdJulianskiego), nazwa);
+            break;
+        case SQL_VARYING:
+            UstawTekstNa(int(i), QString::fromUtf8(reinterpret_cast<const char *>(d + 2), Czytaj<quint16>(d)), nazwa);
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            const double v = z.typ == SQL_FLOAT ? double(Czytaj<float>(d)) : Czytaj<double>(d);
+            UstawTekstNa(int(i), QString::number(v, 'g', 17), nazwa);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
 
 void Zapytanie::Przygotuj()
 {
@@ -485,10 +446,30 @@ void Zapytanie::Przygotuj()
     Baza &baza = *m_transakcja->m_baza;
     m_transakcja->Start();
     m_nieZachowuj = false;
-    if (baza.m_pamiec) {
+    m_zmienioneUwolnionej = -1;
+    // a statement let go of for its age: its layouts and parameter values are still here
+    const bool odnowienie = m_metaWe || m_metaWy;
+    std::vector<Pole> staryUklad;
+    std::vector<unsigned char> staryBufor;
+    if (odnowienie) {
+        staryUklad = std::move(m_parametry);
+        staryBufor = std::move(m_buforWe);
+        Przygotowana stara;
+        stara.metaWe = std::exchange(m_metaWe, nullptr);
+        stara.metaWy = std::exchange(m_metaWy, nullptr);
+        Zwolnij(stara);
+        m_parametry.clear();
+        m_kolumny.clear();
+        m_buforWe.clear();
+        m_buforWy.clear();
+    }
+    if (!baza.m_pamiec)
+        baza.m_pamiec = std::make_unique<PamiecInstrukcji>(baza);
+    {
         Przygotowana p;
         if (baza.m_pamiec->Wez(m_sqlSerwera, m_skrot, p)) {
             m_stmt = p.stmt;
+            m_urodzona = p.urodzona;
             m_metaWe = p.metaWe;
             m_metaWy = p.metaWy;
             m_typInstrukcji = p.typ;
@@ -498,10 +479,13 @@ void Zapytanie::Przygotuj()
             m_buforWy.assign(p.dlugoscWy, 0);
             for (size_t i = 0; i < m_parametry.size(); ++i)
                 Oznacz(int(i), true);
+            if (odnowienie)
+                PrzeniesParametry(staryUklad, staryBufor);
             return;
         }
     }
-    ++g_przygotowania;
+    if (!odnowienie)
+        ++g_przygotowania;
     Status st;
     IMetadataBuilder *budowniczy = nullptr;
     IMessageMetadata *we = nullptr;
@@ -566,6 +550,11 @@ void Zapytanie::Przygotuj()
         ZwolnijInstrukcje();
         throw b;
     }
+    m_urodzona = ZegarMs();
+    if (odnowienie)
+        PrzeniesParametry(staryUklad, staryBufor);
+    // the statement is looked after from now on: it is let go of when it grows old unused
+    baza.m_pamiec->Pilnuj();
 }
 
 void Zapytanie::ZwolnijKursor()
@@ -582,6 +571,9 @@ void Zapytanie::ZwolnijKursor()
         }
         m_rs = nullptr;
         Wyczysc();
+        // a statement without an open cursor grows old under the attachment's eye
+        if (m_transakcja && m_transakcja->m_baza && m_transakcja->m_baza->m_pamiec)
+            m_transakcja->m_baza->m_pamiec->Pilnuj();
     }
     m_otwarte = false;
     m_koniecKursora = true;
@@ -622,8 +614,9 @@ void Zapytanie::ZwolnijInstrukcje()
             p.kolumny = std::move(m_kolumny);
             p.dlugoscWe = unsigned(m_buforWe.size());
             p.dlugoscWy = unsigned(m_buforWy.size());
+            p.urodzona = m_urodzona;
             if (!baza->m_pamiec)
-                baza->m_pamiec = std::make_unique<PamiecInstrukcji>();
+                baza->m_pamiec = std::make_unique<PamiecInstrukcji>(*baza);
             baza->m_pamiec->Oddaj(std::move(p));
         } else {
             Zwolnij(p);
@@ -668,7 +661,8 @@ const QList<int> &Zapytanie::Param(const QString &nazwa) const
                          [](const QStringList &l, qsizetype i) -> const QString & { return l[i]; });
     if (k < 0)
         throw BladBazy(QStringLiteral("Zapytanie nie ma parametru „%1”.").arg(nazwa));
-    if (!m_stmt)
+    // a statement let go of for its age keeps the layout of its values until it is prepared again
+    if (!m_stmt && !m_metaWe)
         const_cast<Zapytanie *>(this)->Przygotuj();
     return m_pozycjeParametrow[k];
 }
@@ -875,11 +869,56 @@ void UstawSledzenieInstrukcji(SledzenieInstrukcji sledzenie) { g_sledzenie = sle
 void UstawSledzenieBazy(SledzenieBazy *sledzenie) { g_sledzenieBazy = sledzenie; }
 SledzenieBazy *BazaWewn::Sledzenie() { return g_sledzenieBazy; }
 
+namespace {
+
+// An object the statement was prepared with was dropped by another attachment between the
+// preparation and the execution ("index unexpectedly deleted", "metadata is obsolete"): the
+// execution failed before it changed anything (a statement is atomic).
+bool UsunietyObiektInstrukcji(const BladBazy &b)
+{
+    return b.kodGds() == isc_obsolete_metadata
+           || (b.kodGds() == isc_random && b.komunikat().contains(QLatin1String("unexpectedly deleted")));
+}
+
+} // namespace
+
 void Zapytanie::Wykonaj(bool)
 {
     Zamknij();
     if (!m_transakcja)
         throw BladBazy(QStringLiteral("Zapytanie nie ma transakcji."));
+    // a statement in use all the time is prepared afresh when it has reached its age, so that
+    // it runs what another workstation changed meanwhile (a new trigger) and holds nothing that
+    // another workstation's DDL waits for. The attachment's other statements nearly as old go
+    // with it (PamiecInstrukcji::Odnow).
+    if (m_stmt && Postarzala()) {
+        if (m_transakcja->m_baza && m_transakcja->m_baza->m_pamiec)
+            m_transakcja->m_baza->m_pamiec->Odnow();
+        UwolnijStarsza(WiekInstrukcjiMs);
+    }
+    for (bool ponownie = false;; ponownie = true) {
+        try {
+            WykonajRaz();
+            return;
+        } catch (const BladBazy &b) {
+            if (ponownie || !UsunietyObiektInstrukcji(b))
+                throw;
+        }
+        // prepared a moment before another attachment dropped what it used: prepared afresh,
+        // with the statements the attachment keeps, and run once more
+        Zamknij();
+        if (m_stmt) {
+            Przygotowana p;
+            p.stmt = std::exchange(m_stmt, nullptr);
+            Zwolnij(p);
+        }
+        if (m_transakcja && m_transakcja->m_baza)
+            m_transakcja->m_baza->ZwolnijPrzygotowane();
+    }
+}
+
+void Zapytanie::WykonajRaz()
+{
     Przygotuj();
     if (m_typInstrukcji == isc_info_sql_stmt_ddl) {
         // no statement kept by the attachment may hold what the DDL changes (a DDL statement
@@ -1077,7 +1116,7 @@ bool Zapytanie::Ostatni()
 int Zapytanie::LiczbaZmienionych()
 {
     if (!m_stmt)
-        return -1;
+        return m_metaWe || m_metaWy ? m_zmienioneUwolnionej : -1;
     const unsigned char pytanie[] = {isc_info_sql_records, isc_info_end};
     unsigned char odp[64] = {};
     Status st;

@@ -5,6 +5,7 @@
 #include "Uslugi/Cp1250.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "Uslugi/Pieniadze.h"
 #include "Baza/Schemat.h"
 #include "Ustawienia/Zmienne.h"
@@ -31,8 +32,11 @@ void Loguj(const QString &zdarzenie, const QString &drugi)
 
 } // namespace
 
-QString NazwaBazyDanych(const QString &lokalizacja)
+QString NazwaBazyDanych(const QString &lokalizacja_)
 {
+    // blanks around the first line of fnet.cfg (an editor's trailing space) are no part of the
+    // name: kept, they would hide its ".fdb" and give ".../x.fdb /qx.fdb"
+    const QString lokalizacja = lokalizacja_.trimmed();
     if (lokalizacja.right(3).toUpper() == QLatin1String("FDB"))
         return lokalizacja;
     if (lokalizacja.endsWith(QLatin1Char('/')) || lokalizacja.endsWith(QLatin1Char('\\')))
@@ -42,10 +46,9 @@ QString NazwaBazyDanych(const QString &lokalizacja)
     return lokalizacja + QLatin1Char('\\') + QX_FDB;
 }
 
-QString KomunikatPolaczeniaBazy(const QString &lokalizacja, const QString &przyczyna)
+QString KomunikatPolaczeniaBazy(const QString &nazwaBazy, const QString &przyczyna)
 {
-    QString tekst = QStringLiteral("Połączenie z bazą (") + lokalizacja + QStringLiteral("/qx.fdb")
-                    + QStringLiteral(") zakończone niepowodzeniem.");
+    QString tekst = QStringLiteral("Połączenie z bazą (") + nazwaBazy + QStringLiteral(") zakończone niepowodzeniem.");
     if (!przyczyna.isEmpty())
         tekst += QStringLiteral("\r\n") + przyczyna;
     return tekst;
@@ -169,15 +172,60 @@ TDataModule1::~TDataModule1()
     DataModuleDestroy();
 }
 
+namespace {
+
+// How long an open may take before its wait window shows (a local database opens in a moment:
+// no window flashes at every start).
+constexpr int ZwlokaOknaOtwieraniaMs = 300;
+
+} // namespace
+
 bool TDataModule1::DataModuleCreate()
 {
+    const QString nazwa = NazwaBazyDanych(LokalizacjaBazy);
+    auto blad = [&nazwa](const QString &przyczyna) {
+        KomunikatBlad(KomunikatPolaczeniaBazy(nazwa, przyczyna), QStringLiteral(" BŁĄD !"), 16);
+    };
     try {
         IBDatabase1.Rozlacz();
-        const QString nazwa = NazwaBazyDanych(LokalizacjaBazy);
         DaneLogowania logowanie;
-        if (!Baza::JestLokalna(nazwa))
+        const bool lokalna = Baza::JestLokalna(nazwa);
+        if (!lokalna)
             logowanie = CzytajDaneLogowania(FolderProgramu);
-        IBDatabase1.Polacz(nazwa, logowanie.uzytkownik, logowanie.haslo);
+        // the engine's own folders: without them a local database opens in one window at a time
+        // (said once: a reconnection after a restore asks again)
+        static bool powiedziano = false;
+        if (const QString problem = PrzygotujSilnik(); !problem.isEmpty() && lokalna && !powiedziano) {
+            powiedziano = true;
+            KomunikatOstrzezenie(problem);
+        }
+
+        // the open runs beside this thread: a server that does not answer leaves the windows
+        // alive, shows what the program waits for, and "Przerwij" ends the wait at once (the
+        // open, abandoned, ends by itself within its time-out)
+        WynikOczekiwania wynik;
+        {
+            OtwieranieBazy otwieranie(nazwa, logowanie.uzytkownik, logowanie.haslo);
+            // the end of the session (ZamknijBezPytania) stops the wait as well
+            const auto gotowe = [&otwieranie] { return otwieranie.Gotowe() || ZamknijBezPytania; };
+            wynik = WynikOczekiwania::Gotowe;
+            if (!CzekajKrotko(gotowe, ZwlokaOknaOtwieraniaMs)) {
+                // a window of its own, on top of any other (a restore's, whose "Przerwij" is not this one's)
+                const CzekanieZOknem okno(QStringLiteral("Łączenie z bazą danych\r\n") + nazwa);
+                wynik = Czekaj(gotowe, -1);
+            }
+            if (wynik == WynikOczekiwania::Gotowe && !otwieranie.Gotowe())
+                wynik = WynikOczekiwania::Przerwane;
+            if (wynik == WynikOczekiwania::Gotowe)
+                otwieranie.Przejmij(IBDatabase1);
+        }
+        if (wynik != WynikOczekiwania::Gotowe) {
+            // the session ending (a TERM pressed it) has no one to read a box
+            if (!ZamknijBezPytania)
+                blad(QStringLiteral("Łączenie z bazą danych zostało przerwane przyciskiem „Przerwij”. Program zostanie "
+                                    "zamknięty."));
+            return false;
+        }
         // A connection that reports no error but is not open is a failure as well.
         if (!IBDatabase1.Polaczona())
             throw BladBazy(QStringLiteral("Brak połączenia z bazą danych."));
@@ -186,15 +234,13 @@ bool TDataModule1::DataModuleCreate()
         AktualizujBaze(IBDatabase1);
         return true;
     } catch (const BladBazy &b) {
-        KomunikatBlad(KomunikatPolaczeniaBazy(LokalizacjaBazy, b.komunikat()), QStringLiteral(" BŁĄD !"), 16);
+        blad(b.komunikat());
         return false;
     } catch (const std::exception &e) {
-        KomunikatBlad(KomunikatPolaczeniaBazy(LokalizacjaBazy, QStringLiteral("Szczegóły: ")
-                                                                   + SkrocTekst(QString::fromLocal8Bit(e.what()))),
-                      QStringLiteral(" BŁĄD !"), 16);
+        blad(QStringLiteral("Szczegóły: ") + SkrocTekst(QString::fromLocal8Bit(e.what())));
         return false;
     } catch (...) {
-        KomunikatBlad(KomunikatPolaczeniaBazy(LokalizacjaBazy), QStringLiteral(" BŁĄD !"), 16);
+        blad(QString());
         return false;
     }
 }

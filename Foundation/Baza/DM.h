@@ -11,15 +11,15 @@
 #include <QObject>
 #include <QString>
 
-// The database file of a location (LokalizacjaBazy): a name ending in "fdb" (any letter case)
-// is used as written; a location ending in "/" or "\" gets "qx.fdb"; otherwise "/qx.fdb" when
-// the location holds a "/" anywhere, else "\qx.fdb".
+// The database file of a location (LokalizacjaBazy, blanks around it left out): a name ending
+// in "fdb" (any letter case) is used as written; a location ending in "/" or "\" gets "qx.fdb";
+// otherwise "/qx.fdb" when the location holds a "/" anywhere, else "\qx.fdb".
 QString NazwaBazyDanych(const QString &lokalizacja);
 
-// The text of the connection-failure box for a location: "Połączenie z bazą (" + location +
-// "/qx.fdb) zakończone niepowodzeniem.", then on its own line the cause when one is given (the
-// Polish-first text of the database error).
-QString KomunikatPolaczeniaBazy(const QString &lokalizacja, const QString &przyczyna = QString());
+// The text of the connection-failure box for a database name (NazwaBazyDanych: the file that
+// was opened, as written): "Połączenie z bazą (" + name + ") zakończone niepowodzeniem.", then
+// on its own line the cause when one is given (the Polish-first text of the database error).
+QString KomunikatPolaczeniaBazy(const QString &nazwaBazy, const QString &przyczyna = QString());
 
 // The user name and password of a server connection: the second and third lines of fnet.cfg in
 // the program folder when there are such lines, otherwise empty (the connection then takes
@@ -92,8 +92,13 @@ public:
     ~TDataModule1() override;
 
     // Opens the database of LokalizacjaBazy (credentials of a server location from fnet.cfg),
-    // writes "otwarcie bazy danych" to the event log and brings the schema up to date. On any
-    // failure shows the connection message and returns false: the program then ends.
+    // writes "otwarcie bazy danych" to the event log and brings the schema up to date. The open
+    // runs beside the calling thread; when it lasts longer than a moment the wait window
+    // "Łączenie z bazą danych" with the database name shows, and its "Przerwij" gives up at
+    // once (a server has Baza::LimitPolaczeniaS to answer). On any failure, and after
+    // "Przerwij", shows the connection message (none when the session is ending:
+    // ZamknijBezPytania) and returns false: the program then ends. A local database whose
+    // engine folders could not be prepared gets a warning first.
     bool DataModuleCreate();
     // Closes the connection and logs it (only when it was open).
     void DataModuleDestroy();

@@ -14,9 +14,10 @@ WersjaPlikuProgramu WersjaPliku();
 enum class WynikStartu { Dalej, Odmowa };
 
 // Start of the global state, in the fixed order: version strings, start values, folders,
-// update leftovers, the two refusals, service mode, network or local database, folders
-// created, template copy, warnings, settings read. Returns Odmowa after a refusal (the
-// caller ends the process with exit code 0; nothing is written afterwards).
+// update leftovers, the two refusals, service mode, network or local database (refused under
+// a file-size limit the local engine cannot work under), folders created, template copy (no
+// more open than the template, never to other users), warnings, settings read. Returns Odmowa
+// after a refusal (the caller ends the process with exit code 0; nothing is written afterwards).
 // `argumenty` are the command-line parameters without the program name.
 WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty);
 
@@ -34,6 +35,10 @@ extern bool UstawieniaPrzeczytane;
 // depth of the screen (bits per pixel).
 extern std::function<QString()> ZrodloFolderuProgramu;
 extern std::function<int()> ZrodloGlebiKolorow;
+
+// The refusal of a start with a local database under a file-size limit of the session (ulimit
+// -f) below what the embedded engine needs: the limit (bytes) and what to do.
+QString TekstLimituRozmiaruPliku(quint64 limit);
 
 // The data folder lies where a program is installed ("Program Files" on Windows, the
 // system prefixes on Linux).

@@ -19,6 +19,10 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 bool UstawieniaPrzeczytane = false;
 
 namespace {
@@ -149,7 +153,114 @@ void UsunPlikiZListy(const QString &folderProgramu)
     }
 }
 
+// The process's umask, read without changing it (other threads may create files): from
+// /proc/self/status; -1 when it cannot be read.
+int MaskaUprawnien()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linia : status.readAll().split('\n'))
+        if (linia.startsWith("Umask:")) {
+            bool ok = false;
+            const int maska = linia.mid(6).trimmed().toInt(&ok, 8);
+            return ok ? maska : -1;
+        }
+    return -1;
+}
+
+// The database made from the template holds the company's books: it gets no more than the
+// template's read and write permissions (never execution), narrowed by the umask, and never
+// any for other users. The copy goes through the routine's temporary file, created closed and
+// given these permissions before it takes the database's name.
+bool KopiujSzablonBazy(const QString &szablon, const QString &baza, QString *blad)
+{
+    QFile we(szablon);
+    if (!we.open(QIODevice::ReadOnly)) {
+        const QString powod = PowodNieczytelnegoPliku(szablon);
+        *blad = QStringLiteral("Nie udało się odczytać szablonu %1: %2.")
+                    .arg(QDir::toNativeSeparators(szablon),
+                         powod.isEmpty() ? QStringLiteral("nie udało się go otworzyć") : powod);
+        return false;
+    }
+    struct stat st {};
+    int tryb = ::fstat(we.handle(), &st) == 0 ? int(st.st_mode & 0660) : 0600;
+    if (const int maska = MaskaUprawnien(); maska >= 0)
+        tryb &= ~maska;
+    ZapisPliku plik(baza);
+    plik.ograniczUprawnienia(tryb | 0600); // the user always reads and writes his own books
+    bool ok = plik.otworz();
+    QByteArray bufor(1 << 20, Qt::Uninitialized);
+    while (ok) {
+        const qint64 n = we.read(bufor.data(), bufor.size());
+        if (n < 0) {
+            plik.porzuc();
+            *blad = QStringLiteral("Nie udało się odczytać szablonu %1: %2.")
+                        .arg(QDir::toNativeSeparators(szablon), PowodBleduPliku(EIO));
+            return false;
+        }
+        if (n == 0)
+            break;
+        ok = plik.write(bufor.constData(), n) == n;
+    }
+    if (ok && plik.zatwierdz())
+        return true;
+    *blad = plik.blad();
+    plik.porzuc();
+    return false;
+}
+
+// A database of an earlier start that other users of the computer may read (it took the umask
+// then) is closed to them; the owner's and the group's permissions stay.
+void ZamknijBazeDlaInnych(const QString &baza)
+{
+    const QByteArray p = QFile::encodeName(baza);
+    struct stat st {};
+    if (::stat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0007))
+        ::chmod(p.constData(), st.st_mode & 07770);
+}
+
+// The smallest file-size limit of the session (ulimit -f) the program works under with a local
+// database. The embedded engine keeps its lock table (1 MB at the engine's default, growing
+// in steps of 1 MB while more processes and transactions use the database), its event and
+// monitoring tables in files of the lock folder that it maps into memory: when such a file
+// cannot grow, the process ends at once with a bus error (SIGBUS), without a word and in the
+// middle of its work. 16 MB leaves those tables room many times over what two or three
+// windows of the program use; the database file itself, when it reaches the limit, only fails
+// its writes, which the program reports.
+constexpr quint64 NajmniejszyLimitRozmiaruPliku = quint64(16) << 20;
+
+// The file-size limit of the session in bytes; false when there is none.
+bool LimitRozmiaruPliku(quint64 *bajty)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    *bajty = quint64(limit.rlim_cur);
+    return true;
+}
+
+QString TekstRozmiaru(quint64 bajty)
+{
+    if (bajty >= (quint64(1) << 20) && bajty % (quint64(1) << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bajty >> 20);
+    if (bajty % 1024 == 0)
+        return QStringLiteral("%1 KB").arg(bajty / 1024);
+    return QStringLiteral("%1 B").arg(bajty);
+}
+
 } // namespace
+
+QString TekstLimituRozmiaruPliku(quint64 limit)
+{
+    const QString ulimit = limit % 1024 == 0 ? QStringLiteral(" (ulimit -f %1)").arg(limit / 1024) : QString();
+    return QStringLiteral("Ta sesja pozwala zapisywać pliki najwyżej do %1%2.\r\nSilnik bazy danych nie może przy "
+                          "takim ograniczeniu powiększać swoich plików roboczych i pliku bazy: program zakończyłby się "
+                          "w trakcie pracy bez ostrzeżenia.\r\nProgram potrzebuje co najmniej %3 (zalecane: bez "
+                          "ograniczenia) i nie zostanie uruchomiony.\r\nProszę zwiększyć ograniczenie (np. poleceniem "
+                          "„ulimit -f unlimited” przed uruchomieniem programu) i uruchomić program ponownie.")
+        .arg(TekstRozmiaru(limit), ulimit, TekstRozmiaru(NajmniejszyLimitRozmiaruPliku));
+}
 
 WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
 {
@@ -232,6 +343,16 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
     const bool siec = !LokalizacjaSieciowa.trimmed().isEmpty();
     LokalizacjaBazy = siec ? LokalizacjaSieciowa : FolderDanych;
 
+    // a file-size limit the embedded engine cannot work under (a database on a server is not
+    // concerned: nothing of the engine runs here then)
+    if (!siec) {
+        quint64 limit = 0;
+        if (LimitRozmiaruPliku(&limit) && limit < NajmniejszyLimitRozmiaruPliku) {
+            KomunikatBlad(TekstLimituRozmiaruPliku(limit), QStringLiteral(" BŁĄD !"), 16);
+            return WynikStartu::Odmowa;
+        }
+    }
+
     // 12. data and working folders
     QDir().mkpath(FolderDanych);
     QDir().mkpath(FolderRoboczy);
@@ -249,10 +370,12 @@ WynikStartu InicjalizacjaZmiennych(const QStringList &argumenty)
         // the file of one still at work in another program is held and stays
         UsunPorzuconyPlik(baza + QLatin1Char('_'));
         UsunPorzuconePlikiTymczasowe(baza);
-        if (!QFileInfo::exists(baza)) {
+        if (QFileInfo::exists(baza)) {
+            ZamknijBazeDlaInnych(baza);
+        } else {
             if (QFileInfo::exists(szablon)) {
                 QString blad;
-                if (KopiujPlik(szablon, baza, &blad))
+                if (KopiujSzablonBazy(szablon, baza, &blad))
                     KomunikatSerwisowy(QStringLiteral("Instalacja nowej bazy"));
                 else
                     // the connection that follows fails for want of the file: say why it is missing

@@ -1,5 +1,6 @@
 // The program's entry.
 #include "Aplikacja/Aplikacja.h"
+#include "Baza/Baza.h"
 
 #include <QApplication>
 
@@ -15,5 +16,8 @@ int main(int argc, char *argv[])
     QStringList argumenty = QApplication::arguments();
     if (!argumenty.isEmpty())
         argumenty.removeFirst();
-    return BlokGlowny(aplikacja, argumenty);
+    const int kod = BlokGlowny(aplikacja, argumenty);
+    // a database open given up at start may still wait for its server: the process does not
+    ZakonczProcesPoPorzuconymOtwarciu(kod);
+    return kod;
 }

@@ -7,13 +7,17 @@
 #include "Uslugi/Komunikaty.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <limits>
 
 namespace {
@@ -77,6 +81,8 @@ private slots:
     void transakcje();
     void przygotowaneInstrukcje();
     void przygotowaneAZmianySchematu();
+    void przygotowaneMajaWiek_data();
+    void przygotowaneMajaWiek();
     void zdarzeniaWJednymProcesie();
     void dwaProcesyNaJednymPliku();
     void archiwizacjaIOdtworzenie();
@@ -744,6 +750,138 @@ void TstBaza::przygotowaneAZmianySchematu()
     zwieksz();
     Zapytanie::BezczynnoscPamieciMs = bezczynnosc;
     sprawdz(10, 1108);
+}
+
+// A workstation that never pauses: its statements, the one a query holds and runs every moment
+// with the parameter set once, the one taken from the attachment's memory every moment and the
+// one a query prepared once and keeps unused, are all prepared afresh within their age. So
+// another attachment's new trigger body (as a schema upgrade replaces it) runs in its updates a
+// moment later, and another attachment's DROP INDEX ends while the work goes on, without an
+// error to the work.
+void TstBaza::przygotowaneMajaWiek_data()
+{
+    QTest::addColumn<QString>("serwer"); // host/port, empty: the embedded engine
+    QTest::newRow("lokalna") << QString();
+    if (!qEnvironmentVariableIsEmpty("QX_TEST_FB_SERVER") && !qEnvironmentVariableIsEmpty("QX_TEST_FB_DIR"))
+        QTest::newRow("serwer") << qEnvironmentVariable("QX_TEST_FB_SERVER");
+}
+
+void TstBaza::przygotowaneMajaWiek()
+{
+    QFETCH(QString, serwer);
+    TymczasowyKatalog katalog;
+    QString lokalizacja = katalog.sciezka(QStringLiteral("wiek.fdb"));
+    if (!serwer.isEmpty()) {
+        lokalizacja = serwer + QStringLiteral(":") + qEnvironmentVariable("QX_TEST_FB_DIR")
+                      + QStringLiteral("/wiek-%1.fdb").arg(QCoreApplication::applicationPid());
+        QFile::remove(lokalizacja.mid(serwer.size() + 1));
+    }
+    Baza::Utworz(lokalizacja);
+    const auto sprzatanie = qScopeGuard([&] {
+        if (!serwer.isEmpty())
+            QFile::remove(lokalizacja.mid(serwer.size() + 1));
+    });
+    const int wiek = Zapytanie::WiekInstrukcjiMs;
+    Zapytanie::WiekInstrukcjiMs = 1000;
+    const auto przywroc = qScopeGuard([wiek] { Zapytanie::WiekInstrukcjiMs = wiek; });
+
+    Baza a;
+    a.Polacz(lokalizacja);
+    a.WykonajSkrypt(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, K INTEGER, F INTEGER, G INTEGER);\n"
+                                   "CREATE INDEX IX_T_K ON T (K);\n"
+                                   "INSERT INTO T VALUES (1, 10, 0, 0);\nINSERT INTO T VALUES (2, 20, 0, 0);\n"
+                                   "SET TERM ^ ;\nCREATE TRIGGER T_BU FOR T ACTIVE BEFORE UPDATE POSITION 0 AS "
+                                   "BEGIN NEW.G = OLD.G + 1; END^\nSET TERM ; ^\n"));
+    Transakcja ta(a, {}, false);
+    Zapytanie trzymana(ta, QStringLiteral("UPDATE T SET F = F + 1 WHERE K = :K"));
+    trzymana.UstawInt(QStringLiteral("K"), 10);
+    Zapytanie nieuzywana(ta, QStringLiteral("SELECT ID FROM T WHERE K = :K"));
+    nieuzywana.Przygotuj();
+    int krokow = 0;
+    const auto krok = [&] {
+        ta.Start();
+        trzymana.Wykonaj();
+        QCOMPARE(trzymana.LiczbaZmienionych(), 1);
+        Zapytanie z(ta, QStringLiteral("UPDATE T SET F = F + 1 WHERE K = :K"));
+        z.UstawInt(QStringLiteral("K"), 20);
+        z.Wykonaj();
+        ta.Commit();
+        ++krokow;
+    };
+    const auto wiersz = [&](int id) {
+        Transakcja t(a, OpcjeTransakcji::TylkoOdczyt());
+        Zapytanie q(t, QStringLiteral("SELECT F, G FROM T WHERE ID = :ID"));
+        q.UstawInt(QStringLiteral("ID"), id);
+        q.Otworz();
+        return QPair<int, int>(q.Int(0), q.Int(1));
+    };
+    for (int i = 0; i < 3; ++i) {
+        krok();
+        QTest::qWait(200);
+    }
+
+    QCOMPARE(wiersz(1).second, 3);
+
+    // another workstation replaces the trigger, while this one goes on working every 200 ms
+    {
+        Baza b;
+        b.Polacz(lokalizacja);
+        b.WykonajSkrypt(QStringLiteral("SET TERM ^ ;\nCREATE OR ALTER TRIGGER T_BU FOR T ACTIVE BEFORE UPDATE POSITION 0 "
+                                       "AS BEGIN NEW.G = OLD.G + 1000; END^\nSET TERM ; ^\n"));
+    }
+    QElapsedTimer czas;
+    czas.start();
+    while ((wiersz(1).second < 1000 || wiersz(2).second < 1000) && czas.elapsed() < 8000) {
+        krok();
+        QTest::qWait(200);
+    }
+    QVERIFY2(wiersz(1).second >= 1000 && wiersz(2).second >= 1000, "the new trigger never ran in the updates");
+    // the held query's parameter outlived its statement
+    QCOMPARE(wiersz(1).first, krokow);
+    QCOMPARE(wiersz(2).first, krokow);
+
+    // another workstation drops an index the statements use, while the work goes on without a
+    // pause: the drop gets through, and a statement prepared a moment before it runs all the same
+    std::atomic_bool koniec{false};
+    QString blad;
+    QElapsedTimer czasDrop;
+    czasDrop.start();
+    qint64 trwalDrop = -1;
+    std::thread drop([&] {
+        try {
+            Baza b;
+            b.Polacz(lokalizacja);
+            b.WykonajDDL(QStringLiteral("DROP INDEX IX_T_K"));
+        } catch (const BladBazy &e) {
+            blad = e.komunikat();
+        }
+        trwalDrop = czasDrop.elapsed();
+        koniec = true;
+    });
+    QString bladPracy;
+    while (!koniec && czasDrop.elapsed() < 15000) {
+        try {
+            krok();
+        } catch (const BladBazy &e) {
+            bladPracy = e.komunikat();
+            break;
+        }
+        QTest::qWait(1); // busy, as a bulk posting is
+    }
+    const bool skonczyl = koniec;
+    if (!skonczyl) {
+        // a pause in the work lets it end, so that the thread can be joined
+        nieuzywana.UstawSQL(QString());
+        trzymana.UstawSQL(QString());
+        a.ZwolnijPrzygotowane();
+    }
+    drop.join();
+    QVERIFY2(bladPracy.isEmpty(), qPrintable(bladPracy));
+    QVERIFY2(skonczyl, "DROP INDEX waited for the whole work");
+    QVERIFY2(blad.isEmpty(), qPrintable(blad));
+    QVERIFY2(trwalDrop < 8000, qPrintable(QString::number(trwalDrop)));
+    krok();
+    QCOMPARE(wiersz(1).first, krokow);
 }
 
 // An event posted by a committed transaction of another attachment arrives once on the main

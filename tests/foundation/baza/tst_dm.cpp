@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
 
@@ -119,6 +120,9 @@ private slots:
                                       << "/home/jan/.local/share/Brevant/Quorvex/Dane/qx.fdb";
         QTest::newRow("folder Linux z /") << "/srv/quorvex/" << "/srv/quorvex/qx.fdb";
         QTest::newRow("serwer z portem") << "127.0.0.1/3050:/var/lib/qx" << "127.0.0.1/3050:/var/lib/qx/qx.fdb";
+        // the first line of fnet.cfg as an editor left it: the blanks are no part of the name
+        QTest::newRow("plik, odstęp na końcu") << "srv:/bazy/x.fdb \t" << "srv:/bazy/x.fdb";
+        QTest::newRow("folder, odstęp na końcu") << "srv:/bazy " << "srv:/bazy/qx.fdb";
     }
     void nazwaBazy()
     {
@@ -127,15 +131,16 @@ private slots:
         QCOMPARE(NazwaBazyDanych(lokalizacja), nazwa);
     }
 
+    // The message names the file that was opened, as written.
     void komunikatPolaczenia()
     {
-        QCOMPARE(KomunikatPolaczeniaBazy(QStringLiteral("srv:/bazy/qx.fdb")),
-                 QStringLiteral("Połączenie z bazą (srv:/bazy/qx.fdb/qx.fdb) zakończone niepowodzeniem."));
-        QCOMPARE(KomunikatPolaczeniaBazy(QStringLiteral("/home/u/Dane"), QStringLiteral("Przyczyna.")),
+        QCOMPARE(KomunikatPolaczeniaBazy(NazwaBazyDanych(QStringLiteral("srv:/bazy/qx.fdb"))),
+                 QStringLiteral("Połączenie z bazą (srv:/bazy/qx.fdb) zakończone niepowodzeniem."));
+        QCOMPARE(KomunikatPolaczeniaBazy(NazwaBazyDanych(QStringLiteral("/home/u/Dane")), QStringLiteral("Przyczyna.")),
                  QStringLiteral("Połączenie z bazą (/home/u/Dane/qx.fdb) zakończone niepowodzeniem.\r\nPrzyczyna."));
     }
 
-    // A location that cannot be opened: the message (the location as written + "/qx.fdb"), then
+    // A location that cannot be opened: the message (the database's name as written), then
     // the cause in Polish and the engine's text as a detail; no data module, and no event-log
     // line at all.
     void nieudanePolaczenie_data()
@@ -146,9 +151,10 @@ private slots:
         QTest::newRow("nie baza") << QStringLiteral("smieci")
                                   << QStringLiteral("Wskazany plik nie jest bazą danych programu albo pochodzi z "
                                                     "niezgodnej wersji serwera bazy danych.");
-        QTest::newRow("serwer nie odpowiada")
+        QTest::newRow("serwer odmawia połączenia")
             << QStringLiteral("127.0.0.1/1:/bazy/qx.fdb")
-            << QStringLiteral("Nie można połączyć się z serwerem bazy danych albo połączenie zostało przerwane.");
+            << QStringLiteral("Serwer bazy danych odmówił połączenia: na wskazanym komputerze i porcie nie działa "
+                              "serwer Firebird albo połączenie blokuje zapora sieciowa.");
     }
     void nieudanePolaczenie()
     {
@@ -167,8 +173,8 @@ private slots:
         QCOMPARE(k.ile(), 1);
         const QStringList linie = k.ostatni().tekst.split(QStringLiteral("\r\n"));
         QCOMPARE(linie.size(), 3);
-        QCOMPARE(linie.at(0), QStringLiteral("Połączenie z bazą (") + lokalizacja
-                                  + QStringLiteral("/qx.fdb) zakończone niepowodzeniem."));
+        QCOMPARE(linie.at(0), QStringLiteral("Połączenie z bazą (") + NazwaBazyDanych(lokalizacja)
+                                  + QStringLiteral(") zakończone niepowodzeniem."));
         QCOMPARE(linie.at(1), przyczyna);
         QVERIFY2(linie.at(2).startsWith(QStringLiteral("Szczegóły: ")), qPrintable(linie.at(2)));
         QVERIFY(linie.at(2).size() <= 11 + DlugoscSzczegolow);
@@ -464,6 +470,94 @@ private slots:
         QVERIFY(ZCp1250(CzytajPlik(folder->sciezka(QStringLiteral("drugi/Proglog.txt"))))
                     .contains(QStringLiteral("zamknięcie bazy danych")));
         QCOMPARE(k.ile(), 0);
+    }
+
+    // The engine's folders of the program lie in the user's own runtime folder, not at a name of
+    // the shared temporary folder: folders that another user made there first (open to all)
+    // change nothing, two processes still share the local database, and a folder of the
+    // user's own that others could enter is closed to them.
+    void folderSilnikaWlasny()
+    {
+        TestowaBaza tb;
+        const QString tmp = folder->sciezka(QStringLiteral("tmp"));
+        const QString runtime = folder->sciezka(QStringLiteral("runtime"));
+        QDir().mkpath(runtime + QStringLiteral("/quorvexia/firebird"));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(::chmod(QFile::encodeName(runtime + QStringLiteral("/quorvexia/firebird")).constData(), 0755) == 0);
+        const QString uid = QString::number(::geteuid());
+        for (const QString &obcy : {QStringLiteral("/qx-firebird-"), QStringLiteral("/qx-firebird-lock-")}) {
+            const QByteArray f = QFile::encodeName(tmp + obcy + uid);
+            QVERIFY(QDir().mkpath(tmp + obcy + uid));
+            QVERIFY(::chmod(f.constData(), 0777) == 0);
+            if (::geteuid() == 0)
+                QVERIFY(::chown(f.constData(), 65534, 65534) == 0);
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.remove(QStringLiteral("FIREBIRD"));
+        env.remove(QStringLiteral("FIREBIRD_LOCK"));
+
+        QList<QProcess *> procesy;
+        QStringList bledy;
+        for (int i = 0; i < 2; ++i) {
+            auto *p = new QProcess(this);
+            procesy << p;
+            const QString dane = folder->sciezka(QStringLiteral("proces%1").arg(i));
+            QDir().mkpath(dane);
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PROCES_POMOCNICZY), tb.katalog(), dane});
+            QVERIFY(p->waitForStarted(10000));
+            QByteArray wyjscie;
+            while (!wyjscie.contains("OTWARTA") && p->state() == QProcess::Running && p->waitForReadyRead(20000))
+                wyjscie += p->readAllStandardOutput();
+            bledy << QString::fromUtf8(p->readAllStandardError());
+            QVERIFY2(wyjscie.contains("OTWARTA"), qPrintable(bledy.join(QStringLiteral("\n"))));
+        }
+        for (QProcess *p : procesy) {
+            p->write("KONIEC\n");
+            p->closeWriteChannel();
+            QVERIFY(p->waitForFinished(20000));
+            QCOMPARE(p->exitCode(), 0);
+            bledy << QString::fromUtf8(p->readAllStandardError());
+        }
+        QVERIFY2(!bledy.join(QString()).contains(QStringLiteral("silnika")), qPrintable(bledy.join(QString())));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(runtime + QStringLiteral("/quorvexia/firebird")).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        QVERIFY(QFileInfo::exists(runtime + QStringLiteral("/quorvexia/firebird/firebird.conf")));
+    }
+
+    // A folder of the engine that is not the user's own (here a link put in its place) is not
+    // used, and the user is told which folder and why.
+    void folderSilnikaObcy()
+    {
+        TestowaBaza tb;
+        const QString runtime = folder->sciezka(QStringLiteral("runtime"));
+        const QString cudzy = folder->sciezka(QStringLiteral("cudzy"));
+        QDir().mkpath(runtime + QStringLiteral("/quorvexia"));
+        QDir().mkpath(cudzy);
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::link(cudzy, runtime + QStringLiteral("/quorvexia/firebird")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.remove(QStringLiteral("FIREBIRD"));
+        QProcess p;
+        const QString dane = folder->sciezka(QStringLiteral("proces"));
+        QDir().mkpath(dane);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PROCES_POMOCNICZY), tb.katalog(), dane});
+        QVERIFY(p.waitForStarted(10000));
+        p.write("KONIEC\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        const QString bledy = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(bledy.contains(QStringLiteral("Nie udało się przygotować folderu silnika bazy danych ") + runtime
+                                + QStringLiteral("/quorvexia/firebird: w jego miejscu jest plik lub dowiązanie, nie "
+                                                 "folder.\r\nBaza danych na tym komputerze może być wtedy otwarta "
+                                                 "tylko w jednym oknie programu naraz.")),
+                 qPrintable(bledy));
+        QVERIFY(QDir(cudzy).isEmpty());
     }
 };
 

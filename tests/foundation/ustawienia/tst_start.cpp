@@ -130,14 +130,16 @@ private slots:
     // that the next start would take for a good one.
     void nieudanaKopiaNieZostawiaBazy()
     {
+        // a file-size limit the program starts under (16 MB), which the template exceeds
+        const qint64 rozmiar = (qint64(16) << 20) + 256 * 1024;
         QDir().mkpath(WspolneDane());
-        ZapiszPlik(prog + "/qx", QByteArray(256 * 1024, 'Q'));
+        ZapiszPlik(prog + "/qx", QByteArray(rozmiar, 'Q'));
         SkryptowaneKomunikaty k;
         struct rlimit przed;
         getrlimit(RLIMIT_FSIZE, &przed);
         auto sygnal = signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = przed;
-        limit.rlim_cur = 64 * 1024;
+        limit.rlim_cur = (rlim_t(16) << 20) + 64 * 1024;
         setrlimit(RLIMIT_FSIZE, &limit);
         const WynikStartu w = InicjalizacjaZmiennych({});
         setrlimit(RLIMIT_FSIZE, &przed);
@@ -155,7 +157,48 @@ private slots:
         k.wyczysc();
         // the next start copies the template whole
         QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
-        QCOMPARE(QFileInfo(WspolneDane() + "/qx.fdb").size(), qint64(256 * 1024));
+        QCOMPARE(QFileInfo(WspolneDane() + "/qx.fdb").size(), rozmiar);
+    }
+
+    // The database made from the template holds the company's books: no more than the
+    // template's read and write permissions, narrowed by the umask, never any for other users
+    // (the umask alone gave 0664 under umask 002). A database of an earlier start that others
+    // may read is closed to them.
+    void uprawnieniaBazy_data()
+    {
+        QTest::addColumn<int>("maska");
+        QTest::addColumn<int>("szablon");
+        QTest::addColumn<int>("baza");
+        QTest::newRow("umask 002, szablon 0664") << 002 << 0664 << 0660;
+        QTest::newRow("umask 002, szablon 0600") << 002 << 0600 << 0600;
+        QTest::newRow("umask 022, szablon 0644") << 022 << 0644 << 0640;
+        QTest::newRow("umask 077, szablon 0660") << 077 << 0660 << 0600;
+        QTest::newRow("umask 002, szablon 0755") << 002 << 0755 << 0640;
+    }
+    void uprawnieniaBazy()
+    {
+        QFETCH(int, maska);
+        QFETCH(int, szablon);
+        QFETCH(int, baza);
+        QDir().mkpath(WspolneDane());
+        ZapiszPlik(prog + "/qx", "SZABLON BAZY");
+        QVERIFY(::chmod(QFile::encodeName(prog + "/qx").constData(), mode_t(szablon)) == 0);
+        const mode_t poprzednia = ::umask(mode_t(maska));
+        SkryptowaneKomunikaty k;
+        const WynikStartu w = InicjalizacjaZmiennych({});
+        ::umask(poprzednia);
+        QCOMPARE(w, WynikStartu::Dalej);
+        QCOMPARE(k.ile(), 0);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(WspolneDane() + "/qx.fdb").constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), baza);
+        QCOMPARE(CzytajPlik(WspolneDane() + "/qx.fdb"), QByteArray("SZABLON BAZY"));
+
+        // an earlier start left it open to everybody: closed to the others, the rest stays
+        QVERIFY(::chmod(QFile::encodeName(WspolneDane() + "/qx.fdb").constData(), 0664) == 0);
+        QCOMPARE(InicjalizacjaZmiennych({}), WynikStartu::Dalej);
+        QVERIFY(::stat(QFile::encodeName(WspolneDane() + "/qx.fdb").constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 0660);
     }
 
     void fnetPustaLiniaToTrybLokalny()

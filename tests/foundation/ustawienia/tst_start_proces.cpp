@@ -130,50 +130,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
     }
 
-    // Under a file-size limit of the session (ulimit -f 0) the program does not vanish: every
-    // write that fails says so in Polish (the database from the template first), the program
-    // ends normally when told, and no temporary file is left behind.
+    // Under a file-size limit of the session (ulimit -f) that the embedded engine cannot work
+    // under, the program does not vanish (a bus error when the engine's lock file cannot grow):
+    // it refuses to start with a Polish message naming the limit, ends normally, writes nothing
+    // and leaves no temporary file. The database, when there is one, stays as it was.
+    void limitRozmiaruPliku_data()
+    {
+        QTest::addColumn<int>("kb");        // ulimit -f
+        QTest::addColumn<bool>("jestBaza"); // a database from an earlier start
+        QTest::addColumn<QString>("limit"); // as the message names it
+        QTest::newRow("0, pierwszy start") << 0 << false << QStringLiteral("0 KB (ulimit -f 0)");
+        QTest::newRow("500 KB, baza jest") << 500 << true << QStringLiteral("500 KB (ulimit -f 500)");
+        QTest::newRow("8 MB, baza jest") << 8192 << true << QStringLiteral("8 MB (ulimit -f 8192)");
+    }
     void limitRozmiaruPliku()
     {
+        QFETCH(int, kb);
+        QFETCH(bool, jestBaza);
+        QFETCH(QString, limit);
         TymczasowyDom dom;
         const QString program = KopiaProgramu(dom.sciezka("prog"));
         QVERIFY(!program.isEmpty());
-        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
-        QProcess p;
-        p.setProcessEnvironment(Srodowisko(dom.sciezka()));
-        p.setChildProcessModifier([] {
-            // as a shell's "ulimit -f 0" leaves it: the signal at its default
+        const QString dane = dom.sciezka(".local/share/Brevant/Quorvex/Dane");
+        QDir().mkpath(dane);
+        if (jestBaza)
+            QVERIFY(QFile::copy(QStringLiteral(QX_PROGRAM_DIR) + "/qx", dane + "/qx.fdb"));
+        const QByteArray przed = jestBaza ? CzytajPlik(dane + "/qx.fdb") : QByteArray();
+        const Wynik w = Uruchom(program, {}, dom.sciezka(), [kb] {
+            // as a shell's "ulimit -f" leaves it: the signal at its default
             ::signal(SIGXFSZ, SIG_DFL);
             struct rlimit l {};
             ::getrlimit(RLIMIT_FSIZE, &l);
-            l.rlim_cur = 0;
+            l.rlim_cur = rlim_t(kb) * 1024;
             ::setrlimit(RLIMIT_FSIZE, &l);
         });
-        p.start(program, {});
-        QVERIFY(p.waitForStarted());
-        QByteArray bledy;
-        QElapsedTimer czas;
-        czas.start();
-        while (!bledy.contains("z szablonu programu") && p.state() == QProcess::Running && czas.elapsed() < 20000) {
-            p.waitForReadyRead(200);
-            bledy += p.readAllStandardError();
-        }
-        QTest::qWait(500); // on to the about box, which waits for the user
-        QVERIFY2(p.state() == QProcess::Running, "the program vanished");
-        p.terminate();
-        QVERIFY(p.waitForFinished(20000));
-        bledy += p.readAllStandardError();
-        const QString tekst = QString::fromUtf8(bledy);
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
-        QVERIFY2(tekst.contains("Nie udało się utworzyć pliku bazy danych"), qPrintable(tekst));
-        QVERIFY2(tekst.contains("plik przekroczyłby dopuszczalny rozmiar"), qPrintable(tekst));
+        QCOMPARE(w.kod, 0);
+        QVERIFY2(w.bledy.contains("BŁĄD !: Ta sesja pozwala zapisywać pliki najwyżej do " + limit + "."),
+                 qPrintable(w.bledy));
+        QVERIFY2(w.bledy.contains("co najmniej 16 MB"), qPrintable(w.bledy));
         QStringList tymczasowe;
         for (QDirIterator it(dom.sciezka(), {"*.tmp"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
              it.hasNext();)
             tymczasowe << it.next();
         QCOMPARE(tymczasowe, QStringList());
-        QVERIFY(!QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Dane/qx.fdb")));
+        QCOMPARE(QFileInfo::exists(dane + "/qx.fdb"), jestBaza);
+        if (jestBaza)
+            QVERIFY(CzytajPlik(dane + "/qx.fdb") == przed);
+        QVERIFY(!QFileInfo::exists(dom.sciezka(".local/share/Brevant/Quorvex/Config.ini")));
+        QVERIFY(!QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
     }
 
     // The end of the session (TERM) closes the program the normal way: the settings read at

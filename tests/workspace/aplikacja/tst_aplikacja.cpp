@@ -5,6 +5,7 @@
 #include "Dialogi/Oprogram.h"
 #include "SkryptowaneKomunikaty.h"
 #include "Ustawienia/Start.h"
+#include "Uslugi/Oczekiwanie.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -12,8 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Throws from its event handler, as a window's slot does when the database refuses a write.
 class Rzucajacy : public QObject
@@ -164,6 +173,67 @@ private slots:
             "Połączenie z bazą (" + dom.sciezka(".local/share/Brevant/Quorvex/Dane")
             + "/qx.fdb) zakończone niepowodzeniem.\r\nPlik bazy danych nie istnieje.\r\nSzczegóły: "));
         QVERIFY(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
+    }
+
+    // A server of fnet.cfg that takes the connection and never answers: after the about box the
+    // wait window names the database; its "Przerwij" ends the start at once with the message,
+    // without a main window, and the settings read are written back.
+    void serwerBezOdpowiedziPrzerwany()
+    {
+        TymczasowyDom dom;
+        const QString prog = dom.sciezka("prog");
+        QDir().mkpath(prog);
+        ZrodloFolderuProgramu = [prog] { return prog; };
+        QDir().mkpath(dom.sciezka(".local/share/Brevant/Quorvex/Dane"));
+        // the silent server: the system takes the connection into the queue, nobody reads it
+        const int gniazdo = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t dl = sizeof a;
+        QVERIFY(::bind(gniazdo, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(gniazdo, 4) == 0
+                && ::getsockname(gniazdo, reinterpret_cast<sockaddr *>(&a), &dl) == 0);
+        const QString nazwa = QStringLiteral("127.0.0.1/%1:/srv/bazy/x.fdb").arg(ntohs(a.sin_port));
+        ZapiszPlik(prog + "/fnet.cfg", nazwa.toUtf8() + "\r\n");
+
+        SkryptowaneKomunikaty k;
+        QString tekstOkna;
+        QElapsedTimer czas;
+        qint64 przerwano = -1;
+        OdpowiadajNaOknaModalne([&](QWidget *okno) {
+            if (auto *o = qobject_cast<TAboutBox *>(okno))
+                o->accept();
+            if (auto *o = qobject_cast<OknoOczekiwania *>(okno); o && o->isVisible() && przerwano < 0) {
+                tekstOkna = o->Label1->text();
+                czas.start();
+                przerwano = 0;
+                o->btnPrzerwij->click();
+            }
+        });
+        bool oknoGlowne = false;
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<TfrmMain *>(w)) {
+                    oknoGlowne = true;
+                    w->close();
+                }
+        });
+        zegar.start(50);
+        const int wynik = BlokGlowny(*qApp, {});
+        const qint64 poPrzerwaniu = czas.isValid() ? czas.elapsed() : -1;
+        ZatrzymajOdpowiadanie();
+        ::close(gniazdo); // the open given up ends with it
+        QCOMPARE(wynik, 0);
+        QVERIFY(!oknoGlowne);
+        QCOMPARE(tekstOkna, "Łączenie z bazą danych\n" + nazwa);
+        QVERIFY2(poPrzerwaniu >= 0 && poPrzerwaniu < 3000, qPrintable(QString::number(poPrzerwaniu)));
+        QCOMPARE(k.ile(), 1);
+        QCOMPARE(k.ostatni().tekst, "Połączenie z bazą (" + nazwa
+                                        + ") zakończone niepowodzeniem.\r\nŁączenie z bazą danych zostało przerwane "
+                                          "przyciskiem „Przerwij”. Program zostanie zamknięty.");
+        QVERIFY(QFileInfo::exists(dom.sciezka("Brevant/Folder roboczy Quorvex/Config.ini")));
+        QTRY_COMPARE_WITH_TIMEOUT(OtwieranieBazy::Porzucone(), 0, 20000);
     }
 };
 
