@@ -7,14 +7,20 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +47,22 @@ int UprawnieniaBazy(const QString &plikBazy)
     if (::stat(QFile::encodeName(plikBazy).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
+}
+
+// The engine's working files in shared memory (the lock table and the monitoring data of a
+// database) are created at 1 MB each (LockMemSize's default) and grown in such steps.
+constexpr rlim_t PamiecRoboczaSilnika = rlim_t(1) << 20;
+
+QString Szczegoly(const QString &tekst)
+{
+    return QStringLiteral("\r\nSzczegóły: ") + tekst;
+}
+
+QString NadalOtwarta(const QString &plik)
+{
+    return QStringLiteral("Plik %1 jest nadal otwarty przez serwer bazy danych (może pracuje z nim inne okno programu "
+                          "lub inne stanowisko).")
+        .arg(QDir::toNativeSeparators(plik));
 }
 
 // The copy of the database kept before it is replaced: no more open than the database.
@@ -107,8 +129,56 @@ QString KomunikatInnychPolaczen()
                           "Proszę zakończyć tam pracę z programem i spróbować ponownie.");
 }
 
+QString PowodLimituRozmiaruPlikow()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= PamiecRoboczaSilnika)
+        return {};
+    return QStringLiteral("programowi wolno zapisywać pliki najwyżej do %1 KB (ograniczenie ulimit -f), a serwer bazy "
+                          "danych potrzebuje na swoje pliki robocze co najmniej %2 KB.")
+        .arg(quint64(limit.rlim_cur / 1024))
+        .arg(quint64(PamiecRoboczaSilnika / 1024));
+}
+
+bool CzekajNaZwolnienieBazy(const QString &plik, int ms)
+{
+    const QByteArray nazwa = QFile::encodeName(plik);
+    QElapsedTimer zegar;
+    zegar.start();
+    for (;;) {
+        const int fd = ::open(nazwa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return true; // missing or not to be examined: the step that uses it says what is wrong
+        // the engine holds a shared flock on a database it has open; closing the probe drops its own
+        const bool zajety = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!zajety)
+            return true;
+        if (zegar.elapsed() >= ms)
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+bool KopiujBaze(const QString &plikBazy, const QString &plik, QString *blad)
+{
+    if (!CzekajNaZwolnienieBazy(plikBazy)) {
+        if (blad)
+            *blad = NadalOtwarta(plikBazy);
+        return false;
+    }
+    // leftovers of copies killed on earlier days (the names carry the day) go first
+    if (const QString koniec = KoniecDowiazan(plik); !koniec.isEmpty())
+        UsunPorzuconePlikiTymczasowe(QFileInfo(koniec).absolutePath(), QStringLiteral("*.kopia"));
+    return KopiujPlikBezpiecznie(plikBazy, plik, blad, true);
+}
+
 void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const WierszDziennika &wiersz)
 {
+    if (const QString limit = PowodLimituRozmiaruPlikow(); !limit.isEmpty())
+        throw BladBazy(QStringLiteral("Pliki robocze serwera bazy danych przekroczyłyby największy rozmiar pliku "
+                                      "dozwolony w systemie: plik archiwum nie został zapisany.")
+                       + Szczegoly(limit));
     // The service writes the temporary file of the routine (locked by this process while it
     // works), which replaces the target only when complete. The leftovers of killed backups
     // of any day in the folder go first (archive names carry their day, so the next backup
@@ -136,6 +206,9 @@ void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const 
 void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const WierszDziennika &wiersz,
                  BlokadaPliku *blokada)
 {
+    if (const QString limit = PowodLimituRozmiaruPlikow(); !limit.isEmpty())
+        throw BladBazy(QStringLiteral("Odtwarzana baza danych przekroczyłaby największy rozmiar pliku dozwolony w systemie.")
+                       + Szczegoly(limit));
     QFile::remove(plikDocelowy);
     OpcjeUslugiBazy opcje;
     opcje.wiersz = wiersz;
@@ -159,10 +232,24 @@ void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const
         QFile::remove(plikDocelowy);
         throw BladBazy(blad);
     }
+    // the restore's and the check's attachments are over only once the engine has closed the file
+    if (!CzekajNaZwolnienieBazy(plikDocelowy)) {
+        if (blokada)
+            blokada->zwolnij();
+        QFile::remove(plikDocelowy);
+        throw BladBazy(NadalOtwarta(plikDocelowy));
+    }
 }
 
 bool SprawdzPlikBazy(const QString &plik, QString *blad)
 {
+    if (const QString limit = PowodLimituRozmiaruPlikow(); !limit.isEmpty()) {
+        if (blad)
+            *blad = QStringLiteral("Nie można sprawdzić pliku bazy danych: pliki robocze serwera bazy danych "
+                                   "przekroczyłyby największy rozmiar pliku dozwolony w systemie.\n")
+                    + plik + Szczegoly(limit);
+        return false;
+    }
     try {
         Baza b;
         b.Polacz(plik);
@@ -188,6 +275,13 @@ bool SprawdzPlikBazy(const QString &plik, QString *blad)
 
 bool ZamienBaze(const QString &plikBazy, const QString &nowy, const QString &kopia, QString *blad)
 {
+    for (const QString &plik : {plikBazy, nowy}) {
+        if (!CzekajNaZwolnienieBazy(plik)) {
+            if (blad)
+                *blad = NadalOtwarta(plik) + QStringLiteral("\nBaza danych nie została zmieniona.");
+            return false;
+        }
+    }
     if (!KopiaBezpieczenstwa(plikBazy, kopia)) {
         if (blad)
             *blad = QStringLiteral("Nie udało się wykonać kopii bezpieczeństwa bazy danych do pliku:\n") + kopia
@@ -240,6 +334,11 @@ bool WczytajBaze(const QString &zrodlo, const QString &plikBazy, QString *blad, 
     QString powod;
     if (!SprawdzPlikBazy(nowy.sciezkaTymczasowa(), &powod))
         return odmowa(powod.replace(nowy.sciezkaTymczasowa(), zrodlo) + QLatin1Char('\n'));
+    // neither the checked copy nor the database may still be open in the engine
+    if (!CzekajNaZwolnienieBazy(nowy.sciezkaTymczasowa()))
+        return odmowa(NadalOtwarta(zrodlo));
+    if (!CzekajNaZwolnienieBazy(plikBazy))
+        return odmowa(NadalOtwarta(plikBazy));
     const QString bezpieczna = PlikKopiiPrzedWczytaniem(plikBazy);
     if (!KopiaBezpieczenstwa(plikBazy, bezpieczna))
         return odmowa(QStringLiteral("Nie udało się wykonać kopii bezpieczeństwa bazy danych do pliku:\n") + bezpieczna);

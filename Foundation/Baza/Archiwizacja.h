@@ -35,14 +35,17 @@ QString KomunikatInnychPolaczen();
 // Backs the database up into `plikArchiwum` through the services API (transactions in limbo
 // left out), the verbose lines to `wiersz`. The backup is written under a temporary name in
 // the target's folder and renamed over the target only when the service reported success; a
-// failure removes the partial file and leaves an earlier backup untouched. Throws BladBazy.
+// failure removes the partial file and leaves an earlier backup untouched. Throws BladBazy (a
+// file-size limit below the engine's needs is refused before the engine starts).
 void ArchiwizujBaze(const QString &plikBazy, const QString &plikArchiwum, const WierszDziennika &wiersz = {});
 
 // Restores a backup into `plikDocelowy`, which must not exist (an old one is removed first),
-// with the WIN1250 repair of metadata texts from older servers; the result is attached once.
-// On any failure the partial file is removed. Throws BladBazy. With `blokada` the restored
-// file is held under it from the end of the restore until the caller releases it, so that a
-// program started meanwhile does not take it for a leftover (UsunPorzuconyPlik).
+// with the WIN1250 repair of metadata texts from older servers; the result is attached once
+// and the call returns once the engine has let go of it. On any failure the partial file is
+// removed. Throws BladBazy (a file-size limit below the engine's needs is refused before the
+// engine starts: PowodLimituRozmiaruPlikow). With `blokada` the restored file is held under it
+// from the end of the restore until the caller releases it, so that a program started
+// meanwhile does not take it for a leftover (UsunPorzuconyPlik).
 void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const WierszDziennika &wiersz = {},
                  BlokadaPliku *blokada = nullptr);
 
@@ -50,13 +53,33 @@ void OdtworzBaze(const QString &plikArchiwum, const QString &plikDocelowy, const
 // otherwise false with a Polish message.
 bool SprawdzPlikBazy(const QString &plik, QString *blad = nullptr);
 
-// Replaces the (disconnected) database by `nowy` from the same folder: first the safety copy
-// `kopia` (which must succeed), then `nowy` is renamed over the database. False with a Polish
-// message when nothing was replaced.
+// How long the steps below wait for the engine to let go of a database file.
+inline constexpr int CzasZwalnianiaBazyMs = 30000;
+// Waits until no database engine, of this process or another, has the file open (the engine
+// holds a lock of its own on every database file it has open). True when the file is free
+// (or missing) within `ms` milliseconds; false while it is still open then. A file that is
+// copied or replaced must be free: a copy of an open database may be torn, and one renamed
+// over the database while the engine still has it would be written to under its new name.
+bool CzekajNaZwolnienieBazy(const QString &plik, int ms = CzasZwalnianiaBazyMs);
+
+// Why the engine cannot work in this process, whose file-size limit (`ulimit -f`) is below
+// what its own working files need (its lock table and monitoring data, 1 MB each, used
+// through a memory map: an engine started under a lower limit is killed by its first access
+// beyond it); empty when the limit allows them.
+QString PowodLimituRozmiaruPlikow();
+
+// Copies the (disconnected) database to `plik` once no engine has it open, no more open than
+// the database; leftovers of copies killed on earlier days in that folder go first. False
+// with a Polish message when nothing was copied.
+bool KopiujBaze(const QString &plikBazy, const QString &plik, QString *blad = nullptr);
+
+// Replaces the (disconnected) database by `nowy` from the same folder once no engine has
+// either open: first the safety copy `kopia` (which must succeed), then `nowy` is renamed
+// over the database. False with a Polish message when nothing was replaced.
 bool ZamienBaze(const QString &plikBazy, const QString &nowy, const QString &kopia, QString *blad = nullptr);
 
 // Loads a copy over the (disconnected) database: the copy goes to a temporary file beside the
-// database, is checked to be a database of the program, the database gets its safety copy
-// (PlikKopiiPrzedWczytaniem, its name to `kopia`) and the checked file is renamed over it.
-// False with a Polish message when nothing was replaced.
+// database, is checked to be a database of the program, and once no engine has either file
+// open the database gets its safety copy (PlikKopiiPrzedWczytaniem, its name to `kopia`) and
+// the checked file is renamed over it. False with a Polish message when nothing was replaced.
 bool WczytajBaze(const QString &zrodlo, const QString &plikBazy, QString *blad = nullptr, QString *kopia = nullptr);

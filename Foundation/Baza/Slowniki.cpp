@@ -3,6 +3,9 @@
 
 #include "Baza/Baza.h"
 #include "Baza/DM.h"
+#include "Uslugi/Narzedzia.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -215,17 +218,15 @@ void OtworzKontrahentowWgFrazy(Zapytanie &q, int idFirma, const QString &fraza)
 {
     // The phrase is passed as a text of its own length, not of the column's: a phrase longer
     // than a column simply matches nothing.
-    q.UstawSQL(QStringLiteral("select * from KONTRAHENT where (Upper(NAZWA1) like cast(:SzukanaFraza as varchar(%1)) "
-                              "or Upper(NAZWA2) like cast(:SzukanaFraza as varchar(%1)) "
-                              "or Upper(MIEJSCOWOSC) like cast(:SzukanaFraza as varchar(%1)) "
-                              "or Upper(NIP) like cast(:SzukanaFraza as varchar(%1)) "
-                              "or Upper(ULICA) like cast(:SzukanaFraza as varchar(%1)) "
-                              "or Upper(INNE) like cast(:SzukanaFraza as varchar(%1))) and (idfirma=:idfirma) "
-                              "order by nazwa1,nazwa2")
-                   .arg(DlugoscFrazy));
+    // "%", "_" and "\" of the phrase are escaped: they are found as typed.
+    const QString zawiera = QStringLiteral(" like cast(:SzukanaFraza as varchar(%1)) escape '\\'").arg(DlugoscFrazy);
+    QStringList warunki;
+    for (const char *kolumna : {"NAZWA1", "NAZWA2", "MIEJSCOWOSC", "NIP", "ULICA", "INNE"})
+        warunki << QStringLiteral("Upper(%1)").arg(QLatin1String(kolumna)) + zawiera;
+    q.UstawSQL(S("select * from KONTRAHENT where (") + warunki.join(S(" or ")) +
+               S(") and (idfirma=:idfirma) order by nazwa1,nazwa2"));
     q.UstawInt(QStringLiteral("idfirma"), idFirma);
-    q.UstawTekst(QStringLiteral("SzukanaFraza"),
-                 QLatin1Char('%') + DoWin1250(fraza.toUpper()).left(DlugoscFrazy - 2) + QLatin1Char('%'));
+    q.UstawTekst(QStringLiteral("SzukanaFraza"), WzorzecZawieraniaLike(DoWin1250(fraza.toUpper()), DlugoscFrazy));
     q.Otworz();
 }
 

@@ -89,7 +89,8 @@ struct DaneAdresowe
 // The contractors of the company by name.
 void OtworzListeKontrahentow(Zapytanie &q, int idFirma);
 // The contractors of the company whose name lines, town, NIP, street or other data contain the
-// phrase in any letter case (an empty phrase: all of them), by name.
+// phrase in any letter case, its "%", "_" and "\" as typed (an empty phrase: all of them), by
+// name.
 void OtworzKontrahentowWgFrazy(Zapytanie &q, int idFirma, const QString &fraza);
 // Failures: NiepoprawnyZapis.
 WynikZapisu DodajKontrahenta(Transakcja &tr, int idFirma, const DaneAdresowe &d);

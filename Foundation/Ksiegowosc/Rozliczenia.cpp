@@ -5,6 +5,7 @@
 #include "Ksiegowosc/Dokumenty.h"
 #include "Ksiegowosc/OpisOperacji.h"
 #include "Ksiegowosc/Zapisy.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
@@ -526,7 +527,7 @@ QVector<OperacjaDoRozliczenia> OperacjeDoRozliczenia(int idRachunkiWal, int idFi
     if (filtr == FiltrOperacji::Kontrahent)
         sql += S(" AND R.IDKONTRAHENT = :IDKONTRAHENT");
     else if (filtr == FiltrOperacji::MT940)
-        sql += S(" AND UPPER(R.KONTRAH_MT COLLATE PXW_PLK) LIKE :KONTRAH_MT");
+        sql += S(" AND UPPER(R.KONTRAH_MT COLLATE PXW_PLK) LIKE CAST(:KONTRAH_MT AS VARCHAR(250)) ESCAPE '\\'");
     sql += S(" ORDER BY R.DATA, R.IDRACHUNEK");
 
     JednostkaPracy j(tr, OpcjeTransakcji::TylkoOdczyt());
@@ -536,7 +537,7 @@ QVector<OperacjaDoRozliczenia> OperacjeDoRozliczenia(int idRachunkiWal, int idFi
     if (filtr == FiltrOperacji::Kontrahent)
         q.UstawInt(S("IDKONTRAHENT"), idKontrahent);
     else if (filtr == FiltrOperacji::MT940)
-        q.UstawTekst(S("KONTRAH_MT"), QLatin1Char('%') + tekstMT.trimmed().toUpper() + QLatin1Char('%'));
+        q.UstawTekst(S("KONTRAH_MT"), WzorzecZawieraniaLike(tekstMT.trimmed().toUpper(), 250));
     QVector<OperacjaDoRozliczenia> wynik;
     for (q.Otworz(); !q.Eof(); q.Nastepny()) {
         OperacjaDoRozliczenia o;

@@ -214,7 +214,7 @@ struct OperacjaDoRozliczenia
 // The posted operations of the account and company not created for a settlement, not a
 // transfer, on the side of the status (0: deposits, 1: withdrawals) and not fully used, ordered
 // by date and id; filtered by the contractor or by the MT940 name containing the text (trimmed,
-// upper case, Polish letters included; % and _ act as wildcards).
+// upper case, Polish letters included; % and _ are found as typed).
 QVector<OperacjaDoRozliczenia> OperacjeDoRozliczenia(int idRachunkiWal, int idFirma, int status, FiltrOperacji filtr,
                                                      int idKontrahent, const QString &tekstMT,
                                                      Transakcja *tr = nullptr);

@@ -5,6 +5,7 @@
 #include "Baza/DM.h"
 #include "Ksiegowosc/BlokadaRachunku.h"
 #include "Uslugi/Komunikaty.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/ZapisPliku.h"
 #include "Uslugi/Pieniadze.h"
 #include "Ustawienia/Zmienne.h"
@@ -700,7 +701,8 @@ void OtworzLogZmianyKursu()
 
 void WpiszLogZmianyKursu(const QString &wiersz)
 {
-    PiszWiersze({wiersz});
+    // the line holds the operation's label as typed: a line break in it is shown, not written
+    PiszWiersze({ZnakiSterujaceWidoczne(wiersz)});
 }
 
 void ZamknijLogZmianyKursu()

@@ -162,9 +162,10 @@ private:
 QString PlikLoguZmianyKursu();
 // Creates or empties the file and writes the header; the file stays open.
 void OtworzLogZmianyKursu();
-// Writes the text as one line (the caller builds the 82-character line). A failed write (a
-// full disk) throws once with a Polish message and leaves the file with whole lines only;
-// the rest of the run then writes nothing more into the log.
+// Writes the text as one line (the caller builds the 82-character line; its control characters
+// are written out visibly, ZnakiSterujaceWidoczne). A failed write (a full disk) throws once
+// with a Polish message and leaves the file with whole lines only; the rest of the run then
+// writes nothing more into the log.
 void WpiszLogZmianyKursu(const QString &wiersz);
 // Writes the footer and closes the file (closed even when the footer cannot be written).
 void ZamknijLogZmianyKursu();

@@ -1,6 +1,7 @@
 #include "Raporty/Zestawienia.h"
 
 #include "Ksiegowosc/Przelewy.h"
+#include "Uslugi/Narzedzia.h"
 #include "Uslugi/Pieniadze.h"
 #include "Baza/Wyszukiwanie.h"
 #include "Ustawienia/Zmienne.h"
@@ -287,7 +288,7 @@ QString SqlWyciagu(const OpcjeWyciagu &o)
         if (o.idKontrahent > 0)
             sql += QStringLiteral(" rachunek.idkontrahent=:idkontrahent and ");
         if (!o.frazaOpisu.trimmed().isEmpty())
-            sql += QStringLiteral(" OPIS like cast(:SzukanaFraza as varchar(%1)) and ").arg(DlugoscFrazy);
+            sql += QStringLiteral(" OPIS like cast(:SzukanaFraza as varchar(%1)) escape '\\' and ").arg(DlugoscFrazy);
         if (o.rodzajOperacji == QLatin1String("WPL"))
             sql += QStringLiteral(" DEBET>:WartoscOd and DEBET<=:WartoscDO and ");
         else if (o.rodzajOperacji == QLatin1String("WYP"))
@@ -308,11 +309,10 @@ void PrzygotujWyciag(Zapytanie &q, const OpcjeWyciagu &o, int idRachunkiWal, int
     if (q.JestParametr(QStringLiteral("idkontrahent")))
         q.UstawInt(QStringLiteral("idkontrahent"), o.idKontrahent);
     if (q.JestParametr(QStringLiteral("SzukanaFraza"))) {
-        const QString fraza = o.frazaOpisu.trimmed();
+        bool obciety = false;
+        const QString wzorzec = WzorzecZawieraniaLike(o.frazaOpisu.trimmed(), DlugoscFrazy, &obciety);
         // a phrase longer than the parameter cannot match a description: bind one that never does
-        q.UstawTekst(QStringLiteral("SzukanaFraza"),
-                     fraza.size() > DlugoscFrazy - 2 ? QString(DlugoscFrazy, QLatin1Char('_'))
-                                                     : QLatin1Char('%') + fraza + QLatin1Char('%'));
+        q.UstawTekst(QStringLiteral("SzukanaFraza"), obciety ? QString(DlugoscFrazy, QLatin1Char('_')) : wzorzec);
     }
     if (q.JestParametr(QStringLiteral("WartoscOd"))) {
         q.UstawKwote(QStringLiteral("WartoscOd"), o.wartoscOd);

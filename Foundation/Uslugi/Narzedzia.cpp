@@ -78,6 +78,58 @@ QString Wyrownaj(const QString &tekst, QChar wyrownanie, int szerokosc, const QS
     return dotychczasowy;
 }
 
+QString ZnakiSterujaceWidoczne(const QString &tekst)
+{
+    QString wynik;
+    wynik.reserve(tekst.size());
+    for (const QChar c : tekst) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u != 0x7F && !(u >= 0x80 && u < 0xA0) && u != 0x2028 && u != 0x2029) {
+            wynik += c;
+            continue;
+        }
+        switch (u) {
+        case u'\r':
+            wynik += QLatin1String("\\r");
+            break;
+        case u'\n':
+            wynik += QLatin1String("\\n");
+            break;
+        case u'\t':
+            wynik += QLatin1String("\\t");
+            break;
+        default: {
+            const QString hex = QString::number(u, 16).toUpper();
+            wynik += u < 0x100 ? QLatin1String("\\x") + hex.rightJustified(2, QLatin1Char('0'))
+                               : QLatin1String("\\u") + hex.rightJustified(4, QLatin1Char('0'));
+        }
+        }
+    }
+    return wynik;
+}
+
+QString WzorzecZawieraniaLike(const QString &tekst, int dlugosc, bool *obciety)
+{
+    QString wynik(QLatin1Char('%'));
+    bool ciecie = false;
+    const int miejsce = dlugosc - 1; // the closing '%'
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        QString znak(tekst.at(i));
+        if (tekst.at(i).isHighSurrogate() && i + 1 < tekst.size() && tekst.at(i + 1).isLowSurrogate())
+            znak += tekst.at(++i);
+        else if (znak.at(0) == QLatin1Char('%') || znak.at(0) == QLatin1Char('_') || znak.at(0) == ZnakUcieczkiLike)
+            znak.prepend(ZnakUcieczkiLike);
+        if (wynik.size() + znak.size() > miejsce) {
+            ciecie = true;
+            break;
+        }
+        wynik += znak;
+    }
+    if (obciety)
+        *obciety = ciecie;
+    return wynik + QLatin1Char('%');
+}
+
 QString LiczbaZZerami(int liczba, int szerokosc)
 {
     const QString t = QString::number(liczba);

@@ -35,6 +35,19 @@ bool LiteraLubCyfra(QChar znak);
 // occur; 0 for an empty text.
 int PozycjaOdKonca(QChar igla, const QString &tekst);
 
+// The text with its control characters (C0, DEL, C1, the Unicode line and paragraph
+// separators) written out visibly: "\r", "\n", "\t", the others "\xHH" or "\uHHHH". A value
+// that goes into one line of a log can then never end that line or start a forged one.
+QString ZnakiSterujaceWidoczne(const QString &tekst);
+
+// The escape character of WzorzecZawieraniaLike: the statement says `LIKE :X ESCAPE '\'`.
+inline constexpr QChar ZnakUcieczkiLike = QLatin1Char('\\');
+// The LIKE pattern of the values that hold the text as typed: "%" + the text with '%', '_' and
+// the escape character each preceded by the escape character + "%", for `LIKE :X ESCAPE '\'`.
+// The pattern has at most `dlugosc` characters (the parameter's length): a longer text is cut
+// at a whole character, never between an escape and what it escapes, and `obciety` says so.
+QString WzorzecZawieraniaLike(const QString &tekst, int dlugosc, bool *obciety = nullptr);
+
 // A long name split into two lines of at most 40 characters; `reszta` holds the first
 // 4 characters that did not fit (empty when the name fitted).
 struct PodzialNazwy

@@ -507,7 +507,14 @@ bool UsunPorzuconyPlik(const QString &sciezka, int sekundySpokoju)
         return false;
     bool usuniety = false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::time(nullptr) - st.st_mtime >= sekundySpokoju
+    // The file's time stamp is taken from the fine clock (Linux 6.13 and later), which runs up to
+    // a tick ahead of the seconds time() tells: a file written a moment ago may seem written in
+    // the next second. Its age is measured on the fine clock too.
+    struct timespec teraz {};
+    const bool zbadany = ::fstat(fd, &st) == 0 && ::clock_gettime(CLOCK_REALTIME, &teraz) == 0;
+    const qint64 wiekNs = (qint64(teraz.tv_sec) - qint64(st.st_mtim.tv_sec)) * 1000000000LL
+                          + (qint64(teraz.tv_nsec) - qint64(st.st_mtim.tv_nsec));
+    if (zbadany && S_ISREG(st.st_mode) && wiekNs >= qint64(sekundySpokoju) * 1000000000LL
         // the database engine locks a database it has open with flock, the program's own
         // writers with an open file description lock: both must be free
         && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && Zablokuj(fd) == Blokada::Wzieta && TenSamPlik(fd, sciezka))

@@ -76,11 +76,14 @@ void ZapiszLogProgramu(const QString &zdarzenie, const QString &drugi, const QSt
         if (!QFileInfo::exists(log))
             QDir().mkpath(FolderDanych);
 
+        // every value is one line's part: a line break typed into a document number (or any
+        // other control character) is written out visibly, never as a line of its own
         const QDateTime teraz = QDateTime::currentDateTime();
         const QString wiersz = teraz.date().toString(QLatin1String(FormatDaty)) + QLatin1Char(' ')
-            + teraz.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + zdarzenie
-            + QLatin1Char(' ') + drugi + QLatin1Char(' ') + trzeci + QLatin1String(" (")
-            + NazwaKomputera() + QLatin1String(") {") + WersjaProgramu + QLatin1Char('}');
+            + teraz.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + ZnakiSterujaceWidoczne(zdarzenie)
+            + QLatin1Char(' ') + ZnakiSterujaceWidoczne(drugi) + QLatin1Char(' ') + ZnakiSterujaceWidoczne(trzeci)
+            + QLatin1String(" (") + ZnakiSterujaceWidoczne(NazwaKomputera()) + QLatin1String(") {")
+            + ZnakiSterujaceWidoczne(WersjaProgramu) + QLatin1Char('}');
         if (!DopiszDoPliku(log, WierszeCp1250({wiersz})))
             return;
 

@@ -9,9 +9,11 @@
 
 // Appends one line to the event log:
 //   date time event second third (computer) {version}
-// each item followed by one blank except the last, cp1250, ended by CR LF. Above 200000 bytes
-// the log first becomes Proglog2.txt. The log is best effort: a log that cannot be written
-// is skipped silently, nothing is thrown and nothing is shown.
+// each item followed by one blank except the last, cp1250, ended by CR LF. Control characters
+// of the values are written out visibly (ZnakiSterujaceWidoczne: "\n" for a line break), so
+// one event is always one line. Above 200000 bytes the log first becomes Proglog2.txt. The
+// log is best effort: a log that cannot be written is skipped silently, nothing is thrown and
+// nothing is shown.
 void ZapiszLogProgramu(const QString &zdarzenie, const QString &drugi = QString(),
                        const QString &trzeci = QString());
 

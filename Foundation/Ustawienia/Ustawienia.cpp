@@ -1,8 +1,10 @@
 #include "Ustawienia/Ustawienia.h"
 
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/Komunikaty.h"
 #include "Uslugi/Narzedzia.h"
 #include "Uslugi/ZapisPliku.h"
+#include "Ustawienia/DziennikProgramu.h"
 #include "Ustawienia/PlikIni.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -16,6 +18,11 @@
 #include <QtEndian>
 
 #include <array>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,9 +115,29 @@ QByteArray HasloDoPliku(const QString &haslo)
     return SkrotHasla(haslo).toLatin1();
 }
 
+// The old reversible form of a password read from the file goes from it at once: anyone who
+// reads the file could decode it. Only that line changes; a failure is said to the user (the
+// next write of the settings tries again).
+void ZastapStareHaslo(PlikIni &ini, const Klucz &k)
+{
+    QString &haslo = *static_cast<QString *>(k.zmienna);
+    const QString skrot = SkrotHasla(haslo);
+    ini.zapiszBajty(SekcjaUstawien, QString::fromLatin1(k.nazwa), skrot.toLatin1());
+    QString blad;
+    if (ini.zapisz(&blad)) {
+        haslo = skrot;
+        return;
+    }
+    KomunikatOstrzezenie(QStringLiteral("Hasło wejścia do programu jest zapisane w pliku %1 w dawnej postaci, którą "
+                                        "da się odczytać, i nie udało się zapisać go w nowej, bezpiecznej postaci.\r\n")
+                             .arg(QDir::toNativeSeparators(ini.sciezka()))
+                         + blad + QStringLiteral("\r\nProgram spróbuje ponownie przy zakończeniu pracy."));
+}
+
 QString Czytaj(const QString &sciezka, const Klucz *klucze, size_t ile)
 {
-    const PlikIni ini(sciezka);
+    PlikIni ini(sciezka);
+    const Klucz *stareHaslo = nullptr;
     for (size_t i = 0; i < ile; ++i) {
         const Klucz &k = klucze[i];
         const QString nazwa = QString::fromLatin1(k.nazwa);
@@ -124,14 +151,20 @@ QString Czytaj(const QString &sciezka, const Klucz *klucze, size_t ile)
         case Klucz::Tekst:
             *static_cast<QString *>(k.zmienna) = ini.czytajTekst(SekcjaUstawien, nazwa);
             break;
-        case Klucz::Haslo:
-            *static_cast<QString *>(k.zmienna) = HasloZPliku(ini.czytajBajty(SekcjaUstawien, nazwa));
+        case Klucz::Haslo: {
+            const QByteArray zapisane = ini.czytajBajty(SekcjaUstawien, nazwa);
+            *static_cast<QString *>(k.zmienna) = HasloZPliku(zapisane);
+            if (!zapisane.startsWith(ZnacznikSkrotuHasla) && !PustyPoPrzycieciu(zapisane))
+                stareHaslo = &k;
             break;
+        }
         case Klucz::TylkoZapis:
             *static_cast<bool *>(k.zmienna) = false;
             break;
         }
     }
+    if (stareHaslo)
+        ZastapStareHaslo(ini, *stareHaslo);
     return ini.powodNieczytelnosci();
 }
 
@@ -181,10 +214,30 @@ QByteArray SkrotZSola(const QString &jawne, const QByteArray &sol)
     return Pbkdf2Sha256(jawne.toUpper().toUtf8(), sol, IteracjeSkrotu, DlugoscSkrotu);
 }
 
-// Key of the day's master code; part of the program, never written anywhere.
-const QByteArray KluczKoduAwaryjnego = QByteArrayLiteral(
-    "\x5b\xc1\x0e\x93\x27\xd4\x6a\xf8\x31\x8e\x4c\xb7\x02\x9d\xe5\x70"
-    "\x1f\xa6\x58\xcb\x84\x3d\xf2\x69\x0c\xbe\x47\x95\xd8\x23\x7a\xe1");
+// Where the key of the master code is read from, and whose it must be (the tests point it
+// elsewhere).
+struct ZrodloKlucza
+{
+    QString plik = QString::fromLatin1(PlikKluczaKoduAwaryjnego);
+    uint wlasciciel = 0;
+};
+
+ZrodloKlucza &Zrodlo()
+{
+    static ZrodloKlucza zrodlo;
+    return zrodlo;
+}
+
+constexpr int NajkrotszyKlucz = 32;
+constexpr qint64 NajdluzszyPlikKlucza = 4096;
+
+QString KodZKlucza(const QByteArray &klucz, const QDate &dzien)
+{
+    const QByteArray mac = QMessageAuthenticationCode::hash(dzien.toString(QStringLiteral("yyyy-MM-dd")).toLatin1(),
+                                                            klucz, QCryptographicHash::Sha256);
+    const quint64 liczba = qFromBigEndian<quint64>(mac.constData());
+    return QStringLiteral("%1").arg(liczba % 100000000ULL, 8, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -320,12 +373,85 @@ bool HasloPoprawne(const QString &wpisane)
     return RowneStalyCzas(SkrotZSola(wpisane, sol.decoded), skrot.decoded);
 }
 
+void UstawZrodloKluczaKoduAwaryjnego(const QString &plik, uint wlasciciel)
+{
+    Zrodlo() = plik.isEmpty() ? ZrodloKlucza{} : ZrodloKlucza{plik, wlasciciel};
+}
+
+QByteArray KluczKoduAwaryjnego(QString *powod)
+{
+    const ZrodloKlucza zrodlo = Zrodlo();
+    const QString nazwa = QDir::toNativeSeparators(zrodlo.plik);
+    auto odmowa = [&](const QString &dlaczego) {
+        if (powod)
+            *powod = QStringLiteral("Plik klucza kodu awaryjnego %1 nie został użyty: %2").arg(nazwa, dlaczego);
+        return QByteArray();
+    };
+    if (powod)
+        powod->clear();
+    const QByteArray n = QFile::encodeName(zrodlo.plik);
+    struct stat st {};
+    if (::lstat(n.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {}; // no key installed: no master code
+        return odmowa(PowodBleduPliku(errno) + QLatin1Char('.'));
+    }
+    // the key decides who may enter without the password: only the administrator may set it
+    const auto zmienialnyPrzezInnych = [](const struct stat &s) { return (s.st_mode & (S_IWGRP | S_IWOTH)) != 0; };
+    struct stat folder {};
+    const QByteArray f = QFile::encodeName(QFileInfo(zrodlo.plik).absolutePath());
+    if (::lstat(f.constData(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != zrodlo.wlasciciel
+        || zmienialnyPrzezInnych(folder))
+        return odmowa(QStringLiteral("jego folder musi należeć do administratora (root) i nikt inny nie może w nim "
+                                     "zapisywać."));
+    if (!S_ISREG(st.st_mode))
+        return odmowa(QStringLiteral("to nie jest zwykły plik (np. dowiązanie)."));
+    const int fd = ::open(n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return odmowa(PowodBleduPliku(errno) + QLatin1Char('.'));
+    struct stat otwarty {};
+    QByteArray tresc;
+    const bool tenSam = ::fstat(fd, &otwarty) == 0 && otwarty.st_dev == st.st_dev && otwarty.st_ino == st.st_ino;
+    if (tenSam && otwarty.st_size <= NajdluzszyPlikKlucza) {
+        tresc.resize(NajdluzszyPlikKlucza + 1);
+        const ssize_t ile = ::read(fd, tresc.data(), size_t(tresc.size()));
+        tresc.resize(ile > 0 ? qsizetype(ile) : 0);
+    }
+    ::close(fd);
+    if (!tenSam)
+        return odmowa(QStringLiteral("plik zmienił się podczas odczytu."));
+    if (otwarty.st_uid != zrodlo.wlasciciel)
+        return odmowa(QStringLiteral("plik musi należeć do administratora (root)."));
+    if (zmienialnyPrzezInnych(otwarty))
+        return odmowa(QStringLiteral("mogą go zmieniać inni użytkownicy niż administrator (dozwolone uprawnienia: "
+                                     "0600 lub 0640)."));
+    if (otwarty.st_mode & S_IROTH)
+        return odmowa(QStringLiteral("mogą go odczytać wszyscy użytkownicy (dozwolone uprawnienia: 0600 lub 0640)."));
+    const QByteArray klucz = tresc.left(tresc.indexOf('\n') < 0 ? tresc.size() : tresc.indexOf('\n')).trimmed();
+    if (tresc.size() > NajdluzszyPlikKlucza || klucz.size() < NajkrotszyKlucz)
+        return odmowa(QStringLiteral("klucz musi być jednym wierszem o długości od %1 znaków.").arg(NajkrotszyKlucz));
+    return klucz;
+}
+
 QString KodAwaryjnyHasla(const QDate &dzien)
 {
-    const QByteArray mac = QMessageAuthenticationCode::hash(
-        dzien.toString(QStringLiteral("yyyy-MM-dd")).toLatin1(), KluczKoduAwaryjnego, QCryptographicHash::Sha256);
-    const quint64 liczba = qFromBigEndian<quint64>(mac.constData());
-    return QStringLiteral("%1").arg(liczba % 100000000ULL, 8, 10, QLatin1Char('0'));
+    const QByteArray klucz = KluczKoduAwaryjnego();
+    return klucz.isEmpty() ? QString() : KodZKlucza(klucz, dzien);
+}
+
+bool KodAwaryjnyPrzyjety(const QString &wpisane, const QDate &dzien)
+{
+    if (wpisane.isEmpty())
+        return false;
+    QString powod;
+    const QByteArray klucz = KluczKoduAwaryjnego(&powod);
+    if (klucz.isEmpty()) {
+        // the administrator learns from the log why the master code does not work
+        if (!powod.isEmpty())
+            ZapiszLogProgramu(QStringLiteral("kod awaryjny niedostępny"), powod);
+        return false;
+    }
+    return RowneStalyCzas(wpisane.toUtf8(), KodZKlucza(klucz, dzien).toUtf8());
 }
 
 QVector<int> CzytajSzerokosciKolumn(const QString &sekcja, const QString &plikIni, int liczbaKolumn)

@@ -25,8 +25,11 @@ QString SciezkaConfigLokalny();
 QString CzytajConfigWspolny();
 bool ZapiszConfigWspolny();
 // Workstation settings: read (TrybHTTP is never read, it is set false); write the 11 keys.
-// Drwsp is read as stored: a salted hash stays a hash, the old reversible form is decoded.
-// It is written as a salted hash unless it holds one already or is blank (written as is).
+// Drwsp is read as stored: a salted hash stays a hash. The old reversible form is replaced
+// in the file by the salted hash at once, every other line kept (Drwsp then holds the hash);
+// when that write fails the user is told and Drwsp holds the decoded password, written as a
+// hash at the next write. Drwsp is written as a salted hash unless it holds one already or is
+// blank (written as is).
 QString CzytajConfigLokalny();
 bool ZapiszConfigLokalny();
 
@@ -55,9 +58,25 @@ QString SkrotHasla(const QString &jawne);
 bool HasloPoprawne(const QString &wpisane);
 // PBKDF2 with HMAC-SHA256 (RFC 8018).
 QByteArray Pbkdf2Sha256(const QByteArray &haslo, const QByteArray &sol, int iteracje, int dlugosc);
-// The day's master code accepted by the start-up password prompt: 8 decimal digits
-// derived from the date; nothing of it is stored.
+// The day's master code accepted by the start-up password prompt: 8 decimal digits, the
+// HMAC-SHA256 of the date "yyyy-MM-dd" under the installation's key (its first 8 bytes as a
+// big-endian number, modulo 10^8); nothing of it is stored. Empty when the installation has
+// no usable key: then there is no master code.
 QString KodAwaryjnyHasla(const QDate &dzien = QDate::currentDate());
+// True when the typed text is the day's master code (never without a key, never for an
+// empty text). A key file that is there but refused is noted in the event log.
+bool KodAwaryjnyPrzyjety(const QString &wpisane, const QDate &dzien = QDate::currentDate());
+
+// The installation's key of the master code: the file PlikKluczaKoduAwaryjnego, one line of
+// at least 32 characters. Taken only from a plain file (no link) owned by root, neither
+// writable by its group or others nor readable by others, in a folder owned by root that
+// neither its group nor others may write. Empty when there is none or it is refused; `powod`
+// then gets why a file that is there was refused (empty when there is no file).
+inline constexpr const char *PlikKluczaKoduAwaryjnego = "/etc/quorvexia/kod-awaryjny.klucz";
+QByteArray KluczKoduAwaryjnego(QString *powod = nullptr);
+// For the tests: the key is read from `plik`, which must belong to the user `wlasciciel`
+// (and so its folder); an empty path gives back the installation's file and root.
+void UstawZrodloKluczaKoduAwaryjnego(const QString &plik, uint wlasciciel);
 
 // Column widths of a grid in an INI file: for each index 0..liczbaKolumn-1 the integer key
 // "i" of the section, 0 when missing, not a number or not above 0 (= keep the designed

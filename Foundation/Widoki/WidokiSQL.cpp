@@ -76,10 +76,10 @@ QString WarunekRachunku(bool trybSaldaPLN, bool szukanie = false, bool bezIndeks
                             "rachunek.credit>rachunek.creditrozlicz) or (rachunek.debet>0 and "
                             "rachunek.debet>rachunek.debetrozlicz))");
     if (szukanie)
-        w += QStringLiteral(" and (upper(rachunek.numer) like cast(:SzukanaFraza as varchar(%1)) or "
-                            "upper(rachunek.opis) like cast(:SzukanaFraza as varchar(%1)) or exists (select 1 from "
-                            "kontrahent where kontrahent.idkontrahent=rachunek.idkontrahent and "
-                            "upper(kontrahent.nazwa1) like cast(:SzukanaFraza as varchar(%1))))")
+        w += QStringLiteral(" and (upper(rachunek.numer) like cast(:SzukanaFraza as varchar(%1)) escape '\\' or "
+                            "upper(rachunek.opis) like cast(:SzukanaFraza as varchar(%1)) escape '\\' or exists (select 1 "
+                            "from kontrahent where kontrahent.idkontrahent=rachunek.idkontrahent and "
+                            "upper(kontrahent.nazwa1) like cast(:SzukanaFraza as varchar(%1)) escape '\\'))")
                  .arg(DlugoscFrazyRachunku);
     return w;
 }
@@ -174,9 +174,7 @@ void UstawParametryRachunku(Zapytanie &q, const ParametryRachunku &p)
     q.UstawInt(QStringLiteral("idfirma"), p.idFirma);
     q.UstawInt(QStringLiteral("idrachunkiwal"), p.idRachunkiWal);
     if (!p.szukanaFraza.isEmpty())
-        q.UstawTekst(QStringLiteral("SzukanaFraza"), QLatin1Char('%') +
-                                                         p.szukanaFraza.toUpper().left(DlugoscFrazyRachunku - 2) +
-                                                         QLatin1Char('%'));
+        q.UstawTekst(QStringLiteral("SzukanaFraza"), WzorzecZawieraniaLike(p.szukanaFraza.toUpper(), DlugoscFrazyRachunku));
 }
 
 KolumnyOperacji::KolumnyOperacji(const Zapytanie &q)

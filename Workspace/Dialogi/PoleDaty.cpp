@@ -17,7 +17,6 @@
 #include <QStyleOptionComboBox>
 #include <QTextCharFormat>
 
-#include <algorithm>
 
 namespace {
 
@@ -33,19 +32,6 @@ private:
     bool m_bylo;
 };
 
-// A part that takes no further digit: two digits, or the year's four, or - in a date typed
-// without separators - a first digit no second one can follow (a day from 4, a month from 2).
-// Typed with separators, a part ends at its separator: "98.12.2026" is the day 98 (refused),
-// never the 9th of August.
-bool CzescPelna(int czesc, const QString &cyfry, bool zSeparatorami)
-{
-    if (czesc == 2)
-        return cyfry.size() >= 4;
-    if (cyfry.size() >= 2)
-        return true;
-    return !zSeparatorami && cyfry.size() == 1 && cyfry.at(0).digitValue() > (czesc == 0 ? 3 : 1);
-}
-
 bool BezModyfikatorow(const QKeyEvent *k)
 {
     return !(k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
@@ -54,6 +40,62 @@ bool BezModyfikatorow(const QKeyEvent *k)
 bool Separator(QChar z)
 {
     return QStringLiteral(".,-/").contains(z);
+}
+
+bool Cyfra(QChar z)
+{
+    return z >= QLatin1Char('0') && z <= QLatin1Char('9');
+}
+
+// A key that writes characters (the line edit would insert them): a digit, a separator, a
+// letter, a space, an invisible or private character, an emoji - whatever its characters.
+bool Pisany(const QKeyEvent *k)
+{
+    const QString t = k->text();
+    if (t.isEmpty() || t.at(0).category() == QChar::Other_Control)
+        return false;
+    const Qt::KeyboardModifiers m =
+        k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    // AltGr is Ctrl+Alt on some keyboards
+    return m == Qt::NoModifier || m == (Qt::ControlModifier | Qt::AltModifier);
+}
+
+// A key that only changes what the next key gives: Shift, Ctrl, Alt, AltGr, the locks, a dead
+// key or a key of an input method's composing. Pressed on its own it neither ends a typing nor
+// begins one.
+bool Przelacznik(const QKeyEvent *k)
+{
+    if (!k->text().isEmpty())
+        return false;
+    switch (k->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_unknown:
+        return true;
+    default:
+        // the international keys: composing, candidates, dead keys
+        return k->key() >= Qt::Key_AltGr && k->key() <= Qt::Key_Dead_Longsolidusoverlay;
+    }
+}
+
+// Alt or Meta with a character: a key for the window (a mnemonic nobody took), not for the date.
+bool ZnakDlaOkna(const QKeyEvent *k)
+{
+    const QString t = k->text();
+    if (t.isEmpty() || t.at(0).category() == QChar::Other_Control)
+        return false;
+    const Qt::KeyboardModifiers m = k->modifiers();
+    return (m & Qt::MetaModifier) || ((m & Qt::AltModifier) && !(m & Qt::ControlModifier));
 }
 
 // The limits a QDateEdit has when nobody set them: a range that names them says only the other.
@@ -110,6 +152,12 @@ PoleDaty::PoleDaty(QWidget *rodzic) : QDateEdit(rodzic), PoleSprawdzane(this)
         emit zatwierdzono(date());
     });
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { Zatwierdz(); });
+    // an edit the line edit made itself (a middle-click paste, an undo): read by the field as
+    // its text, never left for QDateEdit
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &tekst) {
+        if (!m_wMenu && !isReadOnly())
+            PrzejmijTekst(tekst);
+    });
 }
 
 void PoleDaty::setDate(const QDate &data)
@@ -185,41 +233,82 @@ void PoleDaty::Zatwierdz()
     emit zatwierdzono(date());
 }
 
-PoleDaty::Wpis PoleDaty::Rozbierz(int poczatek, const QString &klawisze)
+// The forms of a date: with separators "d.m.yyyy", "d.m.yy", "d.m", "d" (a part ends at its
+// separator and only there; a separator may close the day or the month still to come), or digits
+// alone "ddmmyyyy", "ddmmyy", "ddmm", "dd" (a day or a month takes two digits unless its first
+// can have no second: a day from 4, a month from 2).
+PoleDaty::Wpis PoleDaty::Rozbierz(const QString &klawisze)
 {
     Wpis w;
-    w.czesc = qBound(0, poczatek, 2);
+    w.tekst = klawisze;
     w.pusty = klawisze.isEmpty();
-    const bool zSeparatorami = std::any_of(klawisze.begin(), klawisze.end(), [](QChar z) { return !z.isDigit(); });
+    if (w.pusty)
+        return w;
+    bool zSeparatorami = false;
     for (const QChar z : klawisze) {
-        if (w.bledny)
-            break;
-        if (w.pelny || (!z.isDigit() && !Separator(z))) {
-            // a text pasted or edited: anything after the year, or a letter, makes no date
-            w.bledny = true;
-            break;
-        }
-        if (z.isDigit()) {
-            w.cyfry[w.czesc] += z;
-            w.samoczynnie = false;
-            if (CzescPelna(w.czesc, w.cyfry[w.czesc], zSeparatorami)) {
-                if (w.czesc == 2) {
-                    w.pelny = true;
-                } else {
-                    ++w.czesc;
-                    w.samoczynnie = true;
-                }
-            }
-        } else if (w.samoczynnie) {
-            // the separator of the step the part made by itself
-            w.samoczynnie = false;
-        } else if (w.czesc < 2 && !w.cyfry[w.czesc].isEmpty()) {
-            ++w.czesc;
-        } else {
-            // "15..12.2026", ".12", "15.12.20.26": a part with no digit, or one after the year
-            w.bledny = true;
+        if (Separator(z)) {
+            zSeparatorami = true;
+        } else if (!Cyfra(z)) {
+            w.bledny = true; // a text pasted or edited: a letter, a space, anything else
+            return w;
         }
     }
+    if (zSeparatorami) {
+        QStringList czesci;
+        QString biezaca;
+        for (const QChar z : klawisze) {
+            if (Separator(z)) {
+                czesci << biezaca;
+                biezaca.clear();
+            } else {
+                biezaca += z;
+            }
+        }
+        czesci << biezaca;
+        // "15." and "15.12." wait for the part after their separator
+        const bool otwarta = czesci.size() <= 3 && czesci.last().isEmpty();
+        const int ile = int(czesci.size()) - (otwarta ? 1 : 0);
+        if (czesci.size() > 3 || ile < 1) {
+            w.bledny = true;
+            return w;
+        }
+        for (int i = 0; i < ile; ++i) {
+            const QString &c = czesci.at(i);
+            // "15..12.2026", ".12", a day or a month of three digits, a year of five
+            if (c.isEmpty() || c.size() > (i == 2 ? 4 : 2)) {
+                w.bledny = true;
+                return w;
+            }
+            w.cyfry[i] = c;
+        }
+        w.czesc = int(czesci.size()) - 1;
+        w.pelny = w.cyfry[2].size() == 4;
+        return w;
+    }
+    // digits alone
+    int p = 0;
+    const int n = int(klawisze.size());
+    for (int i = 0; i < 2 && p < n; ++i) {
+        const bool jednaCyfra = n - p == 1 || klawisze.at(p).digitValue() > (i == 0 ? 3 : 1);
+        w.cyfry[i] = klawisze.mid(p, jednaCyfra ? 1 : 2);
+        p += int(w.cyfry[i].size());
+    }
+    w.cyfry[2] = klawisze.mid(p);
+    if (w.cyfry[2].size() > 4) {
+        w.bledny = true;
+        return w;
+    }
+    w.pelny = w.cyfry[2].size() == 4;
+    // the part the next digit goes to: a day or a month that can take no more moves on
+    const auto pelnaCzesc = [](const QString &c, int i) {
+        return c.size() == 2 || (c.size() == 1 && c.at(0).digitValue() > (i == 0 ? 3 : 1));
+    };
+    if (!w.cyfry[2].isEmpty() || (!w.cyfry[1].isEmpty() && pelnaCzesc(w.cyfry[1], 1)))
+        w.czesc = 2;
+    else if (!w.cyfry[1].isEmpty() || pelnaCzesc(w.cyfry[0], 0))
+        w.czesc = 1;
+    else
+        w.czesc = 0;
     return w;
 }
 
@@ -284,7 +373,7 @@ PoleDaty::Wynik PoleDaty::DataWpisu(const Wpis &wpis) const
 }
 
 // The typing as the field shows it: the parts typed, the date's own parts where nothing was
-// typed; a typing with a separator out of place as it was typed.
+// typed; a text in none of the forms of a date as it was typed.
 QString PoleDaty::TekstWpisu(const Wpis &wpis) const
 {
     const QDate d = date();
@@ -293,11 +382,8 @@ QString PoleDaty::TekstWpisu(const Wpis &wpis) const
     QString tekst;
     if (wpis.pusty)
         return tekst;
-    if (wpis.bledny) {
-        for (int i = 0; i < qBound(0, m_poczatek, 2); ++i)
-            tekst += stare[i] + QLatin1Char('.');
-        return tekst + m_klawisze;
-    }
+    if (wpis.bledny)
+        return wpis.tekst;
     for (int i = 0; i < 3; ++i) {
         tekst += wpis.cyfry[i].isEmpty() ? stare[i] : wpis.cyfry[i];
         if (i < 2)
@@ -316,9 +402,8 @@ void PoleDaty::PokazTekst(const QString &tekst)
 
 // Shows the typing in the field's text; the spin box does not see it (its date stays) until
 // ZakonczPisanie.
-void PoleDaty::PokazWpis()
+void PoleDaty::PokazWpis(const Wpis &w)
 {
-    const Wpis w = Rozbierz(m_poczatek, m_klawisze);
     const QString tekst = TekstWpisu(w);
     QLineEdit *e = lineEdit();
     // the spin box would read the text as a date at every move of the cursor
@@ -346,7 +431,7 @@ void PoleDaty::PokazWpis()
 
 void PoleDaty::PokazOdrzucony()
 {
-    PokazTekst(TekstWpisu(Rozbierz(m_poczatek, m_klawisze)));
+    PokazTekst(TekstWpisu(Rozbierz(m_klawisze)));
 }
 
 void PoleDaty::UsunOdrzucony()
@@ -362,7 +447,7 @@ void PoleDaty::ZakonczPisanie()
 {
     if (!m_pisanie)
         return;
-    const Wynik w = DataWpisu(Rozbierz(m_poczatek, m_klawisze));
+    const Wynik w = DataWpisu(Rozbierz(m_klawisze));
     m_pisanie = false;
     if (!w.odmowa.isEmpty()) {
         // the text stays as typed, the date as it was
@@ -414,8 +499,10 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
         QDateEdit::keyPressEvent(zdarzenie);
         return;
     }
-    const QString t = zdarzenie->text();
-    const QChar z = t.size() == 1 ? t.at(0) : QChar();
+    if (Przelacznik(zdarzenie)) {
+        zdarzenie->ignore();
+        return;
+    }
     const bool zwykly = BezModyfikatorow(zdarzenie);
     if (zdarzenie->matches(QKeySequence::Paste)) {
         Wklej(QGuiApplication::clipboard()->text());
@@ -437,40 +524,25 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
         zdarzenie->accept();
         return;
     }
-    const bool cyfra = zwykly && z >= QLatin1Char('0') && z <= QLatin1Char('9');
-    const bool separator = zwykly && !z.isNull() && Separator(z);
-    if (cyfra || separator) {
-        if (!m_pisanie) {
-            m_pisanie = true;
-            const QLineEdit *e = lineEdit();
-            // over a refused text a new date begins from the day
-            m_poczatek = m_odrzucona || (e->hasSelectedText() && e->selectedText() == e->text())
-                             ? 0
-                             : currentSectionIndex();
-            m_klawisze.clear();
-            UsunOdrzucony();
-        }
-        m_klawisze += z;
-        if (Rozbierz(m_poczatek, m_klawisze).pelny) {
-            ZakonczPisanie();
-            selectAll(); // the next digit begins a new date
-        } else {
-            PokazWpis();
-        }
+    if (Pisany(zdarzenie)) {
+        Wpisz(zdarzenie->text());
         zdarzenie->accept();
+        return;
+    }
+    if (ZnakDlaOkna(zdarzenie)) {
+        zdarzenie->ignore(); // the typing goes on untouched
         return;
     }
     const bool enter = zdarzenie->key() == Qt::Key_Return || zdarzenie->key() == Qt::Key_Enter;
     if (m_pisanie || m_odrzucona) {
-        if (zdarzenie->key() == Qt::Key_Backspace && zwykly) {
+        if (wstecz) {
             // takes back the last key, also of a refused text (the typing goes on)
             m_pisanie = true;
-            UsunOdrzucony();
             m_klawisze.chop(1);
             if (m_klawisze.isEmpty())
                 PorzucPisanie();
             else
-                PokazWpis();
+                PoZmianieWpisu();
             zdarzenie->accept();
             return;
         }
@@ -479,10 +551,7 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
             zdarzenie->accept();
             return;
         }
-        if (zwykly && !z.isNull() && z.isPrint()) {
-            zdarzenie->accept(); // letters have no place in a date
-            return;
-        }
+        // a key that moves, steps or confirms: the typing ends here
         ZakonczPisanie();
     }
     const bool kalendarz = calendarPopup() && (zdarzenie->key() == Qt::Key_F4
@@ -509,43 +578,74 @@ void PoleDaty::keyPressEvent(QKeyEvent *zdarzenie)
         PrzejmijTekst(lineEdit()->text());
 }
 
+// Characters typed (by keys or an input method), one by one: digits and separators go to the
+// typing - the first begins it - and any other character is no part of a date: ignored, it
+// neither ends the typing nor begins one.
+void PoleDaty::Wpisz(const QString &znaki)
+{
+    for (const QChar z : znaki) {
+        if (!Cyfra(z) && !Separator(z))
+            continue;
+        if (!m_pisanie) {
+            // a new date, from the day, over the date or a refused text
+            m_pisanie = true;
+            m_klawisze.clear();
+            UsunOdrzucony();
+        }
+        m_klawisze += z;
+        PoZmianieWpisu();
+    }
+}
+
+// The typing's text has changed. A complete date is taken at once and ends the typing (the
+// next key begins a new date); a text complete and refused, or in no form of a date, is marked
+// at once and stays the typing, so the keys that follow join it; anything else is shown as it
+// goes on.
+void PoleDaty::PoZmianieWpisu()
+{
+    const Wpis w = Rozbierz(m_klawisze);
+    if (!w.pelny && !w.bledny) {
+        UsunOdrzucony();
+        PokazWpis(w);
+        return;
+    }
+    const Wynik wynik = DataWpisu(w);
+    if (wynik.odmowa.isEmpty()) {
+        ZakonczPisanie();
+        selectAll(); // the next key begins a new date
+        return;
+    }
+    UsunOdrzucony(); // a changed text is said again
+    m_odrzucona = true;
+    m_odmowa = wynik.odmowa;
+    PokazOdrzucony();
+    OznaczWedlugOdmowy();
+}
+
 QString PoleDaty::WlasnyTekst() const
 {
     return textFromDateTime(dateTime());
 }
 
-// The field's text, edited or pasted, stands as a typing read from the day; a complete one ends
-// at once, as a typed one does.
+// The field's text, edited, stands as the typing; a complete one is read at once, as a typed
+// one is.
 void PoleDaty::PrzejmijTekst(const QString &tekst)
 {
     m_pisanie = true;
-    m_poczatek = 0;
     m_klawisze = tekst;
-    UsunOdrzucony();
-    if (Rozbierz(m_poczatek, m_klawisze).pelny) {
-        ZakonczPisanie();
-        if (!m_odrzucona)
-            selectAll();
-    } else {
-        PokazWpis();
-    }
+    PoZmianieWpisu();
 }
 
-// Pasted text is read as typed keys: it goes on a typing under way, otherwise it replaces the
-// field's text; the typing ends with it.
+// Pasted text is one whole date, read alone: it replaces the field's text and any typing under
+// way, and the typing ends with it.
 void PoleDaty::Wklej(const QString &tekst)
 {
     const QString t = tekst.trimmed();
     if (t.isEmpty() || isReadOnly())
         return;
-    const QLineEdit *e = lineEdit();
-    if (!m_pisanie || (e->hasSelectedText() && e->selectedText() == e->text())) {
-        m_pisanie = true;
-        m_poczatek = 0;
-        m_klawisze.clear();
-        UsunOdrzucony();
-    }
-    m_klawisze += t;
+    m_pisanie = true;
+    m_klawisze = t;
+    UsunOdrzucony();
     ZakonczPisanie();
     if (!m_odrzucona)
         selectAll();
@@ -576,13 +676,37 @@ void PoleDaty::contextMenuEvent(QContextMenuEvent *zdarzenie)
 {
     ZakonczPisanie();
     const QString przed = lineEdit()->text();
-    QDateEdit::contextMenuEvent(zdarzenie);
+    {
+        Flaga f(m_wMenu);
+        QDateEdit::contextMenuEvent(zdarzenie);
+    }
     // pasted, cut or deleted from the menu: read by the field, the typing ended
     const QString po = lineEdit()->text();
     if (po != przed) {
         PrzejmijTekst(po);
         ZakonczPisanie();
     }
+}
+
+bool PoleDaty::event(QEvent *zdarzenie)
+{
+    // QAbstractSpinBox would hand an input method's text to its line edit
+    if (zdarzenie->type() == QEvent::InputMethod) {
+        inputMethodEvent(static_cast<QInputMethodEvent *>(zdarzenie));
+        return true;
+    }
+    return QDateEdit::event(zdarzenie);
+}
+
+// An input method's text is typed as its keys would be; what it is still composing shows nothing.
+void PoleDaty::inputMethodEvent(QInputMethodEvent *zdarzenie)
+{
+    if (isReadOnly()) {
+        QDateEdit::inputMethodEvent(zdarzenie);
+        return;
+    }
+    Wpisz(zdarzenie->commitString());
+    zdarzenie->accept();
 }
 
 void PoleDaty::setDateRange(const QDate &od, const QDate &do_)
@@ -607,13 +731,13 @@ void PoleDaty::setMaximumDate(const QDate &do_)
 // a refused one read again.
 void PoleDaty::PoZmianieZakresu()
 {
-    if (m_pisanie) {
-        PokazWpis();
+    if (m_pisanie && !m_odrzucona) {
+        PokazWpis(Rozbierz(m_klawisze));
         return;
     }
     if (!m_odrzucona)
         return;
-    const Wynik w = DataWpisu(Rozbierz(m_poczatek, m_klawisze));
+    const Wynik w = DataWpisu(Rozbierz(m_klawisze));
     if (w.odmowa.isEmpty()) {
         m_klawisze.clear();
         UsunOdrzucony();
@@ -671,20 +795,20 @@ void PoleDaty::showEvent(QShowEvent *zdarzenie)
 {
     QDateEdit::showEvent(zdarzenie);
     // the spin box shows its date again when it is shown: a typing or a refused text stays
-    if (m_pisanie)
-        PokazWpis();
-    else if (m_odrzucona)
+    if (m_odrzucona)
         PokazOdrzucony();
+    else if (m_pisanie)
+        PokazWpis(Rozbierz(m_klawisze));
 }
 
 void PoleDaty::changeEvent(QEvent *zdarzenie)
 {
     QDateEdit::changeEvent(zdarzenie);
     if (zdarzenie->type() == QEvent::LocaleChange || zdarzenie->type() == QEvent::StyleChange) {
-        if (m_pisanie)
-            PokazWpis();
-        else if (m_odrzucona)
+        if (m_odrzucona)
             PokazOdrzucony();
+        else if (m_pisanie)
+            PokazWpis(Rozbierz(m_klawisze));
     }
 }
 

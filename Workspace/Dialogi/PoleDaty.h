@@ -2,33 +2,41 @@
 // The program's date field: a QDateEdit shown "dd.MM.yyyy" with its calendar, typed the way
 // people type dates.
 //
-// Digits fill the day, the month and the year in turn. A part of two digits ("15", "02", "12")
-// passes on to the next part by itself - in a date typed without separators a one-digit part
-// that no second digit can follow does too ("4122026" is 04.12.2026) - and a separator typed
-// right after that step is the same step, never one more: "15.12.2026", "02.12.2026",
-// "15122026", "1.2.2026" and "15-12-26" all give what they say (".", ",", "-" and "/"
-// separate; typed with separators, a part ends at its separator, so "98.12.2026" is the day 98,
-// refused, never the 9th of August). A year of
-// two digits is the year nearest the current one with those digits (in 2026: 26 is 2026, 99 is
-// 1999, 75 is 2075, 76 is 1976). Parts not typed keep their values ("7" alone is the 7th of the
-// month shown). Nothing changes the field's date while it is typed: the typed date becomes the
-// date once its year is complete, on Enter, Tab, or when the field is left (Backspace takes
-// back the last key, Esc the whole typing). Tab and Shift+Tab move to the next and the previous
-// field, never between the parts of one date. F4 or Alt+Down opens the calendar (Monday first,
-// weekends in red, larger when the workstation asks for it).
+// The keys typed into the field make one typing, read as one whole date from the day, wherever
+// the cursor stood when it began: "15.12.2026", "15122026", "1.2.2026", "15-12-26", "151226",
+// "7" (the 7th of the month shown) and "24.12" all give what they say. Typed with separators
+// (".", ",", "-", "/"), each part ends at its separator and only there: a day or a month has one
+// or two digits, so "98.12.2026" is the day 98 (refused, never the 9th of August) and "111.2026"
+// no date at all. Typed as digits alone, the day and the month take two digits unless the first
+// can have no second ("4122026" is 04.12.2026). A year of two digits is the year nearest the
+// current one with those digits (in 2026: 26 is 2026, 99 is 1999, 75 is 2075, 76 is 1976);
+// parts not typed keep their values.
 //
-// A typed text that is no real date within the field's range (31.02.2026, month 13, a year of
-// three digits, a date past the field's limits) is refused, never turned into another date: the
-// field keeps the text as typed, is marked, and its date stays as it was (nothing that follows
-// the date moves). It says why once, when it is left, on Enter or at OK (PoleSprawdzane); a
-// dialog's OK does not take it. Backspace goes on with the typing, Esc takes it back, and a new
-// date typed over it or chosen in the calendar replaces it.
+// A typing begins with the first digit or separator typed after the field got the keyboard or
+// after the last typing ended. It ends when its date is complete (its year has four digits), on
+// Enter, Tab or leaving the field, on a key that moves or steps (the arrows, Home, End, F4), or
+// with Esc, which takes it back: until then the field's date does not change. Backspace takes
+// back its last key; any other character (a letter, a space, an invisible or private character,
+// an emoji) is no part of a date and is ignored, and so are Shift, Ctrl, AltGr or a dead key
+// pressed alone: none of them ends the typing. Tab and Shift+Tab move to the next and the
+// previous field, never between the parts of one date. F4 or Alt+Down opens the calendar
+// (Monday first, weekends in red, larger when the workstation asks for it).
 //
-// The field's own reading is the only one its text gets. Text pasted (Ctrl+V, Shift+Insert, the
-// context menu) is read as if typed, and the typing ends there; Delete, Cut and Backspace on a
-// date edit the text shown, which then stands as a typing read from the day (an emptied field
-// is refused: it holds no date). QDateEdit never reads a text that is not its date's own, so it
-// brings no day into its month and no date into its range behind the user's back.
+// A typing that is no real date within the field's range (31.02.2026, month 13, a year of three
+// digits, a date past the field's limits) is refused, never turned into another date: the field
+// keeps the text as typed, is marked, and its date stays as it was (nothing that follows the
+// date moves). A typing complete and refused stays the same typing: the keys after it join it
+// (and cannot make it a date), never begin a date of their own behind the user's back. The field
+// says why once, when it is left, on Enter or at OK (PoleSprawdzane); a dialog's OK does not take
+// it. Backspace goes on with the typing, Esc takes it back, and once it has ended a new date
+// typed over it or chosen in the calendar replaces it.
+//
+// The field's own reading is the only one its text gets. Text pasted (Ctrl+V, Shift+Insert) is
+// read alone as one whole date and ends the typing; Delete, Cut, Backspace on a date, the
+// context menu and a middle-click paste edit the text shown, which then stands as the typing (an
+// emptied field is refused: it holds no date). An input method's text is typed as keys are.
+// QDateEdit never reads a text that is not its date's own, so it brings no day into its month
+// and no date into its range behind the user's back.
 #include "Dialogi/PoleSprawdzane.h"
 
 #include <QDate>
@@ -79,6 +87,8 @@ protected:
     void showEvent(QShowEvent *zdarzenie) override;
     void changeEvent(QEvent *zdarzenie) override;
     void contextMenuEvent(QContextMenuEvent *zdarzenie) override;
+    bool event(QEvent *zdarzenie) override;
+    void inputMethodEvent(QInputMethodEvent *zdarzenie) override;
     bool focusNextPrevChild(bool dalej) override;
     // While a typing or a refused text stands in the field, the spin box's own reading of its
     // text (which pads parts and brings a day into its month) keeps its hands off it.
@@ -87,14 +97,14 @@ protected:
     bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override;
 
 private:
-    // What the keys typed so far make: the part the next digit goes to (0 day, 1 month, 2 year),
-    // the digits of each part (empty: not typed), whether the year is complete, and whether a
-    // separator came where no part can end (an empty part, or after the year).
+    // What the keys typed so far make: the digits of each part (empty: not typed), the part the
+    // next digit goes to (0 day, 1 month, 2 year), whether the year is complete, and whether the
+    // text is in none of the forms of a date (no key typed after it can make it one).
     struct Wpis
     {
-        int czesc = 0;
+        QString tekst; // as typed
         QString cyfry[3];
-        bool samoczynnie = false; // the last digit moved on to `czesc` by itself
+        int czesc = 0;
         bool pelny = false;
         bool bledny = false;
         bool pusty = false; // nothing typed at all: the field's text was emptied
@@ -105,11 +115,13 @@ private:
         QDate data;
         QString odmowa;
     };
-    static Wpis Rozbierz(int poczatek, const QString &klawisze);
+    static Wpis Rozbierz(const QString &klawisze);
     Wynik DataWpisu(const Wpis &wpis) const;
     QString TekstWpisu(const Wpis &wpis) const;
     QString ZakresPola() const;
-    void PokazWpis();
+    void PokazWpis(const Wpis &w);
+    void Wpisz(const QString &znaki);
+    void PoZmianieWpisu();
     void PokazTekst(const QString &tekst);
     void PokazOdrzucony();
     void UsunOdrzucony();
@@ -125,8 +137,7 @@ private:
     void PoZmianieZakresu();
 
     bool m_pisanie = false;
-    int m_poczatek = 0;         // the part the typing began in
-    QString m_klawisze;         // the digits and separators typed
+    QString m_klawisze;         // the digits and separators typed, or the text edited or pasted
     bool m_odrzucona = false;   // the typing ended and was refused: m_klawisze stays shown
     QString m_odmowa;           // why
     bool m_zKlawiatury = false; // a date change now comes from the keyboard
@@ -136,4 +147,5 @@ private:
     bool m_czekaloPrzedKalendarzem = false;
     bool m_kalendarzOdrzucony = false; // closed with Esc
     bool m_wybranoWKalendarzu = false; // a day was chosen (clicked, or Enter), maybe the same
+    bool m_wMenu = false;              // the context menu is open: its edits are read when it closes
 };

@@ -267,11 +267,7 @@ void TfrmMain::actKopiujBazeExecute()
     bool skopiowano = false;
     {
         KursorOczekiwania k;
-        // leftovers of copies killed on earlier days (the names carry the day) go first; the
-        // copy is no more open than the database file
-        if (const QString koniec = KoniecDowiazan(plik); !koniec.isEmpty())
-            UsunPorzuconePlikiTymczasowe(QFileInfo(koniec).absolutePath(), QStringLiteral("*.kopia"));
-        skopiowano = KopiujPlikBezpiecznie(baza, plik, &bladKopii, true);
+        skopiowano = KopiujBaze(baza, plik, &bladKopii);
     }
     if (!skopiowano) {
         KomunikatBlad(QStringLiteral("Nie udało się skopiować bazy danych do pliku:\n") + plik

@@ -40,7 +40,7 @@ TfrmPass::TfrmPass(QWidget *rodzic) : QDialog(rodzic)
 
 bool HasloStartowePrzyjete(const QString &wpisane, const QDate &dzis)
 {
-    return HasloPoprawne(wpisane) || wpisane == KodAwaryjnyHasla(dzis);
+    return HasloPoprawne(wpisane) || KodAwaryjnyPrzyjety(wpisane, dzis);
 }
 
 bool SprawdzHasloStartowe()

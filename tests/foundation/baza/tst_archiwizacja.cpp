@@ -10,14 +10,20 @@
 #include "Wsparcie.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -176,6 +182,39 @@ private slots:
         QVERIFY(!QFileInfo::exists(tb.katalog() + QStringLiteral("/brak")));
     }
 
+    // A restore stopped by the file-size limit (of the program's process: `ulimit -f`) says
+    // that limit, not a lost connection, and leaves no partial database. The limit is set in
+    // a child process of its own, as a shell would set it for the program.
+    void odtworzenieZaDuze_data()
+    {
+        QTest::addColumn<int>("kilobajty");
+        QTest::addColumn<int>("megabajtyDanych");
+        QTest::newRow("500 KB: mniej niż pliki robocze serwera") << 500 << 0;
+        QTest::newRow("3 MB: mniej niż baza danych") << 3000 << 2;
+    }
+    void odtworzenieZaDuze()
+    {
+        QFETCH(int, kilobajty);
+        QFETCH(int, megabajtyDanych);
+        TestowaBaza tb(TestowaBaza::PoAktualizacji);
+        Wypelnij(tb.baza(), megabajtyDanych);
+        tb.baza().Rozlacz();
+        const QString gbk = tb.katalog() + QStringLiteral("/Archiwum.gbk_qx");
+        ArchiwizujBaze(tb.sciezka(), gbk);
+        const QString nowa = PlikOdtwarzanejBazy(tb.sciezka());
+        QProcess dziecko;
+        dziecko.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--odtworz-z-limitem"), gbk, nowa, QString::number(kilobajty)});
+        QVERIFY(dziecko.waitForFinished(120000));
+        const QString komunikat = QString::fromUtf8(dziecko.readAllStandardOutput());
+        QVERIFY2(dziecko.exitStatus() == QProcess::NormalExit && dziecko.exitCode() == 0,
+                 qPrintable(komunikat + QString::fromUtf8(dziecko.readAllStandardError())));
+        QVERIFY2(komunikat.startsWith(QStringLiteral("Odtwarzana baza danych przekroczyłaby największy rozmiar pliku "
+                                                     "dozwolony w systemie.")),
+                 qPrintable(komunikat));
+        QVERIFY(!QFileInfo::exists(nowa));
+    }
+
     // A file that is not a backup: the restore throws and leaves no target file.
     void odtworzenieZlegoPliku()
     {
@@ -322,6 +361,76 @@ private slots:
         QVERIFY(!QFileInfo::exists(nowa));
     }
 
+    // A file written a moment ago is quiet for a check that asks for no quiet time, whatever
+    // second the file system stamped it with: its time stamp may come from a finer clock than
+    // the seconds of time(), a tick ahead of them. The writes run across two changes of second.
+    void porzuconyTuzPoZapisie()
+    {
+        TymczasowyKatalog k;
+        const QString plik = k.sciezka(QStringLiteral("qx.fdb_"));
+        QElapsedTimer zegar;
+        zegar.start();
+        int proby = 0, nieusuniete = 0;
+        while (zegar.elapsed() < 2100) {
+            QVERIFY(ZapiszPlik(plik, "odtworzona"));
+            ++proby;
+            if (!UsunPorzuconyPlik(plik, 0)) {
+                ++nieusuniete;
+                QFile::remove(plik);
+            }
+        }
+        QVERIFY2(nieusuniete == 0, qPrintable(QStringLiteral("%1 of %2 not removed").arg(nieusuniete).arg(proby)));
+    }
+
+    // Copying, loading over and replacing the database wait until the engine has let go of
+    // it: another attachment that ends a moment later is waited for, not copied from under.
+    void czekanieNaZwolnienieBazy_data()
+    {
+        QTest::addColumn<QString>("operacja");
+        QTest::newRow("zamiana") << "zamiana";
+        QTest::newRow("wczytanie") << "wczytanie";
+        QTest::newRow("kopia") << "kopia";
+    }
+    void czekanieNaZwolnienieBazy()
+    {
+        QFETCH(QString, operacja);
+        TestowaBaza tb(TestowaBaza::PoAktualizacji);
+        tb.baza().Rozlacz();
+        const QString gbk = tb.katalog() + QStringLiteral("/Archiwum.gbk_qx");
+        ArchiwizujBaze(tb.sciezka(), gbk);
+        const QString nowa = PlikOdtwarzanejBazy(tb.sciezka());
+        OdtworzBaze(gbk, nowa);
+        const QString kopia = tb.katalog() + QStringLiteral("/Baza.kopia");
+        QVERIFY(KopiujPlikBezpiecznie(nowa, kopia));
+
+        // a held attachment keeps the file busy for as long as it lasts
+        auto inna = std::make_unique<Baza>();
+        inna->Polacz(tb.sciezka());
+        QVERIFY(!CzekajNaZwolnienieBazy(tb.sciezka(), 300));
+        std::atomic<bool> rozlaczana{false};
+        std::thread watek([&] {
+            QThread::msleep(1000);
+            rozlaczana = true;
+            inna->Rozlacz();
+        });
+        QString blad;
+        bool udane = false;
+        QString wynik = tb.sciezka();
+        if (operacja == QLatin1String("zamiana")) {
+            udane = ZamienBaze(tb.sciezka(), nowa, tb.katalog() + QStringLiteral("/1.bak"), &blad);
+        } else if (operacja == QLatin1String("wczytanie")) {
+            udane = WczytajBaze(kopia, tb.sciezka(), &blad);
+        } else {
+            wynik = tb.katalog() + QStringLiteral("/Nowa.kopia");
+            udane = KopiujBaze(tb.sciezka(), wynik, &blad);
+        }
+        const bool poZwolnieniu = rozlaczana;
+        watek.join();
+        QVERIFY2(udane, qPrintable(blad));
+        QVERIFY(poZwolnieniu);
+        QVERIFY(SprawdzPlikBazy(wynik, &blad));
+    }
+
     // A backup killed while it works leaves its temporary file; the next backup into that
     // folder removes it, whatever day its archive's name carries, never the file of a backup
     // still at work in another process, nor anything else in the folder. The processes that stand for the two backups hold the backup's
@@ -356,9 +465,10 @@ private slots:
         const QString plikInnej = trzymajInny(zabitaInna, inna);
         QVERIFY(!plik1.isEmpty() && !plik2.isEmpty() && !plikZywej.isEmpty());
         QVERIFY(!plikWczoraj.isEmpty() && !plikZywejWczoraj.isEmpty() && !plikInnej.isEmpty());
+        // their files are leftovers only once the processes are gone
         for (QProcess *p : {&zabita1, &zabita2, &zabitaWczoraj, &zabitaInna}) {
             p->kill();
-            p->waitForFinished(10000);
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
         }
         QCOMPARE(tymczasowe().size(), 3);
 
@@ -372,7 +482,7 @@ private slots:
         QVERIFY(QFileInfo::exists(gbk + QStringLiteral(".notatka.tmp")));
         for (QProcess *p : {&zywa, &zywaWczoraj}) {
             p->kill();
-            p->waitForFinished(10000);
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
         }
         ArchiwizujBaze(tb.sciezka(), gbk);
         QVERIFY(tymczasowe().isEmpty());
@@ -476,10 +586,31 @@ static int Trzymaj(const QString &archiwum)
         QThread::sleep(1);
 }
 
+// A restore under a file-size limit of `kilobajty` KB (SIGXFSZ ignored, as the program does):
+// the message of the failure on the output, exit code 0; 1 when the restore succeeded.
+static int OdtworzZLimitem(const QString &gbk, const QString &cel, int kilobajty)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(kilobajty) * 1024;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    try {
+        OdtworzBaze(gbk, cel);
+    } catch (const BladBazy &e) {
+        std::fputs(e.komunikat().toUtf8().constData(), stdout);
+        return 0;
+    }
+    return 1;
+}
+
 int main(int argc, char **argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--drugi-proces") == 0)
         return DrugiProces(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 5 && qstrcmp(argv[1], "--odtworz-z-limitem") == 0)
+        return OdtworzZLimitem(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     if (argc >= 3 && qstrcmp(argv[1], "--trzymaj") == 0)
         return Trzymaj(QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);

@@ -188,7 +188,8 @@ private slots:
             QThread::msleep(opoznienie.Nastepne());
             const bool zyl = p->state() == QProcess::Running;
             ::kill(pid_t(p->processId()), SIGKILL);
-            p->waitForFinished(20000);
+            // the database is read again only once the killed process is gone
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
             wyjscie += p->readAllStandardOutput();
             QVERIFY2(!wyjscie.contains("KOMUNIKAT"), wyjscie.constData());
             if (zyl && !wyjscie.contains("KONIEC"))
@@ -305,7 +306,8 @@ private slots:
             QThread::msleep(opoznienie.Nastepne());
             const bool zyl = p->state() == QProcess::Running;
             ::kill(pid_t(p->processId()), SIGKILL);
-            p->waitForFinished(20000);
+            // the database is read again only once the killed process is gone
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
             wyjscie += p->readAllStandardOutput();
             QVERIFY2(ObceKomunikaty(wyjscie).isEmpty(), wyjscie.constData());
             if (zyl && !wyjscie.contains("KONIEC"))

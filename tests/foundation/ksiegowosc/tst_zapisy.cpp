@@ -525,6 +525,17 @@ private slots:
         QVERIFY(blad);
     }
 
+    // An operation's label with a line break stays in its one line, the break written out.
+    void logZmianyKursuZnakiSterujace()
+    {
+        OtworzLogZmianyKursu();
+        WpiszLogZmianyKursu(QStringLiteral("OP/1\r\nOP/2 sfałszowana\t05.03.2024"));
+        ZamknijLogZmianyKursu();
+        const QList<QByteArray> linie = CzytajPlik(PlikLoguZmianyKursu()).split('\n');
+        QCOMPARE(linie.size(), 12);
+        QCOMPARE(linie.at(6), DoCp1250(QStringLiteral("OP/1\\r\\nOP/2 sfałszowana\\t05.03.2024\r")));
+    }
+
     // A full disk while the log is written: one Polish message with the reason and what is
     // kept, the file with whole lines only, nothing more written in that run; the next run
     // writes a whole log again.

@@ -65,6 +65,54 @@ private slots:
         QCOMPARE(PozycjaOdKonca('x', ""), 0);
     }
 
+    // Control characters come out visible, everything else as it was (Polish letters, the
+    // backslash of a path).
+    void znakiSterujaceWidoczne_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("wynik");
+        QTest::newRow("zwykły") << QStringLiteral("Łódź C:\\Dane\\qx.fdb") << QStringLiteral("Łódź C:\\Dane\\qx.fdb");
+        QTest::newRow("CR LF i tab") << QStringLiteral("a\r\nb\tc") << QStringLiteral("a\\r\\nb\\tc");
+        QTest::newRow("NUL, ESC, DEL") << QString(QChar(0)) + QStringLiteral("x\x1b[\x7f") << QStringLiteral("\\x00x\\x1B[\\x7F");
+        QTest::newRow("C1 i separatory Unicode") << QString::fromUtf16(u"\u0085\u009b\u2028\u2029")
+                                                 << QStringLiteral("\\x85\\x9B\\u2028\\u2029");
+        QTest::newRow("pusty") << QString() << QString();
+    }
+    void znakiSterujaceWidoczne()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(QString, wynik);
+        QCOMPARE(ZnakiSterujaceWidoczne(tekst), wynik);
+    }
+
+    // The LIKE pattern of a text as typed: the wildcards and the escape character escaped, the
+    // pattern never longer than the parameter, a cut never splitting an escape or a letter
+    // outside the BMP.
+    void wzorzecZawieraniaLike_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("dlugosc");
+        QTest::addColumn<QString>("wzorzec");
+        QTest::addColumn<bool>("obciety");
+        QTest::newRow("zwykły") << "ŻÓŁW" << 250 << "%ŻÓŁW%" << false;
+        QTest::newRow("pusty") << "" << 250 << "%%" << false;
+        QTest::newRow("znaki wieloznaczne") << "50%_a\\b" << 250 << "%50\\%\\_a\\\\b%" << false;
+        QTest::newRow("dokładnie na miarę") << "ab%" << 6 << "%ab\\%%" << false;
+        QTest::newRow("obcięty przed ucieczką") << "ab%" << 5 << "%ab%" << true;
+        QTest::newRow("obcięty zwykły") << "abcdef" << 5 << "%abc%" << true;
+        QTest::newRow("para zastępcza") << QString::fromUtf16(u"a\U0001F600") << 4 << "%a%" << true;
+    }
+    void wzorzecZawieraniaLike()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, dlugosc);
+        QFETCH(QString, wzorzec);
+        QFETCH(bool, obciety);
+        bool ciecie = !obciety;
+        QCOMPARE(WzorzecZawieraniaLike(tekst, dlugosc, &ciecie), wzorzec);
+        QCOMPARE(ciecie, obciety);
+    }
+
     void podzielNazwe_data()
     {
         QTest::addColumn<QString>("nazwa");

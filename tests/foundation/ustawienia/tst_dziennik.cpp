@@ -86,6 +86,22 @@ private slots:
 
     // A log of exactly 200000 bytes still gets the line; one byte more and it becomes the
     // previous generation (replacing the old one) and a new log starts.
+    // A value holding a line break or another control character (a document number, a
+    // description, the computer's name, the version) stays inside its one line, written out
+    // visibly: the log never gets a line nobody logged.
+    void znakiSterujace()
+    {
+        WersjaProgramu = "ver.1.01\n";
+        ZapiszLogProgramu("usunięto dokument", "FV/1\r\n01.01.2025 00:00:00 zalogowano administratora",
+                          "z dnia 05.03.2025\topis\x1b[2J\u2028koniec");
+        WersjaProgramu = "ver.1.01";
+        const QList<QByteArray> wiersze = CzytajPlik(log()).split('\n');
+        QCOMPARE(wiersze.size(), 2);
+        QCOMPARE(wiersze[0].mid(19) + '\n',
+                 " usuni\xeato dokument FV/1\\r\\n01.01.2025 00:00:00 zalogowano administratora z dnia 05.03.2025"
+                 "\\topis\\x1B[2J\\u2028koniec (" + DoCp1250(QSysInfo::machineHostName()) + ") {ver.1.01\\n}\r\n");
+    }
+
     void przelaczenie_data()
     {
         QTest::addColumn<int>("rozmiar");

@@ -1,12 +1,24 @@
 // Both Config.ini files, the start-up password's stored form, Styl.txt, the column widths
 // of widok.ini and the special folders.
+#include "SkryptowaneKomunikaty.h"
 #include "Uslugi/Cp1250.h"
+#include "Uslugi/ZapisPliku.h"
 #include "Ustawienia/Ustawienia.h"
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QMessageAuthenticationCode>
+#include <QtEndian>
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,7 +144,11 @@ private slots:
         m_lokalny = FolderRoboczy + "/Config.ini";
     }
 
-    void cleanup() { m_dom.reset(); }
+    void cleanup()
+    {
+        UstawZrodloKluczaKoduAwaryjnego(QString(), 0);
+        m_dom.reset();
+    }
 
     void sciezki()
     {
@@ -268,31 +284,80 @@ private slots:
         QCOMPARE(ZakodujHaslo("a\xFF"), QByteArray("\x00" "b", 2));
     }
 
-    // A file of an older version holds the reversible form: it is decoded on reading and
-    // replaced by the salted hash at the next write; the hash then stays as it is.
+    // A file of an older version holds the reversible form: it is replaced by the salted hash
+    // as soon as it is read, every other line of the file, its mode and its group kept; the
+    // hash then stays as it is.
     void haslo_staryPlikPrzechodziNaSkrot()
     {
         const QByteArray stare = ZakodujHaslo(DoCp1250(QStringLiteral("ŻÓŁW€")));
-        ZapiszPlik(m_lokalny, "[Ustawienia]\r\nUhl=1\r\nDrwsp=" + stare + "\r\n");
-        CzytajConfigLokalny();
-        QCOMPARE(Drwsp, QStringLiteral("ŻÓŁW€"));
-        QVERIFY(HasloPoprawne(QStringLiteral("żółw€")));
-        QVERIFY(!HasloPoprawne(QStringLiteral("ZOLW€")));
+        const QByteArray przed = "; zapisane przez starszą wersję\r\n[Ustawienia]\r\nUhl=1\r\nDrwsp=" + stare
+                                 + "\r\nDuzaData=1\r\nObcyKlucz=zostaje\r\n\r\n[Inne]\r\nA=1\r\n";
+        ZapiszPlik(m_lokalny, przed);
+        const QByteArray nazwa = QFile::encodeName(m_lokalny);
+        QCOMPARE(::chmod(nazwa.constData(), 0640), 0);
+        // another group of the user's (any group for root)
+        gid_t grupa = ::getegid();
+        gid_t grupy[64];
+        const int ile = ::getgroups(64, grupy);
+        for (int i = 0; i < ile; ++i)
+            if (grupy[i] != grupa)
+                grupa = grupy[i];
+        if (::geteuid() == 0)
+            grupa = 1;
+        QCOMPARE(::chown(nazwa.constData(), uid_t(-1), grupa), 0);
 
-        QVERIFY(ZapiszConfigLokalny());
-        const QByteArray zapisane = wiersz(CzytajPlik(m_lokalny), "Drwsp");
+        CzytajConfigLokalny();
+        const QByteArray po = CzytajPlik(m_lokalny);
+        const QByteArray zapisane = wiersz(po, "Drwsp");
         QVERIFY2(zapisane.startsWith("$qx1$"), zapisane.constData());
-        QVERIFY(!zapisane.contains(stare));
-
-        CzytajConfigLokalny();
+        QCOMPARE(po, QByteArray(przed).replace("Drwsp=" + stare, "Drwsp=" + zapisane));
+        struct stat st {};
+        QCOMPARE(::stat(nazwa.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
+        QCOMPARE(st.st_gid, grupa);
+        QCOMPARE(QDir(FolderRoboczy).entryList(QDir::Files | QDir::Hidden), QStringList{"Config.ini"});
         QCOMPARE(Drwsp.toLatin1(), zapisane);
+        QCOMPARE(Uhl, true);
+        QCOMPARE(DuzaData, true);
         QVERIFY(HasloPoprawne(QStringLiteral("ŻÓŁW€")));
         QVERIFY(HasloPoprawne(QStringLiteral("żÓłw€")));
+        QVERIFY(!HasloPoprawne(QStringLiteral("ZOLW€")));
         QVERIFY(!HasloPoprawne(QStringLiteral("ŻÓŁW")));
         QVERIFY(!HasloPoprawne(QString()));
         QVERIFY(!HasloPoprawne(Drwsp));
+
+        CzytajConfigLokalny();
         QVERIFY(ZapiszConfigLokalny());
         QCOMPARE(wiersz(CzytajPlik(m_lokalny), "Drwsp"), zapisane);
+    }
+
+    // When the old form cannot be replaced at once, the user is told; the file stays as it
+    // was, the password still opens the program and the next write stores the hash.
+    void haslo_staryPlikNieZapisany()
+    {
+        const QByteArray przed = "[Ustawienia]\r\nUhl=1\r\nDrwsp=" + ZakodujHaslo("TAJNE") + "\r\n";
+        ZapiszPlik(m_lokalny, przed);
+        SkryptowaneKomunikaty k;
+        rlimit dawny {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &dawny), 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = dawny;
+        limit.rlim_cur = 16; // the file cannot be written whole
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        CzytajConfigLokalny();
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &dawny), 0);
+        QCOMPARE(CzytajPlik(m_lokalny), przed);
+        QCOMPARE(Drwsp, QStringLiteral("TAJNE"));
+        QVERIFY(HasloPoprawne(QStringLiteral("tajne")));
+        QCOMPARE(k.ile(), 1);
+        QVERIFY2(k.ostatni().tekst.startsWith(QStringLiteral("Hasło wejścia do programu jest zapisane w pliku ")
+                                              + QDir::toNativeSeparators(m_lokalny)
+                                              + QStringLiteral(" w dawnej postaci")),
+                 qPrintable(k.ostatni().tekst));
+        QVERIFY2(k.ostatni().tekst.contains(PowodBleduPliku(EFBIG)), qPrintable(k.ostatni().tekst));
+
+        QVERIFY(ZapiszConfigLokalny());
+        QVERIFY(wiersz(CzytajPlik(m_lokalny), "Drwsp").startsWith("$qx1$"));
     }
 
     void haslo_pusteIBiale_data()
@@ -364,22 +429,72 @@ private slots:
                  QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"));
     }
 
+    // The master code comes from the installation's key file, never from the program: without
+    // a usable file there is none, and a file others could change or read is refused (the
+    // refusal goes to the event log when a code is typed).
+    void kodAwaryjny_data()
+    {
+        QTest::addColumn<QString>("stan");
+        QTest::addColumn<bool>("jest");
+        QTest::newRow("brak pliku") << "brak" << false;
+        QTest::newRow("0640") << "0640" << true;
+        QTest::newRow("0600") << "0600" << true;
+        QTest::newRow("zapis dla grupy") << "0660" << false;
+        QTest::newRow("zapis dla innych") << "0642" << false;
+        QTest::newRow("odczyt dla innych") << "0644" << false;
+        QTest::newRow("plik innego użytkownika") << "obcy" << false;
+        QTest::newRow("dowiązanie") << "dowiazanie" << false;
+        QTest::newRow("folder zapisywalny dla innych") << "folder" << false;
+        QTest::newRow("za krótki klucz") << "krotki" << false;
+    }
     void kodAwaryjny()
     {
-        const QString a = KodAwaryjnyHasla(QDate(2025, 3, 5));
-        const QString b = KodAwaryjnyHasla(QDate(2025, 3, 6));
-        const QRegularExpression osiemCyfr(QStringLiteral("^[0-9]{8}$"));
-        QVERIFY2(osiemCyfr.match(a).hasMatch(), qPrintable(a));
-        QVERIFY2(osiemCyfr.match(b).hasMatch(), qPrintable(b));
-        QVERIFY(a != b);
-        QCOMPARE(KodAwaryjnyHasla(QDate(2025, 3, 5)), a);
+        QFETCH(QString, stan);
+        QFETCH(bool, jest);
+        const QByteArray klucz = "5f0c2a9e7d41b38c6e19f2a07b4d8c31-klucz-testowy";
+        const QString folder = m_dom->sciezka("quorvexia");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), stan == "folder" ? 0777 : 0750), 0);
+        const QString plik = folder + "/kod-awaryjny.klucz";
+        const QString prawdziwy = stan == "dowiazanie" ? m_dom->sciezka("klucz") : plik;
+        if (stan != "brak") {
+            ZapiszPlik(prawdziwy, (stan == "krotki" ? QByteArray("krotki-klucz") : klucz) + "\n");
+            const int tryb = stan.startsWith('0') ? stan.toInt(nullptr, 8) : 0640;
+            QCOMPARE(::chmod(QFile::encodeName(prawdziwy).constData(), mode_t(tryb)), 0);
+        }
+        if (stan == "dowiazanie")
+            QVERIFY(QFile::link(prawdziwy, plik));
+        UstawZrodloKluczaKoduAwaryjnego(plik, stan == "obcy" ? ::geteuid() + 1 : ::geteuid());
+
+        const QDate dzien(2025, 3, 5);
+        const QString kod = KodAwaryjnyHasla(dzien);
+        QString powod;
+        KluczKoduAwaryjnego(&powod);
+        if (!jest) {
+            QVERIFY2(kod.isEmpty(), qPrintable(kod));
+            QCOMPARE(powod.isEmpty(), stan == "brak");
+            QVERIFY(!KodAwaryjnyPrzyjety(QStringLiteral("12345678"), dzien));
+            QVERIFY(!KodAwaryjnyPrzyjety(QString(), dzien));
+            QCOMPARE(CzytajPlik(FolderDanych + "/Proglog.txt").contains(DoCp1250(QStringLiteral("kod awaryjny niedostępny"))),
+                     stan != "brak");
+            return;
+        }
+        // the code as the maker computes it from the key: HMAC-SHA256 of the day
+        const QByteArray mac = QMessageAuthenticationCode::hash("2025-03-05", klucz, QCryptographicHash::Sha256);
+        const quint64 liczba = qFromBigEndian<quint64>(mac.constData());
+        QCOMPARE(kod, QStringLiteral("%1").arg(liczba % 100000000ULL, 8, 10, QLatin1Char('0')));
+        QVERIFY(powod.isEmpty());
+        QVERIFY(KodAwaryjnyHasla(dzien.addDays(1)) != kod);
+        QVERIFY(KodAwaryjnyPrzyjety(kod, dzien));
+        QVERIFY(!KodAwaryjnyPrzyjety(kod, dzien.addDays(1)));
+        QVERIFY(!KodAwaryjnyPrzyjety(QString(), dzien));
         QCOMPARE(KodAwaryjnyHasla(), KodAwaryjnyHasla(QDate::currentDate()));
         // the code is no password: it is not accepted by the password check itself
         Drwsp = QStringLiteral("X");
-        QVERIFY(!HasloPoprawne(KodAwaryjnyHasla()));
+        QVERIFY(!HasloPoprawne(kod));
         // nothing of it is written
         QVERIFY(ZapiszConfigLokalny());
-        QVERIFY(!CzytajPlik(m_lokalny).contains(KodAwaryjnyHasla().toLatin1()));
+        QVERIFY(!CzytajPlik(m_lokalny).contains(kod.toLatin1()));
     }
 
     void styl_data()

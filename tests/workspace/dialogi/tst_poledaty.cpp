@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -47,25 +48,7 @@ void Pisz(const QString &tekst)
 // Keys with a few editing ones among them: \b Backspace, \x7f Delete, \x05 End, \x16 Ctrl+V.
 void Klawisze(const QString &tekst)
 {
-    for (const QChar z : tekst) {
-        QWidget *w = QApplication::focusWidget();
-        switch (z.unicode()) {
-        case '\b':
-            QTest::keyClick(w, Qt::Key_Backspace);
-            break;
-        case 0x7f:
-            QTest::keyClick(w, Qt::Key_Delete);
-            break;
-        case 0x05:
-            QTest::keyClick(w, Qt::Key_End);
-            break;
-        case 0x16:
-            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-            break;
-        default:
-            QTest::keyClicks(w, QString(z));
-        }
-    }
+    WpiszKlawisze(tekst);
 }
 
 } // namespace
@@ -119,6 +102,143 @@ private slots:
         QCOMPARE(zmiany.count(), 1); // once, never a half-typed date
     }
 
+    // A run of keys is one whole date wherever the cursor stood when it began - the day, the
+    // month or the year alike - and never two dates joined: a refused one with the keys after it,
+    // a key with a text pasted after it. Characters no date has are ignored, never ending the
+    // typing nor inserted; Esc takes the typing back.
+    void wpisZKazdejCzesci_data()
+    {
+        QTest::addColumn<QString>("klawisze");
+        QTest::addColumn<QString>("schowek");
+        QTest::addColumn<int>("czesc");
+        QTest::addColumn<QDate>("data");
+        const char *czesci[] = {"from the day", "from the month", "from the year"};
+        for (const WpisanaData &p : WpisaneDaty())
+            for (int c = 0; c < 3; ++c)
+                QTest::addRow("%s, %s", p.nazwa, czesci[c]) << p.klawisze << p.schowek << c << p.data;
+    }
+    void wpisZKazdejCzesci()
+    {
+        QFETCH(QString, klawisze);
+        QFETCH(QString, schowek);
+        QFETCH(int, czesc);
+        QFETCH(QDate, data);
+        SkryptowaneKomunikaty k;
+        Okno o;
+        o.data->setDate(PoczatekWpisow);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.przed));
+        QTest::keyClick(o.przed, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), o.data);
+        KursorWCzesci(czesc);
+        QCOMPARE(o.data->currentSectionIndex(), czesc);
+        QGuiApplication::clipboard()->setText(schowek);
+        WpiszKlawisze(klawisze);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), o.po);
+        if (data.isValid()) {
+            QCOMPARE(o.data->date(), data);
+            QCOMPARE(o.data->text(), data.toString(QStringLiteral("dd.MM.yyyy")));
+            QVERIFY(!o.data->Odrzucona());
+            QTest::qWait(20);
+            QCOMPARE(k.ile(), 0);
+        } else {
+            QCOMPARE(o.data->date(), PoczatekWpisow);
+            QVERIFY(o.data->Odrzucona());
+            QTRY_COMPARE(k.ile(), 1);
+        }
+    }
+
+    // An input method's text is typed as its keys are: what is still being composed changes
+    // nothing, a committed character no date has is ignored, committed digits make the date.
+    void metodaWprowadzania()
+    {
+        Okno o;
+        o.data->setDate(QDate(2026, 6, 15));
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
+        QInputMethodEvent skladany(QStringLiteral("3"), {});
+        QApplication::sendEvent(o.data, &skladany);
+        QCOMPARE(o.data->text(), QStringLiteral("15.06.2026"));
+        QVERIFY(!o.data->Pisanie());
+        QInputMethodEvent jeden;
+        jeden.setCommitString(QStringLiteral("1") + QChar(0x00AD));
+        QApplication::sendEvent(o.data, &jeden);
+        QVERIFY(o.data->Pisanie());
+        QTest::keyClick(o.data, Qt::Key_Escape);
+        QCOMPARE(o.data->date(), QDate(2026, 6, 15));
+        QCOMPARE(o.data->text(), QStringLiteral("15.06.2026"));
+        QInputMethodEvent data;
+        data.setCommitString(QStringLiteral("1.2.2027"));
+        QApplication::sendEvent(o.data, &data);
+        QCOMPARE(o.data->date(), QDate(2027, 2, 1));
+    }
+
+    // Keys that only change what the next key gives (Shift, Ctrl, AltGr, a dead key, a lock)
+    // and a character with Alt (a mnemonic nobody took) neither end a typing nor begin one. An
+    // edit the line edit makes itself (a middle-click paste) is read by the field as its text.
+    void klawiszeObokWpisu()
+    {
+        Okno o;
+        o.data->setDate(QDate(2026, 6, 20));
+        QVERIFY(CzekajNaKlawiature(&o.w, o.data));
+        QTest::keyClicks(o.data, QStringLiteral("1"));
+        for (const Qt::Key k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_AltGr, Qt::Key_Dead_Acute, Qt::Key_CapsLock})
+            QTest::sendKeyEvent(QTest::Click, o.data, k, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, o.data, Qt::Key_X, QStringLiteral("x"), Qt::AltModifier);
+        QVERIFY(o.data->Pisanie());
+        QCOMPARE(o.data->date(), QDate(2026, 6, 20));
+        QTest::keyClicks(o.data, QStringLiteral("5"));
+        QTest::keyClick(o.data, Qt::Key_Tab);
+        QCOMPARE(o.data->date(), QDate(2026, 6, 15));
+
+        QTest::keyClick(o.po, Qt::Key_Backtab, Qt::ShiftModifier);
+        auto *linia = o.data->findChild<QLineEdit *>();
+        linia->end(false);
+        linia->insert(QStringLiteral("7"));
+        QVERIFY(o.data->Odrzucona());
+        QCOMPARE(o.data->text(), QStringLiteral("15.06.20267"));
+        QCOMPARE(o.data->date(), QDate(2026, 6, 15));
+        QTest::keyClick(o.data, Qt::Key_Backspace);
+        QVERIFY(!o.data->Odrzucona());
+        QTest::keyClick(o.data, Qt::Key_Tab);
+        QCOMPARE(o.data->date(), QDate(2026, 6, 15));
+        QCOMPARE(o.data->text(), QStringLiteral("15.06.2026"));
+    }
+
+    // Random runs of keys - digits, separators, characters no date has, Backspace, Delete, the
+    // arrows, Home, End, Esc, texts pasted - then Tab: after every key the field's date is the
+    // one the typing spells (read by the forms of a date on their own) or the date before it.
+    // QX_ZIARNO_DAT gives another seed.
+    void losoweWpisy()
+    {
+        const quint32 ziarno = qEnvironmentVariableIsSet("QX_ZIARNO_DAT")
+                                   ? qEnvironmentVariable("QX_ZIARNO_DAT").toUInt()
+                                   : 20260120u;
+        qInfo("seed %u (QX_ZIARNO_DAT)", ziarno);
+        QRandomGenerator g(ziarno);
+        SkryptowaneKomunikaty k;
+        Okno o;
+        o.data->setDate(PoczatekWpisow);
+        QVERIFY(CzekajNaKlawiature(&o.w, o.po));
+        SpacerPoDacie spacer(g, true);
+        for (int i = 0; i < 3000; ++i) {
+            // a refused text goes; a date gone far comes back; a quarter of the runs in a field
+            // limited to its month
+            o.data->setDateRange(QDate(1752, 9, 14), QDate(9999, 12, 31));
+            if (o.data->date().year() < 1950 || o.data->date().year() > 2100)
+                o.data->setDate(PoczatekWpisow);
+            o.data->setDate(o.data->date());
+            if (g.bounded(4) == 0) {
+                const QDate d = o.data->date();
+                o.data->setDateRange(QDate(d.year(), d.month(), 1), QDate(d.year(), d.month(), d.daysInMonth()));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), o.data);
+            const QString blad = spacer.Przejdz(o.data);
+            if (!blad.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("run %1 of seed %2: %3").arg(i).arg(ziarno).arg(blad)));
+        }
+    }
+
     // A two-digit year is the year nearest the current one with those digits.
     void rokZDwochCyfr_data()
     {
@@ -166,8 +286,10 @@ private slots:
             << "\x16" << "15.07.2026 r."
             << "„15.07.2026 r.” nie jest datą: datę wpisuje się jako dzień, miesiąc i rok, np. 15.12.2026." << QDate()
             << QDate() << PoczatekPrzypadkowDat << "15.07.2026 r.";
-        QTest::newRow("15.1, Delete") << "15.1\x7f" << "15.12.026" << QStringLiteral("„15.12.026”") + niepelna << QDate()
-                                      << QDate() << PoczatekPrzypadkowDat << QString();
+        QTest::newRow("15.1, Delete")
+            << "15.1\x7f" << "15.12026"
+            << "„15.12026” nie jest datą: datę wpisuje się jako dzień, miesiąc i rok, np. 15.12.2026." << QDate()
+            << QDate() << PoczatekPrzypadkowDat << QString();
         QTest::newRow("End, Backspace") << "\x05\b" << "20.11.202" << QStringLiteral("„20.11.202”") + niepelna << QDate()
                                         << QDate() << PoczatekPrzypadkowDat << QString();
         QTest::newRow("emptied with Backspace")

@@ -52,6 +52,15 @@ INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (105, 'alfabet', 1
 INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (900000010, 'Alfa Sp. z o.o.', 10);
 INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (200, 'Obcy', 20);
 
+-- the characters of the LIKE syntax in names, and their look-alikes
+INSERT INTO FIRMA (IDFIRMA, NAZWA1) VALUES (50, 'Epsilon');
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (601, 'Rabat 50%', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, IDFIRMA) VALUES (602, 'Rabat 50 zł', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, INNE, IDFIRMA) VALUES (603, 'Kod', 'a_b', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, INNE, IDFIRMA) VALUES (604, 'Kod', 'axb', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, ULICA, IDFIRMA) VALUES (605, 'Ścieżka', 'C\D', 50);
+INSERT INTO KONTRAHENT (IDKONTRAHENT, NAZWA1, ULICA, IDFIRMA) VALUES (606, 'Ścieżka', 'CD', 50);
+
 INSERT INTO REJESTR (IDREJESTR, STATUS, IDFIRMA, NUMER, DATA, NETTO, JEDNOSTKA, IDWALUTA, IDKONTRAHENT)
   VALUES (800, 0, 10, 'FV/1/2025', '2025-03-05', 1000, 1, 698582, 100);
 
@@ -344,6 +353,37 @@ private slots:
         });
         o.actSzukaj->trigger();
         QCOMPARE(OstatniaSzukanaFraza, fraza);
+        QCOMPARE(Identyfikatory(o), wiersze);
+    }
+
+    // "%", "_" and the backslash of a phrase are found as typed, not as wildcards.
+    void filtrFrazyZnakiWzorca_data()
+    {
+        QTest::addColumn<QString>("fraza");
+        QTest::addColumn<QList<int>>("wiersze");
+        QTest::newRow("procent") << "50%" << QList<int>{601};
+        QTest::newRow("podkreślenie") << "A_B" << QList<int>{603};
+        QTest::newRow("samo podkreślenie") << "_" << QList<int>{603};
+        QTest::newRow("ukośnik wsteczny") << "c\\d" << QList<int>{605};
+        QTest::newRow("bez znaków wzorca") << "rabat" << QList<int>{601, 602};
+    }
+    void filtrFrazyZnakiWzorca()
+    {
+        QFETCH(QString, fraza);
+        QFETCH(QList<int>, wiersze);
+        IDFirma = 50;
+        TfrmKontrahent o;
+        o.UstawTrybWyboru(true);
+        o.Otworz();
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            if (auto *d = qobject_cast<QInputDialog *>(w)) {
+                d->setTextValue(fraza);
+                d->accept();
+            }
+        });
+        o.actSzukaj->trigger();
+        ZatrzymajOdpowiadanie();
+        QVERIFY(o.FiltrAktywny());
         QCOMPARE(Identyfikatory(o), wiersze);
     }
 

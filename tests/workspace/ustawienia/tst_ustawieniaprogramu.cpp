@@ -32,7 +32,11 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +76,17 @@ void ZamykajOknoGlowne(QTimer &zegar, bool &pokazane, const std::function<void(T
     zegar.start(50);
 }
 
+// The installation's key of the master code, in a folder of the test's own.
+void UstawKluczKoduAwaryjnego(const QString &folder)
+{
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0750);
+    const QString plik = folder + QStringLiteral("/kod-awaryjny.klucz");
+    ZapiszPlik(plik, "klucz-testowy-kodu-awaryjnego-0123456789abcdef\n");
+    ::chmod(QFile::encodeName(plik).constData(), 0640);
+    UstawZrodloKluczaKoduAwaryjnego(plik, ::geteuid());
+}
+
 } // namespace
 
 class TestUstawieniaProgramu : public QObject
@@ -80,11 +95,13 @@ class TestUstawieniaProgramu : public QObject
 
     std::unique_ptr<TymczasowyDom> m_dom;
     std::unique_ptr<TestowaBaza> m_baza;
+    QTemporaryDir m_klucz;
 
 private slots:
     void initTestCase()
     {
         m_baza = std::make_unique<TestowaBaza>(TestowaBaza::PoAktualizacji);
+        UstawKluczKoduAwaryjnego(m_klucz.filePath(QStringLiteral("quorvexia")));
     }
 
     void init()
@@ -165,6 +182,11 @@ private slots:
         }
         QVERIFY(HasloStartowePrzyjete(KodAwaryjnyHasla(QDate::currentDate())));
         QVERIFY(!HasloStartowePrzyjete(KodAwaryjnyHasla(QDate::currentDate().addDays(-1))) || Drwsp.isEmpty());
+        // without the installation's key there is no master code: nothing but the password opens
+        UstawZrodloKluczaKoduAwaryjnego(m_klucz.filePath(QStringLiteral("brak/kod-awaryjny.klucz")), ::geteuid());
+        QVERIFY(KodAwaryjnyHasla().isEmpty());
+        QCOMPARE(HasloStartowePrzyjete(QString()), HasloPoprawne(QString()));
+        UstawKluczKoduAwaryjnego(m_klucz.filePath(QStringLiteral("quorvexia")));
     }
 
     // Pages and the rules that tie controls together; network mode has no backup page and
