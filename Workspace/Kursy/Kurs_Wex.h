@@ -27,6 +27,9 @@ protected:
     WynikZapisu Usun(Transakcja &tr, int id) override;
     QString PytanieKasowania() const override;
     bool Edytuj(WartosciSlownika &w, bool nowy) override;
+    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::Przedrostek; }
+    QString PoleWyszukiwania() const override { return QStringLiteral("NAZWA"); }
+    QString DrugiePoleWyszukiwania() const override { return QStringLiteral("KOD"); }
     void showEvent(QShowEvent *e) override;
 
 private:

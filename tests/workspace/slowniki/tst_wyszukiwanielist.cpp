@@ -3,6 +3,7 @@
 // row round to the top. Each list of the program that searches by typed keys is driven the same way.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Kursy/Kurs_Wex.h"
 #include "Kursy/RodzajeTabel_Wex.h"
 #include "Kursy/TabelaKursow_Wex.h"
 #include "Slowniki/Firma_Wex.h"
@@ -40,9 +41,14 @@ INSERT INTO GRUPA (IDGRUPA, OPIS) VALUES (102, 'Phk test');
 INSERT INTO RODZAJETABEL (IDRODZAJETABEL, NAZWA) VALUES (100, 'Kappa test');
 INSERT INTO RODZAJETABEL (IDRODZAJETABEL, NAZWA) VALUES (101, 'Pharma test');
 INSERT INTO RODZAJETABEL (IDRODZAJETABEL, NAZWA) VALUES (102, 'Phk test');
+INSERT INTO TABELA (IDTABELA, DATA, NUMER, IDRODZAJETABEL) VALUES (100, '2025-03-05', '044/A/NBP/2025', 30);
+INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (100, 1.5, 1, 100, 100);
+INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (101, 1.5, 1, 101, 100);
+INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (102, 1.5, 1, 102, 100);
+INSERT INTO KURS (IDKURS, KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (103, 0.07, 1, 23, 100);
 )";
 
-enum class Lista { Waluty, Grupy, RodzajeTabel, Kontrahenci, Firmy, TabelaKursow };
+enum class Lista { Waluty, Grupy, RodzajeTabel, KursyTabeli, Kontrahenci, Firmy, TabelaKursow };
 
 // A list window shown, its grid and the name of its current row.
 struct OtwartaLista
@@ -53,9 +59,11 @@ struct OtwartaLista
 };
 
 template <class T>
-OtwartaLista Slownik(const QString &pole)
+OtwartaLista Slownik(const QString &pole, const std::function<void(T *)> &ustaw = {})
 {
     auto *o = new T;
+    if (ustaw)
+        ustaw(o);
     o->Otworz();
     OtwartaLista l;
     l.okno.reset(o);
@@ -73,6 +81,8 @@ OtwartaLista Otworz(Lista lista)
         return Slownik<TfrmGrupa>(QStringLiteral("OPIS"));
     case Lista::RodzajeTabel:
         return Slownik<TfrmRodzajeTabel>(QStringLiteral("NAZWA"));
+    case Lista::KursyTabeli:
+        return Slownik<TfrmKurs>(QStringLiteral("NAZWA"), [](TfrmKurs *k) { k->IdTabela = 100; });
     case Lista::Kontrahenci:
         return Slownik<TfrmKontrahent>(QStringLiteral("NAZWA1"));
     case Lista::Firmy:
@@ -144,6 +154,7 @@ private slots:
         QTest::newRow("waluty") << Lista::Waluty << "qk";
         QTest::newRow("grupy") << Lista::Grupy << "";
         QTest::newRow("rodzaje tabel") << Lista::RodzajeTabel << "";
+        QTest::newRow("kursy tabeli") << Lista::KursyTabeli << "qk";
         QTest::newRow("kontrahenci") << Lista::Kontrahenci << "777";
         QTest::newRow("firmy") << Lista::Firmy << "777";
         QTest::newRow("tabela kursów") << Lista::TabelaKursow << "qk";
