@@ -160,7 +160,7 @@ public:
 
     // The text of the type-ahead's run (empty after a pause).
     QString WyszukiwanyTekst() const { return m_szukanie.Tekst(); }
-    // The caption of the window outside the search.
+    // The caption of the window.
     void UstawTytul(const QString &tytul);
 
 public slots:
