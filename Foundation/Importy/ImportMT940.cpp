@@ -90,6 +90,31 @@ QString Lista(const QList<int> &liczby)
     return w;
 }
 
+// Why the entries not imported were left out, one line per reason that has any (empty when
+// none was).
+QString PowodyPominiec(const WynikImportuMT940 &w)
+{
+    QStringList powody;
+    if (w.pominieteDaty > 0) {
+        const QString dzien = w.ostatniZaksiegowany.isValid()
+                                  ? QStringLiteral(" (") + w.ostatniZaksiegowany.toString(QStringLiteral("dd.MM.yyyy"))
+                                        + QLatin1Char(')')
+                                  : QString();
+        powody << QStringLiteral("%1 z datą nie późniejszą niż ostatni dzień z zaksięgowanymi operacjami na "
+                                 "rachunku%2: do zaksięgowanych dni nie dopisuje się operacji")
+                      .arg(w.pominieteDaty)
+                      .arg(dzien);
+    }
+    if (w.pominieteZerowe > 0)
+        powody << QStringLiteral("%1 z kwotą zero").arg(w.pominieteZerowe);
+    if (w.pominieteWyciagi > 0)
+        powody << QStringLiteral("%1 z pominiętych wyciągów").arg(w.pominieteWyciagi);
+    if (powody.isEmpty())
+        return QString();
+    return QStringLiteral("\r\nPominięte operacje:\r\n- ") + powody.join(QStringLiteral(",\r\n- "))
+           + QLatin1Char('.');
+}
+
 } // namespace
 
 PlikMT940 CzytajMT940(const QByteArray &bajty, const QString &kodWaluty)
@@ -227,6 +252,7 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
         if (!przyjety) {
             ++wynik.wyciagiPominiete;
             wynik.pominiete += int(w.wpisy.size());
+            wynik.pominieteWyciagi += int(w.wpisy.size());
             continue;
         }
         przyjete.append(&w);
@@ -241,8 +267,10 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
                 // a retried attempt starts from scratch
                 wynik.operacje = wynik.storna = 0;
                 wynik.pominiete = pominietePrzed;
+                wynik.pominieteDaty = wynik.pominieteZerowe = 0;
                 wynik.ostatniaOperacja = 0;
                 const QDate ostatnia = DataOstatniejOperacji(idRachunkiWal, &tr);
+                wynik.ostatniZaksiegowany = ostatnia > DataZerowa() ? ostatnia : QDate();
                 Zapytanie ins(tr, QStringLiteral(
                     "INSERT INTO RACHUNEK (IDFIRMA, IDRACHUNKIWAL, NUMER, DATA, DATAPRZELI, DEBET, CREDIT, SALDO, "
                     "DEBETROZLICZ, CREDITROZLICZ, KURS, JEDNOSTKA, NUMERTABELI, IDWALUTA, IDKONTRAHENT, "
@@ -283,6 +311,7 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
                             postep(zrobione, wszystkie);
                         if (!(wpis.data > ostatnia) || wpis.kwota == 0) {
                             ++wynik.pominiete;
+                            ++(wpis.data > ostatnia ? wynik.pominieteZerowe : wynik.pominieteDaty);
                             continue;
                         }
                         // C and RD (a debit given back) are deposits, D and RC withdrawals
@@ -338,6 +367,7 @@ WynikImportuMT940 ImportujMT940(const QString &sciezka, int idFirma, int idRachu
     QString t = QStringLiteral("Import MT-940 zakończony.");
     t += QStringLiteral("\r\n\r\nWyciągi zaimportowane: %1, pominięte: %2.").arg(wynik.wyciagi).arg(wynik.wyciagiPominiete);
     t += QStringLiteral("\r\nOperacje zaimportowane: %1, pominięte: %2.").arg(wynik.operacje).arg(wynik.pominiete);
+    t += PowodyPominiec(wynik);
     if (wynik.storna > 0)
         t += QStringLiteral("\r\nW tym storna (RC, RD): %1.").arg(wynik.storna);
     if (!wynik.nieczytelne.isEmpty())

@@ -10,7 +10,8 @@
 // reported and skipped. A file without any statement is reported as not an MT940 file. Then
 // every accepted entry is written in ONE transaction under the account's lock, committed at
 // the end: an error leaves nothing written. The closing message counts the statements and
-// entries imported and skipped and names the lines of unreadable entries.
+// entries imported and skipped, the skipped ones by reason, and names the lines of unreadable
+// entries.
 #include "Importy/KodowaniaMT940.h"
 #include "Importy/PostepImportu.h"
 #include "Uslugi/Typy.h"
@@ -64,7 +65,12 @@ struct WynikImportuMT940
     int operacje = 0;           // rows written
     int storna = 0;             // of them reversals (RC, RD)
     int pominiete = 0;          // entries not written: on or before the last posted day, zero
-                                // amounts, entries of skipped statements
+                                // amounts, entries of skipped statements; by reason:
+    int pominieteDaty = 0;      //   dated on or before the last posted day
+    int pominieteZerowe = 0;    //   a zero amount
+    int pominieteWyciagi = 0;   //   in a statement skipped
+    QDate ostatniZaksiegowany;  // the account's last posted day as the import found it (invalid:
+                                // nothing posted)
     QList<int> nieczytelne;     // lines of unreadable ":61:" entries
     int ostatniaOperacja = 0;   // IDRACHUNEK of the last row written
     QString komunikat;          // the closing (or error) message shown

@@ -3,9 +3,14 @@
 #include "Uslugi/OknaPostepu.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 
 #include <cstdio>
 
@@ -56,6 +61,15 @@ int PokazPrawdziwyKomunikat(const QString &tekst, const QString &tytul, int flag
     PrzerwaOkienPostepu przerwa; // no progress window covers the box while it is open
     QMessageBox okno(Ikona(flagi), tytul, TekstOkna(tekst), QMessageBox::NoButton, OknoNadrzedneKomunikatu());
     okno.setTextFormat(Qt::PlainText);
+    // a short text would leave the box too narrow for its caption: the row of its buttons
+    // spans the box, and takes the width the caption needs (never more than the screen has)
+    if (auto *przyciski = okno.findChild<QDialogButtonBox *>()) {
+        const QMargins m = okno.layout() ? okno.layout()->contentsMargins() : QMargins();
+        int szerokosc = SzerokoscOknaKomunikatu(tytul, &okno);
+        if (const QScreen *ekran = okno.screen())
+            szerokosc = qMin(szerokosc, ekran->availableGeometry().width() * 4 / 5);
+        przyciski->setMinimumWidth(szerokosc - m.left() - m.right());
+    }
     if (TakNie(flagi)) {
         QPushButton *tak = okno.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
         QPushButton *nie = okno.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
@@ -72,6 +86,20 @@ int PokazPrawdziwyKomunikat(const QString &tekst, const QString &tytul, int flag
 }
 
 } // namespace
+
+int SzerokoscOknaKomunikatu(const QString &tytul, const QWidget *okno)
+{
+    // window managers draw the caption bold, in a font no smaller than the program's
+    QFont czcionka = QApplication::font("QMdiSubWindowTitleBar");
+    if (czcionka.pointSizeF() < QApplication::font().pointSizeF())
+        czcionka.setPointSizeF(QApplication::font().pointSizeF());
+    czcionka.setBold(true);
+    const QStyle *styl = okno ? okno->style() : QApplication::style();
+    const int pasek = styl->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, okno);
+    // the window's icon and up to three buttons of the title bar, each about a bar's height
+    // square, and a gap either side of the text
+    return QFontMetrics(czcionka).horizontalAdvance(tytul) + 5 * pasek;
+}
 
 int DomyslnaOdpowiedz(int flagi)
 {
@@ -162,8 +190,13 @@ QString TekstDoKomunikatu(const QString &tekst)
         wynik = Poczatek(wynik, DlugoscKomunikatu - 1).toString();
         bezKoncaWiersza();
     }
-    if (!wynik.endsWith(Wielokropek))
-        wynik += Wielokropek;
+    if (wynik.endsWith(Wielokropek))
+        return wynik;
+    // a last line already as long as a line may be gives its last character to the "…"
+    const qsizetype poczatekWiersza = wynik.lastIndexOf(QLatin1Char('\n')) + 1;
+    if (wynik.size() - poczatekWiersza > DlugoscWierszaKomunikatu - 1)
+        wynik = Poczatek(wynik, poczatekWiersza + DlugoscWierszaKomunikatu - 1).toString();
+    wynik += Wielokropek;
     return wynik;
 }
 

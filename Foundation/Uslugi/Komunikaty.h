@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWidget;
+
 inline constexpr int KomunikatIdOK = 1;
 inline constexpr int KomunikatIdTak = 6;
 inline constexpr int KomunikatIdNie = 7;
@@ -48,6 +50,11 @@ using ObslugaKomunikatow = std::function<int(const QString &tekst, const QString
 // Installs the handler of every box and returns the previous one; an empty handler means the
 // real modal QMessageBox (or stderr when the process has no QApplication).
 ObslugaKomunikatow UstawObslugeKomunikatow(ObslugaKomunikatow obsluga);
+
+// The width a box needs so that a title bar shows its caption whole: the caption's text in a
+// title bar's (bold) font and room for the bar's icon and buttons. The real box is never
+// narrower.
+int SzerokoscOknaKomunikatu(const QString &tytul, const QWidget *okno = nullptr);
 
 // The result of the default button of a box with these flags (what Enter would press).
 int DomyslnaOdpowiedz(int flagi);

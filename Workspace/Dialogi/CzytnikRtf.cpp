@@ -464,3 +464,68 @@ bool WczytajRtf(const QString &rtf, QTextDocument *dokument)
     CzytnikRtf c(rtf, false, dokument);
     return c.Czytaj();
 }
+
+namespace {
+
+// A place a view can wrap at (a no-break space is none).
+bool Odstep(QChar z)
+{
+    return z.isSpace() && z != QChar(0x00A0) && z != QChar(0x2007) && z != QChar(0x202F);
+}
+
+// Where the runs without a blank in `tekst` are broken, in order.
+QList<qsizetype> PodzialyCiagow(QStringView tekst)
+{
+    QList<qsizetype> podzialy;
+    qsizetype ciag = 0;
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        if (Odstep(tekst.at(i))) {
+            ciag = 0;
+            continue;
+        }
+        // never between the two halves of a surrogate pair
+        if (ciag >= NajdluzszyCiagBezOdstepu && !tekst.at(i).isLowSurrogate()) {
+            podzialy << i;
+            ciag = 0;
+        }
+        ++ciag;
+    }
+    return podzialy;
+}
+
+} // namespace
+
+QString PodzielCiagiBezOdstepow(const QString &tekst)
+{
+    const QList<qsizetype> podzialy = PodzialyCiagow(tekst);
+    if (podzialy.isEmpty())
+        return tekst;
+    QString wynik;
+    wynik.reserve(tekst.size() + podzialy.size());
+    qsizetype od = 0;
+    for (qsizetype p : podzialy) {
+        wynik += QStringView(tekst).mid(od, p - od);
+        wynik += QLatin1Char('\n');
+        od = p;
+    }
+    wynik += QStringView(tekst).mid(od);
+    return wynik;
+}
+
+void PodzielCiagiBezOdstepow(QTextDocument *dokument)
+{
+    QTextCursor k(dokument);
+    k.beginEditBlock();
+    // from the last paragraph back, each from its end, so the positions ahead stay as they were
+    for (QTextBlock blok = dokument->lastBlock(); blok.isValid(); blok = blok.previous()) {
+        if (blok.length() - 1 <= NajdluzszyCiagBezOdstepu)
+            continue;
+        const int poczatek = blok.position();
+        const QList<qsizetype> podzialy = PodzialyCiagow(blok.text());
+        for (qsizetype i = podzialy.size() - 1; i >= 0; --i) {
+            k.setPosition(poczatek + int(podzialy.at(i)));
+            k.insertBlock();
+        }
+    }
+    k.endEditBlock();
+}

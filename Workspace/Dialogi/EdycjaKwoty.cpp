@@ -1,5 +1,6 @@
 #include "Dialogi/EdycjaKwoty.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/WpisLiczby.h"
 #include "Uslugi/Pieniadze.h"
 
@@ -12,7 +13,7 @@ EdycjaKwoty::EdycjaKwoty(int miejsc, QWidget *rodzic)
     : PoleWpisuSprawdzane(rodzic), m_miejsc(qBound(0, miejsc, 4))
 {
     UsunZakres(false);
-    setMaxLength(DlugoscWpisuLiczby);
+    OgraniczDlugosc(this, DlugoscWpisuLiczby); // a longer paste is refused, never cut
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::textChanged, this, &EdycjaKwoty::zmiana);
     connect(this, &QLineEdit::editingFinished, this, [this] {

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-PoleLiczbyCalkowitej::PoleLiczbyCalkowitej(QWidget *rodzic) : QSpinBox(rodzic), PoleSprawdzane(this)
+PoleLiczbyCalkowitej::PoleLiczbyCalkowitej(QWidget *rodzic) : QSpinBox(rodzic), PoleSprawdzane(this, true)
 {
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { TekstZmieniony(); });
 }

@@ -1,5 +1,6 @@
 #include "Dialogi/PoleSprawdzane.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Uslugi/Komunikaty.h"
 
 #include <QAbstractSpinBox>
@@ -55,6 +56,15 @@ void ZaznaczTekst(QWidget *w)
         s->selectAll();
     else if (auto *e = qobject_cast<QLineEdit *>(w))
         e->selectAll();
+}
+
+// The keys to the field, its text selected; the field that loses them is not being left.
+void Przenies(QWidget *pole)
+{
+    Przenoszenie = true;
+    pole->setFocus(Qt::OtherFocusReason);
+    Przenoszenie = false;
+    ZaznaczTekst(pole);
 }
 
 } // namespace
@@ -117,8 +127,9 @@ void PoleSprawdzane::Opuszczone(Qt::FocusReason powod)
         return;
     }
     Oznacz(odmowa);
-    // said on Enter or at OK, and not changed since: leaving only marks it
-    if (m_komunikatCzeka || m_powiedziane)
+    // said on Enter or at OK, and not changed since: leaving only marks a field that lets the
+    // keys go (one that keeps them says why it takes them back)
+    if (m_komunikatCzeka || (m_powiedziane && !m_zatrzymujeKlawiature))
         return;
     m_komunikatCzeka = true;
     // after the focus has moved: a click on another button ends first (a click on "Anuluj"
@@ -143,6 +154,8 @@ void PoleSprawdzane::CzekajNaKomunikat()
     }
     m_komunikatCzeka = false;
     KomunikatBlad(Odmowa());
+    if (m_zatrzymujeKlawiature)
+        OddajKlawiature(m_pole);
 }
 
 bool PoleSprawdzane::EnterOdrzucony()
@@ -159,12 +172,31 @@ bool PoleSprawdzane::EnterOdrzucony()
     return true;
 }
 
+void OddajKlawiature(QWidget *pole)
+{
+    if (pole && pole->isVisible() && pole->isEnabled())
+        Przenies(pole);
+}
+
 bool PolaPrzyjete(QWidget *okno)
 {
     const QList<QWidget *> pola = okno->findChildren<QWidget *>();
     for (QWidget *w : pola) {
         auto *p = dynamic_cast<PoleSprawdzane *>(w);
-        if (!p || !DoOsiagniecia(w, okno))
+        if (!p) {
+            // a text longer than its field holds, set so by the program
+            auto *e = qobject_cast<QLineEdit *>(w);
+            const QString powod = e && DoOsiagniecia(w, okno) ? OdmowaDlugosci(e) : QString();
+            if (powod.isEmpty())
+                continue;
+            KomunikatBlad(powod);
+            if (w->isEnabled()) {
+                PokazStrony(w, okno);
+                Przenies(w);
+            }
+            return false;
+        }
+        if (!DoOsiagniecia(w, okno))
             continue;
         p->ZakonczWpis();
         const QString powod = p->Odmowa();
@@ -176,10 +208,7 @@ bool PolaPrzyjete(QWidget *okno)
         KomunikatBlad(powod);
         if (w->isEnabled()) {
             PokazStrony(w, okno);
-            Przenoszenie = true;
-            w->setFocus(Qt::OtherFocusReason);
-            Przenoszenie = false;
-            ZaznaczTekst(w);
+            Przenies(w);
         }
         return false;
     }

@@ -4,10 +4,13 @@
 //
 // A refused text stays in the field as it was typed. The field is marked (a reddish background,
 // the reason as its tool tip) and says in Polish what is wrong once: when it is left (Tab,
-// Shift+Tab, a click elsewhere), when Enter is pressed in it, or at OK. Said on Enter or at OK,
-// the same text is not said again when the field is then left. A dialog's OK asks its
-// fields through PolaPrzyjete before it takes any value: a refused text is never taken, and the
-// old value is never put back in its place behind the user's back.
+// Shift+Tab, a click elsewhere), when Enter is pressed in it, or at OK. A field that keeps the
+// keys (ZatrzymujeKlawiature) takes them back once its message is read, its text selected, as
+// Enter and OK leave them: what is typed next goes into the refused text, never into the field
+// the user was moving to; every attempt to leave it says why. Another field, said on Enter or
+// at OK, does not say the same text again when it is then left. A dialog's OK asks its fields
+// through PolaPrzyjete before it takes any value: a refused text is never taken, and the old
+// value is never put back in its place behind the user's back.
 #include <QString>
 #include <Qt>
 
@@ -26,11 +29,17 @@ public:
     bool Oznaczone() const { return m_oznaczone; }
 
 protected:
-    explicit PoleSprawdzane(QWidget *pole) : m_pole(pole) {}
+    // `zatrzymujeKlawiature`: leaving the field while it refuses its text gives the keys back
+    // to it after its message.
+    explicit PoleSprawdzane(QWidget *pole, bool zatrzymujeKlawiature = false)
+        : m_pole(pole), m_zatrzymujeKlawiature(zatrzymujeKlawiature)
+    {
+    }
 
     // The field lost the keyboard for this reason: when it was left (not for its own popup or
     // another window) and refuses its text, it is marked and its message shown once the mouse
-    // button is up and its window has the keyboard (none when the window closed meanwhile).
+    // button is up and its window has the keyboard (none when the window closed meanwhile);
+    // then a field that keeps the keys takes them back.
     void Opuszczone(Qt::FocusReason powod);
     // Enter in the field: when it refuses its text, marks it, shows the message and returns
     // true (the key is taken: the dialog's default button does not run).
@@ -49,12 +58,19 @@ private:
     void Oznacz(const QString &powod);
     void CzekajNaKomunikat();
     QWidget *m_pole;
+    bool m_zatrzymujeKlawiature;
     bool m_oznaczone = false;
     bool m_komunikatCzeka = false;
     bool m_powiedziane = false; // said on Enter or at OK; the text has not changed since
 };
 
-// The dialog's fields (visible in `okno`) in their order: the first that refuses its text is
-// marked, says why, takes the keyboard, and the result is false. True when every field takes
+// The keys back in `pole`, its text selected, after a message refused what it holds: the
+// field that has them now is not taken as left (it says nothing). Nothing when `pole` is
+// hidden, disabled or its window closed. For a dialog's own checks of a field it left.
+void OddajKlawiature(QWidget *pole);
+
+// The dialog's fields (visible in `okno`) in their order: the first that refuses its text (or a
+// text field holding more than its limit, DlugoscPola.h) is marked, says why, takes the
+// keyboard, and the result is false. True when every field takes
 // its text. A dialog's OK calls this before it reads any field.
 bool PolaPrzyjete(QWidget *okno);

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-PoleWpisuSprawdzane::PoleWpisuSprawdzane(QWidget *rodzic) : QLineEdit(rodzic), PoleSprawdzane(this)
+PoleWpisuSprawdzane::PoleWpisuSprawdzane(QWidget *rodzic) : QLineEdit(rodzic), PoleSprawdzane(this, true)
 {
     connect(this, &QLineEdit::textChanged, this, [this] { TekstZmieniony(); });
 }

@@ -149,23 +149,28 @@ TfrmWyswietlRaport::TfrmWyswietlRaport(QWidget *rodzic)
 void TfrmWyswietlRaport::Wczytaj(const QString &plik, const QString &tekst)
 {
     reRaport->clear();
+    // a run without a blank is broken into lines: laid out whole it could take minutes
     if (!tekst.isEmpty()) {
-        if (!tekst.startsWith(QLatin1String("{\\rtf")) || !WczytajRtf(tekst, reRaport->document()))
-            reRaport->setPlainText(tekst);
+        if (tekst.startsWith(QLatin1String("{\\rtf")) && WczytajRtf(tekst, reRaport->document()))
+            PodzielCiagiBezOdstepow(reRaport->document());
+        else
+            reRaport->setPlainText(PodzielCiagiBezOdstepow(tekst));
     } else if (!plik.isEmpty() && QFileInfo(plik).isFile()) {
         QFile f(plik);
         if (!f.open(QIODevice::ReadOnly))
             return;
         const QByteArray dane = f.readAll();
-        if (dane.startsWith("{\\rtf") && WczytajRtf(dane, reRaport->document()))
+        if (dane.startsWith("{\\rtf") && WczytajRtf(dane, reRaport->document())) {
+            PodzielCiagiBezOdstepow(reRaport->document());
             return;
+        }
         // plain text: UTF-8 when the file is valid UTF-8, else the Windows code page
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString t = utf8.decode(dane);
         if (utf8.hasError())
             t = ZCp1250(dane);
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        reRaport->setPlainText(t);
+        reRaport->setPlainText(PodzielCiagiBezOdstepow(t));
     }
     reRaport->moveCursor(QTextCursor::Start);
 }

@@ -1,5 +1,6 @@
 #include "Dokumenty/EditPrzewalutFakt_Wex.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/PoleSprawdzane.h"
 #include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
@@ -82,6 +83,8 @@ TfrmEditPrzewalutFakt::TfrmEditPrzewalutFakt(QWidget *rodzic)
             accept();
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmEditPrzewalutFakt::Ustaw(const DokumentPrzewalutowania &dok)

@@ -1,5 +1,6 @@
 #include "Dokumenty/EditRejestr_Wex.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
 #include "Dialogi/WspolneDialogi.h"
@@ -152,6 +153,8 @@ TfrmEditRejestr::TfrmEditRejestr(QWidget *rodzic)
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     bbtnWprowadzKurs->setEnabled(false);
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmEditRejestr::Ustaw(const DaneDokumentu &d, bool calyRok, bool nieZmieniacWaluty)

@@ -1,5 +1,6 @@
 #include "Dokumenty/PoleKwotyDokumentu.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/WpisLiczby.h"
 #include "Uslugi/Pieniadze.h"
 
@@ -10,7 +11,7 @@ PoleKwotyDokumentu::PoleKwotyDokumentu(int miejsca, QWidget *rodzic)
       m_do(std::numeric_limits<Money>::max())
 {
     setAlignment(Qt::AlignRight);
-    setMaxLength(DlugoscWpisuLiczby);
+    OgraniczDlugosc(this, DlugoscWpisuLiczby); // a longer paste is refused, never cut
     connect(this, &QLineEdit::textChanged, this, &PoleKwotyDokumentu::ZmienionoWartosc);
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (Odmowa().isEmpty())

@@ -1,5 +1,6 @@
 #include "Kursy/EditKurs_Wex.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/PoleSprawdzane.h"
 #include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
@@ -77,6 +78,8 @@ TfrmEditKurs::TfrmEditKurs(QWidget *rodzic) : QDialog(rodzic)
     ListaPodKlawiszemF2(edtWaluta, bbtnListaWaluta);
     UstawJednostke(cbJednostka, 1);
     UstawDostepnoscOK();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmEditKurs::UstawWalute(int idWaluta)

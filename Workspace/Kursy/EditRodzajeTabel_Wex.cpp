@@ -1,4 +1,5 @@
 #include "Kursy/EditRodzajeTabel_Wex.h"
+#include "Dialogi/DlugoscPola.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -36,6 +37,8 @@ TfrmEditRodzajeTabel::TfrmEditRodzajeTabel(QWidget *rodzic) : QDialog(rodzic)
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     edtNazwaChange();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmEditRodzajeTabel::edtNazwaChange()

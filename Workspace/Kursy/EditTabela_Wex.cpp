@@ -1,5 +1,6 @@
 #include "Kursy/EditTabela_Wex.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/PoleDaty.h"
 #include "Kursy/PolaKursu.h"
 #include "Uslugi/Narzedzia.h"
@@ -44,6 +45,8 @@ TfrmEditTabela::TfrmEditTabela(QWidget *rodzic) : QDialog(rodzic)
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     edtNumerChange();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmEditTabela::edtNumerChange()

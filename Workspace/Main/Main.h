@@ -163,8 +163,11 @@ public:
     };
     bool TrwaPolecenie() const { return m_polecenia > 0; }
     // Connects a command's handler to its action, run as a Polecenie; when it ends the keys go
-    // back to the view's grid (WrocDoSiatki).
+    // back to the view's grid (WrocDoSiatki). A command on the company's data runs only when a
+    // company is chosen (FirmaWybrana).
     void Obsluz(QAction *akcja, const std::function<void()> &obsluga);
+    // True when a company is chosen; else the error "Proszę najpierw wybrać firmę." is shown.
+    static bool FirmaWybrana();
     // The keys back on the visible view's grid, after a command's chooser or dialog closed:
     // whatever had them before (the account button, the view list) would take the next arrow.
     void WrocDoSiatki();

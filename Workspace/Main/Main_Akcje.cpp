@@ -9,6 +9,7 @@
 
 #include "Main/ModelRachunku.h"
 #include "Main/ModelRejestru.h"
+#include "Uslugi/Komunikaty.h"
 #include "Ustawienia/Zmienne.h"
 
 #include <QAction>
@@ -34,7 +35,30 @@ QIcon Ikona(QWidget *w, int standardowa)
 constexpr int IkonaSaldaPLN = QStyle::SP_FileDialogInfoView;
 constexpr int IkonaPowrotu = QStyle::SP_ArrowBack;
 
+// The commands that work on the current company's data (its documents and prepayments, its
+// contractors and accounts, its reports, imports and operations): never disabled for want of a
+// company, they say that one must be chosen first and do nothing.
+bool PolecenieFirmy(const QString &nazwa)
+{
+    static const QStringList polecenia{
+        QStringLiteral("actDodaj"),          QStringLiteral("actPrzedplaty"),
+        QStringLiteral("actJPKFA"),          QStringLiteral("actKontrahenci"),
+        QStringLiteral("actRachunkiWalutowe"), QStringLiteral("actZestawienieAnalityczne"),
+        QStringLiteral("actZestawieniePrzeliczen"), QStringLiteral("actZestawienieNierozliczonych"),
+        QStringLiteral("actZestawienieWszystkich"), QStringLiteral("actDodajOperacje"),
+        QStringLiteral("actImportMT940"),    QStringLiteral("actPrzeksiegowanie2")};
+    return polecenia.contains(nazwa);
+}
+
 } // namespace
+
+bool TfrmMain::FirmaWybrana()
+{
+    if (IDFirma >= 1)
+        return true;
+    KomunikatBlad(QStringLiteral("Proszę najpierw wybrać firmę.\r\nmenu: USTAWIENIA - ZMIANA FIRMY"));
+    return false;
+}
 
 QAction *TfrmMain::NowaAkcja(QAction *&pole, const char *nazwa, const QString &tekst, int ikona)
 {
@@ -405,7 +429,12 @@ void TfrmMain::PolaczPolecenia()
 
 void TfrmMain::Obsluz(QAction *akcja, const std::function<void()> &obsluga)
 {
-    connect(akcja, &QAction::triggered, this, [this, obsluga] {
+    const bool firmy = PolecenieFirmy(akcja->objectName());
+    connect(akcja, &QAction::triggered, this, [this, obsluga, firmy] {
+        if (firmy && !FirmaWybrana()) {
+            WrocDoSiatki();
+            return;
+        }
         {
             Polecenie p(*this);
             obsluga();

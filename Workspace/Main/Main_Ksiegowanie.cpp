@@ -6,6 +6,7 @@
 #include "Dialogi/OknoPostepuPracy.h"
 #include "Dialogi/WyswietlRaport_Wex.h"
 #include "Ksiegowosc/Ksiegowanie.h"
+#include "Ksiegowosc/OpisOperacji.h"
 #include "Ksiegowosc/Zapisy.h"
 #include "Main/ModelRachunku.h"
 #include "Operacje/HakiOperacji.h"
@@ -24,7 +25,8 @@ namespace {
 
 // The end of a bulk run, whatever way it ends: the rate-change log closed, the flag cleared, the
 // view reloaded once and the commands enabled again. Zakoncz() does it on the run's own way out
-// and then says how the run ended (the log's error, the log or the end message); when an
+// and then says how the run ended (the log's error; where a refusal or an error stopped it and
+// what it had done; the log or the end message); when an
 // exception leaves the run before that, the destructor does the same steps quietly: a
 // destructor shows no box and lets no exception out.
 class KoniecPrzebiegu
@@ -49,15 +51,19 @@ public:
 
     void LogOtwarty() { m_logOtwarty = true; }
 
-    void Zakoncz()
+    // `przerwanie`: what a run that stopped short of its range did and where it stopped
+    // (PrzebiegPrzerwany), said in place of the end message.
+    void Zakoncz(const QString &przerwanie = QString())
     {
         const QString bladLogu = Kroki();
         if (!bladLogu.isEmpty())
             KomunikatBlad(bladLogu);
+        if (!przerwanie.isEmpty())
+            KomunikatOstrzezenie(przerwanie);
         if (m_ksiegowanie && m_logOtwarty && LogZmianyKursuNiepusty) {
             if (m_okno.PokazLogZmianyKursu)
                 m_okno.PokazLogZmianyKursu(PlikLoguZmianyKursu());
-        } else {
+        } else if (przerwanie.isEmpty()) {
             KomunikatInformacja(m_ksiegowanie ? QStringLiteral("Księgowania zakończone.")
                                               : QStringLiteral("Odksięgowania zakończone."),
                                 QStringLiteral(" INFORMACJA"));
@@ -95,6 +101,51 @@ private:
     bool m_zakonczony = false;
     std::function<void()> m_przeladuj;
 };
+
+// The operation of a row of the run, as messages name it.
+QString NazwaWiersza(const PozycjaWidoku &w)
+{
+    const QString nazwa = NazwaOperacjiZBazy(w.IDRACHUNEK);
+    return nazwa.isEmpty() ? NazwaOperacji(QString(), w.DATA) : nazwa;
+}
+
+// A bulk run read from the view's rows as it left them (`przed`: whether each row was posted
+// before it): empty when it went through its whole range; else, when a refusal or an error
+// (said before) stopped it, what it did and where it stopped.
+QString PrzebiegPrzerwany(const QVector<PozycjaWidoku> &widok, const QVector<bool> &przed, int od, bool ksiegowanie,
+                          const QDate &limit)
+{
+    const int krok = ksiegowanie ? 1 : -1;
+    int zrobione = 0, j = od;
+    for (; j >= 0 && j < widok.size() && (ksiegowanie ? widok.at(j).DATA <= limit : widok.at(j).DATA >= limit);
+         j += krok) {
+        if (widok.at(j).zaksiegowana == przed.at(j))
+            break;
+        ++zrobione;
+    }
+    if (j < 0 || j >= widok.size() || (ksiegowanie ? widok.at(j).DATA > limit : widok.at(j).DATA < limit))
+        return QString();
+    const QString dzien = limit.toString(QLatin1String(FormatDaty));
+    QString t = (ksiegowanie ? QStringLiteral("Księgowanie wielu operacji zatrzymane na operacji ")
+                             : QStringLiteral("Odksięgowanie wielu operacji zatrzymane na operacji "))
+                + NazwaWiersza(widok.at(j)) + QStringLiteral(" (przyczyna w poprzednim komunikacie).\r\n\r\n");
+    t += (ksiegowanie ? QStringLiteral("Zaksięgowano operacji: %1") : QStringLiteral("Odksięgowano operacji: %1"))
+             .arg(zrobione);
+    if (zrobione > 0)
+        t += QStringLiteral(" (ostatnia: ") + NazwaWiersza(widok.at(j - krok)) + QLatin1Char(')');
+    t += ksiegowanie ? QStringLiteral(".\r\nTa operacja i dalsze, do dnia %1, pozostają niezaksięgowane.").arg(dzien)
+                     : QStringLiteral(".\r\nTa operacja i wcześniejsze, od dnia %1, pozostają zaksięgowane.").arg(dzien);
+    return t;
+}
+
+QVector<bool> Zaksiegowane(const QVector<PozycjaWidoku> &widok)
+{
+    QVector<bool> z;
+    z.reserve(widok.size());
+    for (const PozycjaWidoku &w : widok)
+        z << w.zaksiegowana;
+    return z;
+}
 
 } // namespace
 
@@ -241,6 +292,7 @@ void TfrmMain::actZaksiegujZbiorczoExecute()
         return;
     }
     koniec.LogOtwarty();
+    const QVector<bool> przed = Zaksiegowane(widok);
     {
         PostepPrzebiegu postep(QStringLiteral("Księgowanie operacji..."), this);
         ZBledem([&] {
@@ -250,7 +302,7 @@ void TfrmMain::actZaksiegujZbiorczoExecute()
             });
         });
     }
-    koniec.Zakoncz();
+    koniec.Zakoncz(PrzebiegPrzerwany(widok, przed, od, true, DataZaksiegowaniaDo));
 }
 
 void TfrmMain::actOdksiegujZbiorczoExecute()
@@ -268,6 +320,7 @@ void TfrmMain::actOdksiegujZbiorczoExecute()
         if (ostatni >= 0 && ostatni < widok.size())
             PrzejdzDoOperacji(widok.at(ostatni).IDRACHUNEK);
     });
+    const QVector<bool> przed = Zaksiegowane(widok);
     {
         PostepPrzebiegu postep(QStringLiteral("Odksięgowanie operacji..."), this);
         ZBledem([&] {
@@ -277,5 +330,5 @@ void TfrmMain::actOdksiegujZbiorczoExecute()
             });
         });
     }
-    koniec.Zakoncz();
+    koniec.Zakoncz(PrzebiegPrzerwany(widok, przed, od, false, DataOdksiegowaniaDo));
 }

@@ -325,6 +325,11 @@ void TfrmMain::actZmianaFirmyExecute()
 
 void TfrmMain::bbtnRachunkiWalClick()
 {
+    // the accounts are the company's
+    if (!FirmaWybrana()) {
+        WrocDoSiatki();
+        return;
+    }
     {
         Polecenie polecenie(*this);
         const int id = UslugiOkna.PokazRachunkiWalutowe ? UslugiOkna.PokazRachunkiWalutowe() : 0;

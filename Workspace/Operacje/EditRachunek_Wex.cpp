@@ -1,5 +1,6 @@
 #include "Operacje/EditRachunek_Wex.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
 #include "Dialogi/TekstyDanych.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -213,6 +215,8 @@ TfrmEditRachunek::TfrmEditRachunek(QWidget *rodzic) : QDialog(rodzic)
     });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmEditRachunek::Wypelnij(const DaneOperacji &d, bool zaksiegowana, bool proponowana)
@@ -355,6 +359,8 @@ void TfrmEditRachunek::SprawdzDateOperacji()
                                      "na dzień ") +
                       d + QStringLiteral(", najpierw odksięguj (CTRL-X) wszystkie z dnia ") + d +
                       QStringLiteral(" i późniejsze lub zmień tę datę."));
+        // the next keys change the date, not the field the user was moving to
+        QTimer::singleShot(0, dtpData, [this] { OddajKlawiature(dtpData); });
     }
     UstawOK();
 }
@@ -466,11 +472,11 @@ bool TfrmEditRachunek::eventFilter(QObject *obiekt, QEvent *zdarzenie)
     if (obiekt == cbOpis->lineEdit() && k && k->key() == Qt::Key_F2) {
         const QString opis = cbOpis->currentText() + NumerRozliczanegoDokumentu.trimmed();
         // the description holds 50 characters: a number that would not fit whole is not cut
-        if (opis.size() > cbOpis->lineEdit()->maxLength()) {
+        if (opis.size() > DlugoscPola(cbOpis->lineEdit())) {
             KomunikatBlad(QStringLiteral("Numer dokumentu ") + NumerRozliczanegoDokumentu.trimmed()
                           + QStringLiteral(" nie zmieści się w opisie operacji (najwyżej %1 znaków). Proszę skrócić opis "
                                            "i ponownie wcisnąć F2.")
-                                .arg(cbOpis->lineEdit()->maxLength()));
+                                .arg(DlugoscPola(cbOpis->lineEdit())));
             return true;
         }
         cbOpis->setEditText(opis);

@@ -1,5 +1,6 @@
 #include "Operacje/PoleKwoty.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/WpisLiczby.h"
 #include "Uslugi/Pieniadze.h"
 
@@ -8,7 +9,7 @@
 PoleKwoty::PoleKwoty(int miejsc, QWidget *rodzic)
     : PoleWpisuSprawdzane(rodzic), m_miejsc(miejsc), m_do(std::numeric_limits<Money>::max())
 {
-    setMaxLength(DlugoscWpisuLiczby);
+    OgraniczDlugosc(this, DlugoscWpisuLiczby); // a longer paste is refused, never cut
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::textChanged, this, &PoleKwoty::zmienionoWartosc);
     UstawWartosc(0);

@@ -24,75 +24,18 @@ QString PlikBiezacegoKomunikatu()
 
 namespace {
 
-// Where a paragraph longer than NajdluzszyAkapitKomunikatu is broken: after a blank near the
-// limit, or at the limit when there is none (a line of one "word").
-QList<qsizetype> PodzialAkapitu(const QString &tekst)
-{
-    QList<qsizetype> podzial;
-    qsizetype poczatek = 0;
-    constexpr qsizetype Blisko = NajdluzszyAkapitKomunikatu / 5;
-    while (tekst.size() - poczatek > NajdluzszyAkapitKomunikatu) {
-        qsizetype koniec = poczatek + NajdluzszyAkapitKomunikatu;
-        // only the last stretch before the limit is searched for a blank
-        const qsizetype spacja = QStringView(tekst).mid(koniec - Blisko, Blisko).lastIndexOf(QLatin1Char(' '));
-        if (spacja >= 0)
-            koniec = koniec - Blisko + spacja + 1;
-        podzial << koniec;
-        poczatek = koniec;
-    }
-    return podzial;
-}
-
 // The document bounded in place, before any view lays it out: the text after `najwiecej`
-// characters removed, every paragraph broken as PodzialAkapitu says (formats kept). One edit
-// for all of it: piece by piece, a long paragraph would be gone over at every step.
+// characters removed, and the runs without a blank broken (PodzielCiagiBezOdstepow); formats
+// kept, paragraphs as the notice has them. One edit for all of it.
 void OgraniczDokument(QTextDocument *dokument, qsizetype najwiecej)
 {
-    QTextCursor k(dokument);
-    k.beginEditBlock();
     if (dokument->characterCount() - 1 > najwiecej) {
+        QTextCursor k(dokument);
         k.setPosition(int(najwiecej));
         k.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         k.removeSelectedText();
     }
-    // from the last paragraph back, so the positions ahead stay as they were
-    for (QTextBlock blok = dokument->lastBlock(); blok.isValid(); blok = blok.previous()) {
-        if (blok.length() - 1 <= NajdluzszyAkapitKomunikatu)
-            continue;
-        const int poczatek = blok.position();
-        const QList<qsizetype> podzial = PodzialAkapitu(blok.text());
-        for (qsizetype i = podzial.size() - 1; i >= 0; --i) {
-            k.setPosition(poczatek + int(podzial.at(i)));
-            k.insertBlock();
-        }
-    }
-    k.endEditBlock();
-}
-
-// A plain text with every line longer than NajdluzszyAkapitKomunikatu broken as
-// PodzialAkapitu says.
-QString TekstWAkapitach(const QString &tekst)
-{
-    QString wynik;
-    wynik.reserve(tekst.size() + tekst.size() / NajdluzszyAkapitKomunikatu + 1);
-    qsizetype poczatek = 0;
-    while (poczatek <= tekst.size()) {
-        qsizetype koniec = tekst.indexOf(QLatin1Char('\n'), poczatek);
-        if (koniec < 0)
-            koniec = tekst.size();
-        const QString wiersz = tekst.mid(poczatek, koniec - poczatek);
-        qsizetype od = 0;
-        for (qsizetype podzial : PodzialAkapitu(wiersz)) {
-            wynik += QStringView(wiersz).mid(od, podzial - od);
-            wynik += QLatin1Char('\n');
-            od = podzial;
-        }
-        wynik += QStringView(wiersz).mid(od);
-        if (koniec < tekst.size())
-            wynik += QLatin1Char('\n');
-        poczatek = koniec + 1;
-    }
-    return wynik;
+    PodzielCiagiBezOdstepow(dokument);
 }
 
 } // namespace
@@ -105,8 +48,13 @@ TfrmWyswietlKomunikat::TfrmWyswietlKomunikat(QWidget *rodzic) : QDialog(rodzic)
     RxRichEdit1 = new PoleRaportu(this);
     RxRichEdit1->setObjectName(QStringLiteral("RxRichEdit1"));
     RxRichEdit1->setReadOnly(true);
-    // a run of text without a blank wraps at the window's edge like any other
+    // read with the keyboard too: arrows, Page Up/Down, Ctrl+Home/End, selecting and copying
+    RxRichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RxRichEdit1->setFocusPolicy(Qt::StrongFocus);
+    // wrapped at the blanks; a run of text without one at the window's edge
     RxRichEdit1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // a long notice is laid out once, not again when a scroll bar appears
+    RxRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette p = RxRichEdit1->palette();
     p.setColor(QPalette::Base, QColor(0xEC, 0xEA, 0x8A)); // BGR 9104108
     RxRichEdit1->setPalette(p);
@@ -164,10 +112,10 @@ void TfrmWyswietlKomunikat::FormShow()
             RxRichEdit1->setDocument(dokument);
         } else {
             delete dokument;
-            RxRichEdit1->setPlainText(TekstWAkapitach(ZCp1250(tresc)));
+            RxRichEdit1->setPlainText(PodzielCiagiBezOdstepow(ZCp1250(tresc)));
         }
     } else {
-        RxRichEdit1->setPlainText(TekstWAkapitach(ZCp1250(tresc)));
+        RxRichEdit1->setPlainText(PodzielCiagiBezOdstepow(ZCp1250(tresc)));
     }
     if (uciety) {
         QTextCursor k(RxRichEdit1->document());
@@ -178,6 +126,8 @@ void TfrmWyswietlKomunikat::FormShow()
                      QTextCharFormat());
     }
     RxRichEdit1->moveCursor(QTextCursor::Start);
+    // the keys go to the text: Enter still closes the window, Esc too
+    RxRichEdit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmWyswietlKomunikat::BitBtn2Click()

@@ -28,11 +28,10 @@ private:
 };
 
 // A notice is a page or two: the window reads at most this much of its file (a longer one
-// shows its beginning and says that the rest is left out) and lays out paragraphs of at most
-// this many characters (a longer line is broken, at a blank where one is near), so any file
+// shows its beginning and says that the rest is left out). Its lines are wrapped at their blanks,
+// however long; only a run without a blank is broken (PodzielCiagiBezOdstepow), so any file
 // shows at once.
 inline constexpr qint64 NajwiekszyKomunikat = 1024 * 1024;
-inline constexpr qsizetype NajdluzszyAkapitKomunikatu = 1000;
 
 // FolderRoboczy + "/komunikaty/komunikat.txt": the notice to show.
 QString PlikBiezacegoKomunikatu();

@@ -1,5 +1,6 @@
 #include "Przelewy/EditPrzeksiegowanie_Wex.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
@@ -93,6 +94,8 @@ TfrmEditPrzeksiegowanie::TfrmEditPrzeksiegowanie(QWidget *rodzic) : QDialog(rodz
     });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmEditPrzeksiegowanie::UstawOK()
@@ -116,6 +119,8 @@ void TfrmEditPrzeksiegowanie::SprawdzDate()
                                      "na dzień ") +
                       d + QStringLiteral(", najpierw odksięguj (CTRL-X) wszystkie z dnia ") + d +
                       QStringLiteral(" i późniejsze lub zmień tę datę."));
+        // the next keys change the date, not the field the user was moving to
+        QTimer::singleShot(0, dtpData, [this] { OddajKlawiature(dtpData); });
     }
 }
 

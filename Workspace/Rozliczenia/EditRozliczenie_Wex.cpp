@@ -1,5 +1,6 @@
 #include "Rozliczenia/EditRozliczenie_Wex.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/PoleDaty.h"
 #include "Dialogi/PoleNazwy.h"
 #include "Dialogi/TekstyDanych.h"
@@ -153,6 +154,8 @@ TfrmEditRozliczenie::TfrmEditRozliczenie(QWidget *rodzic) : QDialog(rodzic)
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     bbtnWprowadzKurs->setEnabled(false);
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmEditRozliczenie::Wypelnij(const QString &numer, int idKontrahent, const QDate &data, const QDate &dataPrzeli,

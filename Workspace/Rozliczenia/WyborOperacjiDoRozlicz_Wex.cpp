@@ -1,6 +1,7 @@
 // The chooser of an account operation to settle a document from.
 #include "Rozliczenia/WyborOperacjiDoRozlicz_Wex.h"
 
+#include "Dialogi/DlugoscPola.h"
 #include "Dialogi/SzerokoscListy.h"
 #include "Dialogi/TekstyDanych.h"
 #include "Dialogi/WspolneDialogi.h"
@@ -86,6 +87,7 @@ TfrmWyborOperacjiDoRozlicz::TfrmWyborOperacjiDoRozlicz(int idRachunkiWal, int st
     rbMT940 = new QRadioButton(QStringLiteral("wybrane MT 940 ->"), this);
     edtMT940 = new QLineEdit(this);
     edtMT940->setMaxLength(35);
+    edtMT940->setAccessibleName(QStringLiteral("MT 940"));
     connect(edtMT940, &QLineEdit::textEdited, this, [this](const QString &t) {
         const int kursor = edtMT940->cursorPosition();
         edtMT940->setText(t.toUpper());
@@ -146,6 +148,8 @@ TfrmWyborOperacjiDoRozlicz::TfrmWyborOperacjiDoRozlicz(int idRachunkiWal, int st
 
     Odswiez();
     dbgRachunek->setFocus();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 void TfrmWyborOperacjiDoRozlicz::Odswiez()

@@ -1,4 +1,5 @@
 #include "Slowniki/EditFirma_Wex.h"
+#include "Dialogi/DlugoscPola.h"
 #include "ui_EditFirma_Wex.h"
 
 #include "Uslugi/Narzedzia.h"
@@ -34,6 +35,8 @@ TfrmEditFirma::TfrmEditFirma(QWidget *rodzic) : QDialog(rodzic), ui(std::make_un
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     UstawDostepnoscOK();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 TfrmEditFirma::~TfrmEditFirma() = default;

@@ -1,4 +1,5 @@
 #include "Slowniki/EditGrupa_Wex.h"
+#include "Dialogi/DlugoscPola.h"
 #include "ui_EditGrupa_Wex.h"
 
 TfrmEditGrupa::TfrmEditGrupa(QWidget *rodzic) : QDialog(rodzic), ui(std::make_unique<Ui::TfrmEditGrupa>())
@@ -14,6 +15,8 @@ TfrmEditGrupa::TfrmEditGrupa(QWidget *rodzic) : QDialog(rodzic), ui(std::make_un
     });
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     UstawDostepnoscOK();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 TfrmEditGrupa::~TfrmEditGrupa() = default;

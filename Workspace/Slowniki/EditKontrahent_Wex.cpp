@@ -1,4 +1,5 @@
 #include "Slowniki/EditKontrahent_Wex.h"
+#include "Dialogi/DlugoscPola.h"
 #include "ui_EditKontrahent_Wex.h"
 
 #include "Dialogi/WspolneDialogi.h"
@@ -42,6 +43,8 @@ TfrmEditKontrahent::TfrmEditKontrahent(QWidget *rodzic)
     connect(bbtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     UstawDostepnoscOK();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 TfrmEditKontrahent::~TfrmEditKontrahent() = default;
@@ -75,14 +78,14 @@ void TfrmEditKontrahent::WypelnijZRejestru(const QString &odpowiedz)
     const PodzialNazwy nazwa = PodzielNazwe(WartoscPolaPodmiotu(odpowiedz, QStringLiteral("Nazwa")));
     edtNazwa1->setText(nazwa.linia1);
     edtNazwa2->setText(nazwa.linia2);
-    edtUlica->setText(WartoscPolaPodmiotu(odpowiedz, QStringLiteral("Ulica")).left(edtUlica->maxLength()));
+    edtUlica->setText(WartoscPolaPodmiotu(odpowiedz, QStringLiteral("Ulica")).left(DlugoscPola(edtUlica)));
     const QString numer = WartoscPolaPodmiotu(odpowiedz, QStringLiteral("NrNieruchomosci"));
     const QString lokal = WartoscPolaPodmiotu(odpowiedz, QStringLiteral("NrLokalu"));
-    edtNumerDomu->setText((lokal.isEmpty() ? numer : numer + QLatin1Char('/') + lokal).left(edtNumerDomu->maxLength()));
+    edtNumerDomu->setText((lokal.isEmpty() ? numer : numer + QLatin1Char('/') + lokal).left(DlugoscPola(edtNumerDomu)));
     edtKodPocztowy->setText(
-        WartoscPolaPodmiotu(odpowiedz, QStringLiteral("KodPocztowy")).left(edtKodPocztowy->maxLength()));
+        WartoscPolaPodmiotu(odpowiedz, QStringLiteral("KodPocztowy")).left(DlugoscPola(edtKodPocztowy)));
     edtMiejscowosc->setText(
-        WartoscPolaPodmiotu(odpowiedz, QStringLiteral("Miejscowosc")).left(edtMiejscowosc->maxLength()));
+        WartoscPolaPodmiotu(odpowiedz, QStringLiteral("Miejscowosc")).left(DlugoscPola(edtMiejscowosc)));
 }
 
 void TfrmEditKontrahent::sbGUSClick()

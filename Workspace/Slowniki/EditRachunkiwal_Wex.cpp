@@ -1,4 +1,5 @@
 #include "Slowniki/EditRachunkiwal_Wex.h"
+#include "Dialogi/DlugoscPola.h"
 #include "ui_EditRachunkiwal_Wex.h"
 
 #include "Dialogi/WspolneDialogi.h"
@@ -33,6 +34,8 @@ TfrmEditRachunkiwal::TfrmEditRachunkiwal(QWidget *rodzic)
     edtWaluta->installEventFilter(this);
     ListaPodKlawiszemF2(edtWaluta, bbtnListaWaluta);
     UstawDostepnoscOK();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 TfrmEditRachunkiwal::~TfrmEditRachunkiwal() = default;

@@ -1,4 +1,5 @@
 #include "Slowniki/EditWaluta_Wex.h"
+#include "Dialogi/DlugoscPola.h"
 #include "ui_EditWaluta_Wex.h"
 
 #include "Baza/Baza.h"
@@ -16,6 +17,8 @@ TfrmEditWaluta::TfrmEditWaluta(QWidget *rodzic) : QDialog(rodzic), ui(std::make_
     connect(bbtnOK, &QPushButton::clicked, this, &TfrmEditWaluta::bbtnOKClick);
     connect(bbtnAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     UstawDostepnoscOK();
+    // what is typed or pasted past a field's length is refused with a message, never cut
+    OgraniczDlugosci(this);
 }
 
 TfrmEditWaluta::~TfrmEditWaluta() = default;

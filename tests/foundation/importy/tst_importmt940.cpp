@@ -146,6 +146,45 @@ private slots:
         QCOMPARE(r[1].kurs, Money(0));
     }
 
+    // The closing message says why entries were left out: a file read again after its days were
+    // posted names the last posted day; a zero amount and the entries of a declined statement
+    // have lines of their own.
+    void powodyPominiec()
+    {
+        {
+            SkryptowaneKomunikaty k;
+            const WynikImportuMT940 w = ImportujMT940(Plik("cp1250.sta"), 7, 5, 698582);
+            QCOMPARE(w.operacje, 3);
+            QVERIFY(k.ostatni().tekst.contains(QStringLiteral(
+                "Operacje zaimportowane: 3, pominięte: 1.\r\nPominięte operacje:\r\n- 1 z kwotą zero.")));
+        }
+        Wykonaj(dane->baza(), QStringLiteral("UPDATE RACHUNEK SET ZAKSIEGOWANY = 'Y' WHERE IDRACHUNKIWAL = 5"));
+        {
+            SkryptowaneKomunikaty k;
+            const WynikImportuMT940 w = ImportujMT940(Plik("cp1250.sta"), 7, 5, 698582);
+            QCOMPARE(w.operacje, 0);
+            QCOMPARE(w.pominiete, 4);
+            QCOMPARE(w.pominieteDaty, 3);
+            QCOMPARE(w.pominieteZerowe, 1);
+            QCOMPARE(w.ostatniZaksiegowany, QDate(2025, 1, 3));
+            QVERIFY2(k.ostatni().tekst.contains(QStringLiteral(
+                         "Operacje zaimportowane: 0, pominięte: 4.\r\nPominięte operacje:\r\n- 3 z datą nie "
+                         "późniejszą niż ostatni dzień z zaksięgowanymi operacjami na rachunku (03.01.2025): do "
+                         "zaksięgowanych dni nie dopisuje się operacji,\r\n- 1 z kwotą zero.")),
+                     qPrintable(k.ostatni().tekst));
+        }
+        {
+            SkryptowaneKomunikaty k;
+            k.odpowiedz(KomunikatIdNie);
+            k.odpowiedz(KomunikatIdNie);
+            const WynikImportuMT940 w = ImportujMT940(Plik("mbank_wiele_iso88592.sta"), 7, 6, 100);
+            QVERIFY(w.pominieteWyciagi > 0);
+            QCOMPARE(w.pominieteWyciagi, w.pominiete);
+            QVERIFY(k.ostatni().tekst.contains(
+                QStringLiteral("Pominięte operacje:\r\n- %1 z pominiętych wyciągów.").arg(w.pominieteWyciagi)));
+        }
+    }
+
     // Several statements, each checked in the order of its lines: another account asks first
     // (declined, the statement shows nothing more), then another currency is reported; both
     // skip that statement alone.

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -234,39 +236,60 @@ private slots:
     }
 
     // Every text keeps the limits (lines, characters, line length) and one within them passes
-    // untouched: texts of many shapes, \n and \r\n line ends.
+    // untouched: texts of many shapes, \n and \r\n line ends, and texts whose last kept line
+    // already holds a whole line when something is left out after it.
     void granice()
     {
+        QList<QPair<QString, QString>> teksty; // description, text
         const QList<int> ileLinii{1, 2, 24, 25, 26, 30, 100};
         const QList<int> dlugosci{0, 1, 38, 39, 40, 41, 299, 300, 301, 999, 1000, 1001, 5000};
-        for (const QString &koniec : {QStringLiteral("\n"), QStringLiteral("\r\n")})
+        for (const QString &koniec : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
             for (int n : ileLinii)
                 for (int d : dlugosci)
                     for (bool koncowy : {false, true}) {
                         QStringList linie;
                         for (int i = 0; i < n; ++i)
                             linie << QString(d, QChar('a' + i % 26));
-                        const QString tekst = linie.join(koniec) + (koncowy ? koniec : QString());
-                        const QString w = TekstDoKomunikatu(tekst);
-                        const QString opis = QStringLiteral("%1 linii po %2 znaków, końcowy %3").arg(n).arg(d).arg(koncowy);
-                        QVERIFY2(w.size() <= DlugoscKomunikatu, qPrintable(opis));
-                        const QStringList wynikowe = w.split(QLatin1Char('\n'));
-                        QVERIFY2(wynikowe.size() - (w.endsWith(QLatin1Char('\n')) ? 1 : 0) <= NajwiecejWierszyKomunikatu,
-                                 qPrintable(opis));
-                        for (const QString &l : wynikowe)
-                            QVERIFY2(l.size() - (l.endsWith(QLatin1Char('\r')) ? 1 : 0) <= DlugoscWierszaKomunikatu,
-                                     qPrintable(opis));
-                        // lines as a box shows them: a line end that closes the text opens no line
-                        const int linii = int(tekst.count(QLatin1Char('\n'))) + (tekst.endsWith(QLatin1Char('\n')) ? 0 : 1);
-                        const bool miesci = tekst.size() <= DlugoscKomunikatu && linii <= NajwiecejWierszyKomunikatu
-                                            && d <= DlugoscWierszaKomunikatu;
-                        if (miesci)
-                            QVERIFY2(w == tekst, qPrintable(opis));
-                        else
-                            // marked with "…", never on a line of its own
-                            QVERIFY2(w.contains(QChar(0x2026)) && !w.contains(QStringLiteral("\n") + QChar(0x2026)),
-                                     qPrintable(opis));
+                        teksty.append({QStringLiteral("%1 linii po %2 znaków, końcowy %3").arg(n).arg(d).arg(koncowy),
+                                       linie.join(koniec) + (koncowy ? koniec : QString())});
                     }
+            // the 25th line, the last one kept, is exactly as long as a line may be
+            QStringList linie;
+            for (int i = 0; i < NajwiecejWierszyKomunikatu - 1; ++i)
+                linie << QStringLiteral("w%1").arg(i);
+            linie << QString(DlugoscWierszaKomunikatu, QLatin1Char('b')) << QStringLiteral("dalej");
+            teksty.append({QStringLiteral("24 linie, 300 znaków, jeszcze jedna"), linie.join(koniec)});
+            // the cut at the character limit falls at the end of a line as long as a line may be
+            const QString przed = QString(298, QLatin1Char('a')) + koniec + QString(298, QLatin1Char('a')) + koniec;
+            const QString wypelnienie(DlugoscKomunikatu - 1 - DlugoscWierszaKomunikatu - przed.size() - koniec.size(),
+                                      QLatin1Char('c'));
+            teksty.append({QStringLiteral("cięcie 1000 znaków na końcu linii 300"),
+                           przed + wypelnienie + koniec + QString(DlugoscWierszaKomunikatu, QLatin1Char('b')) + koniec
+                               + QString(40, QLatin1Char('d'))});
+        }
+        for (const auto &[opis, tekst] : teksty) {
+            const QString w = TekstDoKomunikatu(tekst);
+            QVERIFY2(w.size() <= DlugoscKomunikatu, qPrintable(opis));
+            const QStringList wynikowe = w.split(QLatin1Char('\n'));
+            QVERIFY2(wynikowe.size() - (w.endsWith(QLatin1Char('\n')) ? 1 : 0) <= NajwiecejWierszyKomunikatu,
+                     qPrintable(opis));
+            for (const QString &l : wynikowe)
+                QVERIFY2(l.size() - (l.endsWith(QLatin1Char('\r')) ? 1 : 0) <= DlugoscWierszaKomunikatu,
+                         qPrintable(opis + QStringLiteral(": linia ma %1 znaków").arg(l.size())));
+            // lines as a box shows them: a line end that closes the text opens no line
+            const int linii = int(tekst.count(QLatin1Char('\n'))) + (tekst.endsWith(QLatin1Char('\n')) ? 0 : 1);
+            int najdluzsza = 0;
+            for (const QString &l : tekst.split(QLatin1Char('\n')))
+                najdluzsza = qMax(najdluzsza, int(l.size() - (l.endsWith(QLatin1Char('\r')) ? 1 : 0)));
+            const bool miesci = tekst.size() <= DlugoscKomunikatu && linii <= NajwiecejWierszyKomunikatu
+                                && najdluzsza <= DlugoscWierszaKomunikatu;
+            if (miesci)
+                QVERIFY2(w == tekst, qPrintable(opis));
+            else
+                // marked with "…", never on a line of its own
+                QVERIFY2(w.contains(QChar(0x2026)) && !w.contains(QStringLiteral("\n") + QChar(0x2026)),
+                         qPrintable(opis));
+        }
     }
 
     // The real box with a line of megabytes from a file: shown at once, cut, and answered.
@@ -304,6 +327,53 @@ private slots:
         SkryptowaneKomunikaty k;
         KomunikatPytanieNie(pytanie);
         QCOMPARE(k.ostatni().tekst, pytanie);
+    }
+
+    // A box with a short text is still as wide as its caption needs in a title bar: the
+    // caption's text in the bold title-bar font plus room for the bar's icon and two buttons.
+    void szerokoscDlaTytulu_data()
+    {
+        QTest::addColumn<int>("rodzaj");
+        QTest::addColumn<QString>("tytul");
+        QTest::newRow("błąd") << 0 << " BŁĄD !";
+        QTest::newRow("informacja") << 1 << " INFORMACJA";
+        QTest::newRow("ostrzeżenie") << 2 << " OSTRZEŻENIE";
+        QTest::newRow("pytanie") << 3 << " PYTANIE";
+        QTest::newRow("pytanie, Nie domyślne") << 4 << " PYTANIE";
+        QTest::newRow("własny tytuł") << 4 << "Niezgodność rachunków";
+    }
+    void szerokoscDlaTytulu()
+    {
+        QFETCH(int, rodzaj);
+        QFETCH(QString, tytul);
+        using Kind = int (*)(const QString &, const QString &, int);
+        const Kind rodzaje[] = {KomunikatBlad, KomunikatInformacja, KomunikatOstrzezenie, KomunikatPytanie,
+                                KomunikatPytanieNie};
+        const int flagi[] = {16, 64, 48, 36, 292};
+        int szerokosc = 0;
+        QTimer zegar;
+        zegar.setInterval(0);
+        QElapsedTimer czas;
+        czas.start();
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            auto *okno = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!okno) {
+                if (czas.elapsed() > 5000)
+                    zegar.stop();
+                return;
+            }
+            zegar.stop();
+            szerokosc = okno->width();
+            okno->close();
+        });
+        zegar.start();
+        rodzaje[rodzaj](QStringLiteral("Usunięte !"), tytul, flagi[rodzaj]);
+        QFont f = QApplication::font("QMdiSubWindowTitleBar");
+        f.setBold(true);
+        const int pasek = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int potrzeba = QFontMetrics(f).horizontalAdvance(tytul) + 3 * pasek;
+        QVERIFY2(szerokosc >= potrzeba, qPrintable(QStringLiteral("%1 < %2").arg(szerokosc).arg(potrzeba)));
+        QVERIFY(szerokosc >= SzerokoscOknaKomunikatu(tytul));
     }
 
     void ikonaOstrzezenia()

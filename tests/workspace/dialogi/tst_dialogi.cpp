@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -332,6 +333,39 @@ private slots:
         QCOMPARE(tlo, QColor(0xFF, 0xFF, 0xD5));
         QCOMPARE(czcionka.family(), QStringLiteral("Courier New"));
         QCOMPARE(czcionka.pointSize(), 12);
+    }
+
+    // A file of one line of a megabyte without a blank (a log gone wrong) shows at once: the run
+    // is broken into lines of a bounded length, nothing of it lost; a line with blanks stays
+    // whole.
+    void raportDlugiWiersz()
+    {
+        QTemporaryDir dir;
+        const QString sciezka = dir.filePath(QStringLiteral("log.txt"));
+        const QByteArray wiersz(1024 * 1024, 'y');
+        QVERIFY(ZapiszPlik(sciezka, wiersz + "\nkurs zmieniony na 4,2 zł\n"));
+        QString pokazany;
+        int najdluzszy = 0;
+        qint64 czasPokazania = -1;
+        QElapsedTimer czas;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            auto *o = Okno<TfrmWyswietlRaport>(w);
+            if (!o)
+                return;
+            o->grab();
+            czasPokazania = czas.elapsed();
+            pokazany = o->reRaport->toPlainText();
+            for (QTextBlock b = o->reRaport->document()->begin(); b.isValid(); b = b.next())
+                najdluzszy = qMax(najdluzszy, b.length() - 1);
+            o->bbtnZamknij->click();
+        });
+        czas.start();
+        PokazRaportTekstowy(sciezka, QString(), QStringLiteral("Log"));
+        ZatrzymajOdpowiadanie();
+        QVERIFY2(czasPokazania >= 0 && czasPokazania < 3000, qPrintable(QString::number(czasPokazania)));
+        QVERIFY(najdluzszy <= NajdluzszyCiagBezOdstepu);
+        QVERIFY(pokazany.endsWith(QStringLiteral("\nkurs zmieniony na 4,2 zł\n")));
+        QCOMPARE(pokazany.left(pokazany.size() - 26).remove(QLatin1Char('\n')), QString::fromLatin1(wiersz));
     }
 
     void raportDomyslnyWyglad()

@@ -190,13 +190,54 @@ private slots:
         QCOMPARE(Zaksiegowane(b()), 1);
         QVERIFY(!LogZmianyKursuOtwarty);
         QVERIFY(m_komunikaty->ile() >= 2);
-        QCOMPARE(m_komunikaty->ostatni().tekst, QStringLiteral("Księgowania zakończone."));
+        // not "Księgowania zakończone.": where the run stopped and what it did
+        QCOMPARE(m_komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
+        QCOMPARE(m_komunikaty->ostatni().tekst,
+                 QStringLiteral("Księgowanie wielu operacji zatrzymane na operacji nr OP 101 z dnia 05.03.2024 na "
+                                "rachunku EUR -> Bank X 1 (przyczyna w poprzednim komunikacie).\r\n\r\n"
+                                "Zaksięgowano operacji: 1 (ostatnia: nr OP 100 z dnia 01.03.2024 na rachunku EUR -> "
+                                "Bank X 1).\r\nTa operacja i dalsze, do dnia 31.12.2024, pozostają niezaksięgowane."));
         QVERIFY(o.actZaksieguj->isEnabled());
         QVERIFY(o.actZaksiegujZbiorczo->isEnabled());
         o.Silnik->uslugi.PrzedPrzelewem = nullptr;
         QVERIFY(o.PrzejdzDoOperacji(100));
         o.actOdksiegujZbiorczo->trigger();
         QCOMPARE(Zaksiegowane(b()), 0);
+    }
+
+    // A bulk unposting refused part-way (an operation being edited at another workstation): the
+    // refusal, then what was unposted and where it stopped, never "Odksięgowania zakończone.".
+    void odksiegowanieOdrzucone()
+    {
+        {
+            TfrmMain &o = Okno();
+            QVERIFY(o.PrzejdzDoOperacji(100));
+            o.actZaksiegujZbiorczo->trigger();
+            QCOMPARE(Zaksiegowane(b()), 3);
+        }
+        Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET ZALOKOWANY = 'Z' WHERE IDRACHUNEK = 100"));
+        TfrmMain &o = Okno();
+        QVERIFY(o.PrzejdzDoOperacji(102));
+        m_komunikaty->wyczysc();
+        o.actOdksiegujZbiorczo->trigger();
+        Wykonaj(b(), QStringLiteral("UPDATE RACHUNEK SET ZALOKOWANY = NULL WHERE IDRACHUNEK = 100"));
+        QCOMPARE(Zaksiegowane(b()), 1);
+        QVERIFY(m_komunikaty->ile() >= 2);
+        const ZapisanyKomunikat &odmowa = m_komunikaty->komunikaty().at(m_komunikaty->ile() - 2);
+        QCOMPARE(odmowa.tytul, QStringLiteral(" BŁĄD !"));
+        QCOMPARE(m_komunikaty->ostatni().tytul, QStringLiteral(" OSTRZEŻENIE"));
+        QCOMPARE(m_komunikaty->ostatni().tekst,
+                 QStringLiteral("Odksięgowanie wielu operacji zatrzymane na operacji nr OP 100 z dnia 01.03.2024 na "
+                                "rachunku EUR -> Bank X 1 (przyczyna w poprzednim komunikacie).\r\n\r\n"
+                                "Odksięgowano operacji: 2 (ostatnia: nr OP 101 z dnia 05.03.2024 na rachunku EUR -> "
+                                "Bank X 1).\r\nTa operacja i wcześniejsze, od dnia 01.01.2024, pozostają "
+                                "zaksięgowane."));
+        // free again, the rest is unposted as usual
+        TfrmMain &o2 = Okno();
+        QVERIFY(o2.PrzejdzDoOperacji(100));
+        o2.actOdksiegujZbiorczo->trigger();
+        QCOMPARE(Zaksiegowane(b()), 0);
+        QCOMPARE(m_komunikaty->ostatni().tekst, QStringLiteral("Odksięgowania zakończone."));
     }
 
     // While a group of a bulk run holds the account's lock, nothing but painting runs: a timer

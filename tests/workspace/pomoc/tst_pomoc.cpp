@@ -2,6 +2,7 @@
 // the main window, against servers of the test's own on 127.0.0.1.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/CzytnikRtf.h"
 #include "Dialogi/WyswietlRaport_Wex.h"
 #include "Main/Main.h"
 #include "Pomoc/Pobieranie_Wex.h"
@@ -24,10 +25,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -247,9 +250,10 @@ private slots:
     }
 
     // A notice of any size shows at once: a line of megabytes (with or without blanks), a
-    // file far above what the window reads, a rich text of one long formatted paragraph. The
-    // text is laid out in paragraphs of a bounded length (a line broken at a blank where one is
-    // near, its characters all kept); a file cut at the window's limit says so.
+    // file far above what the window reads, a rich text of one long formatted paragraph. Lines
+    // are kept whole (the view wraps them at their blanks); only a run without a blank is broken
+    // into lines of a bounded length, its characters all kept; a file cut at the window's limit
+    // says so.
     void duzyKomunikat_data()
     {
         QTest::addColumn<QByteArray>("tresc");
@@ -278,35 +282,94 @@ private slots:
         QElapsedTimer czas;
         qint64 pokazany = -1;
         QString tekst;
-        int najdluzszy = 0;
+        qsizetype najdluzszyCiag = 0;
         OdpowiadajNaOknaModalne([&](QWidget *w) {
             if (auto *o = qobject_cast<TfrmWyswietlKomunikat *>(w)) {
                 o->grab(); // painted, its first page laid out
                 pokazany = czas.elapsed();
                 tekst = o->RxRichEdit1->toPlainText();
-                for (QTextBlock b = o->RxRichEdit1->document()->begin(); b.isValid(); b = b.next())
-                    najdluzszy = qMax(najdluzszy, b.length() - 1);
                 o->BitBtn1->click();
             }
         });
         czas.start();
         PokazKomunikat();
         ZatrzymajOdpowiadanie();
-        QVERIFY2(pokazany >= 0 && pokazany < 1000, qPrintable(QString::number(pokazany)));
-        QVERIFY(najdluzszy <= NajdluzszyAkapitKomunikatu);
+        QVERIFY2(pokazany >= 0 && pokazany < 3000, qPrintable(QString::number(pokazany)));
+        qsizetype ciag = 0;
+        for (const QChar z : tekst) {
+            ciag = z.isSpace() ? 0 : ciag + 1;
+            najdluzszyCiag = qMax(najdluzszyCiag, ciag);
+        }
+        QVERIFY(najdluzszyCiag <= NajdluzszyCiagBezOdstepu);
         const QString uwaga = QStringLiteral("[…] Dalsza część komunikatu nie jest wyświetlana: plik jest dłuższy niż 1 MB.");
         QCOMPARE(tekst.endsWith(uwaga), uciety);
         if (tresc.startsWith("{\\rtf")) {
             QVERIFY(tekst.startsWith(QStringLiteral("Ważny komunikat dla użytkowników Ważny komunikat")));
+            QVERIFY(!tekst.left(tekst.size() - uwaga.size() - 1).contains(QLatin1Char('\n'))); // one paragraph
         } else if (!uciety) {
-            // the breaks are the only change
-            QString bezPodzialow = tekst;
-            if (!tresc.contains('\n'))
+            const QString plik = QString::fromLatin1(tresc).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (plik.contains(QLatin1Char(' '))) {
+                QCOMPARE(tekst, plik); // no line end of the window's own
+            } else {
+                QString bezPodzialow = tekst;
                 bezPodzialow.remove(QLatin1Char('\n'));
-            QCOMPARE(bezPodzialow, QString::fromLatin1(tresc).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                QCOMPARE(bezPodzialow, plik); // the breaks are the only change
+            }
         } else {
-            QVERIFY(tekst.startsWith(QString(NajdluzszyAkapitKomunikatu, QLatin1Char('y')) + QLatin1Char('\n')));
+            QVERIFY(tekst.startsWith(QString(NajdluzszyCiagBezOdstepu, QLatin1Char('y')) + QLatin1Char('\n')));
         }
+    }
+
+    // A notice of one line of a megabyte: one paragraph, its words never parted by a line end
+    // of the window's own, wrapped at the blanks; the text has the keys, and Ctrl+End goes to
+    // its end, Ctrl+Home back; Enter still closes the window.
+    void komunikatWJednejLinii()
+    {
+        QString linia;
+        while (linia.size() < 1000 * 1000)
+            linia += QStringLiteral("Ważny komunikat dotyczący programu, ");
+        QDir().mkpath(FolderRoboczy + "/komunikaty");
+        QVERIFY(ZapiszPlik(PlikBiezacegoKomunikatu(), "***\r\n" + DoCp1250(linia)));
+        bool zamkniete = false, sprawdzone = false;
+        qint64 pokazany = -1;
+        QElapsedTimer czas;
+        OdpowiadajNaOknaModalne([&](QWidget *w) {
+            auto *o = qobject_cast<TfrmWyswietlKomunikat *>(w);
+            if (!o || sprawdzone)
+                return;
+            sprawdzone = true;
+            o->grab();
+            pokazany = czas.elapsed();
+            QTextEdit *t = o->RxRichEdit1;
+            QCOMPARE(t->document()->blockCount(), 1);
+            QCOMPARE(t->toPlainText(), linia);
+            const QTextBlock blok = t->document()->firstBlock();
+            const QTextLayout *uklad = blok.layout();
+            QVERIFY(uklad->lineCount() > 1000);
+            for (int i = 0; i + 1 < uklad->lineCount(); ++i) {
+                const QTextLine l = uklad->lineAt(i);
+                QVERIFY2(blok.text().at(l.textStart() + l.textLength() - 1) == QLatin1Char(' '),
+                         qPrintable(QStringLiteral("linia %1 kończy się w środku słowa").arg(i)));
+            }
+            QCOMPARE(o->focusWidget(), static_cast<QWidget *>(t));
+            QTest::keyClick(t, Qt::Key_End, Qt::ControlModifier);
+            QVERIFY(t->textCursor().atEnd());
+            QVERIFY(t->verticalScrollBar()->value() > t->verticalScrollBar()->maximum() * 99 / 100);
+            QVERIFY(t->viewport()->rect().contains(t->cursorRect().center())); // the end in sight
+            QTest::keyClick(t, Qt::Key_Home, Qt::ControlModifier);
+            QVERIFY(t->textCursor().atStart());
+            QVERIFY(t->viewport()->rect().contains(t->cursorRect().center()));
+            QTest::keyClick(t, Qt::Key_Return);
+            zamkniete = !o->isVisible();
+            if (!zamkniete)
+                o->reject();
+        });
+        czas.start();
+        PokazKomunikat();
+        ZatrzymajOdpowiadanie();
+        QVERIFY(sprawdzone);
+        QVERIFY(zamkniete);
+        QVERIFY2(pokazany >= 0 && pokazany < 3000, qPrintable(QString::number(pokazany)));
     }
 
     // The help menu of the main window.

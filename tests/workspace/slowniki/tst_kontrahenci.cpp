@@ -4,6 +4,7 @@
 // column widths in widok.ini, the preview and the registry lookup against a server of our own.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/DlugoscPola.h"
 #include "Slowniki/EditKontrahent_Wex.h"
 #include "Uslugi/Komunikaty.h"
 #include "Slowniki/Kontrahent_Wex.h"
@@ -650,7 +651,7 @@ private slots:
         const QLineEdit *pola[] = {e.edtNazwa1,     e.edtNazwa2,     e.edtUlica, e.edtNumerDomu, e.edtKodPocztowy,
                                    e.edtMiejscowosc, e.edtKraj,       e.edtNIP,   e.edtTelefon};
         for (int i = 0; i < 9; ++i)
-            QCOMPARE(pola[i]->maxLength(), dlugosci[i]);
+            QCOMPARE(DlugoscPola(pola[i]), dlugosci[i]);
     }
 
     void rejestrGUS_data()

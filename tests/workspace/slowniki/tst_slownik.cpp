@@ -3,6 +3,7 @@
 // by typed prefix and the enabling of the row actions.
 #include "Baza/DM.h"
 #include "DaneTestowe.h"
+#include "Dialogi/DlugoscPola.h"
 #include "Slowniki/EditWaluta_Wex.h"
 #include "Baza/Schemat.h"
 #include "SkryptowaneKomunikaty.h"
@@ -330,8 +331,8 @@ private slots:
         TfrmEditWaluta e;
         e.edtKod->setText(kod);
         QCOMPARE(e.bbtnOK->isEnabled(), ok);
-        QCOMPARE(e.edtKod->maxLength(), 3);
-        QCOMPARE(e.edtNazwa->maxLength(), 20);
+        QCOMPARE(DlugoscPola(e.edtKod), 3);
+        QCOMPARE(DlugoscPola(e.edtNazwa), 20);
     }
 
     void kodWalutyNiepowtarzalny()
