@@ -269,24 +269,6 @@ WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Tra
     return wynik;
 }
 
-bool UsunTabeleKursow(int idTabela, Transakcja &tr)
-{
-    try {
-        tr.Start();
-        Zapytanie kursy(tr, QStringLiteral("DELETE FROM KURS WHERE IDTABELA=:ID"));
-        kursy.UstawInt(QStringLiteral("ID"), idTabela);
-        kursy.Wykonaj();
-        Zapytanie tabela(tr, QStringLiteral("DELETE FROM TABELA WHERE IDTABELA=:ID"));
-        tabela.UstawInt(QStringLiteral("ID"), idTabela);
-        tabela.Wykonaj();
-        tr.Commit();
-        return true;
-    } catch (const BladBazy &) {
-        Wycofaj(tr);
-        return false;
-    }
-}
-
 bool PobierzTabeleNBP(const QString &kod, const QDate &data)
 {
     if (MetodaPobierania2024 == 4)

@@ -1,8 +1,8 @@
 #pragma once
 // Rate tables in the database: the central bank's three kinds, the import of a downloaded
-// table (the transfer file PlikWalut.txt of the working folder) into TABELA and KURS, the
-// deletion of a table with its rates, and the download of one day or of the working days of a
-// range. A table row and all its rates are written in one transaction and committed together:
+// table (the transfer file PlikWalut.txt of the working folder) into TABELA and KURS, and the
+// download of one day or of the working days of a range (the deletion of a table with its rates:
+// Kursy/SlownikKursow.h). A table row and all its rates are written in one transaction and committed together:
 // a table is stored whole or not at all.
 #include "Uslugi/Typy.h"
 
@@ -57,10 +57,6 @@ struct WynikWczytaniaTabeli
 enum class OknoWczytania { TabelaKursow, Tabele };
 WynikWczytaniaTabeli WczytajPlikWalut(int idRodzajeTabel, const QDate &data, Transakcja &tr,
                                       OknoWczytania okno = OknoWczytania::TabelaKursow);
-
-// Deletes the table and all its rates in the caller's transaction and commits; on a database
-// error rolls back and returns false.
-bool UsunTabeleKursow(int idTabela, Transakcja &tr);
 
 // Downloads the central-bank table of the code for the day into the transfer file, by the
 // workstation's method (MetodaPobierania2024 4: the web API, otherwise the static files). The

@@ -71,7 +71,8 @@ Money EdycjaKwoty::Wartosc() const
 
 void EdycjaKwoty::UstawWartosc(Money x)
 {
-    m_tekstUstawiony = KwotaNaTekstStaly(Zaokraglij(m_miejsc, x), m_miejsc, SeparatorDziesietny());
+    // as every amount of the program: thousands apart, the system's decimal separator
+    m_tekstUstawiony = KwotaNaTekst(Zaokraglij(m_miejsc, x), m_miejsc);
     m_wartoscUstawiona = x;
     m_ustawiona = true;
     setText(m_tekstUstawiony);

@@ -1,7 +1,8 @@
 #pragma once
 // An exact money edit for the document dialogs: the value is Money (never a double), typed with
-// the system's decimal separator (a dot is taken too), at most `miejsca` decimals; shown with
-// thousands separators once the field is left. An optional range bounds the values taken: a
+// the system's decimal separator (a dot is taken too), with or without blanks between the
+// thousands, at most `miejsca` decimals; shown as every amount of the program (no-break spaces
+// between the thousands) once the field is left. An optional range bounds the values taken: a
 // value beyond it, like a text that is no number, is refused with its reason
 // (PoleSprawdzane), never brought to the bound.
 #include "Dialogi/PoleWpisuSprawdzane.h"

@@ -1,6 +1,7 @@
 #include "Kursy/Kurs_Wex.h"
 
 #include "Kursy/EditKurs_Wex.h"
+#include "Kursy/SlownikKursow.h"
 #include "Uslugi/Komunikaty.h"
 
 #include <QTableView>
@@ -19,15 +20,9 @@ TfrmKurs::TfrmKurs(QWidget *rodzic) : OknoSlownika(rodzic)
     resize(520, 460);
 }
 
-QString TfrmKurs::SqlListy() const
+void TfrmKurs::OtworzListe(Zapytanie &q) const
 {
-    return QStringLiteral("select KURS.*, WALUTA.NAZWA, WALUTA.KOD from KURS join WALUTA on "
-                          "WALUTA.IDWALUTA=KURS.IDWALUTA where KURS.idtabela=:idtabela");
-}
-
-void TfrmKurs::UstawParametryListy(Zapytanie &q) const
-{
-    q.UstawInt(QStringLiteral("idtabela"), IdTabela);
+    OtworzListeKursow(q, IdTabela);
 }
 
 QList<KolumnaSlownika> TfrmKurs::Kolumny() const
@@ -45,30 +40,26 @@ QList<KolumnaSlownika> TfrmKurs::Kolumny() const
             KolumnaUkryta(QStringLiteral("IDWALUTA"), TypPola::Liczba)};
 }
 
-QString TfrmKurs::SqlDodaj() const
+WynikZapisu TfrmKurs::ZapiszNowy(Transakcja &tr, const WartosciSlownika &w)
 {
-    return QStringLiteral("INSERT INTO KURS (KURS, JEDNOSTKA, IDWALUTA, IDTABELA) VALUES (:kurs, :jednostka, "
-                          ":idwaluta, :idtabela)");
+    return DodajKurs(tr, IdTabela, w.value(QStringLiteral("IDWALUTA")).toInt(),
+                     w.value(QStringLiteral("KURS")).toLongLong(), w.value(QStringLiteral("JEDNOSTKA")).toInt());
 }
 
-QString TfrmKurs::SqlPopraw() const
+WynikZapisu TfrmKurs::ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w)
 {
-    return QStringLiteral("UPDATE KURS SET KURS=:kurs, JEDNOSTKA=:jednostka, IDWALUTA=:idwaluta WHERE IDKURS=:idkurs");
+    return PoprawKurs(tr, id, w.value(QStringLiteral("IDWALUTA")).toInt(), w.value(QStringLiteral("KURS")).toLongLong(),
+                      w.value(QStringLiteral("JEDNOSTKA")).toInt());
 }
 
-QString TfrmKurs::SqlKasuj() const
+WynikZapisu TfrmKurs::Usun(Transakcja &tr, int id)
 {
-    return QStringLiteral("DELETE FROM KURS WHERE IDKURS=:ID");
+    return UsunKurs(tr, id);
 }
 
 QString TfrmKurs::PytanieKasowania() const
 {
     return QStringLiteral("Czy usunąć zaznaczony kurs ?");
-}
-
-QString TfrmKurs::KomunikatKasowania() const
-{
-    return QStringLiteral("Nie można usunąć tego kursu !");
 }
 
 bool TfrmKurs::Edytuj(WartosciSlownika &w, bool)
@@ -84,15 +75,6 @@ bool TfrmKurs::Edytuj(WartosciSlownika &w, bool)
     return true;
 }
 
-void TfrmKurs::UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool) const
-{
-    q.UstawKurs(QStringLiteral("KURS"), w.value(QStringLiteral("KURS")).toLongLong());
-    q.UstawJednostke(QStringLiteral("JEDNOSTKA"), w.value(QStringLiteral("JEDNOSTKA")).toInt());
-    q.UstawInt(QStringLiteral("IDWALUTA"), w.value(QStringLiteral("IDWALUTA")).toInt());
-    if (q.JestParametr(QStringLiteral("IDTABELA")))
-        q.UstawInt(QStringLiteral("IDTABELA"), IdTabela);
-}
-
 void TfrmKurs::actDodajExecute()
 {
     WartosciSlownika w;
@@ -100,9 +82,9 @@ void TfrmKurs::actDodajExecute()
     w.insert(QStringLiteral("KURS"), QVariant::fromValue<qlonglong>(0));
     w.insert(QStringLiteral("JEDNOSTKA"), 1);
     if (Edytuj(w, true)) {
-        const bool ok = WykonajZapis(SqlDodaj(), [&](Zapytanie &q) { UstawParametryZapisu(q, w, true); });
-        if (!ok)
-            KomunikatBlad(QStringLiteral("Nie można dodać takiego kursu"));
+        const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return ZapiszNowy(tr, w); });
+        if (!z)
+            KomunikatBlad(z.komunikat);
         Odswiez();
         Znajdz(QStringLiteral("IDWALUTA"), w.value(QStringLiteral("IDWALUTA")));
     }
@@ -118,12 +100,9 @@ void TfrmKurs::actPoprawExecute()
     WartosciSlownika w = WartosciBiezace();
     if (!Edytuj(w, false))
         return;
-    const bool ok = WykonajZapis(SqlPopraw(), [&](Zapytanie &q) {
-        UstawParametryZapisu(q, w, false);
-        q.UstawInt(QStringLiteral("IDKURS"), id);
-    });
-    if (!ok)
-        KomunikatBlad(QStringLiteral("Nie można dokonać takiej modyfikacji."));
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return ZapiszZmiany(tr, id, w); });
+    if (!z)
+        KomunikatBlad(z.komunikat);
     Odswiez();
     ZnajdzId(id);
 }

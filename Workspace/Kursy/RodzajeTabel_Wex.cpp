@@ -2,7 +2,7 @@
 
 #include "Kursy/EditRodzajeTabel_Wex.h"
 #include "Kursy/Tabela_Wex.h"
-#include "Kursy/TabeleKursow.h"
+#include "Kursy/SlownikKursow.h"
 #include "Uslugi/Komunikaty.h"
 
 #include <QAction>
@@ -26,9 +26,9 @@ TfrmRodzajeTabel::TfrmRodzajeTabel(QWidget *rodzic) : OknoSlownika(rodzic)
     resize(420, 380);
 }
 
-QString TfrmRodzajeTabel::SqlListy() const
+void TfrmRodzajeTabel::OtworzListe(Zapytanie &q) const
 {
-    return QStringLiteral("select * from RODZAJETABEL order by nazwa");
+    OtworzListeRodzajowTabel(q);
 }
 
 QList<KolumnaSlownika> TfrmRodzajeTabel::Kolumny() const
@@ -37,29 +37,24 @@ QList<KolumnaSlownika> TfrmRodzajeTabel::Kolumny() const
             KolumnaUkryta(QStringLiteral("IDRODZAJETABEL"), TypPola::Liczba)};
 }
 
-QString TfrmRodzajeTabel::SqlDodaj() const
+WynikZapisu TfrmRodzajeTabel::ZapiszNowy(Transakcja &tr, const WartosciSlownika &w)
 {
-    return QStringLiteral("INSERT INTO RODZAJETABEL (NAZWA) VALUES (:nazwa)");
+    return DodajRodzajTabeli(tr, w.value(QStringLiteral("NAZWA")).toString());
 }
 
-QString TfrmRodzajeTabel::SqlPopraw() const
+WynikZapisu TfrmRodzajeTabel::ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w)
 {
-    return QStringLiteral("UPDATE RODZAJETABEL SET NAZWA=:nazwa WHERE IDRODZAJETABEL=:idrodzajetabel");
+    return PoprawRodzajTabeli(tr, id, w.value(QStringLiteral("NAZWA")).toString());
 }
 
-QString TfrmRodzajeTabel::SqlKasuj() const
+WynikZapisu TfrmRodzajeTabel::Usun(Transakcja &tr, int id)
 {
-    return QStringLiteral("DELETE FROM RODZAJETABEL WHERE IDRODZAJETABEL=:ID");
+    return UsunRodzajTabeli(tr, id);
 }
 
 QString TfrmRodzajeTabel::PytanieKasowania() const
 {
     return QStringLiteral("Czy usunąć zaznaczony rodzaj tabeli kursów ?");
-}
-
-QString TfrmRodzajeTabel::KomunikatKasowania() const
-{
-    return QStringLiteral("Nie można usunąć zaznaczonego rodzaju tabeli !");
 }
 
 bool TfrmRodzajeTabel::Edytuj(WartosciSlownika &w, bool)
@@ -77,9 +72,9 @@ void TfrmRodzajeTabel::actDodajExecute()
     w.insert(QStringLiteral("NAZWA"), QString());
     if (!Edytuj(w, true))
         return;
-    const bool ok = WykonajZapis(SqlDodaj(), [&](Zapytanie &q) { UstawParametrySlownika(q, w); });
-    if (!ok)
-        KomunikatBlad(QStringLiteral("Nie można wprowadzić takiej nazwy."));
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return ZapiszNowy(tr, w); });
+    if (!z)
+        KomunikatBlad(z.komunikat);
     Odswiez();
     ZnajdzPoczatek(QStringLiteral("NAZWA"), w.value(QStringLiteral("NAZWA")).toString());
     UstawDostepnoscAkcji();
@@ -89,20 +84,17 @@ void TfrmRodzajeTabel::actPoprawExecute()
 {
     if (BiezacyWiersz() < 0)
         return;
-    if (JestRodzajemNBP(WartoscBiezacego(QStringLiteral("NAZWA")).toString())) {
-        KomunikatBlad(QStringLiteral("Nie można poprawiać tego rodzaju tabeli."));
+    const int id = IdBiezacego();
+    if (RodzajChroniony(id, WartoscBiezacego(QStringLiteral("NAZWA")).toString())) {
+        KomunikatBlad(QString::fromUtf16(TekstNiePoprawiajRodzaju));
         return;
     }
-    const int id = IdBiezacego();
     WartosciSlownika w = WartosciBiezace();
     if (!Edytuj(w, false))
         return;
-    const bool ok = WykonajZapis(SqlPopraw(), [&](Zapytanie &q) {
-        UstawParametrySlownika(q, w);
-        q.UstawInt(QStringLiteral("IDRODZAJETABEL"), id);
-    });
-    if (!ok)
-        KomunikatBlad(QStringLiteral("Nie można zmienić nazwy na zadaną."));
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return ZapiszZmiany(tr, id, w); });
+    if (!z)
+        KomunikatBlad(z.komunikat);
     Odswiez();
     ZnajdzId(id);
 }
@@ -111,8 +103,8 @@ void TfrmRodzajeTabel::actKasujExecute()
 {
     if (BiezacyWiersz() < 0)
         return;
-    if (JestRodzajemNBP(WartoscBiezacego(QStringLiteral("NAZWA")).toString())) {
-        KomunikatBlad(QStringLiteral("Nie można usunąć tego rodzaju tabeli."));
+    if (RodzajChroniony(IdBiezacego(), WartoscBiezacego(QStringLiteral("NAZWA")).toString())) {
+        KomunikatBlad(QString::fromUtf16(TekstNieUsuwajRodzaju));
         return;
     }
     OknoSlownika::actKasujExecute();

@@ -19,14 +19,13 @@ public slots:
     void actTabelaExecute();
 
 protected:
-    QString SqlListy() const override;
+    void OtworzListe(Zapytanie &q) const override;
     QList<KolumnaSlownika> Kolumny() const override;
     QString PoleId() const override { return QStringLiteral("IDRODZAJETABEL"); }
-    QString SqlDodaj() const override;
-    QString SqlPopraw() const override;
-    QString SqlKasuj() const override;
+    WynikZapisu ZapiszNowy(Transakcja &tr, const WartosciSlownika &w) override;
+    WynikZapisu ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w) override;
+    WynikZapisu Usun(Transakcja &tr, int id) override;
     QString PytanieKasowania() const override;
-    QString KomunikatKasowania() const override;
     bool Edytuj(WartosciSlownika &w, bool nowy) override;
     Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::Przedrostek; }
     QString PoleWyszukiwania() const override { return QStringLiteral("NAZWA"); }

@@ -8,6 +8,7 @@
 #include "Kursy/KursyNBP.h"
 #include "Kursy/PolaKursu.h"
 #include "Kursy/RodzajeTabel_Wex.h"
+#include "Kursy/SlownikKursow.h"
 #include "Kursy/TabeleKursow.h"
 #include "Ustawienia/Zmienne.h"
 #include "Uslugi/Komunikaty.h"
@@ -68,6 +69,7 @@ TfrmTabelaKursow::TfrmTabelaKursow(QWidget *rodzic) : QDialog(rodzic)
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setFont(QFont(QStringLiteral("Monospace")));
+    StringGrid1->installEventFilter(this);
     StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
     const int szerokosci[] = {177, 54, 58, 149};
     for (int k = 0; k < 4; ++k)
@@ -155,31 +157,15 @@ void TfrmTabelaKursow::WypelnijListeKursow()
     komorka(0, 2, Wyrownaj(QStringLiteral("Jedn."), QLatin1Char('R'), 6));
     komorka(0, 3, Wyrownaj(QStringLiteral("Kurs ") + dzien.toString(FormatDnia), QLatin1Char('R'), 17));
 
-    struct Waluta
     {
-        int id;
-        QString nazwa, kod;
-    };
-    QList<Waluta> waluty;
-    {
-        Transakcja tr(DataModule1->IBDatabase1, OpcjeTransakcji::TylkoOdczyt());
-        Zapytanie q(tr, QStringLiteral("select IDWALUTA, KOD, NAZWA from WALUTA order by NAZWA"));
-        q.Otworz();
-        while (!q.Eof()) {
-            waluty.append({q.Int(0), q.Tekst(2), q.Tekst(1)});
-            q.Nastepny();
-        }
+        KursorOczekiwania k;
+        m_kursy = KursyWalutDnia(IdRodzajeTabel, dzien);
     }
-    StringGrid1->setRowCount(int(waluty.size()) + 1);
-    for (int i = 0; i < waluty.size(); ++i) {
-        komorka(i + 1, 0, waluty.at(i).nazwa);
-        komorka(i + 1, 1, Wyrownaj(waluty.at(i).kod, QLatin1Char('R'), 5));
-    }
-
-    KursorOczekiwania k;
-    const TabelaKursow tabela = TabelaKursowWgDaty(IdRodzajeTabel, dzien);
-    for (int i = 0; i < waluty.size(); ++i) {
-        const KursTabeli kurs = tabela.IDTabela > 0 ? KursWTabeli(tabela.IDTabela, waluty.at(i).id) : KursTabeli{};
+    StringGrid1->setRowCount(int(m_kursy.size()) + 1);
+    for (int i = 0; i < m_kursy.size(); ++i) {
+        komorka(i + 1, 0, m_kursy.at(i).Nazwa);
+        komorka(i + 1, 1, Wyrownaj(m_kursy.at(i).Kod, QLatin1Char('R'), 5));
+        const KursTabeli &kurs = m_kursy.at(i).Kurs;
         if (kurs.IDKurs > 0) {
             komorka(i + 1, 2, Wyrownaj(QString::number(kurs.Jednostka), QLatin1Char('R'), 6));
             komorka(i + 1, 3, Wyrownaj(KwotaNaTekst(kurs.Kurs, 4), QLatin1Char('R'), 17));
@@ -232,6 +218,22 @@ void TfrmTabelaKursow::edtRodzajeTabelKeyDown(QKeyEvent *klawisz)
 
 bool TfrmTabelaKursow::eventFilter(QObject *obiekt, QEvent *zdarzenie)
 {
+    // the lists' type-ahead: the name of a currency, then its code (the header row is no currency)
+    if (obiekt == StringGrid1 && zdarzenie->type() == QEvent::KeyPress) {
+        const int biezacy = StringGrid1->currentRow() - 1;
+        int wiersz = -1;
+        const bool szukanie = m_szukanie.Klawisz(static_cast<QKeyEvent *>(zdarzenie), biezacy, int(m_kursy.size()),
+                                                 [this](int r, int pole) {
+                                                     return pole == 0 ? m_kursy.at(r).Nazwa : m_kursy.at(r).Kod;
+                                                 },
+                                                 &wiersz);
+        if (wiersz >= 0) {
+            StringGrid1->setCurrentCell(wiersz + 1, qMax(0, StringGrid1->currentColumn()));
+            StringGrid1->scrollToItem(StringGrid1->currentItem());
+        }
+        if (szukanie)
+            return true;
+    }
     if (obiekt == edtRodzajeTabel) {
         if (zdarzenie->type() == QEvent::MouseButtonPress && edtRodzajeTabel->isEnabled()) {
             bbtnListaRodzajTabeliClick();

@@ -3,8 +3,12 @@
 // dictionary with its unit and rate in the table of one kind on one day, and the download of the
 // central bank's table of that day, or of every working day of a range within one month, into
 // the database.
+#include "Kursy/SlownikKursow.h"
+#include "Slowniki/SzukaniePrzedrostka.h"
+
 #include <QDate>
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
@@ -63,6 +67,8 @@ private:
 
     std::unique_ptr<Transakcja> ibtTabela;
     bool m_trwaZakres = false;
+    QList<KursWalutyDnia> m_kursy; // the rows of the grid below its header
+    SzukaniePrzedrostka m_szukanie;
 };
 
 // Shows the window for the central bank's table A (kind 30) on the day (at most today).

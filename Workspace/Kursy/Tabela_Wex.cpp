@@ -3,6 +3,7 @@
 #include "Kursy/EditData_Wex.h"
 #include "Kursy/EditTabela_Wex.h"
 #include "Kursy/Kurs_Wex.h"
+#include "Kursy/SlownikKursow.h"
 #include "Kursy/TabeleKursow.h"
 #include "Uslugi/Komunikaty.h"
 
@@ -39,14 +40,9 @@ void TfrmTabela::UstawRodzaj(int idRodzajeTabel, const QString &nazwa, const QDa
     UstawTytul(nazwa);
 }
 
-QString TfrmTabela::SqlListy() const
+void TfrmTabela::OtworzListe(Zapytanie &q) const
 {
-    return QStringLiteral("select * from tabela where idrodzajetabel=:idrodzajetabel order by data");
-}
-
-void TfrmTabela::UstawParametryListy(Zapytanie &q) const
-{
-    q.UstawInt(QStringLiteral("idrodzajetabel"), IDRodzajeTabel);
+    OtworzListeTabel(q, IDRodzajeTabel);
 }
 
 QList<KolumnaSlownika> TfrmTabela::Kolumny() const
@@ -57,29 +53,27 @@ QList<KolumnaSlownika> TfrmTabela::Kolumny() const
             KolumnaUkryta(QStringLiteral("IDTABELA"), TypPola::Liczba)};
 }
 
-QString TfrmTabela::SqlDodaj() const
+WynikZapisu TfrmTabela::ZapiszNowy(Transakcja &tr, const WartosciSlownika &w)
 {
-    return QStringLiteral("INSERT INTO TABELA (DATA, NUMER, IDRODZAJETABEL) VALUES (:data, :numer, :idrodzajetabel)");
+    return DodajTabeleKursow(tr, IDRodzajeTabel, w.value(QStringLiteral("DATA")).toDate(),
+                             w.value(QStringLiteral("NUMER")).toString());
 }
 
-QString TfrmTabela::SqlPopraw() const
+WynikZapisu TfrmTabela::ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w)
 {
-    return QStringLiteral("UPDATE TABELA SET DATA=:data, NUMER=:numer WHERE IDTABELA=:idtabela");
+    return PoprawTabeleKursow(tr, id, w.value(QStringLiteral("DATA")).toDate(),
+                              w.value(QStringLiteral("NUMER")).toString());
 }
 
-QString TfrmTabela::SqlKasuj() const
+WynikZapisu TfrmTabela::Usun(Transakcja &tr, int id)
 {
-    return QStringLiteral("DELETE FROM TABELA WHERE IDTABELA=:ID");
+    // the table goes with its rates, in one transaction
+    return UsunTabeleKursow(id, tr);
 }
 
 QString TfrmTabela::PytanieKasowania() const
 {
     return QStringLiteral("Czy usunąć zaznaczoną tabelę ?");
-}
-
-QString TfrmTabela::KomunikatKasowania() const
-{
-    return QStringLiteral("Nie można usunąć tej tabeli !");
 }
 
 bool TfrmTabela::Edytuj(WartosciSlownika &w, bool)
@@ -111,10 +105,9 @@ void TfrmTabela::actDodajExecute()
     w.insert(QStringLiteral("NUMER"), QString());
     if (!Edytuj(w, true))
         return;
-    w.insert(QStringLiteral("IDRODZAJETABEL"), IDRodzajeTabel);
-    const bool ok = WykonajZapis(SqlDodaj(), [&](Zapytanie &q) { UstawParametrySlownika(q, w); });
-    if (!ok)
-        KomunikatBlad(QStringLiteral("Nie można dodać takiej tabeli kursów."));
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return ZapiszNowy(tr, w); });
+    if (!z)
+        KomunikatBlad(z.komunikat);
     Odswiez();
     Znajdz(QStringLiteral("DATA"), w.value(QStringLiteral("DATA")));
     UstawDostepnoscAkcji();
@@ -128,12 +121,9 @@ void TfrmTabela::actPoprawExecute()
     WartosciSlownika w = WartosciBiezace();
     if (!Edytuj(w, false))
         return;
-    const bool ok = WykonajZapis(SqlPopraw(), [&](Zapytanie &q) {
-        UstawParametrySlownika(q, w);
-        q.UstawInt(QStringLiteral("IDTABELA"), id);
-    });
-    if (!ok)
-        KomunikatBlad(QStringLiteral("Nie można dokonać takiej modyfikacji."));
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return ZapiszZmiany(tr, id, w); });
+    if (!z)
+        KomunikatBlad(z.komunikat);
     Odswiez();
     ZnajdzId(id);
 }
@@ -154,10 +144,10 @@ void TfrmTabela::actKasujExecute()
     if (KomunikatPytanieNie(PytanieKasowania()) != KomunikatIdTak)
         return;
     const int zakladka = BiezacyWiersz();
-    // the table goes with its rates, in one transaction
-    const bool ok = UsunTabeleKursow(IdBiezacego(), TransakcjaOkna());
-    if (!ok)
-        KomunikatBlad(KomunikatKasowania());
+    const int id = IdBiezacego();
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return Usun(tr, id); });
+    if (!z)
+        KomunikatBlad(z.komunikat);
     Odswiez();
     UstawBiezacyWiersz(zakladka);
     UstawDostepnoscAkcji();

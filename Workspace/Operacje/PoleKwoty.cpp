@@ -30,7 +30,8 @@ Money PoleKwoty::Wartosc() const
 
 void PoleKwoty::UstawWartosc(Money wartosc)
 {
-    setText(KwotaNaTekstStaly(wartosc, m_miejsc, SeparatorDziesietny()));
+    // as every amount of the program: thousands apart, the system's decimal separator
+    setText(KwotaNaTekst(wartosc, m_miejsc));
     Odznacz();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A money or rate field: exact (Money, never a double), digits with the system's decimal
-// separator (a dot is taken as well), shown with a fixed number of decimals when the field is
-// left. What cannot be taken - a negative value, a fifth decimal, a second separator, a letter,
+// separator (a dot is taken as well), typed with or without blanks between the thousands, shown
+// as every amount of the program (no-break spaces between the thousands, a fixed number of
+// decimals) when the field is left. What cannot be taken - a negative value, a fifth decimal, a second separator, a letter,
 // a value beyond the field's range or beyond what Money holds - is refused with its reason
 // (PoleSprawdzane), never dropped, cut or read as 0 behind the user's back.
 #include "Dialogi/PoleWpisuSprawdzane.h"

@@ -2,6 +2,7 @@
 // The editor of an own currency account: opening date, currency (from the currency chooser
 // only), bank, number and description. The opening balance, rate, unit and method are not
 // shown: the editor keeps them as they came (a new account: 0, 0, 1, FIFO).
+#include "Baza/Slowniki.h" // DaneRachunkuWal
 #include "Uslugi/Typy.h"
 
 #include <QDate>
@@ -16,20 +17,6 @@ class QPushButton;
 namespace Ui {
 class TfrmEditRachunkiwal;
 }
-
-// The values of one account (RACHUNKIWAL without its id and company).
-struct DaneRachunkuWal
-{
-    QString NUMER;
-    QString BANK;
-    int IDWALUTA = 0;
-    QDate DATA;
-    QString OPIS;
-    Money SALDOPOCZ = 0;
-    Money KURSPOCZ = 0;
-    int JEDNOSTKAPOCZ = 1;
-    int METODA = 0; // 0 FIFO, 1 LIFO
-};
 
 class TfrmEditRachunkiwal : public QDialog
 {

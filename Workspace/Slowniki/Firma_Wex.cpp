@@ -47,6 +47,12 @@ void ZPol(const PolaFirmy &p, WartosciSlownika &w)
     w.insert(QStringLiteral("TELEFON"), p.TELEFON);
 }
 
+DaneAdresowe DoZapisu(const WartosciSlownika &w)
+{
+    const PolaFirmy p = DoPol(w);
+    return {p.NAZWA1, p.NAZWA2, p.ULICA, p.NUMERDOMU, p.MIEJSCOWOSC, p.KODPOCZTOWY, p.NIP, p.KRAJ, p.TELEFON};
+}
+
 WartosciSlownika NoweWartosciFirmy()
 {
     WartosciSlownika w;
@@ -70,9 +76,9 @@ TfrmFirma::TfrmFirma(QWidget *rodzic) : OknoSlownika(rodzic)
     resize(560, 420);
 }
 
-QString TfrmFirma::SqlListy() const
+void TfrmFirma::OtworzListe(Zapytanie &q) const
 {
-    return QStringLiteral("select * from FIRMA where inne <> 'N' or inne is null order by nazwa1,nazwa2");
+    OtworzListeFirm(q);
 }
 
 QList<KolumnaSlownika> TfrmFirma::Kolumny() const
@@ -85,33 +91,29 @@ QList<KolumnaSlownika> TfrmFirma::Kolumny() const
     return k;
 }
 
-QString TfrmFirma::SqlDodaj() const
+WynikZapisu TfrmFirma::ZapiszNowy(Transakcja &tr, const WartosciSlownika &w)
 {
-    return QStringLiteral("INSERT INTO FIRMA (NAZWA1, NAZWA2, ULICA, NUMERDOMU, MIEJSCOWOSC, KODPOCZTOWY, NIP, KRAJ,"
-                          " TELEFON) VALUES (:nazwa1, :nazwa2, :ulica, :numerdomu, :miejscowosc, :kodpocztowy, :nip,"
-                          " :kraj, :telefon)");
+    return DodajFirme(tr, DoZapisu(w));
 }
 
-QString TfrmFirma::SqlPopraw() const
+WynikZapisu TfrmFirma::ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w)
 {
-    return QStringLiteral("UPDATE FIRMA SET NAZWA1=:nazwa1, NAZWA2=:nazwa2, ULICA=:ulica, NUMERDOMU=:numerdomu,"
-                          " MIEJSCOWOSC=:miejscowosc, KODPOCZTOWY=:kodpocztowy, NIP=:nip, KRAJ=:kraj,"
-                          " TELEFON=:telefon WHERE IDFIRMA=:idfirma");
+    return PoprawFirme(tr, id, DoZapisu(w));
 }
 
-QString TfrmFirma::SqlKasuj() const
+WynikZapisu TfrmFirma::Usun(Transakcja &tr, int id)
 {
-    return QStringLiteral("DELETE FROM FIRMA WHERE IDFIRMA=:ID");
+    // the list deletes a company in the steps of actKasujExecute; this is the same without them
+    const WynikUsunieciaFirmy u = UsunFirme(tr, id, WartoscBiezacego(QStringLiteral("NAZWA1")).toString().trimmed());
+    WynikZapisu w;
+    w.ok = u.stan == WynikUsunieciaFirmy::Usunieta;
+    w.komunikat = w.ok ? QString() : u.komunikat;
+    return w;
 }
 
 QString TfrmFirma::PytanieKasowania() const
 {
     return QStringLiteral("Czy usunąć zaznaczoną firmę ?");
-}
-
-QString TfrmFirma::KomunikatKasowania() const
-{
-    return QString::fromUtf16(NiepoprawnyZapis);
 }
 
 bool TfrmFirma::Edytuj(WartosciSlownika &w, bool nowy)
@@ -142,16 +144,11 @@ void TfrmFirma::actKasujExecute()
 {
     if (BiezacyWiersz() < 0)
         return;
-    if (Model()->LiczbaWierszy() < 2) {
-        KomunikatBlad(QStringLiteral("Nie można usunąć jedynej (ostatniej) firmy !"));
-        return;
-    }
     const int id = IdBiezacego();
     const QString nazwa = WartoscBiezacego(QStringLiteral("NAZWA1")).toString().trimmed();
-    if (id == IDFirma) {
-        KomunikatBlad(QStringLiteral("Nie można usunąć firmy w której aktualnie jesteśmy. Proszę przejść do innej "
-                                     "firmy i dopiero wówczas usunąć firmę ")
-                      + nazwa);
+    const QString odmowa = OdmowaUsunieciaFirmy(id, nazwa, Model()->LiczbaWierszy(), IDFirma);
+    if (!odmowa.isEmpty()) {
+        KomunikatBlad(odmowa);
         return;
     }
     if (KomunikatPytanieNie(PytanieKasowania()) != KomunikatIdTak)
@@ -164,32 +161,20 @@ void TfrmFirma::actKasujExecute()
         return;
 
     const int zakladka = BiezacyWiersz();
-    // first hidden, so the company leaves the list at once
-    const bool ukryta = WykonajZapis(QStringLiteral("UPDATE FIRMA SET INNE='N' WHERE IDFIRMA=:idfirma"),
-                                     [id](Zapytanie &q) { q.UstawInt(QStringLiteral("idfirma"), id); });
-    Odswiez();
-    if (!ukryta) {
-        UstawBiezacyWiersz(zakladka);
-        UstawDostepnoscAkcji();
-        KomunikatBlad(QString::fromUtf16(NiepoprawnyZapis));
-        return;
-    }
-    {
+    // hidden first, so the company leaves the list at once; then removed, unless data still
+    // refer to it
+    const WynikUsunieciaFirmy w = UsunFirme(TransakcjaOkna(), id, nazwa, [this] {
+        Odswiez();
         KursorOczekiwania kursor;
         QThread::msleep(2000);
-    }
-    // then removed, unless data still refer to it: it then stays hidden
-    const bool usunieta = WykonajZapis(SqlKasuj(), [id](Zapytanie &q) { q.UstawInt(QStringLiteral("ID"), id); });
+    });
     Odswiez();
     UstawBiezacyWiersz(zakladka);
     UstawDostepnoscAkcji();
-    if (usunieta)
-        KomunikatInformacja(QStringLiteral("Usunięte !"));
+    if (w.stan == WynikUsunieciaFirmy::NieUkryta)
+        KomunikatBlad(w.komunikat);
     else
-        KomunikatInformacja(QStringLiteral("Firma %1 została ukryta na liście firm, ale nie została usunięta "
-                                           "z bazy danych, ponieważ odwołują się do niej zapisane dane "
-                                           "(kontrahenci, rachunki, dokumenty lub operacje).")
-                                .arg(nazwa));
+        KomunikatInformacja(w.komunikat);
 }
 
 int PokazFirmy(bool trybWyboru)

@@ -15,20 +15,19 @@ public slots:
     void actPokazExecute() override;
 
 protected:
-    QString SqlListy() const override;
+    void OtworzListe(Zapytanie &q) const override;
     QList<KolumnaSlownika> Kolumny() const override;
     QString PoleId() const override { return QStringLiteral("IDFIRMA"); }
-    QString SqlDodaj() const override;
-    QString SqlPopraw() const override;
-    QString SqlKasuj() const override;
+    WynikZapisu ZapiszNowy(Transakcja &tr, const WartosciSlownika &w) override;
+    WynikZapisu ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w) override;
+    WynikZapisu Usun(Transakcja &tr, int id) override;
     QString PytanieKasowania() const override;
-    QString KomunikatKasowania() const override;
     bool Edytuj(WartosciSlownika &w, bool nowy) override;
     QString PoleNowegoWiersza() const override { return QStringLiteral("NAZWA1"); }
     void PoOtwarciu() override;
-    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::PrzyPisaniu; }
+    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::Przedrostek; }
     QString PoleWyszukiwania() const override { return QStringLiteral("NAZWA1"); }
-    QString TytulWyszukiwania() const override { return QStringLiteral("Firmy: "); }
+    QString DrugiePoleWyszukiwania() const override { return QStringLiteral("NIP"); }
 };
 
 // The company list (a chooser in every use): the chosen IDFIRMA, or 0 without a choice.

@@ -17,9 +17,9 @@ TfrmGrupa::TfrmGrupa(QWidget *rodzic) : OknoSlownika(rodzic)
     resize(400, 420);
 }
 
-QString TfrmGrupa::SqlListy() const
+void TfrmGrupa::OtworzListe(Zapytanie &q) const
 {
-    return QStringLiteral("select * from GRUPA order by OPIS");
+    OtworzListeGrup(q);
 }
 
 QList<KolumnaSlownika> TfrmGrupa::Kolumny() const
@@ -28,29 +28,24 @@ QList<KolumnaSlownika> TfrmGrupa::Kolumny() const
             KolumnaUkryta(QStringLiteral("IDGRUPA"), TypPola::Liczba)};
 }
 
-QString TfrmGrupa::SqlDodaj() const
+WynikZapisu TfrmGrupa::ZapiszNowy(Transakcja &tr, const WartosciSlownika &w)
 {
-    return QStringLiteral("INSERT INTO GRUPA (OPIS) VALUES (:opis)");
+    return DodajGrupe(tr, w.value(QStringLiteral("OPIS")).toString());
 }
 
-QString TfrmGrupa::SqlPopraw() const
+WynikZapisu TfrmGrupa::ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w)
 {
-    return QStringLiteral("UPDATE GRUPA SET OPIS=:opis WHERE IDGRUPA=:idgrupa");
+    return PoprawGrupe(tr, id, w.value(QStringLiteral("OPIS")).toString());
 }
 
-QString TfrmGrupa::SqlKasuj() const
+WynikZapisu TfrmGrupa::Usun(Transakcja &tr, int id)
 {
-    return QStringLiteral("DELETE FROM GRUPA WHERE IDGRUPA=:ID");
+    return UsunGrupe(tr, id);
 }
 
 QString TfrmGrupa::PytanieKasowania() const
 {
     return QStringLiteral("Czy usunąć zaznaczoną grupę ?");
-}
-
-QString TfrmGrupa::KomunikatKasowania() const
-{
-    return QStringLiteral("Nie można usunąć tej grupy !");
 }
 
 bool TfrmGrupa::Edytuj(WartosciSlownika &w, bool)

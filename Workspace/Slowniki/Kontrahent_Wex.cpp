@@ -16,24 +16,33 @@ std::function<void(int)> PokazPrzedplatyKontrahenta;
 
 namespace {
 
-// The editor's texts: column and the longest text the column holds.
+// The editor's texts: column, the editor's text and the text written.
 struct PoleKontrahenta
 {
     const char *pole;
-    int dlugosc;
     QString DaneKontrahenta::*wartosc;
+    QString DaneAdresowe::*zapis;
 };
 
 const PoleKontrahenta PolaKontrahenta[] = {
-    {"NAZWA1", 40, &DaneKontrahenta::Nazwa1},          {"NAZWA2", 40, &DaneKontrahenta::Nazwa2},
-    {"ULICA", 30, &DaneKontrahenta::Ulica},            {"NUMERDOMU", 15, &DaneKontrahenta::NumerDomu},
-    {"MIEJSCOWOSC", 30, &DaneKontrahenta::Miejscowosc}, {"KODPOCZTOWY", 15, &DaneKontrahenta::KodPocztowy},
-    {"NIP", 20, &DaneKontrahenta::NIP},                {"KRAJ", 30, &DaneKontrahenta::Kraj},
-    {"TELEFON", 30, &DaneKontrahenta::Telefon},
+    {"NAZWA1", &DaneKontrahenta::Nazwa1, &DaneAdresowe::Nazwa1},
+    {"NAZWA2", &DaneKontrahenta::Nazwa2, &DaneAdresowe::Nazwa2},
+    {"ULICA", &DaneKontrahenta::Ulica, &DaneAdresowe::Ulica},
+    {"NUMERDOMU", &DaneKontrahenta::NumerDomu, &DaneAdresowe::NumerDomu},
+    {"MIEJSCOWOSC", &DaneKontrahenta::Miejscowosc, &DaneAdresowe::Miejscowosc},
+    {"KODPOCZTOWY", &DaneKontrahenta::KodPocztowy, &DaneAdresowe::KodPocztowy},
+    {"NIP", &DaneKontrahenta::NIP, &DaneAdresowe::NIP},
+    {"KRAJ", &DaneKontrahenta::Kraj, &DaneAdresowe::Kraj},
+    {"TELEFON", &DaneKontrahenta::Telefon, &DaneAdresowe::Telefon},
 };
 
-// The longest phrase filter text passed to the database, the two '%' included.
-constexpr int DlugoscFrazy = 250;
+DaneAdresowe DoZapisu(const WartosciSlownika &w)
+{
+    DaneAdresowe d;
+    for (const PoleKontrahenta &p : PolaKontrahenta)
+        d.*p.zapis = w.value(QLatin1String(p.pole)).toString();
+    return d;
+}
 
 QString PlikWidoku()
 {
@@ -69,28 +78,12 @@ TfrmKontrahent::TfrmKontrahent(QWidget *rodzic) : OknoSlownika(rodzic)
     Zbuduj();
 }
 
-QString TfrmKontrahent::SqlListy() const
+void TfrmKontrahent::OtworzListe(Zapytanie &q) const
 {
-    // The phrase is passed as a text of its own length, not of the column's: a phrase longer
-    // than a column simply matches nothing.
     if (m_filtr)
-        return QStringLiteral(
-            "select * from KONTRAHENT where (Upper(NAZWA1) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
-            "or Upper(NAZWA2) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
-            "or Upper(MIEJSCOWOSC) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
-            "or Upper(NIP) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
-            "or Upper(ULICA) like cast(:SzukanaFraza as varchar(%1)) escape '\\' "
-            "or Upper(INNE) like cast(:SzukanaFraza as varchar(%1)) escape '\\') and (idfirma=:idfirma) order by nazwa1,nazwa2")
-            .arg(DlugoscFrazy);
-    return QStringLiteral("select * from Kontrahent where idfirma=:idfirma order by nazwa1,nazwa2");
-}
-
-void TfrmKontrahent::UstawParametryListy(Zapytanie &q) const
-{
-    q.UstawInt(QStringLiteral("idfirma"), IDFirma);
-    if (m_filtr)
-        q.UstawTekst(QStringLiteral("SzukanaFraza"),
-                     WzorzecZawieraniaLike(DoWin1250(OstatniaSzukanaFraza.toUpper()), DlugoscFrazy));
+        OtworzKontrahentowWgFrazy(q, IDFirma, OstatniaSzukanaFraza);
+    else
+        OtworzListeKontrahentow(q, IDFirma);
 }
 
 QList<KolumnaSlownika> TfrmKontrahent::Kolumny() const
@@ -109,33 +102,24 @@ QList<KolumnaSlownika> TfrmKontrahent::Kolumny() const
             KolumnaUkryta(QStringLiteral("IDFIRMA"), TypPola::Liczba)};
 }
 
-QString TfrmKontrahent::SqlDodaj() const
+WynikZapisu TfrmKontrahent::ZapiszNowy(Transakcja &tr, const WartosciSlownika &w)
 {
-    return QStringLiteral("INSERT INTO KONTRAHENT (NAZWA1, NAZWA2, ULICA, NUMERDOMU, MIEJSCOWOSC, KODPOCZTOWY, NIP, "
-                          "KRAJ, TELEFON, IDFIRMA) VALUES (:nazwa1, :nazwa2, :ulica, :numerdomu, :miejscowosc, "
-                          ":kodpocztowy, :nip, :kraj, :telefon, :idfirma)");
+    return DodajKontrahenta(tr, IDFirma, DoZapisu(w));
 }
 
-QString TfrmKontrahent::SqlPopraw() const
+WynikZapisu TfrmKontrahent::ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w)
 {
-    return QStringLiteral("UPDATE KONTRAHENT SET NAZWA1=:nazwa1, NAZWA2=:nazwa2, ULICA=:ulica, NUMERDOMU=:numerdomu, "
-                          "MIEJSCOWOSC=:miejscowosc, KODPOCZTOWY=:kodpocztowy, NIP=:nip, KRAJ=:kraj, "
-                          "TELEFON=:telefon WHERE IDKONTRAHENT=:idkontrahent");
+    return PoprawKontrahenta(tr, id, DoZapisu(w));
 }
 
-QString TfrmKontrahent::SqlKasuj() const
+WynikZapisu TfrmKontrahent::Usun(Transakcja &tr, int id)
 {
-    return QStringLiteral("DELETE FROM KONTRAHENT WHERE IDKONTRAHENT=:ID");
+    return UsunKontrahenta(tr, id);
 }
 
 QString TfrmKontrahent::PytanieKasowania() const
 {
     return QStringLiteral("Czy usunąć zaznaczonego kontrahenta ?");
-}
-
-QString TfrmKontrahent::KomunikatKasowania() const
-{
-    return QStringLiteral("Nie można usunąć tego kontrahenta !");
 }
 
 bool TfrmKontrahent::Edytuj(WartosciSlownika &w, bool)
@@ -148,30 +132,6 @@ bool TfrmKontrahent::Edytuj(WartosciSlownika &w, bool)
     for (const PoleKontrahenta &p : PolaKontrahenta)
         w.insert(QLatin1String(p.pole), d.*p.wartosc);
     return true;
-}
-
-void TfrmKontrahent::UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool nowy) const
-{
-    // Text the WIN1250 columns cannot hold is mapped first; a mapping that lengthens it
-    // (a character spelled out in several letters) must not make the write fail.
-    for (const PoleKontrahenta &p : PolaKontrahenta)
-        q.UstawTekst(QLatin1String(p.pole), DoWin1250(w.value(QLatin1String(p.pole)).toString()).left(p.dlugosc));
-    if (nowy) {
-        q.UstawInt(QStringLiteral("idfirma"), IDFirma);
-        // as the CHAR column gives it back: without the blanks at the end
-        QString nazwa = DoWin1250(w.value(QStringLiteral("NAZWA1")).toString()).left(40);
-        while (nazwa.endsWith(QLatin1Char(' ')))
-            nazwa.chop(1);
-        m_nazwaNowego = nazwa;
-    }
-}
-
-void TfrmKontrahent::PoZapisie()
-{
-    // a new contractor whose name had to be mapped is found by the name as written
-    if (!m_nazwaNowego.isEmpty() && WartoscBiezacego(QStringLiteral("NAZWA1")).toString() != m_nazwaNowego)
-        ZnajdzPoczatek(QStringLiteral("NAZWA1"), m_nazwaNowego);
-    m_nazwaNowego.clear();
 }
 
 void TfrmKontrahent::UstawDostepnoscAkcji()

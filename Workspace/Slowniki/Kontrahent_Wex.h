@@ -1,6 +1,7 @@
 #pragma once
 // The contractor dictionary of the current company: list and chooser of KONTRAHENT with a phrase
-// filter, search as you type on the name and the prepayments of a contractor.
+// filter ("Szukaj"), the lists' type-ahead on the name (then the NIP) and the prepayments of a
+// contractor.
 #include "Slowniki/Slownik.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ public:
     QAction *actSzukaj = nullptr;      // "Szukaj": the phrase filter
     QAction *actPrzedplaty = nullptr;  // "Przedpłaty kontrahenta"
 
-    // What the user has typed for the search as you type.
+    // The text of the type-ahead's run.
     QString WyszukiwanyKontrah() const { return WyszukiwanyTekst(); }
     // True once a phrase filter replaced the list's statement (until the window closes).
     bool FiltrAktywny() const { return m_filtr; }
@@ -34,29 +35,23 @@ public slots:
     void actPrzedplatyExecute();
 
 protected:
-    QString SqlListy() const override;
-    void UstawParametryListy(Zapytanie &q) const override;
+    void OtworzListe(Zapytanie &q) const override;
     QList<KolumnaSlownika> Kolumny() const override;
     QString PoleId() const override { return QStringLiteral("IDKONTRAHENT"); }
-    QString SqlDodaj() const override;
-    QString SqlPopraw() const override;
-    QString SqlKasuj() const override;
+    WynikZapisu ZapiszNowy(Transakcja &tr, const WartosciSlownika &w) override;
+    WynikZapisu ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w) override;
+    WynikZapisu Usun(Transakcja &tr, int id) override;
     QString PytanieKasowania() const override;
-    QString KomunikatKasowania() const override;
     bool Edytuj(WartosciSlownika &w, bool nowy) override;
-    void UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool nowy) const override;
     QString PoleNowegoWiersza() const override { return QStringLiteral("NAZWA1"); }
-    void PoZapisie() override;
     void PoOtwarciu() override;
     void PrzyZamknieciu() override;
-    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::PrzyPisaniu; }
+    Wyszukiwanie RodzajWyszukiwania() const override { return Wyszukiwanie::Przedrostek; }
     QString PoleWyszukiwania() const override { return QStringLiteral("NAZWA1"); }
-    QString TytulWyszukiwania() const override { return QStringLiteral("Kontrahenci: "); }
+    QString DrugiePoleWyszukiwania() const override { return QStringLiteral("NIP"); }
 
 private:
     bool m_filtr = false;
-    // The name of a new contractor as written (after the mapping to WIN1250), to locate it.
-    mutable QString m_nazwaNowego;
 };
 
 // The contractor list of the current company; in chooser mode the chosen IDKONTRAHENT (also

@@ -1,7 +1,5 @@
 #include "Slowniki/Rachunkiwal_Wex.h"
 
-#include <QHeaderView>
-
 #include "Slowniki/EditRachunkiwal_Wex.h"
 #include "Ustawienia/Zmienne.h"
 
@@ -36,25 +34,9 @@ QString TfrmRachunkiwal::TekstMetody(int metoda)
     }
 }
 
-QString TfrmRachunkiwal::SqlListy() const
+void TfrmRachunkiwal::OtworzListe(Zapytanie &q) const
 {
-    QString sql = QStringLiteral(
-        "select rachunkiwal.idrachunkiwal, rachunkiwal.idfirma, rachunkiwal.numer, rachunkiwal.bank,"
-        " rachunkiwal.idwaluta, rachunkiwal.data, rachunkiwal.opis, rachunkiwal.saldopocz, rachunkiwal.kurspocz,"
-        " rachunkiwal.jednostkapocz, rachunkiwal.metoda, waluta.kod"
-        " from RACHUNKIWAL, WALUTA"
-        " where rachunkiwal.idwaluta=waluta.idwaluta and rachunkiwal.idfirma=:idfirma");
-    if (Waluta > 0)
-        sql += QStringLiteral(" and waluta.idwaluta=:iwaluta");
-    sql += QStringLiteral(" order by rachunkiwal.bank");
-    return sql;
-}
-
-void TfrmRachunkiwal::UstawParametryListy(Zapytanie &q) const
-{
-    q.UstawInt(QStringLiteral("idfirma"), IDFirma);
-    if (Waluta > 0)
-        q.UstawInt(QStringLiteral("iwaluta"), Waluta);
+    OtworzListeRachunkowWal(q, IDFirma, Waluta);
 }
 
 QList<KolumnaSlownika> TfrmRachunkiwal::Kolumny() const
@@ -88,33 +70,44 @@ QList<KolumnaSlownika> TfrmRachunkiwal::Kolumny() const
             KolumnaUkryta(QStringLiteral("METODA"), TypPola::Liczba)};
 }
 
-QString TfrmRachunkiwal::SqlDodaj() const
+namespace {
+
+DaneRachunkuWal DaneZWartosci(const WartosciSlownika &w)
 {
-    return QStringLiteral("INSERT INTO RACHUNKIWAL (IDFIRMA,NUMER,BANK,IDWALUTA,DATA,OPIS,SALDOPOCZ,KURSPOCZ,"
-                          "JEDNOSTKAPOCZ,METODA) VALUES (:idfirma,:numer,:bank,:idwaluta,:data,:opis,:saldopocz,"
-                          ":kurspocz,:jednostkapocz,:metoda)");
+    DaneRachunkuWal d;
+    d.NUMER = w.value(QStringLiteral("NUMER")).toString();
+    d.BANK = w.value(QStringLiteral("BANK")).toString();
+    d.IDWALUTA = w.value(QStringLiteral("IDWALUTA")).toInt();
+    d.DATA = w.value(QStringLiteral("DATA")).toDate();
+    d.OPIS = w.value(QStringLiteral("OPIS")).toString();
+    d.SALDOPOCZ = w.value(QStringLiteral("SALDOPOCZ")).toLongLong();
+    d.KURSPOCZ = w.value(QStringLiteral("KURSPOCZ")).toLongLong();
+    d.JEDNOSTKAPOCZ = w.value(QStringLiteral("JEDNOSTKAPOCZ")).toInt();
+    d.METODA = w.value(QStringLiteral("METODA")).toInt();
+    return d;
 }
 
-QString TfrmRachunkiwal::SqlPopraw() const
+} // namespace
+
+WynikZapisu TfrmRachunkiwal::ZapiszNowy(Transakcja &tr, const WartosciSlownika &w)
 {
-    return QStringLiteral("UPDATE RACHUNKIWAL SET IDFIRMA=:idfirma, NUMER=:numer, BANK=:bank, OPIS=:opis,"
-                          " IDWALUTA=:idwaluta, DATA=:data, SALDOPOCZ=:saldopocz, KURSPOCZ=:kurspocz,"
-                          " JEDNOSTKAPOCZ=:jednostkapocz, METODA=:metoda WHERE IDRACHUNKIWAL=:idrachunkiwal");
+    return DodajRachunekWal(tr, IDFirma, DaneZWartosci(w));
 }
 
-QString TfrmRachunkiwal::SqlKasuj() const
+WynikZapisu TfrmRachunkiwal::ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w)
 {
-    return QStringLiteral("DELETE FROM RACHUNKIWAL WHERE IDRACHUNKIWAL=:ID");
+    // the row's own company (the current one: the list shows no other)
+    return PoprawRachunekWal(tr, id, w.value(QStringLiteral("IDFIRMA")).toInt(), DaneZWartosci(w));
+}
+
+WynikZapisu TfrmRachunkiwal::Usun(Transakcja &tr, int id)
+{
+    return UsunRachunekWal(tr, id);
 }
 
 QString TfrmRachunkiwal::PytanieKasowania() const
 {
     return QStringLiteral("Czy usunąć zaznaczony rachunek ?");
-}
-
-QString TfrmRachunkiwal::KomunikatKasowania() const
-{
-    return QStringLiteral("Nie można usunąć tego rachunku !");
 }
 
 WartosciSlownika TfrmRachunkiwal::WartosciNowe() const
@@ -135,16 +128,7 @@ WartosciSlownika TfrmRachunkiwal::WartosciNowe() const
 
 bool TfrmRachunkiwal::Edytuj(WartosciSlownika &w, bool nowy)
 {
-    DaneRachunkuWal d;
-    d.NUMER = w.value(QStringLiteral("NUMER")).toString();
-    d.BANK = w.value(QStringLiteral("BANK")).toString();
-    d.IDWALUTA = w.value(QStringLiteral("IDWALUTA")).toInt();
-    d.DATA = w.value(QStringLiteral("DATA")).toDate();
-    d.OPIS = w.value(QStringLiteral("OPIS")).toString();
-    d.SALDOPOCZ = w.value(QStringLiteral("SALDOPOCZ")).toLongLong();
-    d.KURSPOCZ = w.value(QStringLiteral("KURSPOCZ")).toLongLong();
-    d.JEDNOSTKAPOCZ = w.value(QStringLiteral("JEDNOSTKAPOCZ")).toInt();
-    d.METODA = w.value(QStringLiteral("METODA")).toInt();
+    DaneRachunkuWal d = DaneZWartosci(w);
     if (!EdytujRachunekWalutowy(d, !nowy))
         return false;
     w.insert(QStringLiteral("NUMER"), d.NUMER);

@@ -15,15 +15,13 @@ public:
     static QString TekstMetody(int metoda);
 
 protected:
-    QString SqlListy() const override;
-    void UstawParametryListy(Zapytanie &q) const override;
+    void OtworzListe(Zapytanie &q) const override;
     QList<KolumnaSlownika> Kolumny() const override;
     QString PoleId() const override { return QStringLiteral("IDRACHUNKIWAL"); }
-    QString SqlDodaj() const override;
-    QString SqlPopraw() const override;
-    QString SqlKasuj() const override;
+    WynikZapisu ZapiszNowy(Transakcja &tr, const WartosciSlownika &w) override;
+    WynikZapisu ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w) override;
+    WynikZapisu Usun(Transakcja &tr, int id) override;
     QString PytanieKasowania() const override;
-    QString KomunikatKasowania() const override;
     WartosciSlownika WartosciNowe() const override;
     bool Edytuj(WartosciSlownika &w, bool nowy) override;
     QString PoleNowegoWiersza() const override { return QStringLiteral("NUMER"); }

@@ -2,12 +2,10 @@
 
 #include "Baza/DM.h"
 #include "Dialogi/SzerokoscListy.h"
-#include "Dialogi/TekstyDanych.h"
 #include "Uslugi/Komunikaty.h"
 #include "Uslugi/Pieniadze.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include "Siatki/UkladSiatki.h"
 
@@ -37,39 +35,6 @@ KolumnaSlownika KolumnaUkryta(const QString &pole, TypPola typ)
     k.typ = typ;
     k.ukryta = true;
     return k;
-}
-
-// ---- parameters ----------------------------------------------------------------------------
-
-void UstawParametrySlownika(Zapytanie &q, const WartosciSlownika &w)
-{
-    const QStringList nazwy = q.NazwyParametrow();
-    for (const QString &nazwa : nazwy) {
-        const auto it = w.constFind(nazwa.toUpper());
-        if (it == w.constEnd())
-            continue;
-        const QVariant &v = it.value();
-        if (!v.isValid() || v.isNull()) {
-            q.UstawNull(nazwa);
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::QString:
-            q.UstawTekst(nazwa, v.toString());
-            break;
-        case QMetaType::Int:
-            q.UstawInt(nazwa, v.toInt());
-            break;
-        case QMetaType::LongLong:
-            q.UstawKwote(nazwa, v.toLongLong());
-            break;
-        case QMetaType::QDate:
-            q.UstawDate(nazwa, v.toDate());
-            break;
-        default:
-            throw BladBazy(QStringLiteral("Nieobsługiwany typ wartości parametru %1").arg(nazwa));
-        }
-    }
 }
 
 // ---- model ---------------------------------------------------------------------------------
@@ -249,7 +214,6 @@ OknoSlownika::OknoSlownika(QWidget *rodzic) : QDialog(rodzic)
 {
     m_transakcja = std::make_unique<Transakcja>(DataModule1->IBDatabase1, OpcjeTransakcji{}, false);
     m_lista = std::make_unique<Zapytanie>(*m_transakcja);
-    m_zapis = std::make_unique<Zapytanie>(*m_transakcja);
 
     m_model = new ModelSlownika(this);
     m_siatka = new QTableView(this);
@@ -306,8 +270,7 @@ OknoSlownika::OknoSlownika(QWidget *rodzic) : QDialog(rodzic)
 
 OknoSlownika::~OknoSlownika()
 {
-    // queries before their transaction
-    m_zapis.reset();
+    // the query before its transaction
     m_lista.reset();
     m_transakcja.reset();
 }
@@ -344,7 +307,7 @@ bool OknoSlownika::TrybWyboru() const
 void OknoSlownika::Otworz()
 {
     Zbuduj();
-    m_wyszukiwany.clear();
+    m_szukanie.Wyczysc();
     Odswiez();
     UstawDostepnoscAkcji();
     PoOtwarciu();
@@ -356,9 +319,7 @@ void OknoSlownika::Odswiez()
 {
     Zbuduj();
     m_lista->Zamknij();
-    m_lista->UstawSQL(SqlListy());
-    UstawParametryListy(*m_lista);
-    m_lista->Otworz();
+    OtworzListe(*m_lista);
     m_model->Wczytaj(*m_lista);
     m_lista->Zamknij();
     UstawBiezacyWiersz(0);
@@ -438,30 +399,10 @@ WartosciSlownika OknoSlownika::WartosciBiezace() const
     return w;
 }
 
-void OknoSlownika::UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool) const
+WynikZapisu OknoSlownika::WykonajZapis(const std::function<WynikZapisu(Transakcja &)> &zapis)
 {
-    UstawParametrySlownika(q, w);
-}
-
-bool OknoSlownika::WykonajZapis(const QString &sql, const std::function<void(Zapytanie &)> &parametry)
-{
-    try {
-        m_lista->Zamknij();
-        m_transakcja->Start();
-        m_zapis->UstawSQL(sql);
-        if (parametry)
-            parametry(*m_zapis);
-        m_zapis->Wykonaj();
-        m_transakcja->Commit();
-        return true;
-    } catch (const BladBazy &) {
-        try {
-            m_transakcja->Rollback();
-        } catch (const BladBazy &) {
-            // the connection is gone; the next refresh reports it
-        }
-        return false;
-    }
+    m_lista->Zamknij();
+    return zapis(*m_transakcja);
 }
 
 void OknoSlownika::actDodajExecute()
@@ -469,14 +410,15 @@ void OknoSlownika::actDodajExecute()
     WartosciSlownika w = WartosciNowe();
     if (!Edytuj(w, true))
         return;
-    const bool ok = WykonajZapis(SqlDodaj(), [&](Zapytanie &q) { UstawParametryZapisu(q, w, true); });
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return ZapiszNowy(tr, w); });
     Odswiez();
+    // the new row itself; after a refusal the row the typed value leads to
     const QString pole = PoleNowegoWiersza();
-    if (!pole.isEmpty())
+    if (!pole.isEmpty() && !(z.id > 0 && ZnajdzId(z.id)))
         ZnajdzPoczatek(pole, w.value(pole.toUpper()).toString());
     PoZapisie();
-    if (!ok)
-        KomunikatBlad(QString::fromUtf16(NiepoprawnyZapis));
+    if (!z)
+        KomunikatBlad(z.komunikat);
     UstawDostepnoscAkcji();
     WrocDoListy();
 }
@@ -489,16 +431,12 @@ void OknoSlownika::actPoprawExecute()
     WartosciSlownika w = WartosciBiezace();
     if (!Edytuj(w, false))
         return;
-    const bool ok = WykonajZapis(SqlPopraw(), [&](Zapytanie &q) {
-        UstawParametryZapisu(q, w, false);
-        if (q.JestParametr(PoleId()))
-            q.UstawInt(PoleId(), id);
-    });
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return ZapiszZmiany(tr, id, w); });
     Odswiez();
     ZnajdzId(id);
     PoZapisie();
-    if (!ok)
-        KomunikatBlad(QString::fromUtf16(NiepoprawnyZapis));
+    if (!z)
+        KomunikatBlad(z.komunikat);
     WrocDoListy();
 }
 
@@ -510,12 +448,12 @@ void OknoSlownika::actKasujExecute()
         return;
     const int zakladka = BiezacyWiersz();
     const int id = IdBiezacego();
-    const bool ok = WykonajZapis(SqlKasuj(), [id](Zapytanie &q) { q.UstawInt(QStringLiteral("ID"), id); });
+    const WynikZapisu z = WykonajZapis([&](Transakcja &tr) { return Usun(tr, id); });
     Odswiez();
     UstawBiezacyWiersz(zakladka);
     PoZapisie();
-    if (!ok)
-        KomunikatBlad(KomunikatKasowania());
+    if (!z)
+        KomunikatBlad(z.komunikat);
     UstawDostepnoscAkcji();
     WrocDoListy();
 }
@@ -606,56 +544,26 @@ bool OknoSlownika::KlawiszSiatki(QKeyEvent *klawisz)
             actWybierzExecute();
         return true;
     }
+    if (RodzajWyszukiwania() == Wyszukiwanie::Przedrostek) {
+        const QString pola[] = {PoleWyszukiwania(), DrugiePoleWyszukiwania()};
+        int wiersz = -1;
+        const bool szukanie = m_szukanie.Klawisz(klawisz, BiezacyWiersz(), m_model->LiczbaWierszy(),
+                                                 [&](int r, int pole) {
+                                                     return pola[pole].isEmpty()
+                                                                ? QString()
+                                                                : m_model->Wartosc(r, pola[pole]).toString();
+                                                 },
+                                                 &wiersz);
+        if (wiersz >= 0)
+            UstawBiezacyWiersz(wiersz);
+        if (szukanie)
+            return true;
+    }
     if (klawisz->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    const QString tekst = klawisz->text();
     // Printable characters never reach the grid's own keyboard search.
-    const bool drukowalny = !tekst.isEmpty() && tekst.at(0).isPrint();
-    switch (RodzajWyszukiwania()) {
-    case Wyszukiwanie::Brak:
-        return drukowalny;
-    case Wyszukiwanie::Przedrostek:
-        if (drukowalny)
-            SzukajPrzedrostka(tekst);
-        return drukowalny;
-    case Wyszukiwanie::PrzyPisaniu: {
-        if (klawisz->key() == Qt::Key_Backspace) {
-            m_wyszukiwany.chop(1);
-        } else if (drukowalny) {
-            m_wyszukiwany += tekst;
-        } else {
-            return false;
-        }
-        setWindowTitle(TekstTytulu(TytulWyszukiwania() + m_wyszukiwany));
-        ZnajdzPoczatek(PoleWyszukiwania(), m_wyszukiwany, Qt::CaseInsensitive);
-        return true;
-    }
-    }
-    return false;
-}
-
-void OknoSlownika::SzukajPrzedrostka(const QString &znak)
-{
-    if (!m_odOstatniegoZnaku.isValid() || m_odOstatniegoZnaku.elapsed() > QApplication::keyboardInputInterval())
-        m_wyszukiwany.clear();
-    m_odOstatniegoZnaku.start();
-    m_wyszukiwany += znak;
-    // one letter typed again and again walks the rows that begin with it
-    bool tenSam = m_wyszukiwany.size() > 1;
-    for (const QChar z : std::as_const(m_wyszukiwany))
-        tenSam = tenSam && z.toCaseFolded() == m_wyszukiwany.at(0).toCaseFolded();
-    const QString szukany = tenSam ? m_wyszukiwany.left(1) : m_wyszukiwany;
-    // a new search, or the next of one letter, starts below the current row; a growing text
-    // keeps the current row while it still fits it
-    const int biezacy = qMax(0, BiezacyWiersz());
-    const int od = (m_wyszukiwany.size() == 1 || tenSam) ? biezacy + 1 : biezacy;
-    for (const QString &pole : {PoleWyszukiwania(), DrugiePoleWyszukiwania()}) {
-        const int r = m_model->ZnajdzPoczatek(pole, szukany, Qt::CaseInsensitive, od);
-        if (r >= 0) {
-            UstawBiezacyWiersz(r);
-            return;
-        }
-    }
+    const QString tekst = klawisz->text();
+    return !tekst.isEmpty() && tekst.at(0).isPrint();
 }
 
 void OknoSlownika::done(int wynik)

@@ -5,16 +5,19 @@
 // enabling of the row actions, writes committed at once with rollback and "Niepoprawny zapis !"
 // on a database error, return to the row, type-ahead) lives here once.
 //
-// Writes: every insert, update and delete runs in the window's transaction and is committed at
-// once; a database error rolls the transaction back, the list is reopened and returns to the
-// row, and the window's message is shown. Errors of opening the list pass to the caller.
+// Reads and writes are the dictionary's functions of Foundation (Baza/Slowniki.h,
+// Kursy/SlownikKursow.h): every insert, update and delete runs in the window's transaction and
+// is committed at once; a database error rolls the transaction back, the list is reopened and
+// returns to the row, and the write's message is shown. Errors of opening the list pass to the
+// caller.
 #include "Baza/Baza.h"
+#include "Baza/Slowniki.h"
+#include "Slowniki/SzukaniePrzedrostka.h"
 #include "Uslugi/Typy.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -59,15 +62,9 @@ KolumnaSlownika KolumnaWidoczna(const QString &pole, const QString &tytul, TypPo
                                 int znaki = 0);
 KolumnaSlownika KolumnaUkryta(const QString &pole, TypPola typ = TypPola::Tekst);
 
-// Values of one row, or of an editor, keyed by the upper-case column name, which is also the
-// name of the statement's parameter. QString, int, qlonglong (Money) and QDate values; an
-// invalid QVariant is bound as NULL.
+// Values of one row, or of an editor, keyed by the upper-case column name: QString, int,
+// qlonglong (Money) and QDate values.
 using WartosciSlownika = QMap<QString, QVariant>;
-
-// Binds every parameter of the statement that has a value in `w` (names compared in upper
-// case) by the value's type: QString as text, int as integer, qlonglong as money, QDate as
-// date, invalid as NULL. Parameters without a value are left as they are.
-void UstawParametrySlownika(Zapytanie &q, const WartosciSlownika &w);
 
 // The rows of the list, read once per refresh.
 class ModelSlownika : public QAbstractTableModel
@@ -115,12 +112,7 @@ public:
     // Type-ahead of the grid.
     enum class Wyszukiwanie {
         Brak,            // none (Enter only)
-        // as Qt's item views search: the letters typed in a quick run (within the keyboard input
-        // interval) make a text, and the list goes to the first row from the current one (round
-        // to the top) whose name begins with it, letter case ignored, else whose second column
-        // (the code) does; the same letter typed again walks the rows beginning with it
-        Przedrostek,
-        PrzyPisaniu      // the typed text grows (Backspace shortens it) and is shown in the caption
+        Przedrostek      // the timed prefix of the name, then of the code (SzukaniePrzedrostka)
     };
 
     explicit OknoSlownika(QWidget *rodzic = nullptr);
@@ -154,7 +146,6 @@ public:
     QTableView *Siatka() const { return m_siatka; }
     ModelSlownika *Model() const { return m_model; }
     Transakcja &TransakcjaOkna() { return *m_transakcja; }
-    Zapytanie &ZapytanieListy() { return *m_lista; }
 
     // The current row (-1 when the list is empty) and moving to a row (clamped to the list).
     int BiezacyWiersz() const;
@@ -167,8 +158,9 @@ public:
     bool ZnajdzPoczatek(const QString &pole, const QString &poczatek,
                         Qt::CaseSensitivity wielkosc = Qt::CaseSensitive);
 
-    QString WyszukiwanyTekst() const { return m_wyszukiwany; }
-    // The caption of the window outside the search.
+    // The text of the type-ahead's run (empty after a pause).
+    QString WyszukiwanyTekst() const { return m_szukanie.Tekst(); }
+    // The caption of the window.
     void UstawTytul(const QString &tytul);
 
 public slots:
@@ -181,26 +173,24 @@ public slots:
 
 protected:
     // ---- what a dictionary gives -------------------------------------------------------
-    virtual QString SqlListy() const = 0;
-    virtual void UstawParametryListy(Zapytanie &) const {}
+    // Opens the list in the query (of the window's transaction).
+    virtual void OtworzListe(Zapytanie &q) const = 0;
     virtual QList<KolumnaSlownika> Kolumny() const = 0;
     virtual QString PoleId() const = 0;
-    // Statements of the writes; the delete statement takes the row's id as :ID.
-    virtual QString SqlDodaj() const = 0;
-    virtual QString SqlPopraw() const = 0;
-    virtual QString SqlKasuj() const = 0;
+    // The writes, in the window's transaction: a new row, the changes of the row `id`, the
+    // deletion of the row `id`.
+    virtual WynikZapisu ZapiszNowy(Transakcja &tr, const WartosciSlownika &w) = 0;
+    virtual WynikZapisu ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w) = 0;
+    virtual WynikZapisu Usun(Transakcja &tr, int id) = 0;
     virtual QString PytanieKasowania() const = 0;
-    virtual QString KomunikatKasowania() const = 0;
     // The editor: true when the user confirmed; `w` then holds the edited values.
     virtual bool Edytuj(WartosciSlownika &w, bool nowy) = 0;
     // Values of a new row (empty by default) and of the current row (every column, texts
     // trimmed).
     virtual WartosciSlownika WartosciNowe() const { return {}; }
     virtual WartosciSlownika WartosciBiezace() const;
-    // Binds the parameters of an insert or update; by default UstawParametrySlownika.
-    virtual void UstawParametryZapisu(Zapytanie &q, const WartosciSlownika &w, bool nowy) const;
-    // The column by which a new row is located (partial key, the value as typed); empty: the
-    // list is not moved after an add.
+    // The column by which a new row is located when its id is not known (partial key, the value
+    // as typed); empty: the list is not moved after an add.
     virtual QString PoleNowegoWiersza() const { return {}; }
     // Called after each add, edit or delete that reached the database (also when it failed).
     virtual void PoZapisie() {}
@@ -208,18 +198,15 @@ protected:
     virtual void PoOtwarciu() {}
     // Called when the window closes, before the list query is closed.
     virtual void PrzyZamknieciu() {}
-    // Type-ahead of the window and the column it searches (the Przedrostek search also the
-    // second one, when given, for a text no name begins with).
+    // Type-ahead of the window, the name column it searches and the code column it searches
+    // for a text no name begins with (none when empty).
     virtual Wyszukiwanie RodzajWyszukiwania() const { return Wyszukiwanie::Brak; }
     virtual QString PoleWyszukiwania() const { return {}; }
     virtual QString DrugiePoleWyszukiwania() const { return {}; }
-    // The caption while searching as you type: this text followed by the search text.
-    virtual QString TytulWyszukiwania() const { return {}; }
 
     // ---- helpers for the dictionaries --------------------------------------------------
-    // Runs one write statement in the window's transaction (started when not active) and
-    // commits it. On a database error the transaction is rolled back and the result is false.
-    bool WykonajZapis(const QString &sql, const std::function<void(Zapytanie &)> &parametry);
+    // Runs one write of the dictionary in the window's transaction, the list closed first.
+    WynikZapisu WykonajZapis(const std::function<WynikZapisu(Transakcja &)> &zapis);
     // Runs the handler when the action is triggered (its key, button or menu entry); when it
     // has ended the keys are on the list again (WrocDoListy), whatever window it opened and
     // however that window closed.
@@ -243,12 +230,9 @@ public:
 
 private:
     bool KlawiszSiatki(class QKeyEvent *klawisz);
-    // The Przedrostek search with one more typed letter.
-    void SzukajPrzedrostka(const QString &znak);
 
     std::unique_ptr<Transakcja> m_transakcja;
     std::unique_ptr<Zapytanie> m_lista;
-    std::unique_ptr<Zapytanie> m_zapis;
     ModelSlownika *m_model = nullptr;
     QTableView *m_siatka = nullptr;
     QMenu *m_menu = nullptr;
@@ -256,8 +240,7 @@ private:
     QHBoxLayout *m_przyciski = nullptr;
     QList<QAction *> m_akcjeWiersza;
     QString m_tytul;
-    QString m_wyszukiwany;
-    QElapsedTimer m_odOstatniegoZnaku; // of the Przedrostek search
+    SzukaniePrzedrostka m_szukanie;
     int m_wynik = 0;
     bool m_zamkniete = false;
 };
@@ -265,6 +248,3 @@ private:
 // The show routine of the pattern: chooser mode on or off, then Otworz, modal run; the chosen
 // id when the window closed with OK, else 0. The window is deleted on return.
 int PokazSlownik(OknoSlownika *okno, bool trybWyboru);
-
-// The message of a write that the database refused.
-inline constexpr char16_t NiepoprawnyZapis[] = u"Niepoprawny zapis !";

@@ -16,9 +16,9 @@ TfrmWaluta::TfrmWaluta(QWidget *rodzic) : OknoSlownika(rodzic)
     resize(420, 420);
 }
 
-QString TfrmWaluta::SqlListy() const
+void TfrmWaluta::OtworzListe(Zapytanie &q) const
 {
-    return QStringLiteral("select * from WALUTA order by NAZWA");
+    OtworzListeWalut(q);
 }
 
 QList<KolumnaSlownika> TfrmWaluta::Kolumny() const
@@ -28,29 +28,24 @@ QList<KolumnaSlownika> TfrmWaluta::Kolumny() const
             KolumnaUkryta(QStringLiteral("IDWALUTA"), TypPola::Liczba)};
 }
 
-QString TfrmWaluta::SqlDodaj() const
+WynikZapisu TfrmWaluta::ZapiszNowy(Transakcja &tr, const WartosciSlownika &w)
 {
-    return QStringLiteral("INSERT INTO WALUTA (KOD,NAZWA) VALUES (:kod,:nazwa)");
+    return DodajWalute(tr, w.value(QStringLiteral("KOD")).toString(), w.value(QStringLiteral("NAZWA")).toString());
 }
 
-QString TfrmWaluta::SqlPopraw() const
+WynikZapisu TfrmWaluta::ZapiszZmiany(Transakcja &tr, int id, const WartosciSlownika &w)
 {
-    return QStringLiteral("UPDATE WALUTA SET KOD=:kod, NAZWA=:nazwa WHERE IDWALUTA=:idwaluta");
+    return PoprawWalute(tr, id, w.value(QStringLiteral("KOD")).toString(), w.value(QStringLiteral("NAZWA")).toString());
 }
 
-QString TfrmWaluta::SqlKasuj() const
+WynikZapisu TfrmWaluta::Usun(Transakcja &tr, int id)
 {
-    return QStringLiteral("DELETE FROM WALUTA WHERE IDWALUTA=:ID");
+    return UsunWalute(tr, id);
 }
 
 QString TfrmWaluta::PytanieKasowania() const
 {
     return QStringLiteral("Czy usunąć zaznaczoną walutę ?");
-}
-
-QString TfrmWaluta::KomunikatKasowania() const
-{
-    return QStringLiteral("Nie można usunąć tej waluty !");
 }
 
 bool TfrmWaluta::Edytuj(WartosciSlownika &w, bool nowy)

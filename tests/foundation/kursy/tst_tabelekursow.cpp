@@ -5,6 +5,7 @@
 #include "DaneTestowe.h"
 #include "Kursy/KursyNBP.h"
 #include "Kursy/Pobieranie.h"
+#include "Kursy/SlownikKursow.h"
 #include "Kursy/TabeleKursow.h"
 #include "Kursy/WyszukiwanieKursu.h"
 #include "SerwerHttp.h"

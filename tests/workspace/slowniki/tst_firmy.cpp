@@ -14,6 +14,8 @@
 #include "Ksiegowosc/Zapisy.h"
 #include "Ustawienia/Zmienne.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QAction>
 #include <QFrame>
 #include <QInputDialog>
@@ -123,31 +125,38 @@ private slots:
         QCOMPARE(PokazFirmy(true), 50);
     }
 
+    // The lists' type-ahead on the name in any letter case, then on the NIP; the caption stays.
     void wyszukiwaniePrzyPisaniu()
     {
+        const int interwal = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(1000);
+        auto przywroc = qScopeGuard([interwal] { QApplication::setKeyboardInputInterval(interwal); });
         TfrmFirma w;
         w.Otworz();
-        QCOMPARE(w.windowTitle(), QStringLiteral("Firmy"));
         auto pisz = [&w](const QString &znak) {
             QTest::sendKeyEvent(QTest::Click, w.Siatka(), Qt::Key_unknown, znak, Qt::NoModifier);
         };
+        // a pause longer than the input interval (shortened for it) before the key
+        auto poPrzerwie = [&pisz](const QString &znak) {
+            QApplication::setKeyboardInputInterval(50);
+            QTest::qWait(150);
+            pisz(znak);
+            QApplication::setKeyboardInputInterval(1000);
+        };
         pisz(QStringLiteral("ł"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Firmy: ł"));
         QCOMPARE(w.IdBiezacego(), 50);
         pisz(QStringLiteral("Ó"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Firmy: łÓ"));
         QCOMPARE(w.IdBiezacego(), 50);
         // no name begins so: the position stays
         pisz(QStringLiteral("x"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("Firmy: łÓx"));
         QCOMPARE(w.IdBiezacego(), 50);
-        QTest::keyClick(w.Siatka(), Qt::Key_Backspace);
-        QTest::keyClick(w.Siatka(), Qt::Key_Backspace);
-        QTest::keyClick(w.Siatka(), Qt::Key_Backspace);
-        QTest::keyClick(w.Siatka(), Qt::Key_Backspace); // nothing left to remove
-        QCOMPARE(w.windowTitle(), QStringLiteral("Firmy: "));
-        pisz(QStringLiteral("b"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Firmy"));
+        poPrzerwie(QStringLiteral("b"));
         QCOMPARE(w.IdBiezacego(), 20);
+        poPrzerwie(QStringLiteral("5"));
+        for (const QChar z : QStringLiteral("2602"))
+            pisz(QString(z));
+        QCOMPARE(w.IdBiezacego(), 10);
     }
 
     void zapisyOdrzuconeWycofane()

@@ -15,6 +15,8 @@
 #include "Wsparcie.h"
 #include "Ustawienia/Zmienne.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
@@ -243,29 +245,40 @@ private slots:
         frmRozliczenie = nullptr;
     }
 
-    // ---- search as you type --------------------------------------------------------------
+    // ---- type-ahead ----------------------------------------------------------------------
 
+    // The lists' type-ahead (a quick run of keys, a pause ends it) on the name in any letter
+    // case, then on the NIP; Backspace takes the run's last key back; the caption stays.
     void szukaniePrzyPisaniu()
     {
+        const int interwal = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(1000);
+        auto przywroc = qScopeGuard([interwal] { QApplication::setKeyboardInputInterval(interwal); });
         TfrmKontrahent o;
         o.UstawTrybWyboru(true);
         o.Otworz();
         o.show();
         QVERIFY(QTest::qWaitForWindowExposed(&o));
         QWidget *siatka = o.Siatka();
+        // a pause longer than the input interval (shortened for it) before the text
+        auto poPrzerwie = [&](const QString &tekst) {
+            QApplication::setKeyboardInputInterval(50);
+            QTest::qWait(150);
+            QCOMPARE(o.WyszukiwanyKontrah(), QString());
+            Pisz(siatka, tekst.left(1));
+            QApplication::setKeyboardInputInterval(1000);
+            Pisz(siatka, tekst.mid(1));
+        };
 
         Pisz(siatka, "ż");
-        QCOMPARE(o.windowTitle(), QStringLiteral("Kontrahenci: ż"));
         QCOMPARE(o.IdBiezacego(), 101);
-        QTest::keyClick(siatka, Qt::Key_Backspace);
-        QCOMPARE(o.WyszukiwanyKontrah(), QString());
-        Pisz(siatka, "z");
+        QCOMPARE(o.WyszukiwanyKontrah(), QStringLiteral("ż"));
+        QCOMPARE(o.windowTitle(), QStringLiteral("Kontrahenci"));
+        poPrzerwie("z");
         QCOMPARE(o.IdBiezacego(), 100);   // "z" is not "ż"
-        QTest::keyClick(siatka, Qt::Key_Backspace);
 
         // any letter case, on the stored name in any case
-        Pisz(siatka, "ŁĄ");
-        QCOMPARE(o.windowTitle(), QStringLiteral("Kontrahenci: ŁĄ"));
+        poPrzerwie("ŁĄ");
         QCOMPARE(o.IdBiezacego(), 102);
         QTest::keyClick(siatka, Qt::Key_Backspace);
         Pisz(siatka, "ó");
@@ -273,16 +286,14 @@ private slots:
         QCOMPARE(o.IdBiezacego(), 103);
         // no name begins with the text: the position stays
         Pisz(siatka, "x");
-        QCOMPARE(o.windowTitle(), QStringLiteral("Kontrahenci: Łóx"));
         QCOMPARE(o.IdBiezacego(), 103);
-        QTest::keyClick(siatka, Qt::Key_Backspace);
-        QTest::keyClick(siatka, Qt::Key_Backspace);
-        QTest::keyClick(siatka, Qt::Key_Backspace);
-        QTest::keyClick(siatka, Qt::Key_Backspace); // on an empty text: nothing
-        QCOMPARE(o.windowTitle(), QStringLiteral("Kontrahenci: "));
-        Pisz(siatka, "ALFAB");
+        // no name begins with digits: the NIP does
+        poPrzerwie("526");
+        QCOMPARE(o.IdBiezacego(), 100);
+        poPrzerwie("ALFAB");
         QCOMPARE(o.IdBiezacego(), 105);
-        // the search text starts empty at each opening
+        QCOMPARE(o.windowTitle(), QStringLiteral("Kontrahenci"));
+        // the text starts empty at each opening
         o.Otworz();
         QCOMPARE(o.WyszukiwanyKontrah(), QString());
     }
