@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Turns the manual's HTML sources into PDFs with LibreOffice: every page with its number
-("Strona N z M") in the footer, and the contents page with the page of every chapter.
+("Strona N z M") in the footer, and the contents page with the page of every chapter and of
+every section it lists.
 
 Run by BudujPdf.cmake as
 
@@ -10,13 +11,15 @@ LibreOffice's HTML import reads pages, headings, tables and pictures well, but i
 page numbers: it gives no footer to left pages and keeps a table of contents as plain links.
 So each HTML file is first imported into an ODT document, whose page style gets the footer on
 both sides; the document is written as PDF once with "00" for every page of the contents, the
-chapters are looked up in that PDF (pdftotext), and it is written again with their pages. A
+headings are looked up in that PDF (pdftotext), and it is written again with their pages. A
 chapter (h1) always starts a page and the contents fit on the title page, so the numbers do
 not move anything they point to.
 
 In the HTML source a page of the contents is written as @STRONA:<anchor>@, the anchor being the
-name of the <a> in the chapter's h1. A chapter that cannot be found fails the build: a contents
-page with a wrong number is worse than none.
+name of the <a> in a chapter's h1 or in a section's h2. A chapter is found as the page that
+starts with its heading; a section as the first page, from its chapter's page on, that holds
+its heading as a line of its own. A heading that cannot be found, or contents that run past
+the title page, fail the build: a contents page with a wrong number is worse than none.
 """
 import html
 import os
@@ -140,30 +143,79 @@ def proste(tekst):
     return " ".join(tekst.replace("\u00a0", " ").split())
 
 
-def rozdzialy(zrodlo_html):
-    """anchor -> the text of the chapter heading (h1) that holds it."""
+class Naglowek:
+    """A heading the contents may point at: its level (1 a chapter, 2 a section), its text, and
+    for a section the anchor of the chapter it stands in (None when that h1 has none)."""
+
+    def __init__(self, poziom, tekst, rozdzial=None):
+        self.poziom, self.tekst, self.rozdzial = poziom, tekst, rozdzial
+
+
+def naglowki(zrodlo_html):
+    """anchor -> the Naglowek (h1 or h2) that holds it."""
     wynik = {}
-    for m in re.finditer(r"<h1[^>]*>(.*?)</h1>", zrodlo_html, flags=re.S | re.I):
-        wnetrze = m.group(1)
+    rozdzial = None
+    for m in re.finditer(r"<h([12])\b[^>]*>(.*?)</h\1>", zrodlo_html, flags=re.S | re.I):
+        poziom, wnetrze = int(m.group(1)), m.group(2)
         kotwica = re.search(r'<a\s+name="([^"]+)"', wnetrze, flags=re.I)
-        if kotwica:
-            wynik[kotwica.group(1)] = proste(html.unescape(re.sub(r"<[^>]+>", "", wnetrze)))
+        nazwa = kotwica.group(1) if kotwica else None
+        if poziom == 1:
+            rozdzial = nazwa
+        if nazwa:
+            wynik[nazwa] = Naglowek(poziom, proste(html.unescape(re.sub(r"<[^>]+>", "", wnetrze))),
+                                    rozdzial if poziom == 2 else None)
     return wynik
 
 
-def strony_rozdzialow(kotwice, naglowki, strony_pdf):
+def strona_rozdzialu(naglowek, strony_pdf):
+    """The first page (after the contents) that starts with the chapter's heading, or None."""
+    for nr, strona in enumerate(strony_pdf, start=1):
+        if nr > 1 and proste(strona).startswith(naglowek.tekst):
+            return nr
+    return None
+
+
+def strona_sekcji(naglowek, od, strony_pdf):
+    """The first page from `od` on (never the contents) where the section's heading stands as a
+    line of its own, or None."""
+    for nr, strona in enumerate(strony_pdf, start=1):
+        if nr > 1 and nr >= od and any(proste(w) == naglowek.tekst for w in strona.split("\n")):
+            return nr
+    return None
+
+
+def spis_na_pierwszej_stronie(kotwice, spis, strony_pdf):
+    """Fails when the contents, written with "00" for every page, run past the title page: a page
+    after it that holds an entry would be taken for the chapter that entry names, and every
+    number after it would be wrong."""
+    teksty = [spis[k].tekst for k in kotwice if k in spis]
+    for nr, strona in enumerate(strony_pdf[1:], start=2):
+        for wiersz in strona.split("\n"):
+            w = proste(wiersz)
+            if w.endswith(" 00") and any(t.startswith(w[:-3]) for t in teksty):
+                raise SystemExit("SkladPdf.py: spis treści nie mieści się na pierwszej stronie (ciąg dalszy na "
+                                 "stronie %d: „%s”)" % (nr, w))
+
+
+def strony_naglowkow(kotwice, spis, strony_pdf):
     wynik = {}
     for k in kotwice:
-        if k not in naglowki:
-            raise SystemExit("SkladPdf.py: spis treści wskazuje rozdział „%s”, którego nie ma" % k)
-        naglowek = naglowki[k]
-        # the first page (after the contents) that starts with the heading
-        for nr, strona in enumerate(strony_pdf, start=1):
-            if nr > 1 and proste(strona).startswith(naglowek):
-                wynik[k] = nr
-                break
+        if k not in spis:
+            raise SystemExit("SkladPdf.py: spis treści wskazuje nagłówek „%s”, którego nie ma" % k)
+        naglowek = spis[k]
+        if naglowek.poziom == 1:
+            nr = strona_rozdzialu(naglowek, strony_pdf)
+            if nr is None:
+                raise SystemExit("SkladPdf.py: nie znaleziono w PDF strony rozdziału „%s”" % naglowek.tekst)
         else:
-            raise SystemExit("SkladPdf.py: nie znaleziono w PDF strony rozdziału „%s”" % naglowek)
+            # from the page its chapter starts on: a line of the same text earlier is not it
+            od = 2
+            if naglowek.rozdzial in spis:
+                od = strona_rozdzialu(spis[naglowek.rozdzial], strony_pdf) or 2
+            nr = strona_sekcji(naglowek, od, strony_pdf)
+            if nr is None:
+                raise SystemExit("SkladPdf.py: nie znaleziono w PDF strony podrozdziału „%s”" % naglowek.tekst)
+        wynik[k] = nr
     return wynik
 
 
@@ -186,17 +238,20 @@ def sklad(program, profil, wyjscie, plik_html):
         if not os.path.exists(pdf_roboczy):
             raise SystemExit("SkladPdf.py: LibreOffice nie utworzył %s.pdf (wynik %d)\n%s" % (nazwa, kod, log))
         if kotwice:
-            # pass two: the pages where the chapters start
-            strony = strony_rozdzialow(kotwice, rozdzialy(zrodlo), tekst_stron(pdf_roboczy))
+            # pass two: the pages of the chapters and sections
+            spis = naglowki(zrodlo)
+            pierwsze = tekst_stron(pdf_roboczy)
+            spis_na_pierwszej_stronie(kotwice, spis, pierwsze)
+            strony = strony_naglowkow(kotwice, spis, pierwsze)
             os.remove(pdf_roboczy)
             przepisz_odt(odt, gotowy, {"styles.xml": dodaj_stopke, "content.xml": wpisz_strony(strony, odt)})
             kod, log = soffice(program, profil, "pdf:writer_pdf_Export", os.path.dirname(gotowy), gotowy)
             if not os.path.exists(pdf_roboczy):
                 raise SystemExit("SkladPdf.py: LibreOffice nie utworzył %s.pdf (wynik %d)\n%s" % (nazwa, kod, log))
-            # the numbers must still point at the chapters
-            sprawdzone = strony_rozdzialow(kotwice, rozdzialy(zrodlo), tekst_stron(pdf_roboczy))
+            # the numbers must still point at their headings
+            sprawdzone = strony_naglowkow(kotwice, spis, tekst_stron(pdf_roboczy))
             if sprawdzone != strony:
-                raise SystemExit("SkladPdf.py: numery stron spisu treści przesunęły rozdziały %s" % sprawdzone)
+                raise SystemExit("SkladPdf.py: numery stron spisu treści przesunęły nagłówki %s" % sprawdzone)
         shutil.move(pdf_roboczy, os.path.join(wyjscie, nazwa + ".pdf"))
 
 

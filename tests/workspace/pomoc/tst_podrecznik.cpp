@@ -32,8 +32,9 @@ QString TekstPdf(const QString &plik)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
-// The text of each page of a PDF, in order (pdftotext ends every page with a form feed).
-QStringList StronyPdf(const QString &plik)
+// The lines of each page of a PDF, in order (pdftotext ends every page with a form feed), each
+// with single blanks.
+QList<QStringList> WierszeStronPdf(const QString &plik)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), plik,
@@ -43,10 +44,24 @@ QStringList StronyPdf(const QString &plik)
     QStringList strony = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!strony.isEmpty() && strony.last().trimmed().isEmpty())
         strony.removeLast();
+    QList<QStringList> wynik;
     for (QString &s : strony) {
         s.replace(QChar(0x00A0), QLatin1Char(' '));
-        s = s.simplified();
+        QStringList wiersze;
+        for (const QString &w : s.split(QLatin1Char('\n')))
+            if (!w.trimmed().isEmpty())
+                wiersze << w.simplified();
+        wynik << wiersze;
     }
+    return wynik;
+}
+
+// The text of each page of a PDF, in order, with single blanks.
+QStringList StronyPdf(const QString &plik)
+{
+    QStringList strony;
+    for (const QStringList &wiersze : WierszeStronPdf(plik))
+        strony << wiersze.join(QLatin1Char(' '));
     return strony;
 }
 
@@ -72,6 +87,21 @@ QStringList Rozdzialy()
         QStringLiteral("Dodatek C. Słowniczek"),
     };
 }
+
+// The sections the contents page lists under their chapters: the chapter's index in Rozdzialy()
+// and the section's heading, as the contents entry names it.
+struct Sekcja
+{
+    int rozdzial;
+    const char *naglowek;
+};
+const Sekcja Sekcje[] = {
+    {4, "Przelew na drugi rachunek własny"},
+    {4, "Korekta PLN operacji"},
+    {5, "Przedpłaty (zaliczki)"},
+    {5, "Korekta PLN dokumentu i zapłaty"},
+    {5, "Zasady usuwania"},
+};
 
 // One operation of a worked example of the manual.
 struct OperacjaPrzykladu
@@ -147,27 +177,47 @@ private slots:
         QVERIFY(nowosci.contains(QStringLiteral("Obliczenia")));
     }
 
-    // The contents page gives, for every chapter, the page it starts on, and every page of both
-    // documents carries its number in the footer.
+    // The contents page gives, for every chapter, the page it starts on, for every section it
+    // lists the page that holds its heading, and every page of both documents carries its number
+    // in the footer.
     void spisTresciZeStronami()
     {
-        const QStringList strony = StronyPdf(FolderBudowy + QStringLiteral("podrecznik.pdf"));
+        const QList<QStringList> wiersze = WierszeStronPdf(FolderBudowy + QStringLiteral("podrecznik.pdf"));
+        QStringList strony;
+        for (const QStringList &w : wiersze)
+            strony << w.join(QLatin1Char(' '));
         QVERIFY2(strony.size() > 20, "pdftotext could not read podrecznik.pdf page by page");
         const QString spis = strony.first();
         const int poczatek = spis.indexOf(QStringLiteral("Spis treści"));
         QVERIFY(poczatek >= 0);
         const QString wpisy = spis.mid(poczatek);
+        // "1. Do czego służy program 2": the heading's text, then its page
+        const auto stronaWpisu = [&wpisy](const QString &naglowek) {
+            const QRegularExpression wpis(QRegularExpression::escape(naglowek) + QStringLiteral(" (\\d+)(?: |$)"));
+            const QRegularExpressionMatch m = wpis.match(wpisy);
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        };
+        QList<int> stronyRozdzialow;
         int poprzednia = 1;
         for (const QString &rozdzial : Rozdzialy()) {
-            // "1. Do czego służy program 2": the chapter's name, then its page
-            const QRegularExpression wpis(QRegularExpression::escape(rozdzial) + QStringLiteral(" (\\d+)(?: |$)"));
-            const QRegularExpressionMatch m = wpis.match(wpisy);
-            QVERIFY2(m.hasMatch(), qPrintable(rozdzial));
-            const int strona = m.captured(1).toInt();
+            const int strona = stronaWpisu(rozdzial);
             QVERIFY2(strona > poprzednia && strona <= strony.size(), qPrintable(rozdzial));
             QVERIFY2(strony.at(strona - 1).startsWith(rozdzial),
                      qPrintable(rozdzial + QStringLiteral(" -> strona %1: ").arg(strona) + strony.at(strona - 1).left(80)));
+            stronyRozdzialow << strona;
             poprzednia = strona;
+        }
+        // a section's page lies within its chapter and holds its heading as a line of its own
+        for (const Sekcja &s : Sekcje) {
+            const QString naglowek = QString::fromUtf8(s.naglowek);
+            const int strona = stronaWpisu(naglowek);
+            const int od = stronyRozdzialow.at(s.rozdzial);
+            const int doStrony = s.rozdzial + 1 < stronyRozdzialow.size() ? stronyRozdzialow.at(s.rozdzial + 1) - 1
+                                                                          : strony.size();
+            QVERIFY2(strona >= od && strona <= doStrony,
+                     qPrintable(naglowek + QStringLiteral(" -> strona %1, rozdział na stronach %2-%3").arg(strona).arg(od).arg(doStrony)));
+            QVERIFY2(wiersze.at(strona - 1).contains(naglowek),
+                     qPrintable(naglowek + QStringLiteral(" -> strona %1: ").arg(strona) + strony.at(strona - 1).left(80)));
         }
         for (const QString &plik : {QStringLiteral("podrecznik.pdf"), QStringLiteral("Aktualizacje.pdf")}) {
             const QStringList s = plik == QLatin1String("podrecznik.pdf") ? strony : StronyPdf(FolderBudowy + plik);
