@@ -261,7 +261,10 @@ bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const Q
     return z.get(plikDocelowy);
 }
 
-bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow, WynikPobrania *wynik)
+namespace {
+
+bool Pobierz(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow, WynikPobrania *wynik,
+             bool komunikatBledu)
 {
     if (wynik)
         *wynik = {};
@@ -272,7 +275,7 @@ bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiec
         if (z.get(plikDocelowy))
             return true;
         // the user who ended it knows why it failed
-        if (!z.przerwane())
+        if (komunikatBledu && !z.przerwane())
             KomunikatBlad(QStringLiteral("Błąd"), QStringLiteral(" BŁĄD !"), 16);
         return false;
     }
@@ -299,4 +302,16 @@ bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiec
                                .arg(MetodaPobierania2024);
         return false;
     }
+}
+
+} // namespace
+
+bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow, WynikPobrania *wynik)
+{
+    return Pobierz(url, plikDocelowy, najwiecejBajtow, wynik, true);
+}
+
+bool PobierzPlikBezKomunikatu(const QString &url, const QString &plikDocelowy)
+{
+    return Pobierz(url, plikDocelowy, NajwiekszePobranie, nullptr, false);
 }

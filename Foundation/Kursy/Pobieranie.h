@@ -49,6 +49,10 @@ struct WynikPobrania
 bool PobierzPlik(const QString &url, const QString &plikDocelowy, qint64 najwiecejBajtow = NajwiekszePobranie,
                  WynikPobrania *wynik = nullptr);
 
+// The same download for work whose failure the user must not hear of (the maker's notices
+// fetched at start): method 0 shows no "Błąd" box, the result alone tells.
+bool PobierzPlikBezKomunikatu(const QString &url, const QString &plikDocelowy);
+
 // One GET of `url` with extra request headers ("Nazwa: wartość"), saved to `plikDocelowy`
 // under the same rules as above; no message, no cursor. The rate API uses it.
 bool PobierzZNaglowkami(const QString &url, const QString &plikDocelowy, const QList<QByteArray> &naglowki,

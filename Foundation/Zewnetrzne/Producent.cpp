@@ -101,7 +101,7 @@ bool KluczKomunikatuBezpieczny(const QString &klucz)
 QString AktualnyNumerKomunikatu(const QDate &dzis)
 {
     const QString plik = FolderRoboczy + QStringLiteral("/NrKomunikatu.txt");
-    if (!PobierzPlik(AdresProducenta(SciezkaIndeksuKomunikatow), plik) || !QFileInfo::exists(plik))
+    if (!PobierzPlikBezKomunikatu(AdresProducenta(SciezkaIndeksuKomunikatow), plik) || !QFileInfo::exists(plik))
         return {};
     QString klucz;
     for (const QString &wiersz : WierszePliku(plik)) {
@@ -133,7 +133,7 @@ void PobierzKomunikat(const QString &klucz)
         return;
     const QString adres = AdresProducenta(SciezkaKomunikatow) + QString::fromLatin1(QUrl::toPercentEncoding(klucz))
                           + QStringLiteral(".txt");
-    if (!PobierzPlik(adres, plik) || !QFileInfo::exists(plik))
+    if (!PobierzPlikBezKomunikatu(adres, plik) || !QFileInfo::exists(plik))
         return;
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly))

@@ -122,6 +122,31 @@ private slots:
         QVERIFY(QFileInfo(FolderRoboczy + "/komunikaty").isDir());
     }
 
+    // The notices are fetched at every start, and a failure is not the user's business: with
+    // every download method (the first one shows "Błąd" for a failed download of its own) an
+    // unreachable index or notice shows no box.
+    void bezKomunikatuPrzyBledzie_data()
+    {
+        QTest::addColumn<int>("metoda");
+        for (int m = 0; m <= 4; ++m)
+            QTest::addRow("metoda %d", m) << m;
+    }
+
+    void bezKomunikatuPrzyBledzie()
+    {
+        QFETCH(int, metoda);
+        MetodaPobierania2024 = metoda;
+        SkryptowaneKomunikaty k;
+        m_serwer->ustaw("/quorvexmsg/nrkomunikatu.txt", 500, "blad", "text/plain");
+        QCOMPARE(AktualnyNumerKomunikatu(QDate(2026, 3, 15)), QString());
+        PobierzKomunikat(QStringLiteral("2026033120260301 brak"));
+        AdresSerweraProducenta = QStringLiteral("https://127.0.0.1:9");
+        QCOMPARE(AktualnyNumerKomunikatu(QDate(2026, 3, 15)), QString());
+        PobierzKomunikat(QStringLiteral("2026033120260301 brak"));
+        QCOMPARE(k.ile(), 0);
+        QVERIFY(!QFileInfo::exists(FolderRoboczy + "/komunikaty/komunikat.txt"));
+    }
+
     // A notice marked "***" becomes the one to show; an unmarked one is kept and never shown;
     // each is fetched once; the key is percent-encoded in the address.
     void pobieranieKomunikatu()
